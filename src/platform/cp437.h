@@ -1,0 +1,19 @@
+// Code page 437 and Unicode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Unicode code point shown for a code page 437 byte (0 shows as a blank).
+char32_t cp437ToUnicode(std::uint8_t ch);
+// The UTF-8 text of one code page 437 byte.
+const std::string& cp437ToUtf8(std::uint8_t ch);
+// Code page 437 text as UTF-8.
+std::string cp437ToUtf8(std::string_view text);
+// UTF-8 text as code page 437; characters it lacks become '?'.
+std::string utf8ToCp437(std::string_view text);
+
+}  // namespace platform

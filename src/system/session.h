@@ -1,0 +1,85 @@
+// The state the system keeps for the whole run, in one place: the toolkit
+// screen and window stack, the configuration block, the message window, the
+// three directories, the command loop's flags, the loaded course and the open
+// student file. Start-up makes one Session; every subsystem is handed it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/screen.h"
+#include "platform/windows.h"
+#include "system/configuration.h"
+#include "system/course_model.h"
+#include "system/message_window.h"
+#include "system/student_model.h"
+
+namespace sys {
+
+struct Directories {
+  std::string student = "./";  // student files and the SUPERV*.FGR work files
+  std::string course = "./";   // course files
+  std::string program = "./";  // the program file, help source and help file, layouts
+};
+
+struct LoopFlags {
+  bool running = true;
+  bool menuShown = false;
+  bool keyboardShown = true;
+  bool fullScreenMode = false;
+  bool exerciseActive = false;
+  bool printerOpen = false;
+  bool showInstructionsFirst = false;
+  bool instructionsAtEnd = false;
+  bool instructionsAtTop = true;
+};
+
+// The three windows that live for the whole run.
+struct MainWindows {
+  platform::Window* keyboard = nullptr;
+  platform::Window* instructions = nullptr;
+  platform::Window* exercise = nullptr;
+};
+
+inline constexpr int kTypedLineCount = 20;
+
+class Session {
+ public:
+  explicit Session(platform::Screen& screen);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  platform::Screen& screen;
+  platform::WindowStack windows;
+  Configuration config;  // the configuration block and its working tables
+  MessageWindow messages;
+
+  Directories dirs;
+  LoopFlags flags;
+  MainWindows main;
+  std::uint16_t helpContext = 4;
+  bool supervisorMode = false;
+  std::uint32_t lastCommand = 0;
+
+  CourseState course;    // the loaded course and the current line
+  StudentState student;  // the open student file
+
+  std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+
+  // The help routine (F1); installed by the help subsystem, empty until then.
+  std::function<void(int topic)> showHelp;
+  bool helpBusy = false;
+
+  // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
+  platform::KeyWord ReadKeyWithHelp();
+
+  // Ends the program at once with the exit code, the terminal restored.
+  [[noreturn]] void endProgram(int exitCode);
+  // Hook used by endProgram before the process ends (restoring the terminal).
+  std::function<void()> beforeExit;
+};
+
+}  // namespace sys
