@@ -9,7 +9,7 @@
 
 namespace sys {
 
-class Services;
+class Session;
 
 class MessageWindow {
  public:
@@ -31,9 +31,9 @@ class MessageWindow {
   void ignore(int code) { ignored.set(std::size_t(code & 0xFF)); }
 
  private:
-  friend class Services;
-  explicit MessageWindow(Services& services) : services_(services) {}
-  Services& services_;
+  friend class Session;
+  explicit MessageWindow(Session& session) : session_(session) {}
+  Session& session_;
 };
 
 // The texts of DOS, I/O, critical-error and run-time codes.
