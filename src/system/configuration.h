@@ -12,8 +12,28 @@
 
 namespace sys {
 
+// The settings record (field order as stored; flags are YES/NO).
+struct BasicDefaults {
+  std::string versionText;  // string[4]
+  bool lineBeep = true, beepAvailable = true, highlightNext = true, returnNeeded = false,
+       fullScreen = false, seeMenu = false, instructionsOnce = false,
+       continueOnWrongKey = false, seeKeyboard = true, useMouse = false;
+  std::uint16_t beepFrequency = 440, beepDuration = 50;
+  std::string keyboardLayoutFile;  // string[12], outside the settings image
+  std::string defaultCourseFile;   // string[12], outside the settings image
+};
+
 class Configuration {
  public:
+  // The current settings, read from the block; writing them changes the block.
+  BasicDefaults settings() const;
+  void setSettings(const BasicDefaults& values);
+
+  // The ShiftTable: for each character code 0-255 the key character and the
+  // shifted character (512 bytes), and the four 256-bit ShiftSets (n = 0..3).
+  std::span<const std::uint8_t, 512> shiftTable() const;
+  std::span<const std::uint8_t, 32> shiftSet(int n) const;
+
   // The current text of the prompt whose shipped text is `shipped`, exactly
   // as the shipped table has it (CP437; "\x18\x19" for the arrows). A prompt
   // translation changes what this returns. Unknown texts are a programming
