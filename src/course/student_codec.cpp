@@ -1,0 +1,246 @@
+#include "course/student_codec.h"
+
+#include <algorithm>
+
+namespace course {
+namespace {
+
+// Little-endian field access on a byte span; strings are a length byte and
+// `capacity` characters, the bytes past the length written as zeros.
+class Writer {
+ public:
+  explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
+  void u8(std::uint8_t v) { out_[at_++] = v; }
+  void flag(bool v) { u8(v ? 1 : 0); }
+  void i16(std::int16_t v) { u16(std::uint16_t(v)); }
+  void u16(std::uint16_t v) {
+    u8(std::uint8_t(v));
+    u8(std::uint8_t(v >> 8));
+  }
+  void i32(std::int32_t v) {
+    auto u = std::uint32_t(v);
+    for (int i = 0; i < 4; ++i) u8(std::uint8_t(u >> (8 * i)));
+  }
+  void str(const std::string& s, int capacity) {
+    std::size_t n = std::min<std::size_t>(s.size(), std::size_t(capacity));
+    u8(std::uint8_t(n));
+    for (int i = 0; i < capacity; ++i) u8(std::size_t(i) < n ? std::uint8_t(s[std::size_t(i)]) : 0);
+  }
+  void bytes(std::span<const std::uint8_t> b) {
+    std::copy(b.begin(), b.end(), out_.begin() + std::ptrdiff_t(at_));
+    at_ += b.size();
+  }
+
+ private:
+  std::span<std::uint8_t> out_;
+  std::size_t at_ = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
+  std::uint8_t u8() { return in_[at_++]; }
+  bool flag() { return u8() != 0; }
+  std::uint16_t u16() {
+    std::uint16_t lo = u8();
+    return std::uint16_t(lo | (u8() << 8));
+  }
+  std::int16_t i16() { return std::int16_t(u16()); }
+  std::int32_t i32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(u8()) << (8 * i);
+    return std::int32_t(v);
+  }
+  // A length byte beyond the capacity is taken as the capacity.
+  std::string str(int capacity) {
+    std::size_t n = std::min<std::size_t>(u8(), std::size_t(capacity));
+    std::string s(reinterpret_cast<const char*>(in_.data() + at_), n);
+    at_ += std::size_t(capacity);
+    return s;
+  }
+  void bytes(std::span<std::uint8_t> out) {
+    std::copy_n(in_.begin() + std::ptrdiff_t(at_), out.size(), out.begin());
+    at_ += out.size();
+  }
+  void skip(std::size_t n) { at_ += n; }
+
+ private:
+  std::span<const std::uint8_t> in_;
+  std::size_t at_ = 0;
+};
+
+constexpr std::int64_t kBlockHead = sys::kCourseEntrySize;
+
+}  // namespace
+
+HeaderBytes EncodeStudentHeader(const sys::StudentHeader& header) {
+  HeaderBytes out{};
+  Writer w(out);
+  w.str(header.startDate, sys::kDateCapacity);
+  w.str(header.familyName, sys::kNameCapacity);
+  w.str(header.givenName, sys::kNameCapacity);
+  w.str(header.currentCourse, sys::kCourseNameCapacity);
+  w.u8(header.courseCount);
+  w.bytes(header.settings);
+  return out;
+}
+
+sys::StudentHeader DecodeStudentHeader(std::span<const std::uint8_t, sys::kStudentHeaderSize> bytes) {
+  sys::StudentHeader h;
+  Reader r(bytes);
+  h.startDate = r.str(sys::kDateCapacity);
+  h.familyName = r.str(sys::kNameCapacity);
+  h.givenName = r.str(sys::kNameCapacity);
+  h.currentCourse = r.str(sys::kCourseNameCapacity);
+  h.courseCount = r.u8();
+  r.bytes(h.settings);
+  return h;
+}
+
+EntryBytes EncodeCourseEntry(const sys::CourseEntry& entry) {
+  EntryBytes out{};
+  Writer w(out);
+  w.str(entry.name, sys::kCourseNameCapacity);
+  w.i16(entry.lineCount);
+  w.i16(entry.savedLine);
+  w.i32(entry.filePosition);
+  w.i32(0);  // the record block's address in memory; meaningless in the file
+  return out;
+}
+
+sys::CourseEntry DecodeCourseEntry(std::span<const std::uint8_t, sys::kCourseEntrySize> bytes) {
+  sys::CourseEntry e;
+  Reader r(bytes);
+  e.name = r.str(sys::kCourseNameCapacity);
+  e.lineCount = r.i16();
+  e.savedLine = r.i16();
+  e.filePosition = r.i32();
+  return e;
+}
+
+RecordBytes EncodeStudentRecord(const sys::StudentRecord& rec) {
+  RecordBytes out{};
+  Writer w(out);
+  w.flag(rec.instructionsSeen);
+  w.u8(rec.lesson);
+  w.u8(rec.exercise);
+  w.u8(rec.lineInExercise);
+  w.i16(rec.attempts);
+  w.str(rec.lastDate, sys::kDateCapacity);
+  w.i32(rec.lastSeconds);
+  w.u8(rec.fastestWpm);
+  w.u8(rec.lastWpm);
+  w.i16(rec.lastMistakes);
+  w.i32(rec.totalSeconds);
+  w.i16(rec.totalCharacters);
+  w.i16(rec.totalMistakes);
+  w.flag(rec.completed);
+  return out;
+}
+
+sys::StudentRecord DecodeStudentRecord(std::span<const std::uint8_t, sys::kStudentRecordSize> bytes) {
+  sys::StudentRecord rec;
+  Reader r(bytes);
+  rec.instructionsSeen = r.flag();
+  rec.lesson = r.u8();
+  rec.exercise = r.u8();
+  rec.lineInExercise = r.u8();
+  rec.attempts = r.i16();
+  rec.lastDate = r.str(sys::kDateCapacity);
+  rec.lastSeconds = r.i32();
+  rec.fastestWpm = r.u8();
+  rec.lastWpm = r.u8();
+  rec.lastMistakes = r.i16();
+  rec.totalSeconds = r.i32();
+  rec.totalCharacters = r.i16();
+  rec.totalMistakes = r.i16();
+  rec.completed = r.flag();
+  return rec;
+}
+
+std::vector<std::uint8_t> EncodeCourseBlock(const sys::CourseEntry& entry) {
+  std::vector<std::uint8_t> out;
+  out.reserve(std::size_t(kBlockHead) + entry.records.size() * sys::kStudentRecordSize);
+  auto head = EncodeCourseEntry(entry);
+  out.insert(out.end(), head.begin(), head.end());
+  for (const auto& rec : entry.records) {
+    auto b = EncodeStudentRecord(rec);
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  return out;
+}
+
+namespace {
+
+// Reads the entry at `at` with its records, or says why it cannot.
+StudentFileDamage ReadCourseBlock(std::span<const std::uint8_t> image, std::int64_t at,
+                                  sys::CourseEntry& entry) {
+  const auto size = std::int64_t(image.size());
+  if (size - at < kBlockHead) return StudentFileDamage::ShortEntry;
+  entry = DecodeCourseEntry(image.subspan(std::size_t(at)).first<sys::kCourseEntrySize>());
+  if (entry.lineCount < 0 || entry.lineCount > sys::kMaxCourseLines)
+    return StudentFileDamage::BadLineCount;
+  if (entry.filePosition != at) return StudentFileDamage::BadFilePosition;
+  const std::int64_t recordBytes = std::int64_t(entry.lineCount) * sys::kStudentRecordSize;
+  if (size - at - kBlockHead < recordBytes) return StudentFileDamage::ShortEntry;
+  entry.records.reserve(std::size_t(entry.lineCount));
+  auto rest = image.subspan(std::size_t(at + kBlockHead));
+  for (int i = 0; i < entry.lineCount; ++i)
+    entry.records.push_back(DecodeStudentRecord(
+        rest.subspan(std::size_t(i) * sys::kStudentRecordSize).first<sys::kStudentRecordSize>()));
+  if (entry.savedLine < 1 || entry.savedLine > entry.lineCount) entry.savedLine = 1;
+  return StudentFileDamage::None;
+}
+
+}  // namespace
+
+StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
+  StudentFileContents out;
+  if (image.size() < std::size_t(sys::kStudentHeaderSize)) {
+    out.damage = StudentFileDamage::ShortHeader;
+    return out;
+  }
+  out.header = DecodeStudentHeader(image.first<sys::kStudentHeaderSize>());
+  int count = out.header.courseCount;
+  if (count < 1 || count > sys::kMaxCourses) {
+    out.damage = StudentFileDamage::BadCourseCount;
+    count = std::min(count, sys::kMaxCourses);
+  }
+  std::int64_t at = sys::kFirstEntryOffset;
+  out.goodEnd = at;
+  for (int i = 0; i < count; ++i) {
+    sys::CourseEntry entry;
+    auto damage = ReadCourseBlock(image, at, entry);
+    if (damage != StudentFileDamage::None) {
+      if (out.damage == StudentFileDamage::None) out.damage = damage;
+      break;
+    }
+    at += kBlockHead + std::int64_t(entry.lineCount) * sys::kStudentRecordSize;
+    out.goodEnd = at;
+    if (out.currentSlot == 0 && entry.name == out.header.currentCourse)
+      out.currentSlot = int(out.courses.size()) + 1;
+    out.courses.push_back(std::move(entry));
+  }
+  if (out.currentSlot == 0 && !out.courses.empty()) {
+    if (out.damage == StudentFileDamage::None) out.damage = StudentFileDamage::NoCurrentCourse;
+    out.currentSlot = 1;
+  }
+  out.header.courseCount = std::uint8_t(out.courses.size());
+  if (out.currentSlot != 0) out.header.currentCourse = out.courses[std::size_t(out.currentSlot - 1)].name;
+  return out;
+}
+
+std::string DamageText(StudentFileDamage damage) {
+  switch (damage) {
+    case StudentFileDamage::None: return {};
+    case StudentFileDamage::ShortHeader: return "Student file too short for its header";
+    case StudentFileDamage::BadCourseCount: return "Student file damaged: wrong number of courses";
+    case StudentFileDamage::ShortEntry: return "Student file cut short inside a course";
+    case StudentFileDamage::BadLineCount: return "Student file damaged: wrong number of lines";
+    case StudentFileDamage::BadFilePosition: return "Student file damaged: course in wrong place";
+    case StudentFileDamage::NoCurrentCourse: return "Student file does not hold its current course";
+  }
+  return {};
+}
+
+}  // namespace course

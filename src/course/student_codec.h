@@ -1,0 +1,66 @@
+// The student file's stored forms, encoded and decoded byte by byte
+// (little-endian numbers, length-prefixed strings of fixed capacity), and the
+// checked reading of a whole file image.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "system/student_model.h"
+
+namespace course {
+
+using HeaderBytes = std::array<std::uint8_t, sys::kStudentHeaderSize>;
+using EntryBytes = std::array<std::uint8_t, sys::kCourseEntrySize>;
+using RecordBytes = std::array<std::uint8_t, sys::kStudentRecordSize>;
+
+HeaderBytes EncodeStudentHeader(const sys::StudentHeader& header);
+sys::StudentHeader DecodeStudentHeader(std::span<const std::uint8_t, sys::kStudentHeaderSize> bytes);
+
+// The entry alone (its records are not part of it).
+EntryBytes EncodeCourseEntry(const sys::CourseEntry& entry);
+sys::CourseEntry DecodeCourseEntry(std::span<const std::uint8_t, sys::kCourseEntrySize> bytes);
+
+RecordBytes EncodeStudentRecord(const sys::StudentRecord& record);
+sys::StudentRecord DecodeStudentRecord(std::span<const std::uint8_t, sys::kStudentRecordSize> bytes);
+
+// The entry followed by its records, as written at the entry's file position.
+std::vector<std::uint8_t> EncodeCourseBlock(const sys::CourseEntry& entry);
+
+// The largest well-formed student file: the header and 20 courses of 1985 lines.
+inline constexpr std::int64_t kMaxStudentFileSize =
+    sys::kStudentHeaderSize +
+    std::int64_t(sys::kMaxCourses) *
+        (sys::kCourseEntrySize + std::int64_t(sys::kMaxCourseLines) * sys::kStudentRecordSize);
+
+// Why reading a file stopped before its end or found it inconsistent.
+enum class StudentFileDamage {
+  None,
+  ShortHeader,        // fewer than 1061 bytes
+  BadCourseCount,     // the header counts no course, or more than 20
+  ShortEntry,         // the file ends inside a course entry or its records
+  BadLineCount,       // an entry's LineCount is below 0 or above 1985
+  BadFilePosition,    // an entry does not stand where it says it does
+  NoCurrentCourse,    // the header names a course the file does not hold
+};
+
+struct StudentFileContents {
+  sys::StudentHeader header;
+  std::vector<sys::CourseEntry> courses;  // the entries read, in file order
+  int currentSlot = 0;                    // the header's course, else 1; 0 with no entry
+  StudentFileDamage damage = StudentFileDamage::None;
+  std::int64_t goodEnd = 0;               // where the last entry read ends
+};
+
+// Reads a whole file image. Every count and offset is checked against the
+// image and the limits; reading stops at the first damage, keeping the entries
+// read so far. Saved lines outside 1..LineCount become 1.
+StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image);
+
+// A short text for a damage kind, for the message window.
+std::string DamageText(StudentFileDamage damage);
+
+}  // namespace course

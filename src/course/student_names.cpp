@@ -1,0 +1,100 @@
+#include "course/student_names.h"
+
+#include <array>
+#include <utility>
+
+#include "system/supervisor_name.h"
+
+namespace course {
+namespace {
+
+// Accented letters of code page 437 that have a capital in it: lower, upper.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kAccentedPairs{{
+    {0x87, 0x80},  // c cedilla
+    {0x81, 0x9A},  // u diaeresis
+    {0x82, 0x90},  // e acute
+    {0x84, 0x8E},  // a diaeresis
+    {0x86, 0x8F},  // a ring
+    {0x91, 0x92},  // ae
+    {0x94, 0x99},  // o diaeresis
+    {0xA4, 0xA5},  // n tilde
+}};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string TrimControls(std::string_view text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+char UpperCp437(char c) {
+  if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+  for (auto [lower, upper] : kAccentedPairs)
+    if (static_cast<unsigned char>(c) == lower) return char(upper);
+  return c;
+}
+
+char LowerCp437(char c) {
+  if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+  for (auto [lower, upper] : kAccentedPairs)
+    if (static_cast<unsigned char>(c) == upper) return char(lower);
+  return c;
+}
+
+std::string UpperCaseCp437(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperCp437(c);
+  return out;
+}
+
+std::string NormaliseGivenName(std::string_view name) {
+  std::string out(name);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    bool capital = i == 0 || !IsAsciiLetter(out[i - 1]);
+    out[i] = capital ? UpperCp437(LowerCp437(out[i])) : LowerCp437(out[i]);
+  }
+  return out;
+}
+
+bool IsSupervisorName(std::string_view givenName) {
+  return UpperCaseCp437(TrimControls(givenName)) == UpperCaseCp437(sys::kSupervisorName);
+}
+
+std::string FileNameBase(std::string_view familyName) {
+  std::string base;
+  for (char c : familyName)
+    if (static_cast<unsigned char>(c) > 32 && c != '/') base += c;
+  for (std::size_t at; (at = base.find("..")) != std::string::npos;) base.erase(at, 2);
+  return base;
+}
+
+std::optional<std::string> MakeStudentFileName(
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken) {
+  std::string base = FileNameBase(familyName);
+  if (base.empty()) return std::nullopt;
+  std::string name = base.substr(0, 6) + "1.FGR";
+  while (taken(name)) {
+    std::size_t first = 0;
+    while (first < name.size() && !IsDigit(name[first])) ++first;
+    if (first == name.size()) return std::nullopt;
+    std::size_t length = 0;
+    while (length < 5 && first + length < name.size() && IsDigit(name[first + length])) ++length;
+    long value = std::stol(name.substr(first, length));
+    name.replace(first, length, std::to_string(value + 1));
+  }
+  return name;
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperCp437(a[i]) != UpperCp437(b[i])) return false;
+  return true;
+}
+
+}  // namespace course

@@ -1,0 +1,48 @@
+// Names at log-on: trimming, the given name's capitals, the family name's
+// upper case, the supervisor's reserved name and the student file names made
+// from family names.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace course {
+
+// Without the leading and trailing characters of code 0 to 32.
+std::string TrimControls(std::string_view text);
+
+// Code page 437 case conversion: ASCII letters and the accented letters that
+// have both forms in the code page.
+char UpperCp437(char c);
+char LowerCp437(char c);
+std::string UpperCaseCp437(std::string_view text);
+
+// All lower case, then a capital first and after every character that is not
+// an ASCII letter: "mARY-ann o'NEIL" becomes "Mary-Ann O'Neil".
+std::string NormaliseGivenName(std::string_view name);
+
+// True when the given name, trimmed and upper-cased, is the supervisor's.
+bool IsSupervisorName(std::string_view givenName);
+
+// The supervisor's family name, which also names the supervisor's work files.
+inline constexpr std::string_view kSupervisorFamilyName = "SUPERVISOR";
+inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";
+
+// The family name with what cannot stand in a file name in the student folder
+// taken out: characters of code 0 to 32, "/", and ".." (so a name never leads
+// out of the folder).
+std::string FileNameBase(std::string_view familyName);
+
+// The first free file name for a family name: the base's first 6 characters,
+// "1", ".FGR"; while `taken` says the name is in use, the first run of digits
+// (at most 5) is counted up. Empty when the name holds no digit to count up,
+// or when the base is empty (nothing usable): the "Invalid File Name" case.
+std::optional<std::string> MakeStudentFileName(
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken);
+
+// Case-insensitive equality of two file names, as DOS compared them.
+bool SameFileName(std::string_view a, std::string_view b);
+
+}  // namespace course
