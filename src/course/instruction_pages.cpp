@@ -22,6 +22,13 @@ InstructionRange InstructionRangeOf(std::span<const sys::ExerciseLine> lines, in
 InstructionPages::InstructionPages(InstructionRange range, int rows)
     : range_(range), rows_(std::max(rows, 1)), top_(range.first), shown_(range.first + rows_ - 1) {}
 
+InstructionPages InstructionPages::resume(const sys::InstructionPosition& position, int rows) {
+  InstructionPages pages({position.first, position.last}, rows);
+  pages.top_ = position.top;
+  pages.shown_ = position.top + pages.rows_ - 1;
+  return pages;
+}
+
 InstructionHint InstructionPages::hint() const {
   if (moreAbove() && moreBelow()) return InstructionHint::MoreAboveAndBelow;
   if (moreAbove()) return InstructionHint::MoreAbove;

@@ -25,6 +25,9 @@ class InstructionPages {
  public:
   // The first page of the range in a window of `rows` text rows.
   InstructionPages(InstructionRange range, int rows);
+  // The pages as they stood, in a window of `rows` text rows.
+  static InstructionPages resume(const sys::InstructionPosition& position, int rows);
+  sys::InstructionPosition position() const { return {range_.first, range_.last, top_, shown_}; }
 
   int top() const { return top_; }      // file line in the first text row
   int shown() const { return shown_; }  // file line in the last text row (may be past last)

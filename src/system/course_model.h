@@ -53,6 +53,15 @@ struct LessonIndex {
   int longest = 0;                   // full length of the longest entry before cutting
 };
 
+// Where the instruction text stood in the window it was last drawn in:
+// the file lines of the range and of the first and last text rows.
+struct InstructionPosition {
+  int first = 0;  // 0: the exercise has no instructions
+  int last = 0;
+  int top = 0;
+  int shown = 0;
+};
+
 inline constexpr int kMaxCourseNameLength = 8;
 
 struct CourseState {
@@ -63,6 +72,7 @@ struct CourseState {
   std::uint16_t currentLine = 1;  // 1-based, always within the course's lines
   CurrentView view;
   LessonIndex lessonIndex;
+  InstructionPosition instructions;
 
   const ExerciseLine* current() const {
     return currentLine >= 1 && currentLine <= lines.size() && currentLine <= lineCount
