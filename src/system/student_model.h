@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
+#include "system/settings_image.h"
+
 namespace sys {
 
 // Sizes of the stored forms, in bytes.
-inline constexpr int kSettingsImageSize = 979;
 inline constexpr int kStudentHeaderSize = 1061;
 inline constexpr int kCourseEntrySize = 21;
 inline constexpr int kStudentRecordSize = 33;
@@ -68,7 +70,10 @@ struct StudentState {
   int currentSlot = 0;  // 1-based slot of the current course; 0 before one is loaded
 
   std::string fileName;  // as in the student folder, e.g. "SMITH1.FGR"
-  int fd = -1;           // the open file (locked while open); -1 when closed
+  platform::dos::File file;  // open and locked from log-on to the end of the run
+  // Where a course new to the student is appended: the end of the last entry
+  // read (the file's size unless the file was found damaged).
+  std::int64_t appendAt = kFirstEntryOffset;
 
   bool hasCourse() const { return currentSlot >= 1 && currentSlot <= int(courses.size()); }
   CourseEntry& current() { return courses[std::size_t(currentSlot - 1)]; }

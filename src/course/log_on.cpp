@@ -1,0 +1,266 @@
+#include "course/log_on.h"
+
+#include <algorithm>
+#include <set>
+
+#include "course/student_codec.h"
+#include "course/student_file.h"
+#include "course/student_links.h"
+#include "course/student_names.h"
+#include "platform/dos.h"
+#include "platform/line_editor.h"
+#include "platform/pick_list.h"
+
+namespace course {
+namespace {
+
+namespace dos = platform::dos;
+using platform::KeyWord;
+namespace key = platform::key;
+
+constexpr std::string_view kNewPerson = "New Person";
+
+platform::Attr LogOnColour(const sys::Session& session, int slot) {
+  return session.config.colour(sys::colour::LogOn, slot);
+}
+constexpr int kHilite = 5;
+
+std::string FullName(const std::string& given, const std::string& family) {
+  return TrimControls(given) + " " + TrimControls(family);
+}
+
+// The header of one student file, or nothing when it cannot be read.
+std::optional<sys::StudentHeader> ReadHeader(const std::string& path) {
+  dos::File file;
+  HeaderBytes bytes{};
+  if (!file.open(path, dos::Access::Read) || !file.readExact(bytes.data(), bytes.size()))
+    return std::nullopt;
+  return DecodeStudentHeader(bytes);
+}
+
+void EndOnAltE(sys::Session& session) { EndProgramClearingScreen(session); }
+
+// --- The list.
+
+int ChooseFromList(sys::Session& session, const StudentList& list) {
+  const int count = int(list.names.size());
+  int width = std::clamp(int(list.longest), 30, platform::kScreenCols - 5);
+  platform::Rect rect{4, 3, 4 + width + 1, 24};
+  if (count < 20) {
+    rect.y1 = (platform::kScreenRows - count) / 2;
+    rect.y2 = rect.y1 + count + 1;
+  }
+  platform::PickList pick(session.screen, session.windows, count,
+                          [&](int i) { return list.names[std::size_t(i - 1)]; });
+  InstallInputHooks(session, pick.input);
+  pick.setExitKeys({key::AltE});
+  platform::PickWindowSpec spec;
+  spec.rect = rect;
+  spec.header = session.config.prompt("Existing Fingerly Students");
+  spec.colours.normal = LogOnColour(session, sys::colour::Window);
+  spec.colours.frame = LogOnColour(session, sys::colour::Border);
+  spec.colours.header = LogOnColour(session, sys::colour::Title);
+  spec.colours.selected = LogOnColour(session, sys::colour::Select);
+  spec.colours.altNormal = LogOnColour(session, kHilite);
+  spec.colours.altSelected = LogOnColour(session, sys::colour::Select);
+  auto result = pick.runInWindow(spec, 1);
+  if (result.key == key::AltE) EndOnAltE(session);
+  return std::max(result.current, 1);  // RETURN and ESC both take the highlighted entry
+}
+
+// --- The name dialog.
+
+class NameDialog {
+ public:
+  NameDialog(sys::Session& session, const StudentList& list)
+      : session_(session), list_(list), editor_(session.screen) {
+    InstallInputHooks(session, editor_.input);
+  }
+
+  // Fills the header with the accepted names.
+  void run(sys::StudentHeader& header) {
+    header = sys::StudentHeader{};
+    header.startDate = session_.calendar.shortDate;
+    drawFrame(header.startDate);
+    drawFields();
+    for (;;) {
+      if (!readGiven()) continue;
+      if (!readFamily()) continue;
+      if (CheckNewName(list_, given_, family_) == NameCheck::Duplicate) {
+        drawFrame(header.startDate);
+        session_.screen.writeString(17, 6,
+                                    prompt("Duplicate Names not allowed: Please ReEnter Name"),
+                                    colour(sys::colour::Select));
+        continue;
+      }
+      break;
+    }
+    header.givenName = TrimControls(given_).substr(0, sys::kNameCapacity);
+    header.familyName = TrimControls(family_).substr(0, sys::kNameCapacity);
+    header.currentCourse =
+        CourseNameOf(session_.config.settings().defaultCourseFile).substr(0, sys::kCourseNameCapacity);
+    header.courseCount = 1;
+  }
+
+ private:
+  platform::Attr colour(int slot) const { return LogOnColour(session_, slot); }
+  std::string prompt(std::string_view shipped) const { return session_.config.prompt(shipped); }
+
+  void drawFrame(const std::string& date) {
+    auto& screen = session_.screen;
+    screen.drawFrame({4, 9, 56, 17}, platform::kSingleFrame, colour(sys::colour::Border),
+                     prompt("Enter your Name Details"), colour(sys::colour::Title));
+    screen.writeString(17, 8, prompt("Press RETURN to accept or ESC to correct entry"),
+                       colour(sys::colour::Select));
+    screen.writeString(11, 5, prompt("Start Date          "), colour(kHilite));
+    screen.writeString(11, 25, date, colour(sys::colour::Select));
+  }
+
+  void drawFields() {
+    auto& screen = session_.screen;
+    screen.writeString(13, 5, prompt("Enter Given Name(s) "), colour(kHilite));
+    screen.writeString(13, 25, std::string(31, ' '), colour(sys::colour::Select));
+    screen.writeString(15, 5, prompt("Enter Family Name   "), colour(kHilite));
+    screen.writeString(15, 25, std::string(31, ' '), colour(sys::colour::Select));
+  }
+
+  platform::LineEditSpec field(int row, std::string_view label, bool upper) const {
+    platform::LineEditSpec spec;
+    spec.row = row;
+    spec.col = 5;
+    spec.prompt = prompt(label);
+    spec.width = sys::kNameCapacity;
+    spec.promptAttr = colour(kHilite);
+    spec.fieldAttr = colour(sys::colour::Select);
+    spec.forceUpper = upper;
+    spec.exitKeys = {key::AltE};
+    return spec;
+  }
+
+  // False: ask for the given name again.
+  bool readGiven() {
+    auto spec = field(13, "Enter Given Name(s) ", false);
+    auto result = editor_.edit(spec, given_);
+    if (result.key == key::AltE) EndOnAltE(session_);
+    if (result.escaped()) return false;
+    given_ = NormaliseGivenName(given_);
+    session_.screen.writeString(13, 25, given_, colour(sys::colour::Select));
+    return !TrimControls(given_).empty();
+  }
+
+  bool readFamily() {
+    if (IsSupervisorName(given_)) {
+      family_ = std::string(kSupervisorFamilyName);
+      return true;
+    }
+    if (CheckNewName(list_, given_, "X") == NameCheck::ListFull) {
+      session_.messages.text = prompt("Maximum number of users reached");
+      session_.messages.show();
+      return false;
+    }
+    auto spec = field(15, "Enter Family Name   ", true);
+    auto result = editor_.edit(spec, family_);
+    if (result.key == key::AltE) EndOnAltE(session_);
+    if (result.escaped()) return false;
+    family_ = UpperCaseCp437(family_);
+    return !TrimControls(family_).empty();
+  }
+
+  sys::Session& session_;
+  const StudentList& list_;
+  platform::LineEditor editor_;
+  std::string given_, family_;
+};
+
+bool ListedFile(const StudentList& list, const std::string& name) {
+  return std::any_of(list.files.begin() + 1, list.files.end(),
+                     [&](const std::string& f) { return SameFileName(f, name); });
+}
+
+void ShowLocked(sys::Session& session, const std::string& fileName) {
+  session.messages.text = "This student is working in another Fingerly run just now";
+  session.messages.fileName = fileName;
+  session.messages.isError = true;
+  if (!session.messages.show()) EndProgramClearingScreen(session);
+}
+
+// Registers the student the dialog named: the first free file name is created
+// exclusively; one that another run made meanwhile is passed over.
+void RegisterNewStudent(sys::Session& session, const StudentList& list) {
+  std::set<std::string> takenMeanwhile;
+  auto taken = [&](const std::string& name) {
+    return ListedFile(list, name) || takenMeanwhile.count(UpperCaseCp437(name)) > 0 ||
+           dos::findNoCase(session.dirs.student, name).has_value();
+  };
+  for (;;) {
+    auto name = MakeStudentFileName(session.student.header.familyName, taken);
+    if (!name) {
+      session.messages.text = "Invalid File Name";  // not a prompt of the shipped table
+      session.messages.show();
+      EndProgramClearingScreen(session);
+    }
+    if (OpenStudentFile(session, *name, true) != OpenOutcome::NameTaken) return;
+    takenMeanwhile.insert(UpperCaseCp437(*name));
+  }
+}
+
+}  // namespace
+
+StudentList BuildStudentList(sys::Session& session) {
+  StudentList list;
+  list.names.emplace_back(kNewPerson);
+  list.files.emplace_back();
+  list.longest = kNewPerson.size();
+  auto found = dos::findFiles(session.dirs.student + "*.FGR");
+  dos::pending().dosError = 0;  // the end of the search is no error
+  for (const auto& entry : found) {
+    if (int(list.names.size()) >= kMaxStudents) break;
+    if (entry.isDirectory) continue;
+    auto header = ReadHeader(session.dirs.student + entry.name);
+    if (!header) {
+      session.messages.ignore(dos::code::FileNotFound);
+      session.messages.ignore(dos::code::FileNotOpen);
+      session.messages.fileName = entry.name;
+      session.messages.show();
+      continue;
+    }
+    list.names.push_back(FullName(header->givenName, header->familyName));
+    list.files.push_back(entry.name);
+    list.longest = std::max(list.longest, list.names.back().size());
+  }
+  return list;
+}
+
+NameCheck CheckNewName(const StudentList& list, const std::string& given,
+                       const std::string& family) {
+  if (TrimControls(given).empty() || TrimControls(family).empty()) return NameCheck::Empty;
+  if (IsSupervisorName(given)) return NameCheck::Accepted;
+  if (int(list.names.size()) >= kMaxStudents) return NameCheck::ListFull;
+  std::string full = FullName(given, family);
+  if (std::find(list.names.begin() + 1, list.names.end(), full) != list.names.end())
+    return NameCheck::Duplicate;
+  return NameCheck::Accepted;
+}
+
+void LogOn(sys::Session& session) {
+  for (;;) {
+    StudentList list = BuildStudentList(session);
+    int chosen = ChooseFromList(session, list);
+    if (chosen > 1) {
+      const std::string& file = list.files[std::size_t(chosen - 1)];
+      if (OpenStudentFile(session, file, false) == OpenOutcome::Opened) break;
+      ShowLocked(session, file);
+      continue;
+    }
+    NameDialog(session, list).run(session.student.header);
+    RegisterNewStudent(session, list);
+    break;
+  }
+  session.supervisorMode = SupervisorMode(session);
+}
+
+bool SupervisorMode(const sys::Session& session) {
+  return IsSupervisorName(session.student.header.givenName);
+}
+
+}  // namespace course

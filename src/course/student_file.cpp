@@ -1,0 +1,209 @@
+#include "course/student_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "course/course_change.h"
+#include "course/student_links.h"
+#include "course/student_codec.h"
+#include "course/student_names.h"
+#include "platform/dos.h"
+
+namespace course {
+namespace {
+
+namespace dos = platform::dos;
+
+std::string PathOf(const sys::Session& session, const std::string& fileName) {
+  return session.dirs.student + fileName;
+}
+
+// Shows what the last file operation left pending, naming the file.
+bool ReportFileResult(sys::Session& session) {
+  session.messages.fileName = session.student.fileName;
+  session.messages.show();
+  return session.messages.allClear;
+}
+
+void ShowText(sys::Session& session, const std::string& text, int code = 0) {
+  session.messages.text = text;
+  session.messages.fileName = session.student.fileName;
+  session.messages.code = std::int16_t(code);
+  session.messages.show();
+}
+
+bool WriteAt(sys::Session& session, std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  auto& file = session.student.file;
+  return file.seek(offset) && file.write(bytes.data(), bytes.size()) && file.commit();
+}
+
+// The whole file, or as much of it as a well-formed file can hold.
+std::vector<std::uint8_t> ReadImage(dos::File& file) {
+  std::int64_t size = file.size();
+  if (size < 0) return {};
+  std::vector<std::uint8_t> image(std::size_t(std::min(size, kMaxStudentFileSize)));
+  if (!file.seek(0)) return {};
+  image.resize(file.read(image.data(), image.size()));
+  return image;
+}
+
+void EndProgramRemovingNewFile(sys::Session& session) {
+  auto& student = session.student;
+  student.file.close();
+  dos::deleteFile(PathOf(session, student.fileName));
+  EndProgramClearingScreen(session);
+}
+
+OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName) {
+  auto& student = session.student;
+  student.courses.clear();
+  student.currentSlot = 0;
+  student.fileName = fileName;
+  if (!student.file.createExclusive(PathOf(session, fileName))) {
+    if (dos::pending().ioResult == dos::code::FileExists) {
+      dos::takeIoResult();
+      return OpenOutcome::NameTaken;
+    }
+    ReportFileResult(session);
+    EndProgramClearingScreen(session);
+  }
+  student.file.tryLock();  // a file just made is ours; nobody else can hold it yet
+  dos::takeIoResult();
+  student.header.settings = CurrentSettingsImage(session);
+  auto header = EncodeStudentHeader(student.header);
+  if (!WriteAt(session, 0, header)) {
+    ReportFileResult(session);
+    EndProgramRemovingNewFile(session);
+  }
+
+  std::string course = CourseNameOf(session.config.settings().defaultCourseFile);
+  if (!LoadCourseText(session, course)) {
+    auto chosen = PickCourseName(session);
+    if (!chosen || !LoadCourseText(session, *chosen)) EndProgramRemovingNewFile(session);
+    course = *chosen;
+  }
+  if (!AnalyseLoadedCourse(session, 0)) EndProgramRemovingNewFile(session);
+
+  student.courses.push_back(NewCourseEntry(session, course, sys::kFirstEntryOffset));
+  student.currentSlot = 1;
+  student.header.currentCourse = student.current().name;
+  student.header.courseCount = 1;
+  if (!WriteAt(session, 0, EncodeStudentHeader(student.header)) ||
+      !WriteAt(session, sys::kFirstEntryOffset, EncodeCourseBlock(student.current()))) {
+    ReportFileResult(session);
+    EndProgramRemovingNewFile(session);
+  }
+  RebuildLessonIndex(session);
+  return OpenOutcome::Opened;
+}
+
+// Loads the course the header names; when it cannot be loaded the student
+// chooses another from the course list (leaving it ends the program).
+void LoadCurrentCourse(sys::Session& session) {
+  auto& student = session.student;
+  if (student.hasCourse() && LoadCourseText(session, student.current().name) &&
+      AnalyseLoadedCourse(session, student.current().lineCount)) {
+    RebuildLessonIndex(session);
+    return;
+  }
+  ChooseCourseAtLogOn(session);
+}
+
+OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileName) {
+  auto& student = session.student;
+  student.courses.clear();
+  student.currentSlot = 0;
+  student.fileName = fileName;
+  std::string path = dos::resolveNoCase(session.dirs.student, fileName);
+  if (!student.file.open(path, dos::Access::ReadWrite)) {
+    ReportFileResult(session);
+    EndProgramClearingScreen(session);
+  }
+  if (!student.file.tryLock()) {
+    dos::takeIoResult();
+    student.file.close();
+    return OpenOutcome::Locked;
+  }
+  auto contents = ParseStudentFile(ReadImage(student.file));
+  if (contents.damage == StudentFileDamage::ShortHeader) {
+    ShowText(session, DamageText(contents.damage), dos::code::DiskReadError);
+    EndProgramClearingScreen(session);
+  }
+  dos::takeIoResult();
+  student.header = contents.header;
+  student.courses = std::move(contents.courses);
+  student.currentSlot = contents.currentSlot;
+  student.appendAt = contents.goodEnd;
+  ApplyStudentSettings(session);
+  if (contents.damage != StudentFileDamage::None) {
+    bool cutShort = contents.damage == StudentFileDamage::ShortEntry;
+    ShowText(session, DamageText(contents.damage), cutShort ? dos::code::DiskReadError : 0);
+  }
+  LoadCurrentCourse(session);
+  return OpenOutcome::Opened;
+}
+
+}  // namespace
+
+OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew) {
+  session.student.file.close();
+  return isNew ? CreateNewStudent(session, fileName) : OpenExistingStudent(session, fileName);
+}
+
+int FirstUncompletedLine(const sys::StudentState& student) {
+  if (!student.hasCourse()) return 1;
+  const auto& records = student.current().records;
+  int line = 1;
+  while (line < int(records.size()) && records[std::size_t(line - 1)].completed) ++line;
+  return line;
+}
+
+void WriteCourseProgress(sys::Session& session) {
+  auto& student = session.student;
+  if (!student.hasCourse() || !student.file.isOpen()) return;
+  WriteAt(session, student.current().filePosition, EncodeCourseBlock(student.current()));
+  ReportFileResult(session);
+}
+
+void WriteStudentHeader(sys::Session& session) {
+  auto& student = session.student;
+  if (!student.file.isOpen()) return;
+  WriteAt(session, 0, EncodeStudentHeader(student.header));
+  ReportFileResult(session);
+}
+
+void SaveStudentFile(sys::Session& session) {
+  auto& student = session.student;
+  if (!student.file.isOpen()) return;
+  WriteStudentHeader(session);
+  WriteCourseProgress(session);
+  student.file.close();
+  ReportFileResult(session);
+}
+
+void StoreStudentSettings(sys::Session& session) {
+  CopySettingsIntoHeader(session);
+  WriteStudentHeader(session);
+}
+
+void ApplyStudentSettings(sys::Session& session) {
+  std::span<const std::uint8_t, sys::kSettingsImageSize> image(session.student.header.settings);
+  if (session.config.colourScreen())
+    session.config.setSettingsImage(image);
+  else
+    session.config.setSettingsGroup(image.last<sys::kSettingsGroupSize>());
+}
+
+void DeleteSupervisorFiles(sys::Session& session) {
+  auto found = dos::findFiles(session.dirs.student + std::string(kSupervisorFileMask));
+  dos::pending().dosError = 0;  // "no more files" ends every search
+  for (const auto& entry : found) {
+    if (entry.isDirectory) continue;
+    if (!dos::deleteFile(session.dirs.student + entry.name)) {
+      session.messages.fileName = entry.name;
+      session.messages.show();
+    }
+  }
+}
+
+}  // namespace course

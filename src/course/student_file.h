@@ -1,0 +1,50 @@
+// The open student file: opening or creating it at log-on, writing the
+// current course's progress after every run, the header after settings and
+// course changes, and saving it at the end of the run.
+//
+// Every write is committed (fsync) before the program goes on. An open file is
+// held under an advisory lock so that two runs never write the same student.
+#pragma once
+
+#include <string>
+
+#include "system/session.h"
+
+namespace course {
+
+enum class OpenOutcome {
+  Opened,     // the file is open and locked, its current course loaded
+  Locked,     // another run has the student's file open; nothing changed
+  NameTaken,  // a new student's name exists already (another run made it)
+};
+
+// Opens the student's file in the student folder and loads the current course.
+// For a new student (isNew) the header in session.student is the one the name
+// dialog filled; the file is created only when no file of that name exists.
+// Fatal failures (header unreadable, a new file that cannot be written, a
+// first course that fails its analysis) end the program.
+OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew);
+
+// The start of a run: the first line not yet completed, or the last line.
+int FirstUncompletedLine(const sys::StudentState& student);
+
+// Writes the current entry and its records at the entry's place; committed.
+void WriteCourseProgress(sys::Session& session);
+// Writes the header at offset 0; committed. The message window reports errors.
+void WriteStudentHeader(sys::Session& session);
+// The end of the run: header, progress, then the file is closed (and unlocked).
+void SaveStudentFile(sys::Session& session);
+
+// The student's settings into the header and the file: the working colour
+// table (colour screens only) and the per-student group of the settings.
+void StoreStudentSettings(sys::Session& session);
+
+// The student's SettingsImage made the current one: all of it on a colour
+// screen (the working colour table follows), the 19-byte group on monochrome.
+void ApplyStudentSettings(sys::Session& session);
+
+// Removes every SUPERV*.FGR in the student folder; a file that cannot be
+// removed is reported once and passed over.
+void DeleteSupervisorFiles(sys::Session& session);
+
+}  // namespace course

@@ -1,0 +1,203 @@
+// Log-on driven by keys: the list, registration, the supervisor, duplicates,
+// file names, the student limit, Alt-E, and a student whose file is in use.
+#include <gtest/gtest.h>
+
+#include "course/log_on.h"
+#include "course/student_codec.h"
+#include "course/student_file.h"
+#include "platform/keys.h"
+#include "system/supervisor_name.h"
+#include "test_students_support.h"
+
+namespace students_test {
+namespace {
+
+namespace key = platform::key;
+
+class LogOn : public StudentRun {
+ protected:
+  // A student file holding one course (KEYS, four lines).
+  void addStudent(const std::string& file, const std::string& given, const std::string& family) {
+    sys::StudentHeader h;
+    h.startDate = " 1-Jan-92";
+    h.givenName = given;
+    h.familyName = family;
+    h.currentCourse = "KEYS";
+    h.courseCount = 1;
+    auto image = session.config.settingsImage();
+    std::copy(image.begin(), image.end(), h.settings.begin());
+    auto head = course::EncodeStudentHeader(h);
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    sys::CourseEntry e;
+    e.name = "KEYS";
+    e.lineCount = 4;
+    e.filePosition = 1061;
+    e.records.resize(4);
+    auto block = course::EncodeCourseBlock(e);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    writeStudent(file, bytes);
+  }
+
+  void register_(const std::string& given, const std::string& family) {
+    backend.pushKey(key::Return);  // "New Person"
+    backend.pushText(given + "\r");
+    if (!family.empty()) backend.pushText(family + "\r");
+  }
+
+  void logOn() {
+    course::LogOn(session);
+    EXPECT_EQ(backend.keysLeft(), 0u);
+  }
+  // Runs the log-on until it waits for a key nobody scripted; the screen then
+  // shows what it waited with.
+  std::string screenWhenWaiting() {
+    EXPECT_THROW(course::LogOn(session), ScriptEnded);
+    return screenText();
+  }
+  void logOff() { course::SaveStudentFile(session); }
+};
+
+TEST_F(LogOn, ListShowsNewPersonAndTheStudents) {
+  addStudent("JONES1.FGR", "Anne", "JONES");
+  addStudent("BROWN1.FGR", "Bob", "BROWN");
+  std::string shown = screenWhenWaiting();
+  EXPECT_NE(shown.find("Existing Fingerly Students"), std::string::npos);
+  EXPECT_NE(shown.find("New Person"), std::string::npos);
+  EXPECT_NE(shown.find("Bob BROWN"), std::string::npos);
+  EXPECT_NE(shown.find("Anne JONES"), std::string::npos);
+}
+
+TEST_F(LogOn, ReturnAndEscBothTakeTheHighlightedStudent) {
+  addStudent("BROWN1.FGR", "Bob", "BROWN");
+  addStudent("JONES1.FGR", "Anne", "JONES");
+  for (auto ending : {key::Return, key::Esc}) {
+    backend.pushKeys({key::Down, key::Down, ending});
+    logOn();
+    EXPECT_EQ(session.student.header.givenName, "Anne");
+    EXPECT_EQ(session.student.fileName, "JONES1.FGR");
+    EXPECT_FALSE(session.supervisorMode);
+    logOff();
+  }
+}
+
+TEST_F(LogOn, NewPersonGetsCapitalisedNamesAndAFile) {
+  register_("mARY-ann o'NEIL", "smith");
+  logOn();
+  EXPECT_EQ(session.student.header.givenName, "Mary-Ann O'Neil");
+  EXPECT_EQ(session.student.header.familyName, "SMITH");
+  EXPECT_EQ(session.student.header.startDate, session.calendar.shortDate);
+  EXPECT_TRUE(exists("SMITH1.FGR"));
+  EXPECT_EQ(readStudent("SMITH1.FGR").size(), 1061u + 21 + 33 * 4);
+}
+
+TEST_F(LogOn, SameFamilyNamesCountUpAndDuplicatesAreRefused) {
+  register_("John", "SMITH");
+  logOn();
+  logOff();
+  register_("Anne", "SMITH");
+  logOn();
+  EXPECT_EQ(session.student.fileName, "SMITH2.FGR");
+  logOff();
+  register_("John", "SMITH");
+  // Refused: the dialog asks for the given name again; "Jim" is accepted.
+  backend.pushKeys({key::Backspace, key::Backspace, key::Backspace, key::Backspace});
+  backend.pushText("Jim\r\r");
+  logOn();
+  EXPECT_EQ(session.student.header.givenName, "Jim");
+  EXPECT_EQ(session.student.fileName, "SMITH3.FGR");
+  EXPECT_EQ(studentFiles(), (std::vector<std::string>{"SMITH1.FGR", "SMITH2.FGR", "SMITH3.FGR"}));
+}
+
+TEST_F(LogOn, DuplicateNameMessageIsShown) {
+  addStudent("SMITH1.FGR", "John", "SMITH");
+  register_("John", "SMITH");
+  std::string shown = screenWhenWaiting();
+  EXPECT_NE(shown.find("Duplicate Names not allowed: Please ReEnter Name"), std::string::npos);
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+}
+
+TEST_F(LogOn, FileNamesComeFromTheFamilyNameWithoutBlanks) {
+  register_("Dick", "van dyke");
+  logOn();
+  EXPECT_EQ(session.student.header.familyName, "VAN DYKE");
+  EXPECT_EQ(session.student.fileName, "VANDYK1.FGR");
+  EXPECT_TRUE(exists("VANDYK1.FGR"));
+}
+
+TEST_F(LogOn, HostileFamilyNamesStayInTheStudentFolder) {
+  register_("Eve", "../../X");
+  logOn();
+  EXPECT_EQ(session.student.fileName, "X1.FGR");
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"X1.FGR"});
+}
+
+TEST_F(LogOn, FamilyNameWithNothingUsableEndsWithInvalidFileName) {
+  register_("Eve", "../..");
+  EXPECT_EQ(screenWhenWaiting().find("Invalid File Name") != std::string::npos, true);
+  EXPECT_TRUE(studentFiles().empty());
+}
+
+TEST_F(LogOn, SupervisorIsRecognisedWithBlanksInAnyCase) {
+  std::string name(sys::kSupervisorName);
+  name[0] = char(std::tolower(name[0]));
+  name[3] = char(std::tolower(name[3]));
+  register_("  " + name + "  ", "");
+  logOn();
+  EXPECT_TRUE(session.supervisorMode);
+  EXPECT_EQ(session.student.header.familyName, "SUPERVISOR");
+  EXPECT_EQ(session.student.fileName, "SUPERV1.FGR");
+  logOff();
+  course::DeleteSupervisorFiles(session);
+  EXPECT_FALSE(exists("SUPERV1.FGR"));
+}
+
+TEST_F(LogOn, AtMostTwoHundredAndFiftyFourStudentsButTheSupervisorStillComesIn) {
+  for (int i = 0; i < 254; ++i)
+    addStudent("S" + std::to_string(i) + ".FGR", "Student", "NUMBER" + std::to_string(i));
+  EXPECT_EQ(course::BuildStudentList(session).names.size(), 255u);
+  register_("Newcomer", "");
+  std::string shown = screenWhenWaiting();
+  EXPECT_NE(shown.find("Maximum number of users reached"), std::string::npos);
+
+  backend.pushKey(key::Return);
+  backend.pushText("Newcomer\r");
+  backend.pushKey(key::Space);  // the message
+  for (int i = 0; i < 8; ++i) backend.pushKey(key::Backspace);
+  backend.pushText(std::string(sys::kSupervisorName) + "\r");
+  logOn();
+  EXPECT_TRUE(session.supervisorMode);
+  EXPECT_TRUE(exists("SUPERV1.FGR"));
+}
+
+TEST_F(LogOn, AltEEndsTheProgramFromTheListAndFromTheDialog) {
+  backend.pushKey(key::AltE);
+  EXPECT_THROW(course::LogOn(session), ProgramEnded);
+  backend.pushKey(key::Return);
+  backend.pushText("Jo");
+  backend.pushKey(key::AltE);
+  EXPECT_THROW(course::LogOn(session), ProgramEnded);
+  backend.pushKey(key::Return);
+  backend.pushText("Jo\rSM");
+  backend.pushKey(key::AltE);
+  EXPECT_THROW(course::LogOn(session), ProgramEnded);
+  EXPECT_TRUE(studentFiles().empty());
+}
+
+TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
+  addStudent("BROWN1.FGR", "Bob", "BROWN");
+  addStudent("JONES1.FGR", "Anne", "JONES");
+  platform::dos::File other;
+  ASSERT_TRUE(other.open(studentPath("JONES1.FGR"), platform::dos::Access::ReadWrite));
+  ASSERT_TRUE(other.tryLock());
+  backend.pushKeys({key::Down, key::Down, key::Return});
+  std::string shown = screenWhenWaiting();
+  EXPECT_NE(shown.find("another Fingerly run"), std::string::npos);
+
+  backend.pushKeys({key::Down, key::Down, key::Return, key::Space});  // told so, back to the list
+  backend.pushKeys({key::Down, key::Return});                         // Bob instead
+  logOn();
+  EXPECT_EQ(session.student.fileName, "BROWN1.FGR");
+}
+
+}  // namespace
+}  // namespace students_test
