@@ -1,24 +1,10 @@
 #include "course/student_names.h"
 
-#include <array>
-#include <utility>
-
+#include "platform/letter_case.h"
 #include "system/supervisor_name.h"
 
 namespace course {
 namespace {
-
-// Accented letters of code page 437 that have a capital in it: lower, upper.
-constexpr std::array<std::pair<unsigned char, unsigned char>, 8> kAccentedPairs{{
-    {0x87, 0x80},  // c cedilla
-    {0x81, 0x9A},  // u diaeresis
-    {0x82, 0x90},  // e acute
-    {0x84, 0x8E},  // a diaeresis
-    {0x86, 0x8F},  // a ring
-    {0x91, 0x92},  // ae
-    {0x94, 0x99},  // o diaeresis
-    {0xA4, 0xA5},  // n tilde
-}};
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -32,19 +18,8 @@ std::string TrimControls(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-char UpperCp437(char c) {
-  if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
-  for (auto [lower, upper] : kAccentedPairs)
-    if (static_cast<unsigned char>(c) == lower) return char(upper);
-  return c;
-}
-
-char LowerCp437(char c) {
-  if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
-  for (auto [lower, upper] : kAccentedPairs)
-    if (static_cast<unsigned char>(c) == upper) return char(lower);
-  return c;
-}
+char UpperCp437(char c) { return char(platform::upperCase(std::uint8_t(c))); }
+char LowerCp437(char c) { return char(platform::lowerCase(std::uint8_t(c))); }
 
 std::string UpperCaseCp437(std::string_view text) {
   std::string out(text);

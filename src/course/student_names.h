@@ -13,8 +13,7 @@ namespace course {
 // Without the leading and trailing characters of code 0 to 32.
 std::string TrimControls(std::string_view text);
 
-// Code page 437 case conversion: ASCII letters and the accented letters that
-// have both forms in the code page.
+// Code page 437 letter case (platform/letter_case.h), for chars.
 char UpperCp437(char c);
 char LowerCp437(char c);
 std::string UpperCaseCp437(std::string_view text);
