@@ -9,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "system/memory.h"
 #include "system/session.h"
 
 namespace sys {
@@ -231,6 +232,23 @@ TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {
   backend_.pushKeys({key::AltF1, key::F1, key::Return});
   EXPECT_EQ(session_.ReadKeyWithHelp(), key::Return);
   EXPECT_EQ(redetections, 1);
+}
+
+}  // namespace
+}  // namespace sys
+
+namespace sys {
+namespace {
+
+TEST_F(MessageWindowTest, TryGetMemoryFailsSilently) {
+  int presents = backend_.presents();
+  std::unique_ptr<std::uint8_t[]> block;
+  EXPECT_FALSE(TryGetMemory(SIZE_MAX / 2, block));
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_EQ(platform::dos::pending().runtimeFault, 0);
+  EXPECT_TRUE(TryGetMemory(4096, block));
+  EXPECT_NE(block, nullptr);
 }
 
 }  // namespace
