@@ -1,10 +1,5 @@
 #include "shell/start_up.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/dos.h"
@@ -18,26 +13,15 @@ using sys::colour::Border;
 using sys::colour::Title;
 using sys::colour::Window;
 
+// The current directory; "./" when it cannot be read (the code stays pending).
 std::string currentDirectory() {
-  std::string path(4096, '\0');
-  if (!::getcwd(path.data(), path.size())) {
-    platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
-    return "./";
-  }
-  path.resize(std::strlen(path.c_str()));
-  return path;
+  std::string dir = platform::dos::currentDirectory();
+  return dir.empty() ? "./" : dir;
 }
 
 std::string withSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
-}
-
-bool matchesSupervisorFile(std::string_view name) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-  std::string n;
-  for (char c : name) n.push_back(upper(c));
-  return n.size() >= 10 && n.starts_with("SUPERV") && n.ends_with(".FGR");
 }
 
 void clearScreen(sys::Session& session) {
@@ -94,18 +78,16 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
 }
 
 void deleteSupervisorFiles(sys::Session& session) {
-  DIR* dir = ::opendir(session.dirs.student.c_str());
-  if (!dir) return;  // no folder, no work files
-  while (dirent* entry = ::readdir(dir)) {
-    if (!matchesSupervisorFile(entry->d_name)) continue;
-    std::string path = session.dirs.student + entry->d_name;
-    if (::unlink(path.c_str()) != 0) {
-      platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
-      session.messages.fileName = path;
-    }
+  auto& pending = platform::dos::pending();
+  auto found = platform::dos::findFiles(session.dirs.student + "SUPERV*.FGR");
+  // Finding none is the usual case, not an error.
+  if (pending.dosError == platform::dos::code::NoMoreFiles) pending.dosError = 0;
+  if (pending.dosError != 0) session.messages.show();
+  for (const auto& entry : found) {
+    std::string path = session.dirs.student + entry.name;
+    if (!platform::dos::deleteFile(path)) session.messages.fileName = path;
     session.messages.show();
   }
-  ::closedir(dir);
 }
 
 void createMainWindows(sys::Session& session) {

@@ -1,10 +1,7 @@
 #include "system/message_window.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "platform/dos.h"
@@ -155,9 +152,8 @@ TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
 TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
   backend_.pushKey(key::Return);
   std::string path = std::string(FINGERLY_BINARY_DIR) + "/no-such-folder/STUDENT.FGR";
-  int fd = ::open(path.c_str(), O_RDONLY);
-  ASSERT_LT(fd, 0);
-  platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
+  platform::dos::File file;
+  ASSERT_FALSE(file.open(path, platform::dos::Access::Read));
   messages_.fileName = "STUDENT.FGR";
   EXPECT_TRUE(messages_.show());
   EXPECT_FALSE(messages_.allClear);
