@@ -5,6 +5,7 @@
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 
@@ -13,6 +14,13 @@ namespace shell {
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
   startUp(session, directories);
   CommandLoop loop(session);
+  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
+  menu->setSelectKeys(MainMenuSelectKeys());
+  loop.setMenu([&menu] {
+    platform::MenuChoice choice = menu->run();
+    return CommandLoop::MenuChoice{choice.id, choice.key};
+  });
+  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
   loop.run();
   shutDown(session);
 }

@@ -130,3 +130,61 @@ TEST_F(MainMenuTest, SelectKeysEndTheMenuWherever) {
 }
 
 }  // namespace
+
+namespace {
+
+class MenuInLoopTest : public MainMenuTest {
+ protected:
+  std::unique_ptr<platform::Menu> menu = shell::BuildMainMenu(session, false);
+  shell::CommandLoop loop{session};
+  std::vector<int> ran;
+
+  MenuInLoopTest() {
+    menu->setSelectKeys(shell::MainMenuSelectKeys());
+    loop.setMenu([this] {
+      platform::MenuChoice c = menu->run();
+      return shell::CommandLoop::MenuChoice{c.id, c.key};
+    });
+    loop.setMenuEraser([this](bool reset) { menu->erase(reset); });
+    for (int id : {shell::command::Do, shell::command::Next, shell::command::LessonIndex})
+      loop.setCommand(id, [this, id] { ran.push_back(id); });
+    session.flags.menuShown = true;
+  }
+};
+
+TEST_F(MenuInLoopTest, KeptAndClosedMenus) {
+  // Next from the Move submenu: the menu is kept and comes back with Move open.
+  backend.pushKeys({platform::charKey('M'), platform::charKey('N')});
+  loop.readCommand();
+  EXPECT_EQ(ran, std::vector<int>{shell::command::Next});
+  EXPECT_TRUE(session.flags.menuShown);
+  EXPECT_FALSE(menu->displayed()) << "off the screen while the command runs";
+  backend.pushKeys({platform::charKey('I')});  // Move is still open: I chooses Lesson Index
+  loop.readCommand();
+  EXPECT_EQ(ran.back(), shell::command::LessonIndex);
+
+  // F9 ends the menu and Do closes it; RETURN in key mode repeats Do.
+  backend.pushKeys({key::F9});
+  loop.readCommand();
+  EXPECT_EQ(ran.back(), shell::command::Do);
+  EXPECT_FALSE(session.flags.menuShown);
+  EXPECT_FALSE(menu->displayed());
+  backend.pushKeys({key::Return});
+  loop.readCommand();
+  EXPECT_EQ(ran, (std::vector<int>{shell::command::Next, shell::command::LessonIndex,
+                                   shell::command::Do, shell::command::Do}));
+
+  // F10 shows the menu; ESC hides it and RETURN then does nothing.
+  backend.pushKeys({key::F10});
+  loop.readCommand();
+  EXPECT_TRUE(session.flags.menuShown);
+  backend.pushKeys({key::Esc});
+  loop.readCommand();
+  EXPECT_FALSE(session.flags.menuShown);
+  EXPECT_FALSE(menu->displayed());
+  backend.pushKeys({key::Return});
+  loop.readCommand();
+  EXPECT_EQ(ran.size(), 4u);
+}
+
+}  // namespace
