@@ -81,7 +81,7 @@ int main() {
   platform::Screen screen(backend);
   KeyboardState state;
   ShowKeyboard(screen, state, image, testing::UsShiftTable(), testing::ShippedShiftSets(),
-               testing::ShippedColours());
+               testing::ShippedColours(), true);
   KeyPainter painter(screen, state, testing::ShippedShiftSets(), testing::ShippedColours());
 
   const char* text = "Fingerly";

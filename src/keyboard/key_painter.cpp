@@ -142,13 +142,13 @@ void ResetKeyboardState(KeyboardState& state) {
 
 void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
                   std::span<const std::uint8_t> image, const ShiftTable& shiftTable,
-                  const StoredShiftSets& sets, const KeyColours& colours) {
+                  const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen) {
   ShowLayoutImage(screen, image);
   KeyPainter painter(screen, state, sets, colours);
   painter.LoadCapsOffSets();
   BuildKeyMap(screen, shiftTable, state);
   painter.DrawAllKeys();
-  if (!screen.colour())
+  if (!colourScreen)
     for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, keyclass::HomeRow);
 }
 

@@ -63,6 +63,6 @@ void ResetKeyboardState(KeyboardState& state);
 // monochrome screen the home-row keys are lit once more in their class.
 void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
                   std::span<const std::uint8_t> image, const ShiftTable& shiftTable,
-                  const StoredShiftSets& sets, const KeyColours& colours);
+                  const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen);
 
 }  // namespace keyboard

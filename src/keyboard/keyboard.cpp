@@ -44,7 +44,8 @@ void LoadKeyboard(sys::Session& session, KeyboardState& state) {
   report(session, file.path, file.readError, true);
   report(session, file.path, file.closeError, false);
   ShowKeyboard(session.screen, state, file.bytes, ShiftTableFrom(session.config.shiftTable()),
-               StoredShiftSetsOf(session.config), KeyColoursOf(session.config));
+               StoredShiftSetsOf(session.config), KeyColoursOf(session.config),
+               session.screen.colour());
 }
 
 KeyPainter Keys(sys::Session& session, KeyboardState& state) {

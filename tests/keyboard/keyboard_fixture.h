@@ -39,7 +39,8 @@ class KeyboardScreen {
                           platform::AdapterType adapter = platform::AdapterType::Colour)
       : screen(backend_init(adapter)) {
     ResetKeyboardState(state);
-    ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours());
+    ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
+                 adapter == platform::AdapterType::Colour);
   }
 
   KeyPainter painter() { return KeyPainter(screen, state, ShippedShiftSets(), ShippedColours()); }
