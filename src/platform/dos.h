@@ -4,8 +4,13 @@
 //
 // Like DOS, a failed operation leaves a pending code instead of throwing; the
 // caller reports it later (the system's message window reads and clears it).
+// A later success does not clear a pending code: only its reader does.
+//
+// Paths are POSIX paths; a directory path ends with "/" (an empty directory
+// means the current one).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,8 +30,145 @@ PendingCodes& pending();
 // Reads the pending I/O result and clears it.
 int takeIoResult();
 
-// The DOS error number for an errno value (ENOENT 2, ENOTDIR 3, EMFILE 4,
-// EACCES/EPERM/EROFS 5, EBADF 6, ENOMEM 8, ...).
-int errnoToDos(int err);
+// DOS numbers used here beyond those errno gives.
+namespace code {
+inline constexpr int InvalidFunction = 1;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int InvalidHandle = 6;
+inline constexpr int NotEnoughMemory = 8;
+inline constexpr int InvalidAccessCode = 12;
+inline constexpr int NoMoreFiles = 18;
+inline constexpr int FileExists = 80;  // DOS's "file exists" of a create-new call
+inline constexpr int DiskReadError = 100;
+inline constexpr int DiskWriteError = 101;
+inline constexpr int FileNotOpen = 103;
+}  // namespace code
+
+// What was being done when errno was set; a few errno values mean different
+// DOS codes for reads, writes and opens.
+enum class IoKind { Other, Open, Read, Write };
+
+// The DOS error number for an errno value: ENOENT 2, ENOTDIR/ENAMETOOLONG/ELOOP 3,
+// EMFILE/ENFILE 4, EACCES/EPERM/EROFS/EISDIR/ETXTBSY/EBUSY 5, EBADF 6, ENOMEM 8,
+// EEXIST 80, EINVAL 12 for opens and 1 otherwise; ENOSPC, EFBIG, EDQUOT and EIO
+// are 101 for writes, EIO 100 for reads. Anything else: 100 for reads, 101 for
+// writes, 5 otherwise. 0 gives 0.
+int errnoToDos(int err, IoKind kind = IoKind::Other);
+
+// A file's modification stamp in local time, to the second.
+struct FileStamp {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+enum class Access { Read, ReadWrite };
+
+// An open file. Every failure sets pending().ioResult (from errno, or 100/101
+// for short reads and writes) and returns false / a zero count. An operation
+// on a closed file fails with 103 "File not open". Move-only; closes itself.
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file.
+  bool open(const std::string& path, Access access);
+  // Creates the file, or empties an existing one, for reading and writing.
+  bool create(const std::string& path);
+  // Creates a new file; fails with 80 when the name exists already.
+  bool createExclusive(const std::string& path);
+
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  // Reads up to n bytes; returns how many came (0 at the end of the file).
+  std::size_t read(void* buffer, std::size_t n);
+  // Reads exactly n bytes; fewer (the end of the file) leaves 100.
+  bool readExact(void* buffer, std::size_t n);
+  // Writes n bytes; a short write leaves 101.
+  bool write(const void* buffer, std::size_t n);
+  bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+  // Moves to an absolute offset from the start.
+  bool seek(std::int64_t offset);
+  // The current offset, or -1 after a failure.
+  std::int64_t position();
+  // The file's size, or -1 after a failure.
+  std::int64_t size();
+  // Cuts or extends the file to n bytes.
+  bool truncate(std::int64_t n);
+  // Makes the data and the directory entry durable (fsync).
+  bool commit();
+  bool close();
+
+  std::optional<FileStamp> stamp();
+  bool setStamp(const FileStamp& stamp);
+
+  // An advisory lock on the whole file (flock): exclusive for a read-write
+  // file, shared for a read-only one. Fails at once (5) when another holder
+  // conflicts. Released by unlock() or close().
+  bool tryLock();
+  bool unlock();
+
+ private:
+  bool failIfClosed();
+  int fd_ = -1;
+  bool writable_ = false;
+  std::string path_;
+};
+
+// One directory entry found by a search.
+struct FoundEntry {
+  std::string name;  // as spelled on disk, without the directory
+  bool isDirectory = false;
+};
+
+// True when name matches the DOS mask without regard to case: "*" matches any
+// run of characters (none included), "?" exactly one. As on DOS, a mask ending
+// in ".*" also matches names without an extension, so "*.*" matches every name.
+bool matchesMask(std::string_view name, std::string_view mask);
+
+// Entries of a directory matching a mask given as a path ("dir/sub/*.CRS";
+// an empty directory part is the current directory). The entries "." and ".."
+// are never listed. withDirectories lists subdirectories too (whatever their
+// name; the mask chooses files only when matchDirectories is false).
+// Sorted by name without regard to case.
+// dosError: 0 when something was found, 18 "no more files" when nothing was,
+// 3 "path not found" when the directory cannot be read.
+struct SearchOptions {
+  bool withDirectories = false;
+  bool matchDirectories = true;  // subdirectories must match the mask as well
+};
+std::vector<FoundEntry> findFiles(const std::string& maskPath, SearchOptions options = {});
+
+// The directory part of a path ("a/b/*.CRS" -> "a/b/", "x" -> "") and the rest.
+std::string directoryOf(std::string_view path);
+std::string nameOf(std::string_view path);
+
+// Deletes a file; a failure leaves pending().ioResult.
+bool deleteFile(const std::string& path);
+
+// The path of the file in directory whose name equals name without regard to
+// case: an exact match first, else the first in sorted order. Nothing when
+// there is none (no code is left; callers open the result and get theirs).
+std::optional<std::string> findNoCase(const std::string& directory, std::string_view name);
+
+// The path under which to open a name in a directory: the existing file's real
+// spelling when one matches without regard to case, else directory + name as
+// given (so files the system creates are spelled as it spells them).
+std::string resolveNoCase(const std::string& directory, std::string_view name);
+
+// The current directory, ending with "/"; empty when it cannot be read (3).
+std::string currentDirectory();
+
+// True when the path names an existing directory.
+bool isDirectory(const std::string& path);
 
 }  // namespace platform::dos

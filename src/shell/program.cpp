@@ -1,19 +1,39 @@
 #include "shell/program.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "platform/screen.h"
+#include "shell/command_line.h"
+#include "shell/command_loop.h"
+#include "shell/start_up.h"
+#include "system/session.h"
 
 namespace shell {
 
+void runSession(sys::Session& session, const std::vector<std::string>& directories) {
+  startUp(session, directories);
+  CommandLoop loop(session);
+  loop.run();
+  shutDown(session);
+}
+
 int runProgram(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("fingerly 3.21\n");
-      return 0;
-    }
+  CommandLine line = parseCommandLine(argc, argv);
+  if (!line.unknownOptions.empty()) {
+    std::fprintf(stderr, "fingerly: unknown option %s\n\n%s", line.unknownOptions.front().c_str(),
+                 usageText().c_str());
+    return 2;
   }
-  std::printf("usage: fingerly [STUDENTS/ COURSES/ PROGRAM/]\n");
-  return 0;
+  if (line.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "fingerly: no terminal backend in this build\n");
+  return 1;
 }
 
 }  // namespace shell

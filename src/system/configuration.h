@@ -3,46 +3,108 @@
 // image) and the working tables built from it at start-up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/cells.h"
+#include "system/configuration_block.h"
+#include "system/settings_image.h"
 
 namespace sys {
 
-// The settings record (field order as stored; flags are YES/NO).
-struct BasicDefaults {
-  std::string versionText;  // string[4]
-  bool lineBeep = true, beepAvailable = true, highlightNext = true, returnNeeded = false,
-       fullScreen = false, seeMenu = false, instructionsOnce = false,
-       continueOnWrongKey = false, seeKeyboard = true, useMouse = false;
-  std::uint16_t beepFrequency = 440, beepDuration = 50;
-  std::string keyboardLayoutFile;  // string[12], outside the settings image
-  std::string defaultCourseFile;   // string[12], outside the settings image
-};
+inline constexpr int kPromptCount = shipped::kPromptCount;
+inline constexpr int kDefaultsLineCount = 14;
+inline constexpr std::size_t kDefaultsLineLength = 47;
 
 class Configuration {
  public:
+  // Works on the program's own block.
+  Configuration();
+  // Works on another block of the same layout (a copy, in tests).
+  explicit Configuration(block::Bytes bytes);
+  Configuration(const Configuration&) = delete;
+  Configuration& operator=(const Configuration&) = delete;
+
+  // Start-up: records whether the screen shows colours, copies the Basic
+  // Defaults lines and the colour item names out of the prompt table and builds
+  // the working colour table.
+  void startUp(bool colourScreen);
+  bool colourScreen() const { return colourScreen_; }
+
+  // --- Settings.
   // The current settings, read from the block; writing them changes the block.
   BasicDefaults settings() const;
   void setSettings(const BasicDefaults& values);
+  // The current settings image (979 bytes) as stored in the block.
+  std::span<const std::uint8_t, kSettingsImageSize> settingsImage() const;
+  void setSettingsImage(std::span<const std::uint8_t, kSettingsImageSize> image);
+  // Only the 19-byte per-student group (what a monochrome screen takes over).
+  void setSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> group);
+  // The built-in default settings image, never written.
+  static std::span<const std::uint8_t, kSettingsImageSize> defaultSettingsImage();
+  // Copies the default image over the current one and rebuilds the working
+  // colour table (the file names, shift table and prompts stay).
+  void restoreDefaultSettings();
 
+  // --- Shift table and sets.
   // The ShiftTable: for each character code 0-255 the key character and the
   // shifted character (512 bytes), and the four 256-bit ShiftSets (n = 0..3).
   std::span<const std::uint8_t, 512> shiftTable() const;
   std::span<const std::uint8_t, 32> shiftSet(int n) const;
+  void setShiftPair(std::uint8_t code, std::uint8_t key, std::uint8_t shifted);
 
+  // --- Prompts.
   // The current text of the prompt whose shipped text is `shipped`, exactly
   // as the shipped table has it (CP437; "\x18\x19" for the arrows). A prompt
-  // translation changes what this returns. Unknown texts are a programming
-  // error and abort.
+  // translation changes what this returns. Where two entries ship with the
+  // same text the first is meant. Unknown texts are a programming error and
+  // abort.
   const std::string& prompt(std::string_view shipped) const;
+  // Entries by their number in the table, 1 to kPromptCount.
+  const std::string& prompt(int number) const;
+  std::uint8_t promptCapacity(int number) const;
+  // Where the entry's length byte lies in the block.
+  std::size_t promptOffset(int number) const;
+  // Writes a new text over the entry. False (and nothing changed) when it is
+  // longer than the entry's capacity or holds the separator byte 0xFF.
+  bool setPrompt(int number, std::string_view text);
 
+  // --- Colours.
   // The attribute of sub-item `slot` (1-8) of colour item `item` (1-15) of the
   // working colour table.
   platform::Attr colour(int item, int slot) const;
+  void setColour(int item, int slot, platform::Attr attr);
+  const ColourTable& workingColours() const { return working_; }
+  // Builds the working table: on a colour screen the block's colour table, on
+  // a monochrome one the monochrome table through the adapter's mapping.
+  void buildWorkingColours();
+  // On a colour screen, writes the working table into the block's colour table.
+  void storeWorkingColours();
+  static const ColourTable& monochromeTable();
+  // The item names, copied from the prompt table at start-up (item 1-15).
+  const std::string& colourItemName(int item) const;
+
+  // --- The Basic Defaults lines, copied at start-up (line 1-14), 47 characters.
+  std::string& defaultsLine(int line) { return defaultsText_.at(std::size_t(line - 1)); }
+  const std::string& defaultsLine(int line) const {
+    return defaultsText_.at(std::size_t(line - 1));
+  }
+
+  // The whole block, for saving it into the program file.
+  std::span<const std::uint8_t, block::kSize> bytes() const { return bytes_; }
+
+ private:
+  std::span<std::uint8_t, kSettingsImageSize> image() const;
+
+  block::Bytes bytes_;
+  bool colourScreen_ = true;
+  ColourTable working_;
+  std::array<std::string, kColourItemCount> itemNames_;
+  std::array<std::string, kDefaultsLineCount> defaultsText_;
+  mutable std::array<std::string, kPromptCount> promptCache_;
 };
 
 // Colour items and the sub-item slots every item shares.
@@ -50,7 +112,7 @@ namespace colour {
 inline constexpr int Menu = 1, KeyBoard = 2, Instruction = 3, MainDisplay = 4,
                      ProseSource = 5, GoToLesson = 6, ErrorMessage = 7, LogOn = 8,
                      LessonIndex = 9, DirectoryPick = 10, HelpWindow = 11,
-                     ConfigurationTables = 12, PopUp = 13, CopyRight = 14;
+                     ConfigurationTables = 12, PopUp = 13, CopyRight = 14, Editor = 15;
 inline constexpr int Title = 1, Window = 2, Border = 3, Select = 4;
 }  // namespace colour
 

@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sys {
 
@@ -33,6 +34,11 @@ class MessageWindow {
  private:
   friend class Session;
   explicit MessageWindow(Session& session) : session_(session) {}
+  void resetInputs();
+  // Opens the window with its lines and prompt and waits for a key; false
+  // after Alt-E where it was offered.
+  bool display(const std::vector<std::string>& lines, std::size_t width, bool offerExit,
+               bool faultPending);
   Session& session_;
 };
 

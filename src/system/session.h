@@ -12,6 +12,7 @@
 
 #include "platform/screen.h"
 #include "platform/windows.h"
+#include "system/calendar.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
 #include "system/message_window.h"
@@ -48,7 +49,11 @@ inline constexpr int kTypedLineCount = 20;
 
 class Session {
  public:
+  // Start-up of the system's own services: the configuration's working tables
+  // for this screen, the message window, the memory-failure hook, the calendar
+  // names and today's dates.
   explicit Session(platform::Screen& screen);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -56,6 +61,7 @@ class Session {
   platform::WindowStack windows;
   Configuration config;  // the configuration block and its working tables
   MessageWindow messages;
+  Calendar calendar;  // the names, DateLine and ShortDate
 
   Directories dirs;
   LoopFlags flags;
@@ -76,10 +82,21 @@ class Session {
   // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
   platform::KeyWord ReadKeyWithHelp();
 
+  // Alt-F1: makes the display be detected again and repainted; installed by
+  // the program's start for backends that can do it.
+  std::function<void()> redetectDisplay;
+
   // Ends the program at once with the exit code, the terminal restored.
   [[noreturn]] void endProgram(int exitCode);
   // Hook used by endProgram before the process ends (restoring the terminal).
   std::function<void()> beforeExit;
+  // How the process ends; std::exit unless a test replaces it (a replacement
+  // must not return, e.g. it throws).
+  std::function<void(int exitCode)> exitProcess;
+
+  // The memory-failure hook: reports an ordinary request of `bytes` that could
+  // not be met, then ends the program with exit code 203.
+  [[noreturn]] void memoryRequestFailed(std::size_t bytes);
 };
 
 }  // namespace sys

@@ -1,0 +1,20 @@
+#include "platform/input_hooks.h"
+
+#include "platform/screen.h"
+
+namespace platform {
+
+InputEvent InputHooks::next(Screen& screen) const {
+  if (eventReader) return eventReader();
+  if (keyReader) return InputEvent::ofKey(keyReader());
+  if (screen.mouseEnabled()) return screen.readEvent();
+  return InputEvent::ofKey(screen.readKey());
+}
+
+bool InputHooks::requestHelp(int kind, int topic) const {
+  if (!help) return false;
+  help(kind, topic);
+  return true;
+}
+
+}  // namespace platform

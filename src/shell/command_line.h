@@ -1,0 +1,23 @@
+// The command line: none or exactly three directories (student files, course
+// files, program files), and options starting with "--", which never count as
+// directories.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct CommandLine {
+  std::vector<std::string> directories;  // as given, in order
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> unknownOptions;
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The text of --help.
+std::string usageText();
+
+}  // namespace shell

@@ -1,0 +1,174 @@
+#include "shell/command_loop.h"
+
+#include <array>
+
+#include "shell/start_up.h"
+#include "system/session.h"
+
+namespace shell {
+namespace {
+
+namespace key = platform::key;
+
+struct CommandKey {
+  platform::KeyWord key;
+  int id;
+};
+
+constexpr std::array<CommandKey, 19> kCommandKeys{{
+    {key::F9, command::Do},
+    {key::F1, command::Help},
+    {key::AltE, command::Exit},
+    {key::AltF9, command::Display},
+    {key::F7, command::FullScreen},
+    {key::F8, command::KeyboardOrInstructions},
+    {key::F5, command::NewCourse},
+    {key::F6, command::Statistics},
+    {key::AltF5, command::Editor},
+    {key::F3, command::Prior},
+    {key::F4, command::Next},
+    {key::AltF3, command::First},
+    {key::AltF4, command::Last},
+    {key::AltF2, command::GoTo},
+    {key::F2, command::LessonIndex},
+    {key::Down, command::ScrollDown},
+    {key::PgDn, command::PageDown},
+    {key::Up, command::ScrollUp},
+    {key::PgUp, command::PageUp},
+}};
+
+struct CommandHelp {
+  int id, helpContext;
+};
+
+constexpr std::array<CommandHelp, 18> kHelpContexts{{
+    {command::Do, 15},
+    {command::Display, 13},
+    {command::NewCourse, 5},
+    {command::Statistics, 14},
+    {command::Editor, 20},
+    {command::OperatingSystem, 17},
+    {command::GoTo, 6},
+    {command::LessonIndex, 7},
+    {command::BasicDefaults, 8},
+    {command::ModifyKeys, 10},
+    {command::DisplayShiftedKeys, 11},
+    {command::TestSpecialKeys, 12},
+    {command::ColourSettings, 9},
+    {command::TranslatePrompts, 18},
+    {command::MakeHelpFile, 19},
+    {command::SaveToFingerly, 16},
+    {command::RestoreDefaults, 22},
+    {command::Help, -1},
+}};
+
+bool isCursorCommand(int id) { return id >= command::ScrollDown && id <= command::PageUp; }
+
+}  // namespace
+
+int commandForKey(platform::KeyWord k) {
+  for (const auto& entry : kCommandKeys)
+    if (entry.key == k) return entry.id;
+  return 0;
+}
+
+int helpContextOf(int id) {
+  for (const auto& entry : kHelpContexts)
+    if (entry.id == id) return entry.helpContext;
+  return -1;
+}
+
+CommandLoop::CommandLoop(sys::Session& session) : session_(session) {
+  setCommand(command::Exit, [this] { session_.flags.running = false; });
+  setCommand(command::FullScreen,
+             [this] { session_.flags.fullScreenMode = !session_.flags.fullScreenMode; });
+  setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
+}
+
+void CommandLoop::run() {
+  while (session_.flags.running) readCommand();
+}
+
+void CommandLoop::readCommand() {
+  if (session_.flags.menuShown && runMenu_)
+    readMenuCommand();
+  else
+    readKeyCommand();
+}
+
+void CommandLoop::readMenuCommand() {
+  MenuChoice choice = runMenu_();
+  if (choice.key == key::Return) {
+    dispatch(choice.id);
+  } else if (choice.key == key::Esc || choice.key == key::F10) {
+    toggleMenu();
+  } else if (int id = commandForKey(choice.key); id != 0 && !isCursorCommand(id)) {
+    dispatch(id);
+  }
+}
+
+void CommandLoop::readKeyCommand() {
+  platform::KeyWord k = session_.screen.readKey();
+  if (k == key::Return) {
+    if (session_.lastCommand != 0) dispatch(int(session_.lastCommand));
+  } else if (!platform::isExtended(k)) {
+    // Character keys issue no command.
+  } else if (k == key::F10) {
+    toggleMenu();
+  } else if (int id = commandForKey(k); id != 0) {
+    dispatch(id);
+  }
+}
+
+void CommandLoop::toggleMenu() {
+  session_.lastCommand = 0;
+  session_.flags.menuShown = !session_.flags.menuShown;
+}
+
+void CommandLoop::dispatch(int id) {
+  session_.lastCommand = std::uint32_t(id);
+  if (isCursorCommand(id) && session_.flags.keyboardShown) return;
+  if (int help = helpContextOf(id); help >= 0) session_.helpContext = std::uint16_t(help);
+  if (auto found = actions_.find(id); found != actions_.end()) found->second();
+}
+
+void CommandLoop::toggleKeyboardAndInstructions() {
+  sys::Session& s = session_;
+  platform::Screen& screen = s.screen;
+  platform::WindowStack& windows = s.windows;
+  if (!s.main.keyboard || !s.main.instructions || !s.main.exercise) return;
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
+  if (!s.flags.keyboardShown) {
+    s.flags.keyboardShown = true;
+    windows.bringToTop(*s.main.keyboard);
+  } else {
+    s.flags.keyboardShown = false;
+    if (!s.flags.instructionsAtTop && !s.flags.menuShown)
+      windows.moveTo(*s.main.instructions, 2, 12);
+    else if (s.flags.instructionsAtTop && s.flags.menuShown)
+      windows.moveTo(*s.main.instructions, 5, 12);
+    else
+      windows.bringToTop(*s.main.instructions);
+  }
+  windows.bringToTop(*s.main.exercise);
+  screen.writeToCopy(false);
+  screen.copyCopyToDisplay();
+}
+
+void shutDown(sys::Session& session) {
+  platform::Screen& screen = session.screen;
+  deleteSupervisorFiles(session);
+  screen.writeToCopy(false);
+  screen.setCursorShape(platform::CursorShape::Normal);
+  screen.setWindow(platform::kFullScreen);
+  screen.clearWindow();
+  screen.writeLine();
+  screen.write(session.config.prompt("Thanks for using FINGERLY"));
+  screen.writeLine();
+  screen.writeLine();
+  screen.present();
+  session.endProgram(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,70 @@
+// The command loop: reads one command at a time, from the pull-down menu or
+// from a key, and dispatches its id; Alt-E ends it. Commands of subsystems
+// that are not part of the program yet are dispatched to nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "platform/keys.h"
+
+namespace sys {
+class Session;
+}
+
+namespace shell {
+
+// Command ids, as the menu items carry them.
+namespace command {
+inline constexpr int Do = 1, Help = 4, Exit = 5, Display = 11, FullScreen = 12,
+                     KeyboardOrInstructions = 13, NewCourse = 14, Statistics = 15, Editor = 16,
+                     OperatingSystem = 17, Prior = 21, Next = 22, First = 23, Last = 24,
+                     GoTo = 25, LessonIndex = 26, BasicDefaults = 31, ModifyKeys = 32,
+                     DisplayShiftedKeys = 33, TestSpecialKeys = 34, ColourSettings = 35,
+                     TranslatePrompts = 36, MakeHelpFile = 37, SaveToFingerly = 38,
+                     RestoreDefaults = 39, ScrollDown = 61, PageDown = 62, ScrollUp = 63,
+                     PageUp = 64;
+}
+
+// The id a key issues while the menu is hidden (0: none).
+int commandForKey(platform::KeyWord key);
+// The help topic a command sets, or -1 when it leaves HelpContext unchanged.
+int helpContextOf(int id);
+
+class CommandLoop {
+ public:
+  explicit CommandLoop(sys::Session& session);
+
+  // Installs the routine of a command; a later subsystem adds its own here.
+  void setCommand(int id, std::function<void()> action) { actions_[id] = std::move(action); }
+  // The menu, once it exists: runs it and returns the chosen id and the key
+  // that ended it.
+  struct MenuChoice {
+    int id = 0;
+    platform::KeyWord key = 0;
+  };
+  void setMenu(std::function<MenuChoice()> runMenu) { runMenu_ = std::move(runMenu); }
+
+  // Reads and dispatches commands while the session's Running flag is set.
+  void run();
+  // Reads one command and dispatches it.
+  void readCommand();
+  void dispatch(int id);
+
+ private:
+  void toggleMenu();
+  void toggleKeyboardAndInstructions();
+  void readMenuCommand();
+  void readKeyCommand();
+
+  sys::Session& session_;
+  std::map<int, std::function<void()>> actions_;
+  std::function<MenuChoice()> runMenu_;
+};
+
+// The end of a run: the work files go, the screen is cleared with the closing
+// text, and the program ends with exit code 0.
+[[noreturn]] void shutDown(sys::Session& session);
+
+}  // namespace shell

@@ -1,0 +1,180 @@
+#include "shell/start_up.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos.h"
+#include "shell/version_screen.h"
+#include "system/session.h"
+
+namespace shell {
+namespace {
+
+using sys::colour::Border;
+using sys::colour::Title;
+using sys::colour::Window;
+
+std::string currentDirectory() {
+  std::string path(4096, '\0');
+  if (!::getcwd(path.data(), path.size())) {
+    platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
+    return "./";
+  }
+  path.resize(std::strlen(path.c_str()));
+  return path;
+}
+
+std::string withSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir.push_back('/');
+  return dir;
+}
+
+bool matchesSupervisorFile(std::string_view name) {
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+  std::string n;
+  for (char c : name) n.push_back(upper(c));
+  return n.size() >= 10 && n.starts_with("SUPERV") && n.ends_with(".FGR");
+}
+
+void clearScreen(sys::Session& session) {
+  platform::Screen& screen = session.screen;
+  screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, Window));
+  screen.setWindow(platform::kFullScreen);
+  screen.clearWindow();
+}
+
+void writeDateLine(sys::Session& session) {
+  session.screen.writeString(1, 1, session.calendar.dateLine, session.screen.textAttr());
+}
+
+void setInitialFlags(sys::Session& session) {
+  sys::BasicDefaults settings = session.config.settings();
+  session.flags = sys::LoopFlags{};
+  session.flags.menuShown = settings.seeMenu;
+  session.flags.keyboardShown = settings.seeKeyboard;
+  session.flags.fullScreenMode = settings.fullScreen;
+  for (auto& line : session.typedLines) line.clear();
+}
+
+platform::WindowSpec windowSpec(const sys::Configuration& config, int item, platform::Rect rect,
+                                bool framed, std::string header) {
+  platform::WindowSpec spec;
+  spec.rect = rect;
+  spec.framed = framed;
+  spec.windowAttr = config.colour(item, Window);
+  spec.frameAttr = config.colour(item, Border);
+  spec.headerAttr = config.colour(item, Title);
+  spec.header = std::move(header);
+  return spec;
+}
+
+}  // namespace
+
+sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
+  sys::Directories dirs;
+  dirs.student = currentDirectory();
+  session.messages.show();
+  dirs.course = dirs.program = dirs.student;
+  if (given.size() == 3) {
+    dirs.student = given[0];
+    dirs.course = given[1];
+    dirs.program = given[2];
+  } else if (!given.empty()) {
+    session.messages.text = session.config.prompt("Invalid Parameters");
+    session.messages.show();
+  }
+  dirs.student = withSlash(dirs.student);
+  dirs.course = withSlash(dirs.course);
+  dirs.program = withSlash(dirs.program);
+  return dirs;
+}
+
+void deleteSupervisorFiles(sys::Session& session) {
+  DIR* dir = ::opendir(session.dirs.student.c_str());
+  if (!dir) return;  // no folder, no work files
+  while (dirent* entry = ::readdir(dir)) {
+    if (!matchesSupervisorFile(entry->d_name)) continue;
+    std::string path = session.dirs.student + entry->d_name;
+    if (::unlink(path.c_str()) != 0) {
+      platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
+      session.messages.fileName = path;
+    }
+    session.messages.show();
+  }
+  ::closedir(dir);
+}
+
+void createMainWindows(sys::Session& session) {
+  const sys::Configuration& config = session.config;
+  platform::WindowStack& windows = session.windows;
+  platform::Screen& screen = session.screen;
+
+  session.main.instructions =
+      windows.create(windowSpec(config, sys::colour::Instruction, {1, 13, 80, 25}, true,
+                                config.prompt("Instructions ")));
+  if (session.main.instructions) {
+    windows.display(*session.main.instructions);
+    windows.moveTo(*session.main.instructions, 2, 12);
+  }
+
+  session.main.keyboard =
+      windows.create(windowSpec(config, sys::colour::KeyBoard, {1, 1, 80, 12}, false, {}));
+  if (!session.main.keyboard) session.endProgram(0);
+  windows.display(*session.main.keyboard);
+  // The keyboard layout is loaded and drawn here once the keyboard subsystem
+  // is part of the program.
+  if (!session.flags.keyboardShown && session.main.instructions)
+    windows.bringToTop(*session.main.instructions);
+
+  writeDateLine(session);
+
+  session.main.exercise =
+      windows.create(windowSpec(config, sys::colour::MainDisplay, {1, 2, 80, 25}, true, {}));
+  if (!session.main.exercise) session.endProgram(0);
+  windows.display(*session.main.exercise);
+  windows.moveTo(*session.main.exercise, 13, 25);
+  screen.setTextAttr(config.colour(sys::colour::MainDisplay, Window));
+}
+
+void startUp(sys::Session& session, const std::vector<std::string>& directories) {
+  platform::Screen& screen = session.screen;
+  // 1. The toolkit, message window, memory hook and colours are the session's.
+  clearScreen(session);
+  // 2-4. Directories.
+  session.dirs = takeDirectories(session, directories);
+  // 5. Today's date on row 1.
+  session.calendar.BuildDates(screen.clock());
+  writeDateLine(session);
+  // 6. The version box.
+  showVersionScreen(session);
+  // 7. The supervisor's work files of an earlier run.
+  deleteSupervisorFiles(session);
+  // 8. Cursor below the version box.
+  screen.setCursorPosition(8, 1);
+  // 9. The mouse, where there is one and the settings ask for it.
+  if (screen.backend().mousePresent() && session.config.settings().useMouse)
+    screen.setMouseEnabled(true);
+  // 10. Help context; the help routine is installed by the help subsystem.
+  session.helpContext = 4;
+  // 11-13. Help file, log-on and supervisor mode come with their subsystems.
+  // 14. The main menu comes with its Part of the shell.
+  // 15. Hide the cursor.
+  screen.setCursorShape(platform::CursorShape::Hidden);
+  // 16-17. The starting line is chosen once a course is loaded.
+  // 18. Loop flags and the typed-line store.
+  setInitialFlags(session);
+  // 19-23. Compose the three windows off screen.
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
+  createMainWindows(session);
+  // 24. The status line, header and instructions come with the exercise
+  // screen; then the copy goes to the display in one move.
+  screen.writeToCopy(false);
+  screen.copyCopyToDisplay();
+}
+
+}  // namespace shell

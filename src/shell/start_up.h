@@ -1,0 +1,34 @@
+// Start-up of a program run, in the order the system needs it: directories,
+// date line, version box, the supervisor's work files, then the three
+// windows composed off screen. Steps that belong to subsystems not yet part
+// of the program (help file, log-on, keyboard layout, course) have their
+// places marked in start_up.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sys {
+class Session;
+struct Directories;
+}
+
+namespace shell {
+
+// The three directories from the command line: none (the current directory
+// for all three) or exactly three; any other count shows "Invalid Parameters"
+// and takes the current directory for all three. Each ends with "/".
+sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given);
+
+// Deletes the supervisor's work files "SUPERV*.FGR" (any case) in the student
+// directory, reporting each failed deletion through the message window.
+void deleteSupervisorFiles(sys::Session& session);
+
+// Everything before the command loop. Ends the program (exit code 0) when a
+// main window cannot be created.
+void startUp(sys::Session& session, const std::vector<std::string>& directories);
+
+// Creates and shows the three main windows (composing in the screen copy).
+void createMainWindows(sys::Session& session);
+
+}  // namespace shell

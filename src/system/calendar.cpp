@@ -1,0 +1,47 @@
+#include "system/calendar.h"
+
+#include <cstdio>
+
+#include "system/configuration.h"
+
+namespace sys {
+namespace {
+
+constexpr int kAm = 140, kPm = 141, kJanuary = 142, kSunday = 154;
+
+std::string trimBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string digits(int value, int width, char fill) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d", value);
+  std::string text = buffer;
+  if (int(text.size()) < width) text.insert(0, std::size_t(width) - text.size(), fill);
+  return text;
+}
+
+}  // namespace
+
+void Calendar::load(const Configuration& config) {
+  for (int m = 0; m < 12; ++m) names_.months[std::size_t(m)] = config.prompt(kJanuary + m);
+  for (int d = 0; d < 7; ++d) names_.days[std::size_t(d)] = config.prompt(kSunday + d);
+  names_.am = config.prompt(kAm);
+  names_.pm = config.prompt(kPm);
+}
+
+void Calendar::BuildDates(platform::Clock& clock) { BuildDates(clock.today()); }
+
+void Calendar::BuildDates(const platform::Date& date) {
+  std::string year = digits(date.year, 4, '0');
+  std::string day = digits(date.day, 2, ' ');
+  const std::string& month = names_.months.at(std::size_t((date.month + 11) % 12));
+  const std::string& weekday = names_.days.at(std::size_t(((date.dayOfWeek % 7) + 7) % 7));
+  dateLine = trimBlanks(weekday) + " " + trimBlanks(month) + " " + trimBlanks(day) + ", " + year;
+  shortDate = day + "-" + month.substr(0, 3) + "-" + year.substr(year.size() - 2);
+}
+
+}  // namespace sys

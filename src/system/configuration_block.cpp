@@ -1,0 +1,123 @@
+#include "system/configuration_block.h"
+
+#include <string_view>
+
+namespace sys::block {
+namespace {
+
+using Block = std::array<std::uint8_t, kSize>;
+
+constexpr void putString(Block& block, std::size_t at, std::string_view text,
+                         std::size_t capacity) {
+  block[at] = std::uint8_t(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) block[at + 1 + i] = std::uint8_t(text[i]);
+}
+
+// The identification text is put together from pieces here, so that the
+// field in the block is the program file's only copy of the whole pattern.
+constexpr void putIdField(Block& block) {
+  constexpr std::string_view pieces[] = {"Finger", "ly Instal", "lation Area"};
+  std::size_t at = 1;
+  for (std::string_view piece : pieces)
+    for (char c : piece) block[at++] = std::uint8_t(c);
+  block[0] = std::uint8_t(at - 1);
+}
+
+constexpr void putPromptTable(Block& block) {
+  block[kPromptTableOffset] = kSeparator;
+  for (std::size_t i = 0; i < shipped::kPrompts.size(); ++i) {
+    block[kPromptOffsets[i] - 1] = kSeparator;
+    putString(block, kPromptOffsets[i], shipped::kPrompts[i].text, shipped::kPrompts[i].capacity);
+  }
+  for (std::size_t i = kKeyboardLayoutOffset - 3; i < kKeyboardLayoutOffset; ++i)
+    block[i] = kSeparator;
+}
+
+constexpr bool isLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
+
+constexpr void putShiftTable(Block& block) {
+  auto pair = [&](int code, std::uint8_t key, std::uint8_t shifted) {
+    block[kShiftTableOffset + 2 * code] = key;
+    block[kShiftTableOffset + 2 * code + 1] = shifted;
+  };
+  for (int code = 0; code < 256; ++code) pair(code, std::uint8_t(code), std::uint8_t(code));
+  for (int c = 'a'; c <= 'z'; ++c) {
+    pair(c, std::uint8_t(c), std::uint8_t(c - 32));
+    pair(c - 32, std::uint8_t(c), std::uint8_t(c - 32));
+  }
+  const std::string_view pairs = shipped::kShiftPairs;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    auto key = std::uint8_t(pairs[i]), shifted = std::uint8_t(pairs[i + 1]);
+    pair(key, key, shifted);
+    pair(shifted, key, shifted);
+  }
+  for (std::size_t i = 0; i < shipped::kKeypadChars.size(); ++i) {
+    auto c = std::uint8_t(shipped::kKeypadChars[i]);
+    pair(shipped::kFirstKeypadCode + int(i), c, c);
+  }
+}
+
+constexpr void putShiftSets(Block& block) {
+  for (std::size_t set = 0; set < shipped::kShiftSets.size(); ++set)
+    for (char c : shipped::kShiftSets[set]) {
+      auto code = std::uint8_t(c);
+      block[kShiftSetsOffset + 32 * set + code / 8] |= std::uint8_t(1u << (code % 8));
+    }
+}
+
+constexpr void putSettingsImage(Block& block) {
+  std::size_t at = kSettingsImageOffset;
+  for (const auto& item : shipped::kColourTable) {
+    for (std::size_t slot = 0; slot < 8; ++slot) putString(block, at + 7 * slot, item.names[slot], 6);
+    for (std::size_t slot = 0; slot < 8; ++slot) block[at + 56 + slot] = item.attrs[slot];
+    at += 64;
+  }
+  const auto& s = shipped::kSettings;
+  putString(block, at, s.versionText, 4);
+  for (std::size_t i = 0; i < s.flags.size(); ++i) block[at + 5 + i] = s.flags[i] ? 1 : 0;
+  block[at + 15] = std::uint8_t(s.beepFrequency & 0xFF);
+  block[at + 16] = std::uint8_t(s.beepFrequency >> 8);
+  block[at + 17] = std::uint8_t(s.beepDuration & 0xFF);
+  block[at + 18] = std::uint8_t(s.beepDuration >> 8);
+}
+
+constexpr Block buildBlock() {
+  Block block{};
+  putIdField(block);
+  putPromptTable(block);
+  putString(block, kKeyboardLayoutOffset, shipped::kKeyboardLayoutFile, 12);
+  putString(block, kDefaultCourseOffset, shipped::kDefaultCourseFile, 12);
+  putShiftTable(block);
+  putShiftSets(block);
+  putSettingsImage(block);
+  return block;
+}
+
+constexpr bool promptsFit() {
+  for (const auto& p : shipped::kPrompts) {
+    if (p.text.size() > p.capacity) return false;
+    for (char c : p.text)
+      if (std::uint8_t(c) == kSeparator) return false;
+  }
+  return true;
+}
+static_assert(promptsFit(), "a shipped prompt outgrows its capacity or holds 0xFF");
+
+}  // namespace
+}  // namespace sys::block
+
+// The block itself: writable, initialised data with external linkage, so that
+// it stands in the program file byte for byte and can be rewritten there.
+[[gnu::used]] constinit std::array<std::uint8_t, sys::block::kSize> fingerlyConfigurationBlock =
+    sys::block::buildBlock();
+
+namespace sys::block {
+
+Bytes programBlock() { return Bytes(fingerlyConfigurationBlock); }
+
+std::span<const std::uint8_t, kIdTextLength + 1> identificationPattern() {
+  return std::span<const std::uint8_t, kIdTextLength + 1>(fingerlyConfigurationBlock.data(),
+                                                          kIdTextLength + 1);
+}
+
+}  // namespace sys::block

@@ -1,0 +1,129 @@
+#include "system/message_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos.h"
+#include "system/session.h"
+
+namespace sys {
+namespace {
+
+constexpr std::size_t kMinimumWidth = 56;
+constexpr std::size_t kMaximumText = 77;
+constexpr std::size_t kFileNameCapacity = 67;
+constexpr int kTopRow = 10;
+constexpr const char* kExitPrompt = "Press Alt-E to Exit Fingerly, Any other key to continue";
+constexpr const char* kContinuePrompt = "Press Any Key To Continue";
+
+// The codes this call reports, taken from the platform's pending codes.
+struct Codes {
+  int fault = 0, dos = 0, critical = -1, io = 0;
+};
+
+}  // namespace
+
+void MessageWindow::resetInputs() {
+  text.clear();
+  fileName.clear();
+  code = 0;
+  isError = true;
+  offersExit = true;
+  ignored.reset();
+}
+
+bool MessageWindow::show() {
+  auto& pending = platform::dos::pending();
+  allClear = true;
+  Codes codes;
+  codes.io = platform::dos::takeIoResult();
+  codes.critical = pending.criticalError;
+  pending.criticalError = -1;
+  codes.dos = pending.dosError;
+  codes.fault = pending.runtimeFault;
+
+  bool ignoredIo = codes.io != 0 && ignored.test(std::size_t(codes.io & 0xFF));
+  bool ignoredDos = codes.dos > 0 && ignored.test(std::size_t(codes.dos & 0xFF));
+  if (ignoredIo || ignoredDos) {
+    codes.io = 0;
+    codes.critical = -1;
+    codes.dos = 0;
+    pending.dosError = 0;
+    allClear = false;
+    isError = true;
+  }
+  if (text.empty() && codes.fault == 0 && codes.dos == 0 && codes.io == 0 && code == 0) {
+    ignored.reset();
+    fileName.clear();
+    isError = true;
+    offersExit = true;
+    return true;
+  }
+  allClear = false;
+
+  std::vector<std::string> lines;
+  std::string shownText = text.substr(0, kMaximumText);
+  std::size_t width = std::max(kMinimumWidth, shownText.size());
+  if (!fileName.empty())
+    lines.push_back(session_.config.prompt("File ") + fileName.substr(0, kFileNameCapacity));
+  if (!text.empty()) lines.push_back(text.size() >= 2 ? shownText : std::string());
+  if (codes.fault != 0) lines.push_back(ErrorText(codes.fault));
+  if (codes.dos != 0) lines.push_back(ErrorText(codes.dos));
+  if (codes.critical >= 0) lines.push_back(ErrorText(150 + codes.critical));
+  if (codes.io != 0) lines.push_back(ErrorText(codes.io));
+  if (code != 0) lines.push_back(CommandErrorText(code));
+  for (const auto& line : lines) width = std::max(width, line.size());
+  width = std::min(width, kMaximumText);
+
+  bool offerExit = isError && offersExit;
+  bool result = display(lines, width, offerExit, codes.fault != 0);
+
+  if (!isError) allClear = true;
+  resetInputs();
+  pending.dosError = 0;
+  if (result) pending.runtimeFault = 0;  // after Alt-E the fault's end is still to come
+  return result;
+}
+
+bool MessageWindow::display(const std::vector<std::string>& lines, std::size_t width,
+                            bool offerExit, bool faultPending) {
+  platform::Screen& screen = session_.screen;
+  const Configuration& config = session_.config;
+  int x1 = int((80 - width) / 2);
+  if (x1 < 1) x1 = 1;
+  platform::WindowSpec spec;
+  spec.rect = {x1, kTopRow, x1 + int(width) + 2, kTopRow + 2 + int(lines.size())};
+  spec.windowAttr = config.colour(colour::ErrorMessage, colour::Window);
+  spec.frameAttr = config.colour(colour::ErrorMessage, colour::Border);
+  spec.headerAttr = config.colour(colour::ErrorMessage, colour::Title);
+  spec.header = config.prompt("Message Window");
+
+  bool wasComposing = screen.writingToCopy();
+  screen.writeToCopy(false);
+  platform::Rect textWindow = screen.window();
+  platform::Attr textAttr = screen.textAttr();
+  screen.saveCursor();
+
+  bool result = true;
+  if (platform::Window* window = session_.windows.create(spec)) {
+    session_.windows.display(*window);
+    for (const auto& line : lines) screen.writeLine(line);
+    screen.write(offerExit ? kExitPrompt : kContinuePrompt);
+    platform::KeyWord key = screen.readKey();
+    if (key == platform::key::AltE && offerExit) {
+      result = false;
+      screen.setCursorShape(platform::CursorShape::Normal);
+      screen.clearWindow();
+      if (!faultPending) session_.endProgram(0);
+    }
+    session_.windows.dispose(*window);
+  }
+
+  screen.restoreCursor();
+  screen.setWindow(textWindow);
+  screen.setTextAttr(textAttr);
+  screen.writeToCopy(wasComposing);
+  return result;
+}
+
+}  // namespace sys

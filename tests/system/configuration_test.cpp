@@ -1,0 +1,160 @@
+#include "system/configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace sys {
+namespace {
+
+// A Configuration over a private copy of the block, so that tests that change
+// it leave the program's block alone.
+class ConfigurationCopy : public ::testing::Test {
+ protected:
+  ConfigurationCopy() {
+    auto live = block::programBlock();
+    std::copy(live.begin(), live.end(), bytes_.begin());
+  }
+  std::array<std::uint8_t, block::kSize> bytes_{};
+  Configuration config_{block::Bytes(bytes_)};
+};
+
+TEST_F(ConfigurationCopy, PromptsAreFoundByTheirShippedText) {
+  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Invalid Parameters");
+  EXPECT_EQ(config_.prompt("ESCAPE to leave OR \x18\x19 RETURN to select"),
+            "ESCAPE to leave OR \x18\x19 RETURN to select");
+  // "Translate Prompts" ships twice: the window title (30) comes first.
+  EXPECT_EQ(config_.promptCapacity(137), 30);
+  EXPECT_EQ(&config_.prompt("Translate Prompts"), &config_.prompt(137));
+}
+
+TEST_F(ConfigurationCopy, TranslatedPromptIsReadFromTheBlock) {
+  ASSERT_TRUE(config_.setPrompt(126, "Falsche Parameter"));
+  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Falsche Parameter");
+  std::size_t at = config_.promptOffset(126);
+  EXPECT_EQ(bytes_[at], 17);
+  EXPECT_EQ(bytes_[at - 1], 0xFF);
+  EXPECT_EQ(bytes_[at + 1 + 20], 0xFF) << "the next separator stays";
+}
+
+TEST_F(ConfigurationCopy, PromptsNeverOutgrowTheirEntries) {
+  std::string tooLong(21, 'x');
+  EXPECT_FALSE(config_.setPrompt(126, tooLong));
+  EXPECT_FALSE(config_.setPrompt(126, "a\xFF"));
+  EXPECT_EQ(config_.prompt(126), "Invalid Parameters");
+  EXPECT_TRUE(config_.setPrompt(126, std::string(20, 'y')));
+  EXPECT_EQ(config_.prompt(127), "Insufficient Memory to Load Editor");
+}
+
+TEST_F(ConfigurationCopy, SettingsAreReadAndWrittenInTheBlock) {
+  BasicDefaults s = config_.settings();
+  EXPECT_EQ(s.versionText, "3.21");
+  EXPECT_TRUE(s.lineBeep && s.beepAvailable && s.highlightNext && s.seeKeyboard);
+  EXPECT_FALSE(s.returnNeeded || s.fullScreen || s.seeMenu || s.useMouse);
+  EXPECT_EQ(s.beepFrequency, 440);
+  EXPECT_EQ(s.keyboardLayoutFile, "IBMPCRN.KEY");
+  EXPECT_EQ(s.defaultCourseFile, "KEYS.CRS");
+
+  s.beepFrequency = 1000;
+  s.seeMenu = true;
+  s.defaultCourseFile = "A_VERY_LONG_NAME.CRS";
+  config_.setSettings(s);
+  std::size_t group = block::kSettingsImageOffset + kColourTableSize;
+  EXPECT_EQ(bytes_[group + 15], 0xE8);
+  EXPECT_EQ(bytes_[group + 16], 0x03);
+  EXPECT_EQ(bytes_[group + 5 + 5], 1);
+  EXPECT_EQ(config_.settings().defaultCourseFile, "A_VERY_LONG_");
+}
+
+TEST(SettingsImage, EncodingRoundTripsTheShippedImageByteForByte) {
+  auto live = block::programBlock();
+  std::span<const std::uint8_t, kSettingsImageSize> image(live.data() + block::kSettingsImageOffset,
+                                                          kSettingsImageSize);
+  auto again = encodeSettingsImage(decodeSettingsImage(image));
+  EXPECT_TRUE(std::equal(again.begin(), again.end(), image.begin()));
+}
+
+TEST(SettingsImage, DamagedLengthBytesAreReadWithinTheirCapacity) {
+  std::array<std::uint8_t, kSettingsGroupSize> group{};
+  group[0] = 200;  // a VersionText "longer" than its 4 characters
+  group[1] = '9';
+  BasicDefaults values;
+  decodeSettingsGroup(group, values);
+  EXPECT_EQ(values.versionText.size(), 4u);
+}
+
+TEST_F(ConfigurationCopy, DefaultImageDiffersOnlyInTheProseWindowMarks) {
+  auto current = config_.settingsImage();
+  auto defaults = Configuration::defaultSettingsImage();
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < kSettingsImageSize; ++i)
+    if (current[i] != defaults[i]) differing.push_back(i);
+  ASSERT_FALSE(differing.empty());
+  for (std::size_t i : differing) {
+    EXPECT_GE(i, 4 * kColourItemSize + 5 * 7) << i;
+    EXPECT_LT(i, 5 * kColourItemSize) << i;
+  }
+  ColourTable table = decodeColourTable(defaults.first<kColourTableSize>());
+  EXPECT_EQ(table[4].names[5], "Unused");
+  EXPECT_EQ(table[4].attrs[7], 0x17);
+}
+
+TEST_F(ConfigurationCopy, RestoreDefaultsKeepsTheFileNames) {
+  BasicDefaults s = config_.settings();
+  s.beepFrequency = 19;
+  s.lineBeep = false;
+  s.keyboardLayoutFile = "GERMAN.KEY";
+  config_.setSettings(s);
+  config_.setColour(colour::ProseSource, 6, 0x4F);
+  config_.storeWorkingColours();
+  config_.restoreDefaultSettings();
+  BasicDefaults restored = config_.settings();
+  EXPECT_EQ(restored.beepFrequency, 440);
+  EXPECT_TRUE(restored.lineBeep);
+  EXPECT_EQ(restored.keyboardLayoutFile, "GERMAN.KEY");
+  EXPECT_EQ(config_.workingColours()[4].names[5], "Unused");
+  EXPECT_EQ(config_.colour(colour::ProseSource, 6), 0x17);
+}
+
+TEST_F(ConfigurationCopy, WorkingColoursFollowTheScreen) {
+  config_.startUp(true);
+  EXPECT_EQ(config_.colour(colour::ErrorMessage, colour::Title), 0x5E);
+  EXPECT_EQ(config_.workingColours()[1].names[4], "HomeKy");
+
+  config_.startUp(false);
+  EXPECT_EQ(config_.workingColours()[1].names[4], "Hilite");
+  const auto& mono = Configuration::monochromeTable();
+  for (int item = 1; item <= 15; ++item)
+    for (int slot = 1; slot <= 8; ++slot)
+      EXPECT_EQ(config_.colour(item, slot),
+                platform::Screen::monochrome(mono[std::size_t(item - 1)].attrs[std::size_t(slot - 1)]));
+  // A monochrome screen never writes its table into the block.
+  config_.setColour(1, 1, 0x70);
+  config_.storeWorkingColours();
+  EXPECT_EQ(config_.settingsImage()[56], 0x2F);
+}
+
+TEST_F(ConfigurationCopy, StartUpCopiesDefaultsLinesAndItemNames) {
+  config_.startUp(true);
+  EXPECT_EQ(config_.defaultsLine(1), "Line beep ................................ YES ");
+  EXPECT_EQ(config_.defaultsLine(14), "Default initial course file ..... KEYS.CRS     ");
+  EXPECT_EQ(config_.colourItemName(5), "Prose Source Window   ");
+  EXPECT_EQ(config_.colourItemName(15), "Editor");
+  // Translations made during the run show from the next start.
+  config_.setPrompt(189, "Texteditor");
+  EXPECT_EQ(config_.colourItemName(15), "Editor");
+}
+
+TEST_F(ConfigurationCopy, ShiftTableAndSetsAreViewsOfTheBlock) {
+  EXPECT_EQ(config_.shiftTable()[2 * '!'], '1');
+  EXPECT_EQ(config_.shiftTable()[2 * '!' + 1], '!');
+  config_.setShiftPair('!', '!', '!');
+  EXPECT_EQ(bytes_[block::kShiftTableOffset + 2 * '!'], '!');
+  EXPECT_TRUE(config_.shiftSet(0)['H' / 8] & (1 << ('H' % 8)));
+}
+
+}  // namespace
+}  // namespace sys
