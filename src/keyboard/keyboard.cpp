@@ -1,23 +1,39 @@
 #include "keyboard/keyboard.h"
 
-#include "keyboard/layout_file.h"
+#include <vector>
+
 #include "platform/dos.h"
 
 namespace keyboard {
 
 namespace {
 
-// Shows the pending failure of one step of reading the layout, with the file
-// name; a failed open or read ends the program.
-void report(sys::Session& session, const std::string& path, int dosError, bool fatal) {
-  if (dosError == 0) return;
-  platform::dos::pending().ioResult = dosError;
+// Shows what the last step of reading the layout left pending, with the file
+// name. A failed open or read ends the program.
+void reportStep(sys::Session& session, const std::string& path, bool fatal) {
+  const bool failed = platform::dos::pending().ioResult != 0;
   session.messages.fileName = path;
   session.messages.show();
-  if (fatal) {
+  if (failed && fatal) {
     session.screen.setCursorShape(platform::CursorShape::Normal);
     session.endProgram(0);
   }
+}
+
+// The layout image as far as the file goes (at most one image).
+std::vector<std::uint8_t> readLayout(sys::Session& session) {
+  const std::string& directory = session.dirs.program;
+  const std::string name = session.config.settings().keyboardLayoutFile;
+  const std::string path = directory + name;
+  platform::dos::File file;
+  file.open(platform::dos::resolveNoCase(directory, name), platform::dos::Access::Read);
+  reportStep(session, path, true);
+  std::vector<std::uint8_t> image(kLayoutBytes);
+  image.resize(file.read(image.data(), image.size()));
+  reportStep(session, path, true);
+  file.close();
+  reportStep(session, path, false);
+  return image;
 }
 
 }  // namespace
@@ -38,14 +54,10 @@ StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config) {
 }
 
 void LoadKeyboard(sys::Session& session, KeyboardState& state) {
-  const LayoutFileRead file =
-      ReadLayoutFile(session.dirs.program, session.config.settings().keyboardLayoutFile);
-  report(session, file.path, file.openError, true);
-  report(session, file.path, file.readError, true);
-  report(session, file.path, file.closeError, false);
-  ShowKeyboard(session.screen, state, file.bytes, ShiftTableFrom(session.config.shiftTable()),
+  const std::vector<std::uint8_t> image = readLayout(session);
+  ShowKeyboard(session.screen, state, image, ShiftTableFrom(session.config.shiftTable()),
                StoredShiftSetsOf(session.config), KeyColoursOf(session.config),
-               session.screen.colour());
+               session.config.colourScreen());
 }
 
 KeyPainter Keys(sys::Session& session, KeyboardState& state) {
