@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "keyboard/key_map.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
@@ -11,7 +12,8 @@
 namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  startUp(session, directories);
+  keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
+  startUp(session, directories, keyboard);
   CommandLoop loop(session);
   loop.run();
   shutDown(session);
