@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 
@@ -15,6 +16,13 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
   keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
   startUp(session, directories, keyboard);
   CommandLoop loop(session);
+  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
+  menu->setSelectKeys(MainMenuSelectKeys());
+  loop.setMenu([&menu] {
+    platform::MenuChoice choice = menu->run();
+    return CommandLoop::MenuChoice{choice.id, choice.key};
+  });
+  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
   loop.run();
   shutDown(session);
 }
