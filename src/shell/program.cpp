@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "keyboard/key_map.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
@@ -12,7 +13,8 @@
 namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  startUp(session, directories);
+  keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
+  startUp(session, directories, keyboard);
   CommandLoop loop(session);
   std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
   menu->setSelectKeys(MainMenuSelectKeys());
