@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "keyboard/keyboard.h"
 #include "platform/dos.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
@@ -90,7 +91,7 @@ void deleteSupervisorFiles(sys::Session& session) {
   }
 }
 
-void createMainWindows(sys::Session& session) {
+void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard) {
   const sys::Configuration& config = session.config;
   platform::WindowStack& windows = session.windows;
   platform::Screen& screen = session.screen;
@@ -107,8 +108,7 @@ void createMainWindows(sys::Session& session) {
       windows.create(windowSpec(config, sys::colour::KeyBoard, {1, 1, 80, 12}, false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
-  // The keyboard layout is loaded and drawn here once the keyboard subsystem
-  // is part of the program.
+  keyboard::LoadKeyboard(session, keyboard);
   if (!session.flags.keyboardShown && session.main.instructions)
     windows.bringToTop(*session.main.instructions);
 
@@ -122,9 +122,11 @@ void createMainWindows(sys::Session& session) {
   screen.setTextAttr(config.colour(sys::colour::MainDisplay, Window));
 }
 
-void startUp(sys::Session& session, const std::vector<std::string>& directories) {
+void startUp(sys::Session& session, const std::vector<std::string>& directories,
+             keyboard::KeyboardState& keyboard) {
   platform::Screen& screen = session.screen;
   // 1. The toolkit, message window, memory hook and colours are the session's.
+  keyboard::ResetKeyboardState(keyboard);
   clearScreen(session);
   // 2-4. Directories.
   session.dirs = takeDirectories(session, directories);
@@ -152,7 +154,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories)
   // 19-23. Compose the three windows off screen.
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  createMainWindows(session);
+  createMainWindows(session, keyboard);
   // 24. The status line, header and instructions come with the exercise
   // screen; then the copy goes to the display in one move.
   screen.writeToCopy(false);
