@@ -195,8 +195,12 @@ void ApplyStudentSettings(sys::Session& session) {
 }
 
 void DeleteSupervisorFiles(sys::Session& session) {
+  auto& pending = dos::pending();
   auto found = dos::findFiles(session.dirs.student + std::string(kSupervisorFileMask));
-  dos::pending().dosError = 0;  // "no more files" ends every search
+  // Finding none is the usual case, not an error.
+  if (pending.dosError == dos::code::NoMoreFiles) pending.dosError = 0;
+  if (pending.dosError != 0) session.messages.show();
+  // Each file is met once: a file that cannot be removed is reported and passed over.
   for (const auto& entry : found) {
     if (entry.isDirectory) continue;
     if (!dos::deleteFile(session.dirs.student + entry.name)) {

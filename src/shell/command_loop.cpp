@@ -1,5 +1,7 @@
 #include "shell/command_loop.h"
 
+#include "course/student_file.h"
+
 #include <array>
 
 #include "shell/start_up.h"
@@ -189,6 +191,7 @@ void CommandLoop::toggleKeyboardAndInstructions() {
 
 void shutDown(sys::Session& session) {
   platform::Screen& screen = session.screen;
+  course::SaveStudentFile(session);
   deleteSupervisorFiles(session);
   screen.writeToCopy(false);
   screen.setCursorShape(platform::CursorShape::Normal);

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "keyboard/key_map.h"
+#include "course/course.h"
+#include "course/course_change.h"
+#include "course/log_on.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
@@ -14,8 +17,12 @@ namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
   keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
-  startUp(session, directories, keyboard);
+  startUp(session, directories, keyboard, course::LogOn);
   CommandLoop loop(session);
+  loop.setCommand(command::NewCourse, [&session] {
+    course::ChooseCourse(session);
+    course::SelectCurrentLine(session);
+  });
   std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
   menu->setSelectKeys(MainMenuSelectKeys());
   loop.setMenu([&menu] {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "keyboard/keyboard.h"
+#include "course/course.h"
+#include "course/student_file.h"
 #include "platform/dos.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
@@ -78,18 +80,7 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
   return dirs;
 }
 
-void deleteSupervisorFiles(sys::Session& session) {
-  auto& pending = platform::dos::pending();
-  auto found = platform::dos::findFiles(session.dirs.student + "SUPERV*.FGR");
-  // Finding none is the usual case, not an error.
-  if (pending.dosError == platform::dos::code::NoMoreFiles) pending.dosError = 0;
-  if (pending.dosError != 0) session.messages.show();
-  for (const auto& entry : found) {
-    std::string path = session.dirs.student + entry.name;
-    if (!platform::dos::deleteFile(path)) session.messages.fileName = path;
-    session.messages.show();
-  }
-}
+void deleteSupervisorFiles(sys::Session& session) { course::DeleteSupervisorFiles(session); }
 
 void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard) {
   const sys::Configuration& config = session.config;
@@ -123,7 +114,8 @@ void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard)
 }
 
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
-             keyboard::KeyboardState& keyboard) {
+             keyboard::KeyboardState& keyboard,
+             const std::function<void(sys::Session&)>& logOn) {
   platform::Screen& screen = session.screen;
   // 1. The toolkit, message window, memory hook and colours are the session's.
   keyboard::ResetKeyboardState(keyboard);
@@ -144,11 +136,18 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
     screen.setMouseEnabled(true);
   // 10. Help context; the help routine is installed by the help subsystem.
   session.helpContext = 4;
-  // 11-13. Help file, log-on and supervisor mode come with their subsystems.
+  // 11. The help file comes with its subsystem.
+  // 12-13. Log-on: the student file, the student's settings and course, and
+  // supervisor mode.
+  if (logOn) logOn(session);
   // 14. The main menu comes with its Part of the shell.
   // 15. Hide the cursor.
   screen.setCursorShape(platform::CursorShape::Hidden);
-  // 16-17. The starting line is chosen once a course is loaded.
+  // 16-17. The first line not yet completed, or the last line.
+  if (session.student.hasCourse()) {
+    session.course.currentLine = std::uint16_t(course::FirstUncompletedLine(session.student));
+    course::SelectCurrentLine(session);
+  }
   // 18. Loop flags and the typed-line store.
   setInitialFlags(session);
   // 19-23. Compose the three windows off screen.

@@ -5,6 +5,7 @@
 // places marked in start_up.cpp.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ void deleteSupervisorFiles(sys::Session& session);
 
 // Everything before the command loop. Ends the program (exit code 0) when a
 // main window cannot be created or the keyboard layout cannot be read.
+// logOn, when given, runs at the log-on step (it opens the student file and
+// loads the course); the run then starts at the first line not yet completed.
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
-             keyboard::KeyboardState& keyboard);
+             keyboard::KeyboardState& keyboard,
+             const std::function<void(sys::Session&)>& logOn = {});
 
 // Creates and shows the three main windows (composing in the screen copy),
 // the keyboard window with its layout drawn.

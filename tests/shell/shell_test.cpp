@@ -121,9 +121,17 @@ TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
 }
 
 TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
+  auto students = std::filesystem::path(FINGERLY_BINARY_DIR) / "shell_test_run_students";
+  std::filesystem::remove_all(students);
+  std::filesystem::create_directories(students);
+  backend_.pushKey(key::Return);  // log on as a new person
+  backend_.pushText("Ann\rLEE\r");
   backend_.pushKeys({key::F8, platform::charKey('x'), key::AltE});
   const std::string program = std::string(FINGERLY_BINARY_DIR) + "/program/";
-  EXPECT_EQ(run({program, program, program}), 0);
+  const std::string courses = std::string(FINGERLY_SOURCE_DIR) + "/data/courses/";
+  EXPECT_EQ(run({students.string() + "/", courses, program}), 0);
+  EXPECT_TRUE(std::filesystem::exists(students / "LEE1.FGR"));
+  std::filesystem::remove_all(students);
   EXPECT_EQ(session_.lastCommand, std::uint32_t(command::Exit));
   EXPECT_FALSE(session_.flags.running);
   EXPECT_EQ(row(1), std::string(80, ' '));

@@ -1,0 +1,79 @@
+// A whole run with a student: log-on before the command loop, the first line
+// not yet completed, the file saved at the end, no supervisor file left over.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "shell/program.h"
+#include "system/session.h"
+#include "system/supervisor_name.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+namespace key = platform::key;
+
+struct Ended {
+  int code;
+};
+
+class StudentRun : public ::testing::Test {
+ protected:
+  StudentRun() {
+    platform::dos::pending() = {};
+    session.exitProcess = [](int code) { throw Ended{code}; };
+    std::string pattern = (fs::temp_directory_path() / "fingerly-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    students = pattern;
+  }
+  ~StudentRun() override { fs::remove_all(students); }
+
+  int run() {
+    try {
+      runSession(session, {students.string() + "/",
+                           std::string(FINGERLY_SOURCE_DIR) + "/data/courses/",
+                           std::string(FINGERLY_BINARY_DIR) + "/program/"});
+    } catch (const Ended& ended) {
+      return ended.code;
+    }
+    return -1;
+  }
+
+  fs::path students;
+  platform::HeadlessBackend backend;
+  platform::Screen screen{backend};
+  sys::Session session{screen};
+};
+
+TEST_F(StudentRun, SupervisorFilesAreGoneAfterStartUpAndAfterExit) {
+  std::ofstream(students / "SUPERV1.FGR") << "left over";
+  backend.pushKey(key::Return);
+  backend.pushText(std::string(sys::kSupervisorName) + "\r");
+  // While the loop runs, the supervisor's new file exists; Alt-E ends the run.
+  backend.pushKey(key::AltE);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(session.supervisorMode);
+  EXPECT_EQ(session.student.fileName, "SUPERV1.FGR");
+  EXPECT_FALSE(session.student.file.isOpen());
+  EXPECT_TRUE(fs::is_empty(students));
+}
+
+TEST_F(StudentRun, NewStudentStartsAtLineOneAndTheFileIsSaved) {
+  backend.pushKey(key::Return);
+  backend.pushText("Ann\rLEE\r");
+  backend.pushKey(key::AltE);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(session.course.currentLine, 1);
+  EXPECT_FALSE(session.student.file.isOpen());
+  EXPECT_EQ(fs::file_size(students / "LEE1.FGR"),
+            std::uintmax_t(1061 + 21 + 33 * session.course.lineCount));
+}
+
+}  // namespace
+}  // namespace shell
