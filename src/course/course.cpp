@@ -66,6 +66,12 @@ std::string CourseLineText(const sys::Session& session, int n) {
 
 std::vector<LinePosition> SearchPositions(const sys::Session& session) {
   const auto& course = session.course;
+  if (session.student.hasCourse()) {
+    std::vector<LinePosition> positions;
+    for (const auto& record : session.student.current().records)
+      positions.push_back({record.lesson, record.exercise, record.lineInExercise});
+    return positions;
+  }
   std::size_t count = std::min<std::size_t>(course.lines.size(), std::size_t(std::max<int>(course.lineCount, 0)));
   return PositionsOf(std::span(course.lines).first(count));
 }
@@ -80,6 +86,18 @@ void SelectCurrentLine(sys::Session& session) {
     view.requiredWpm = unit->requiredWpm;
     view.requiredAccuracy = unit->requiredAccuracy;
     view.repetitions = unit->repetitions;
+  }
+  auto& student = session.student;
+  if (student.hasCourse() && course.currentLine >= 1 &&
+      course.currentLine <= student.current().records.size()) {
+    auto& entry = student.current();
+    entry.savedLine = std::int16_t(course.currentLine);
+    course.name = entry.name;
+    const auto& record = entry.records[course.currentLine - 1];
+    view.lesson = record.lesson;
+    view.exercise = record.exercise;
+    view.line = record.lineInExercise;
+    view.attempts = record.attempts;
   }
   course.view = view;
 }

@@ -44,11 +44,11 @@ void StartNewCourse(sys::Session& session, const std::string& name) {
   student.currentSlot = int(student.courses.size());
   student.header.currentCourse = student.current().name;
   student.header.courseCount = std::uint8_t(student.courses.size());
+  session.course.currentLine = 1;
   WriteCourseProgress(session);
   student.appendAt += sys::kCourseEntrySize +
                       std::int64_t(student.current().lineCount) * sys::kStudentRecordSize;
   WriteStudentHeader(session);
-  session.course.currentLine = 1;
   RebuildLessonIndex(session);
 }
 

@@ -161,7 +161,10 @@ int FirstUncompletedLine(const sys::StudentState& student) {
 void WriteCourseProgress(sys::Session& session) {
   auto& student = session.student;
   if (!student.hasCourse() || !student.file.isOpen()) return;
-  WriteAt(session, student.current().filePosition, EncodeCourseBlock(student.current()));
+  auto& entry = student.current();
+  if (session.course.currentLine >= 1 && session.course.currentLine <= entry.lineCount)
+    entry.savedLine = std::int16_t(session.course.currentLine);
+  WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
   ReportFileResult(session);
 }
 

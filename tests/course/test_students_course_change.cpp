@@ -50,6 +50,7 @@ class CourseChange : public StudentRun {
 TEST_F(CourseChange, CourseTakenBeforeResumesAtItsSavedLine) {
   openTwoCourseStudent();
   session.student.record(2).attempts = 7;  // progress in WORDS not yet written
+  session.course.currentLine = 4;
   ASSERT_TRUE(course::ChangeCourse(session, "KEYS", true));
   EXPECT_EQ(session.student.currentSlot, 1);
   EXPECT_EQ(session.course.currentLine, 3);
@@ -58,6 +59,7 @@ TEST_F(CourseChange, CourseTakenBeforeResumesAtItsSavedLine) {
   Bytes b{file};
   EXPECT_EQ(b.str(72), "KEYS");  // the header names the new current course
   EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 21 + 33 + 4), 7);  // WORDS was written back
+  EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 11), 4);            // with the line it was left at
   EXPECT_EQ(file.size(), twoCourseSize());
 }
 
@@ -72,7 +74,9 @@ TEST_F(CourseChange, NewCourseIsAppendedAtTheEnd) {
   EXPECT_EQ(b.u8(81), 3);
   EXPECT_EQ(b.str(72), "PROSE");
   EXPECT_EQ(b.str(twoCourseSize()), "PROSE");
+  EXPECT_EQ(b.i16(twoCourseSize() + 11), 1);  // saved line
   EXPECT_EQ(b.i32(twoCourseSize() + 13), std::int32_t(twoCourseSize()));
+  EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 11), 2);  // WORDS was left at line 2
   // The file reads back whole, with PROSE current.
   session.student.file.close();
   auto parsed = course::ParseStudentFile(file);
