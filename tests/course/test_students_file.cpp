@@ -245,6 +245,28 @@ TEST_F(StudentFile, NewStudentWhoseFirstCourseFailsLeavesNoFile) {
   EXPECT_FALSE(exists("SMITH1.FGR"));
 }
 
+TEST_F(StudentFile, StudentsOwnSettingsAreAppliedAndStored) {
+  auto file = existingFile({{"KEYS", 4, 0}}, "KEYS");
+  const std::size_t frequency = 82 + 960 + 15;
+  file[frequency] = 0x20;  // 800 Hz
+  file[frequency + 1] = 0x03;
+  file[82 + 56] = 0x4E;  // first attribute of colour item 1
+  writeStudent("JONES1.FGR", file);
+  ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+  EXPECT_EQ(session.config.settings().beepFrequency, 800);
+  EXPECT_EQ(session.config.colour(1, 1), 0x4E);
+
+  auto values = session.config.settings();
+  values.beepFrequency = 1000;
+  session.config.setSettings(values);
+  session.config.setColour(1, 1, 0x1F);
+  course::StoreStudentSettings(session);
+  auto stored = readStudent("JONES1.FGR");
+  Bytes b{stored};
+  EXPECT_EQ(b.i16(frequency), 1000);
+  EXPECT_EQ(b.u8(82 + 56), 0x1F);
+}
+
 TEST_F(StudentFile, SupervisorFilesAreDeleted) {
   writeStudent("SUPERV1.FGR", {1});
   writeStudent("superv2.fgr", {1});
