@@ -1,0 +1,67 @@
+// The real program in a pseudo-terminal: start-up, the first screen and the
+// end with Alt-E.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/pty_session.h"
+
+namespace {
+
+using testsupport::PtySession;
+
+constexpr const char* kAltE = "\x1b" "e";
+constexpr int kWaitMs = 5000;
+
+std::unique_ptr<PtySession> startFingerly(std::vector<std::string> args) {
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.args = std::move(args);
+  // The program folder of the build is the current directory: it holds the
+  // keyboard layout that start-up draws.
+  options.cwd = std::string(FINGERLY_BINARY_DIR) + "/program";
+  std::string error;
+  auto session = PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+TEST(StartUp, TwoParametersShowInvalidParametersAndGoOn) {
+  auto s = startFingerly({"students/", "courses/"});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->waitForText("Invalid Parameters", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText("Message Window", kWaitMs));
+  s->send("\r");
+  // The run goes on to the first screen: the exercise window's frame on row 13.
+  ASSERT_TRUE(s->waitUntil(
+      [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
+      << s->screen().screenText();
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+TEST(StartUp, FirstScreenHasTheDateLineAndAltEEnds) {
+  auto s = startFingerly({});
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->waitUntil(
+      [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
+      << s->screen().screenText();
+  std::string dateRow = s->screen().rowText(1);
+  EXPECT_NE(dateRow.find(", 20"), std::string::npos) << dateRow;
+  s->send(kAltE);
+  ASSERT_TRUE(s->waitForBytes("Thanks for using FINGERLY", kWaitMs)) << s->received();
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(s->screen().altScreen());
+  termios now{};
+  ASSERT_TRUE(s->termiosNow(&now));
+  EXPECT_TRUE(testsupport::sameTerminalModes(now, s->termiosAtStart()));
+}
+
+}  // namespace
