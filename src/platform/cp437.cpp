@@ -61,6 +61,16 @@ const std::array<std::string, 256>& utf8Table() {
   return table;
 }
 
+const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
+  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
+    std::unordered_map<char32_t, std::uint8_t> m;
+    for (int i = 255; i >= 1; --i) m[kTable[i]] = std::uint8_t(i);
+    m[U' '] = ' ';
+    return m;
+  }();
+  return reverse;
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t ch) { return kTable[ch]; }
@@ -74,13 +84,14 @@ std::string cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+int unicodeToCp437(char32_t c) {
+  const auto& reverse = reverseTable();
+  auto it = reverse.find(c);
+  return it == reverse.end() ? -1 : it->second;
+}
+
 std::string utf8ToCp437(std::string_view text) {
-  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
-    std::unordered_map<char32_t, std::uint8_t> m;
-    for (int i = 255; i >= 1; --i) m[kTable[i]] = std::uint8_t(i);
-    m[U' '] = ' ';
-    return m;
-  }();
+  const auto& reverse = reverseTable();
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     unsigned char b = text[i];

@@ -13,6 +13,8 @@ char32_t cp437ToUnicode(std::uint8_t ch);
 const std::string& cp437ToUtf8(std::uint8_t ch);
 // Code page 437 text as UTF-8.
 std::string cp437ToUtf8(std::string_view text);
+// The code page 437 byte that shows a Unicode code point, or -1 when it has none.
+int unicodeToCp437(char32_t c);
 // UTF-8 text as code page 437; characters it lacks become '?'.
 std::string utf8ToCp437(std::string_view text);
 

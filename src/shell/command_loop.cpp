@@ -122,13 +122,44 @@ void CommandLoop::readKeyCommand() {
 
 void CommandLoop::toggleMenu() {
   session_.lastCommand = 0;
+  if (session_.flags.menuShown && eraseMenu_) eraseMenu_(true);
   session_.flags.menuShown = !session_.flags.menuShown;
+}
+
+// What a shown menu does around a command: the commands that take the screen
+// close it; those that return to it take it off and show it again at the next
+// command read with the same submenu open; F8 takes it off the screen only.
+void CommandLoop::applyMenuRule(int id) {
+  if (!session_.flags.menuShown || !eraseMenu_) return;
+  switch (id) {
+    case command::Do:
+    case command::Display:
+    case command::NewCourse:
+    case command::Statistics:
+      eraseMenu_(true);
+      session_.flags.menuShown = false;
+      break;
+    case command::KeyboardOrInstructions:
+    case command::Editor:
+    case command::Prior:
+    case command::Next:
+    case command::First:
+    case command::Last:
+    case command::GoTo:
+    case command::LessonIndex:
+      eraseMenu_(false);
+      break;
+    default:
+      if (id >= command::BasicDefaults && id <= command::RestoreDefaults) eraseMenu_(false);
+      break;
+  }
 }
 
 void CommandLoop::dispatch(int id) {
   session_.lastCommand = std::uint32_t(id);
   if (isCursorCommand(id) && session_.flags.keyboardShown) return;
   if (int help = helpContextOf(id); help >= 0) session_.helpContext = std::uint16_t(help);
+  applyMenuRule(id);
   if (auto found = actions_.find(id); found != actions_.end()) found->second();
 }
 

@@ -45,6 +45,9 @@ class CommandLoop {
     platform::KeyWord key = 0;
   };
   void setMenu(std::function<MenuChoice()> runMenu) { runMenu_ = std::move(runMenu); }
+  // Takes the menu off the screen; with resetSelection its next showing starts
+  // at the first item with no submenu open, otherwise with the same path.
+  void setMenuEraser(std::function<void(bool resetSelection)> erase) { eraseMenu_ = std::move(erase); }
 
   // Reads and dispatches commands while the session's Running flag is set.
   void run();
@@ -54,6 +57,7 @@ class CommandLoop {
 
  private:
   void toggleMenu();
+  void applyMenuRule(int id);
   void toggleKeyboardAndInstructions();
   void readMenuCommand();
   void readKeyCommand();
@@ -61,6 +65,7 @@ class CommandLoop {
   sys::Session& session_;
   std::map<int, std::function<void()>> actions_;
   std::function<MenuChoice()> runMenu_;
+  std::function<void(bool)> eraseMenu_;
 };
 
 // The end of a run: the work files go, the screen is cleared with the closing

@@ -2,17 +2,27 @@
 
 #include <cstdio>
 
+#include "keyboard/key_map.h"
 #include "platform/screen.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
+#include "shell/main_menu.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 
 namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  startUp(session, directories);
+  keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
+  startUp(session, directories, keyboard);
   CommandLoop loop(session);
+  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
+  menu->setSelectKeys(MainMenuSelectKeys());
+  loop.setMenu([&menu] {
+    platform::MenuChoice choice = menu->run();
+    return CommandLoop::MenuChoice{choice.id, choice.key};
+  });
+  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
   loop.run();
   shutDown(session);
 }

@@ -1,12 +1,8 @@
 #include "shell/start_up.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "keyboard/keyboard.h"
 #include "platform/dos.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
@@ -18,26 +14,15 @@ using sys::colour::Border;
 using sys::colour::Title;
 using sys::colour::Window;
 
+// The current directory; "./" when it cannot be read (the code stays pending).
 std::string currentDirectory() {
-  std::string path(4096, '\0');
-  if (!::getcwd(path.data(), path.size())) {
-    platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
-    return "./";
-  }
-  path.resize(std::strlen(path.c_str()));
-  return path;
+  std::string dir = platform::dos::currentDirectory();
+  return dir.empty() ? "./" : dir;
 }
 
 std::string withSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
-}
-
-bool matchesSupervisorFile(std::string_view name) {
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
-  std::string n;
-  for (char c : name) n.push_back(upper(c));
-  return n.size() >= 10 && n.starts_with("SUPERV") && n.ends_with(".FGR");
 }
 
 void clearScreen(sys::Session& session) {
@@ -94,21 +79,19 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
 }
 
 void deleteSupervisorFiles(sys::Session& session) {
-  DIR* dir = ::opendir(session.dirs.student.c_str());
-  if (!dir) return;  // no folder, no work files
-  while (dirent* entry = ::readdir(dir)) {
-    if (!matchesSupervisorFile(entry->d_name)) continue;
-    std::string path = session.dirs.student + entry->d_name;
-    if (::unlink(path.c_str()) != 0) {
-      platform::dos::pending().ioResult = platform::dos::errnoToDos(errno);
-      session.messages.fileName = path;
-    }
+  auto& pending = platform::dos::pending();
+  auto found = platform::dos::findFiles(session.dirs.student + "SUPERV*.FGR");
+  // Finding none is the usual case, not an error.
+  if (pending.dosError == platform::dos::code::NoMoreFiles) pending.dosError = 0;
+  if (pending.dosError != 0) session.messages.show();
+  for (const auto& entry : found) {
+    std::string path = session.dirs.student + entry.name;
+    if (!platform::dos::deleteFile(path)) session.messages.fileName = path;
     session.messages.show();
   }
-  ::closedir(dir);
 }
 
-void createMainWindows(sys::Session& session) {
+void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard) {
   const sys::Configuration& config = session.config;
   platform::WindowStack& windows = session.windows;
   platform::Screen& screen = session.screen;
@@ -125,8 +108,7 @@ void createMainWindows(sys::Session& session) {
       windows.create(windowSpec(config, sys::colour::KeyBoard, {1, 1, 80, 12}, false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
-  // The keyboard layout is loaded and drawn here once the keyboard subsystem
-  // is part of the program.
+  keyboard::LoadKeyboard(session, keyboard);
   if (!session.flags.keyboardShown && session.main.instructions)
     windows.bringToTop(*session.main.instructions);
 
@@ -140,9 +122,11 @@ void createMainWindows(sys::Session& session) {
   screen.setTextAttr(config.colour(sys::colour::MainDisplay, Window));
 }
 
-void startUp(sys::Session& session, const std::vector<std::string>& directories) {
+void startUp(sys::Session& session, const std::vector<std::string>& directories,
+             keyboard::KeyboardState& keyboard) {
   platform::Screen& screen = session.screen;
   // 1. The toolkit, message window, memory hook and colours are the session's.
+  keyboard::ResetKeyboardState(keyboard);
   clearScreen(session);
   // 2-4. Directories.
   session.dirs = takeDirectories(session, directories);
@@ -170,7 +154,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories)
   // 19-23. Compose the three windows off screen.
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  createMainWindows(session);
+  createMainWindows(session, keyboard);
   // 24. The status line, header and instructions come with the exercise
   // screen; then the copy goes to the display in one move.
   screen.writeToCopy(false);

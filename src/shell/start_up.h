@@ -13,6 +13,10 @@ class Session;
 struct Directories;
 }
 
+namespace keyboard {
+struct KeyboardState;
+}
+
 namespace shell {
 
 // The three directories from the command line: none (the current directory
@@ -25,10 +29,12 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
 void deleteSupervisorFiles(sys::Session& session);
 
 // Everything before the command loop. Ends the program (exit code 0) when a
-// main window cannot be created.
-void startUp(sys::Session& session, const std::vector<std::string>& directories);
+// main window cannot be created or the keyboard layout cannot be read.
+void startUp(sys::Session& session, const std::vector<std::string>& directories,
+             keyboard::KeyboardState& keyboard);
 
-// Creates and shows the three main windows (composing in the screen copy).
-void createMainWindows(sys::Session& session);
+// Creates and shows the three main windows (composing in the screen copy),
+// the keyboard window with its layout drawn.
+void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard);
 
 }  // namespace shell

@@ -10,7 +10,10 @@ namespace {
 constexpr int kLeft = 31, kTop = 1, kRight = 75, kBottom = 8;
 constexpr int kTextColumn = 32;
 constexpr std::string_view kTitleTemplate = " Fingerly                     Version X.XX ";
-constexpr std::size_t kTitleAt = 2, kVersionAt = 38;  // 0-based: characters 3 and 39
+// The title goes over the template's own name (characters 2 to 14), so that
+// the shipped title leaves the row as the template shows it; the version over
+// "X.XX" (characters 39 to 42).
+constexpr std::size_t kTitleAt = 1, kVersionAt = 38;
 constexpr std::size_t kVersionWidth = 4;
 
 std::string titleRow(std::string_view versionText) {

@@ -1,0 +1,72 @@
+// Figures of the terminal renderer: bytes sent for typical changes in each
+// colour mode, and the time of a full repaint (median of many).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/renderer.h"
+
+using namespace platform;
+
+namespace {
+
+CellGrid patterned(int seed) {
+  CellGrid g;
+  for (int i = 0; i < kScreenCells; ++i)
+    g[std::size_t(i)] = Cell{std::uint8_t((i * 7 + seed) % 256), Attr((i / 13 + seed) % 128)};
+  return g;
+}
+
+void measure(ColourMode mode, const char* name) {
+  CursorState cursor{25, 1, CursorShape::Normal};
+  CellGrid screen;
+  screen.fill(Cell{' ', 0x1F});
+
+  Renderer r({mode, true});
+  r.render(screen, cursor);
+  CellGrid one = screen;
+  one[cellIndex(12, 40)] = Cell{'X', 0x1F};
+  std::size_t oneCell = r.render(one, cursor).size();
+  CellGrid oneColoured = one;
+  oneColoured[cellIndex(3, 3)] = Cell{'Y', 0x4E};
+  std::size_t oneCellNewColour = r.render(oneColoured, cursor).size();
+
+  Renderer labels({mode, true});
+  labels.render(screen, cursor);
+  CellGrid label = screen;
+  const char* text = "Lesson7";
+  for (int i = 0; i < 7; ++i) label[cellIndex(2, 60 + i)] = Cell{std::uint8_t(text[i]), 0x1E};
+  std::size_t labelBytes = labels.render(label, cursor).size();
+
+  Renderer whole({mode, true});
+  whole.render(screen, cursor);
+  std::size_t wholeBytes = whole.render(patterned(3), cursor).size();
+
+  std::vector<double> times;
+  Renderer repaint({mode, true});
+  CellGrid full = patterned(5);
+  for (int i = 0; i < 301; ++i) {
+    repaint.invalidate();
+    auto start = std::chrono::steady_clock::now();
+    std::string out = repaint.render(full, cursor);
+    auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    if (out.empty()) std::puts("empty repaint");
+  }
+  std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+  std::printf("%-11s one cell %3zu B (new colour %3zu B), 7-char label %3zu B, new screen %6zu B, "
+              "full repaint median %.1f us\n",
+              name, oneCell, oneCellNewColour, labelBytes, wholeBytes, times[times.size() / 2]);
+}
+
+}  // namespace
+
+int main() {
+  measure(ColourMode::TrueColour, "true colour");
+  measure(ColourMode::Colour256, "256");
+  measure(ColourMode::Ansi16, "16");
+  measure(ColourMode::Monochrome, "monochrome");
+  return 0;
+}

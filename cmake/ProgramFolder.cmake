@@ -1,0 +1,19 @@
+# Files of the program folder that the build makes from sources in data/.
+
+# Keyboard layouts: a picture and an attribute map become a 1920-byte image.
+add_executable(make_layout ${PROJECT_SOURCE_DIR}/tools/make_layout.cpp)
+target_link_libraries(make_layout PRIVATE fingerly_platform)
+
+set(keyboard_layouts)
+foreach(layout IBMPCRN)
+  set(picture ${PROJECT_SOURCE_DIR}/data/keyboard/${layout}.txt)
+  set(attributes ${PROJECT_SOURCE_DIR}/data/keyboard/${layout}.attr)
+  set(image ${FINGERLY_PROGRAM_DIR}/${layout}.KEY)
+  add_custom_command(OUTPUT ${image}
+    COMMAND make_layout ${picture} ${attributes} ${image}
+    DEPENDS make_layout ${picture} ${attributes}
+    COMMENT "Keyboard layout ${layout}.KEY")
+  list(APPEND keyboard_layouts ${image})
+endforeach()
+add_custom_target(keyboard_layouts DEPENDS ${keyboard_layouts})
+add_dependencies(program_folder keyboard_layouts)

@@ -1,0 +1,120 @@
+#include "exercise/line_results.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace exercise {
+
+std::int64_t WordsPerMinute(std::int64_t characters, std::int32_t seconds) {
+  if (seconds <= 0) return 0;
+  return characters * 12 / seconds;
+}
+
+std::int64_t FastestWordsPerMinute(std::int32_t fastestGroup) {
+  if (fastestGroup < 1) return 0;
+  return 6000 / fastestGroup;
+}
+
+std::uint8_t StoredSpeed(std::int64_t wpm) { return std::uint8_t(std::clamp<std::int64_t>(wpm, 0, 255)); }
+
+int LineAccuracy(std::int64_t characters, std::int64_t mistakes) {
+  if (characters <= 0) return mistakes > 0 ? 0 : 100;
+  return int((characters - mistakes) * 100 / characters);
+}
+
+std::int16_t SaturatedAdd16(std::int16_t total, std::int64_t add) {
+  constexpr std::int64_t top = std::numeric_limits<std::int16_t>::max();
+  return std::int16_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
+}
+
+std::int32_t SaturatedAdd32(std::int32_t total, std::int64_t add) {
+  constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
+}
+
+int LineAfterRun(int currentLine, int lineCount, bool completed) {
+  return completed && currentLine < lineCount ? currentLine + 1 : currentLine;
+}
+
+namespace {
+
+class ResultsText {
+ public:
+  explicit ResultsText(const PromptLookup& prompt) : prompt_(prompt) {}
+  ResultsText& p(std::string_view shipped) {
+    row_ += prompt_(shipped);
+    return *this;
+  }
+  ResultsText& n(std::int64_t value) {
+    row_ += std::to_string(value);
+    return *this;
+  }
+  ResultsText& lit(std::string_view text) {
+    row_ += text;
+    return *this;
+  }
+  void end() {
+    rows_.push_back(std::move(row_));
+    row_.clear();
+  }
+  std::vector<std::string> take() { return std::move(rows_); }
+
+ private:
+  const PromptLookup& prompt_;
+  std::string row_;
+  std::vector<std::string> rows_;
+};
+
+}  // namespace
+
+LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
+                               const LineRequirements& req, std::string_view today,
+                               const PromptLookup& prompt) {
+  LineResults out;
+  RunRecord& r = out.record;
+  r = before;
+  const std::int64_t c = std::int64_t(run.lineLength) * std::max(run.repetitions, 1);
+  out.characters = c;
+
+  r.attempts = SaturatedAdd16(r.attempts, 1);
+  r.lastSeconds = run.seconds;
+  r.fastestWpm = StoredSpeed(FastestWordsPerMinute(run.fastestGroup));
+
+  ResultsText text(prompt);
+  text.p("You have had ").n(r.attempts).p(r.attempts == 1 ? " go" : " goes").p(" at this line").end();
+  text.p("There were ").n(c).p(" characters typed.").end();
+  text.p("You took ").n(run.seconds).p(" seconds").end();
+  if (req.requiredAccuracy > 0) text.p("You had  ").n(run.mistakes).p(" Mistakes").end();
+  text.end();
+
+  r.lastDate = std::string(today);
+  r.lastMistakes = SaturatedAdd16(0, run.mistakes);
+  r.totalCharacters = SaturatedAdd16(r.totalCharacters, c);
+  r.totalSeconds = SaturatedAdd32(r.totalSeconds, r.lastSeconds);
+  r.totalMistakes = SaturatedAdd16(r.totalMistakes, r.lastMistakes);
+  r.lastWpm = StoredSpeed(WordsPerMinute(c, run.seconds));
+  out.accuracy = LineAccuracy(c, run.mistakes);
+
+  if (req.requiredWpm > 0) {
+    text.p("Your speed was ").n(r.lastWpm).p(" WPM and accuracy was ").n(out.accuracy).lit("%").end();
+    if (req.kind == LineKind::Lines) {
+      text.p("Required speed ").n(req.requiredWpm).p(" WPM and accuracy is ").n(req.requiredAccuracy).lit("%").end();
+      if (r.fastestWpm > 0) text.p("Your fastest speed was ").n(r.fastestWpm).p(" WPM").end();
+    }
+    text.end();
+  }
+
+  if (req.kind == LineKind::PlainLines) {
+    out.completed = true;
+    text.p("You have completed this line").end();
+  } else {
+    bool bothRequired = req.requiredAccuracy > 0 && req.requiredWpm > 0;
+    out.completed = !(bothRequired && (out.accuracy < req.requiredAccuracy || r.lastWpm < req.requiredWpm));
+    if (out.completed && bothRequired) text.p("You completed this line OK").end();
+  }
+  r.completed = out.completed;
+  out.text = text.take();
+  return out;
+}
+
+}  // namespace exercise

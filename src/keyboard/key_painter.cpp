@@ -1,0 +1,155 @@
+#include "keyboard/key_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/keys.h"
+
+namespace keyboard {
+
+namespace {
+constexpr std::uint8_t kFullBlock = 219;
+constexpr std::string_view kHomeRowChars = "asdfjkl;";
+
+bool isKeypadChar(std::uint8_t ch) {
+  return ch == '+' || ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
+}
+
+std::uint8_t keypadCodeOf(std::uint8_t ch) {
+  if (ch == '+') return KeyPadPlus;
+  if (ch == '-') return KeyPadMinus;
+  if (ch == '.') return KeyPadPoint;
+  return std::uint8_t(KeyPad0 + (ch - '0'));
+}
+}  // namespace
+
+platform::Attr KeyColours::forClass(int keyClass) const {
+  switch (keyClass) {
+    case keyclass::Marked: return marked;
+    case keyclass::Lit: return lit;
+    case keyclass::HomeRow: return homeRow;
+    default: return ordinary;
+  }
+}
+
+void KeyPainter::DrawKey(std::string_view label, std::uint8_t code, int keyClass) {
+  screen_.setCursorShape(platform::CursorShape::Hidden);
+  const KeyRecord& r = state_.keyMap[code];
+  if (!r.hasKey() || r.row < 1 || r.row > platform::kScreenRows) return;
+  // A label never runs on into the next row.
+  const std::size_t room = std::size_t(platform::kScreenCols - r.column + 1);
+  screen_.writeString(r.row, r.column, label.substr(0, room), colours_.forClass(keyClass));
+}
+
+void KeyPainter::drawSpaceBar(int keyClass) {
+  DrawKey(std::string(std::size_t(std::max(state_.spaceBarWidth, 0)), char(kFullBlock)), ' ',
+          keyClass);
+}
+
+void KeyPainter::DrawAllKeys() {
+  drawSpaceBar(state_.keyMap[' '].keyClass);
+  for (int code = 1; code < 256; ++code) {
+    if (code == ' ') continue;
+    const KeyRecord& r = state_.keyMap[code];
+    if (r.hasKey()) DrawKey(r.label, std::uint8_t(code), r.keyClass);
+  }
+}
+
+void KeyPainter::LoadCapsOffSets() {
+  state_.leftShiftSet = sets_.leftCapsOff;
+  state_.rightShiftSet = sets_.rightCapsOff;
+}
+
+void KeyPainter::drawLetterKeys(bool shifted) {
+  for (int code = 'a'; code <= 'z'; ++code) {
+    const KeyRecord& r = state_.keyMap[code];
+    DrawKey(shifted ? r.shiftedLabel : r.label, std::uint8_t(code), r.keyClass);
+  }
+}
+
+void KeyPainter::followCapsLock(bool on) {
+  if (on != state_.capsState) {
+    state_.capsState = on;
+    state_.leftShiftSet = on ? sets_.leftCapsOn : sets_.leftCapsOff;
+    state_.rightShiftSet = on ? sets_.rightCapsOn : sets_.rightCapsOff;
+    drawLetterKeys(on);
+  }
+  DrawKey(state_.keyMap[KeyCapsLock].label, KeyCapsLock,
+          on ? keyclass::Lit : keyclass::Ordinary);
+}
+
+void KeyPainter::followNumLock(bool on) {
+  if (!state_.keypadPresent) return;
+  state_.numState = on;
+  state_.leftShiftSet['+'] = !on;
+  DrawKey(state_.keyMap[KeyNumLock].label, KeyNumLock, on ? keyclass::Lit : keyclass::Ordinary);
+}
+
+void KeyPainter::followCtrl(bool down) {
+  const int keyClass = down ? keyclass::Lit : keyclass::Ordinary;
+  for (std::uint8_t code : {KeyCtrlLeft, KeyCtrlRight})
+    if (state_.keyMap[code].hasKey()) DrawKey(state_.keyMap[code].label, code, keyClass);
+}
+
+// A character typed with a Shift key: that Shift key lit only when the
+// character is, and the key showing the label the typist will see.
+void KeyPainter::drawCharKey(std::uint8_t ch, int keyClass, std::uint8_t shiftKey) {
+  const KeyRecord& r = state_.keyMap[ch];
+  const int shiftClass = keyClass == keyclass::Lit ? keyclass::Lit : keyclass::Ordinary;
+  DrawKey(state_.keyMap[shiftKey].label, shiftKey, shiftClass);
+  const bool away = keyClass != r.keyClass;
+  const bool shifted = state_.capsState ? !away : away;
+  DrawKey(shifted ? r.shiftedLabel : r.label, ch, keyClass);
+}
+
+void KeyPainter::HighlightKey(std::uint8_t ch, int keyClass) {
+  const std::uint8_t flags = screen_.shiftFlags();
+  followCapsLock(flags & platform::shift::CapsLock);
+  followNumLock(flags & platform::shift::NumLock);
+  followCtrl(flags & platform::shift::Ctrl);
+
+  const KeyRecord& r = state_.keyMap[ch];
+  if (state_.leftShiftSet[ch]) {
+    drawCharKey(ch, keyClass, KeyShiftLeft);
+  } else if (state_.rightShiftSet[ch]) {
+    drawCharKey(ch, keyClass, KeyShiftRight);
+  } else if (ch == ' ') {
+    drawSpaceBar(keyClass);
+  } else if (state_.numState && isKeypadChar(ch)) {
+    const std::uint8_t pad = keypadCodeOf(ch);
+    DrawKey(state_.keyMap[pad].label, pad, keyClass);
+  } else {
+    DrawKey(state_.capsState ? r.shiftedLabel : r.label, ch, keyClass);
+  }
+}
+
+void KeyPainter::LightKeys(std::string_view text) {
+  for (unsigned char ch : text) HighlightKey(ch, keyclass::Lit);
+}
+
+void KeyPainter::MarkKeys(std::string_view text) {
+  for (unsigned char ch : text) HighlightKey(ch, keyclass::Marked);
+}
+
+void KeyPainter::RestoreKeys(std::string_view text) {
+  for (unsigned char ch : text) HighlightKey(ch, state_.keyMap[ch].keyClass);
+}
+
+void ResetKeyboardState(KeyboardState& state) {
+  state.capsState = false;
+  state.numState = false;
+}
+
+void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
+                  std::span<const std::uint8_t> image, const ShiftTable& shiftTable,
+                  const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen) {
+  ShowLayoutImage(screen, image);
+  KeyPainter painter(screen, state, sets, colours);
+  painter.LoadCapsOffSets();
+  BuildKeyMap(screen, shiftTable, state);
+  painter.DrawAllKeys();
+  if (!colourScreen)
+    for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, keyclass::HomeRow);
+}
+
+}  // namespace keyboard

@@ -1,0 +1,29 @@
+// The on-screen keyboard as the rest of the system uses it: loading the layout
+// at start-up and lighting keys, with the shift table, shift sets and colours
+// taken from the session's configuration at each call.
+//
+// The caller owns the KeyboardState (one per run, made at start-up).
+#pragma once
+
+#include <string_view>
+
+#include "keyboard/key_map.h"
+#include "keyboard/key_painter.h"
+#include "system/session.h"
+
+namespace keyboard {
+
+// Colours of the drawing classes from the "KeyBoard Attributes" item.
+KeyColours KeyColoursOf(const sys::Configuration& config);
+StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config);
+
+// Reads the layout file named by the settings from the program directory into
+// the current window (rows 1 to 12), builds the key map and draws every key.
+// A file that cannot be opened or read is reported and ends the program.
+void LoadKeyboard(sys::Session& session, KeyboardState& state);
+
+// A painter on the session's screen with the configuration as it now is:
+//   Keys(session, state).LightKeys("H");
+KeyPainter Keys(sys::Session& session, KeyboardState& state);
+
+}  // namespace keyboard

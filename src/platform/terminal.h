@@ -1,0 +1,103 @@
+// The terminal backend: the 80 x 25 screen on /dev/tty in raw mode on the
+// alternate screen, keys through the KeyDecoder, shift flags from the kitty
+// keyboard protocol or the Linux console, sound as console tones or the bell.
+//
+// The terminal is given back as it was on every way out: the destructor, the
+// end of the program by exit(), SIGTERM, SIGHUP, SIGINT and the crash signals
+// (which are raised again afterwards). Only one terminal is open at a time.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/key_decoder.h"
+#include "platform/renderer.h"
+
+namespace platform {
+
+struct TerminalOptions {
+  std::string ttyPath = "/dev/tty";
+  // Unset: from the environment (colourModeFromEnvironment).
+  std::optional<ColourMode> colourMode;
+  // Where stderr goes while the screen is up.
+  std::string stderrPath = "/dev/null";
+  // How long an ESC waits for the rest of a sequence.
+  int escapeTimeoutMs = 40;
+  // Ask whether the terminal speaks the kitty keyboard protocol.
+  bool queryKitty = true;
+};
+
+// NO_COLOR set (not empty): monochrome; COLORTERM truecolor/24bit: true
+// colour; TERM with 256color: 256; TERM empty, dumb or a VT100-style
+// terminal: monochrome; otherwise the 16 ANSI colours. Null pointers are unset.
+ColourMode colourModeFromEnvironment(const char* noColor, const char* colorTerm, const char* term);
+// The dialect of function keys that TERM names.
+TerminalDialect dialectOfTerm(const char* term);
+
+// The notice shown while the terminal is smaller than the screen.
+inline constexpr const char* kTooSmallNotice =
+    "Please make this terminal at least 80 columns wide and 25 rows high.";
+
+class TerminalBackend final : public Backend {
+ public:
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // --- Backend.
+  void present(const CellGrid& cells, const CursorState& cursor) override;
+  std::optional<InputEvent> nextEvent(int timeoutMs) override;
+  std::uint8_t shiftFlags() override;
+  void setMouseEnabled(bool on) override;
+  bool mousePresent() const override { return !linuxConsole_; }
+  void sound(int hertz) override;
+  void noSound() override;
+  void sleepMs(int ms) override;
+  Clock& clock() override { return clock_; }
+  AdapterType adapter() const override;
+
+  // --- For running another program on the terminal (a shell): suspend gives
+  // the terminal back in its normal modes, resume takes it again and repaints.
+  void suspend();
+  void resume();
+
+  ColourMode colourMode() const { return renderer_.options().mode; }
+  bool kittyKeyboard() const { return kittyOn_; }
+  bool linuxConsole() const { return linuxConsole_; }
+
+ private:
+  friend std::unique_ptr<TerminalBackend> openTerminal(const TerminalOptions&, std::string*);
+  TerminalBackend(const TerminalOptions& options, int fd);
+  bool enter(std::string* error);
+  void writeAll(std::string_view bytes);
+  void handleDecoded(const std::vector<DecodedEvent>& events);
+  void checkSize();
+  void showTooSmall();
+  void readInput();
+
+  TerminalOptions options_;
+  int fd_;
+  int wakeRead_ = -1;  // the SIGWINCH self-pipe
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  SystemClock clock_;
+  std::string enterSequence_;
+  std::vector<InputEvent> queue_;
+  CellGrid lastCells_{};
+  CursorState lastCursor_{};
+  bool presented_ = false;
+  bool tooSmall_ = false;
+  bool kittyOn_ = false;
+  bool mouseOn_ = false;
+  bool linuxConsole_ = false;
+  bool suspended_ = false;
+  int soundHz_ = 0;
+};
+
+// Opens the terminal and puts the screen up; null with *error set when there
+// is no usable terminal.
+std::unique_ptr<TerminalBackend> openTerminal(const TerminalOptions& options, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// A test-only program: the platform's screen, windows and terminal backend
+// drawing a framed window in colour and echoing every key it reads, so that
+// the end-to-end tests can watch the terminal side work in a pty.
+//
+// Keys: Esc ends normally; "x" ends by std::exit from inside the loop;
+// "m" turns the mouse on. Anything else is echoed as its key word.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/screen.h"
+#include "platform/terminal.h"
+#include "platform/windows.h"
+
+namespace {
+
+void echo(platform::Screen& screen, const platform::InputEvent& e) {
+  char line[64];
+  if (e.kind == platform::InputEvent::Kind::Mouse)
+    std::snprintf(line, sizeof line, "Click %d,%d button %d   ", e.mouse.row, e.mouse.col, e.mouse.button);
+  else
+    std::snprintf(line, sizeof line, "Key %04X flags %02X       ", e.key, screen.shiftFlags());
+  screen.writeString(8, 12, line, 0x1E);
+}
+
+}  // namespace
+
+int main() {
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);  // the crash tests must not leave core files
+  std::string error;
+  auto terminal = platform::openTerminal({}, &error);
+  if (!terminal) {
+    std::fprintf(stderr, "pty_demo: %s\n", error.c_str());
+    return 2;
+  }
+  std::fprintf(stderr, "pty_demo: this must not reach the screen\n");
+  platform::Screen screen(*terminal);
+  platform::WindowStack windows(screen);
+  screen.fill(platform::kFullScreen, platform::Cell{0xB0, 0x17});
+  platform::WindowSpec spec;
+  spec.rect = {10, 5, 70, 20};
+  spec.frame = platform::kDoubleFrame;
+  spec.windowAttr = 0x1F;
+  spec.frameAttr = 0x1E;
+  spec.headerAttr = 0x4F;
+  spec.header = " Demo ";
+  platform::Window* window = windows.create(spec);
+  if (!window || !windows.display(*window)) return 3;
+  screen.writeString(6, 12, "Press keys; Esc ends.", 0x1F);
+  screen.writeString(7, 12, terminal->kittyKeyboard() ? "kitty" : "plain", 0x1F);
+  screen.setCursorPosition(10, 12);
+  for (;;) {
+    platform::InputEvent e = screen.readEvent();
+    screen.writeString(7, 12, terminal->kittyKeyboard() ? "kitty" : "plain", 0x1F);
+    if (e.kind == platform::InputEvent::Kind::Key) {
+      if (e.key == platform::key::Esc) break;
+      if (e.key == platform::charKey('x')) std::exit(4);
+      if (e.key == platform::charKey('m')) screen.setMouseEnabled(true);
+    }
+    echo(screen, e);
+  }
+  return 0;
+}

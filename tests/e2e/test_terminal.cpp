@@ -1,0 +1,149 @@
+// The terminal backend end to end: a small program on the platform runs in a
+// pty; what it sends is checked byte by byte and through the terminal model,
+// and the terminal must be as it was after every way out.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/pty_session.h"
+
+using testsupport::ExitStatus;
+using testsupport::PtySession;
+
+namespace {
+
+const std::string kDemo = std::string(FINGERLY_BINARY_DIR) + "/tests/e2e/pty_demo";
+
+std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
+  options.program = kDemo;
+  std::string error;
+  auto session = PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  if (session) {
+    EXPECT_TRUE(session->waitForText("Press keys; Esc ends.", 5000)) << session->screen().screenText();
+  }
+  return session;
+}
+
+void expectTerminalGivenBack(PtySession& s) {
+  termios now{};
+  ASSERT_TRUE(s.termiosNow(&now));
+  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart())) << "terminal modes not restored";
+  EXPECT_FALSE(s.screen().altScreen());
+  EXPECT_TRUE(s.screen().cursorVisible());
+  EXPECT_FALSE(s.screen().mouseReporting());
+  EXPECT_FALSE(s.screen().keypadApplication());
+  EXPECT_TRUE(s.screen().kittyStack().empty());
+}
+
+TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
+  auto s = startDemo();
+  ASSERT_TRUE(s);
+  const std::string& bytes = s->received();
+  EXPECT_NE(bytes.find("\x1b[?1049h"), std::string::npos) << "alternate screen";
+  EXPECT_NE(bytes.find("\xe2\x95\x94"), std::string::npos) << "double frame corner as UTF-8";
+  EXPECT_NE(bytes.find("\xe2\x95\x90"), std::string::npos) << "double frame line as UTF-8";
+  EXPECT_NE(bytes.find("48;5;19"), std::string::npos) << "PC blue background in 256 colours";
+  EXPECT_NE(bytes.find("\x1b[10;12H"), std::string::npos) << "cursor placed where the program put it";
+  EXPECT_EQ(s->screen().cursorRow(), 10);
+  EXPECT_EQ(s->screen().cursorCol(), 12);
+  EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
+  EXPECT_EQ(s->screen().cell(1, 1).ch, U'\u2591');
+  EXPECT_TRUE(s->screen().contains("\u2550 Demo \u2550"));
+  EXPECT_FALSE(s->screen().contains("must not reach")) << "stderr reached the screen";
+  EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
+
+  s->clearReceived();
+  s->send("\x1bOP");
+  EXPECT_TRUE(s->waitForText("Key 3B00", 3000)) << s->screen().screenText();
+  s->send("\x1b" "e");
+  EXPECT_TRUE(s->waitForText("Key 1200", 3000));
+  s->send("\x1b[1;5C");
+  EXPECT_TRUE(s->waitForText("Key 7400", 3000));
+  EXPECT_LT(s->received().size(), 200u) << "a key echo repainted more than it changed";
+
+  s->send("\x1b");  // a lone ESC: Esc after the short wait
+  auto status = s->waitExit(5000);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  expectTerminalGivenBack(*s);
+}
+
+TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
+  struct WayOut {
+    const char* name;
+    int signal;      // sent, or 0 to type "x" (std::exit from inside the loop)
+    int exitCode;    // when it ends by exit()
+  };
+  for (WayOut way : {WayOut{"SIGTERM", SIGTERM, 0}, WayOut{"SIGHUP", SIGHUP, 0},
+                     WayOut{"SIGINT", SIGINT, 0}, WayOut{"SIGSEGV", SIGSEGV, 0},
+                     WayOut{"std::exit", 0, 4}}) {
+    SCOPED_TRACE(way.name);
+    auto s = startDemo();
+    ASSERT_TRUE(s);
+    s->send("m");  // mouse on, so that it must be switched off again
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
+    if (way.signal) s->signal(way.signal);
+    else s->send("x");
+    auto status = s->waitExit(5000);
+    ASSERT_TRUE(status);
+    if (way.signal) {
+      EXPECT_EQ(status->signal, way.signal);
+    } else {
+      EXPECT_TRUE(status->exited);
+      EXPECT_EQ(status->code, way.exitCode);
+    }
+    expectTerminalGivenBack(*s);
+  }
+}
+
+TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {
+  PtySession::Options options;
+  options.answerKittyQuery = true;
+  auto s = startDemo(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->waitUntil([](const auto& m) { return !m.kittyStack().empty(); }, 3000));
+  EXPECT_EQ(s->screen().kittyStack().back(), 31);
+  s->send("\x1b[57441;2:1u\x1b[97;2u");  // left Shift down, then Shift-a
+  EXPECT_TRUE(s->waitForText("Key 1E41 flags 02", 3000)) << s->screen().screenText();
+  s->send("\x1b[57441;1:3u\x1b[57447;2:1u\x1b[98;2u");  // left up, right down, Shift-b
+  EXPECT_TRUE(s->waitForText("Key 3042 flags 01", 3000)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("kitty"));
+  s->send("\x1b[27u");  // Esc, as kitty reports it
+  auto status = s->waitExit(5000);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+  expectTerminalGivenBack(*s);
+}
+
+TEST(TerminalEndToEnd, PlainTerminalStaysPlainAndMouseClicksArrive) {
+  auto s = startDemo();
+  ASSERT_TRUE(s);
+  EXPECT_NE(s->received().find("\x1b[?u\x1b[c"), std::string::npos) << "kitty query fenced by DA";
+  s->send("m");
+  ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting() && m.sgrMouse(); }, 3000));
+  s->send("\x1b[<0;15;9M\x1b[<0;15;9m");
+  EXPECT_TRUE(s->waitForText("Click 9,15 button 1", 3000)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().kittyStack().empty());
+  EXPECT_TRUE(s->screen().contains("plain"));
+}
+
+TEST(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
+  auto s = startDemo();
+  ASSERT_TRUE(s);
+  s->resize(20, 60);
+  ASSERT_TRUE(s->waitForText("at least 80 columns", 3000)) << s->screen().screenText();
+  s->send("\x1bOP");  // not acted on while nothing shows
+  s->pump(100);
+  s->resize(30, 100);
+  ASSERT_TRUE(s->waitForText("Press keys; Esc ends.", 3000)) << s->screen().screenText();
+  EXPECT_FALSE(s->screen().contains("Key 3B00"));
+  EXPECT_FALSE(s->screen().contains("at least 80 columns"));
+  EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
+  EXPECT_EQ(s->screen().cell(26, 1).ch, U' ');
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "platform/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+#include <string>
+
+#include "platform/cp437.h"
+#include "support/terminal_model.h"
+
+using platform::Attr;
+using platform::Cell;
+using platform::CellGrid;
+using platform::ColourMode;
+using platform::CursorShape;
+using platform::CursorState;
+using platform::Renderer;
+using testsupport::ModelColour;
+using testsupport::TerminalModel;
+
+namespace {
+
+// The VGA colours and the ANSI numbers of the PC colours, written out here
+// rather than taken from the renderer.
+constexpr int kVgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int xtermRgb(int index) {
+  const int levels[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    int v = 8 + 10 * (index - 232);
+    return (v << 16) | (v << 8) | v;
+  }
+  int i = index - 16;
+  return (levels[i / 36] << 16) | (levels[(i / 6) % 6] << 8) | levels[i % 6];
+}
+
+int distance(int a, int b) {
+  int dr = ((a >> 16) & 255) - ((b >> 16) & 255), dg = ((a >> 8) & 255) - ((b >> 8) & 255),
+      db = (a & 255) - (b & 255);
+  return dr * dr + dg * dg + db * db;
+}
+
+// How near the nearest of the 256 colours (cube and grey ramp) comes to a PC colour.
+int nearestDistance(int pc) {
+  static const std::vector<int> table = [] {
+    std::vector<int> t;
+    for (int c = 0; c < 16; ++c) {
+      int best = 1 << 30;
+      for (int i = 16; i < 256; ++i) best = std::min(best, distance(xtermRgb(i), kVgaRgb[c]));
+      t.push_back(best);
+    }
+    return t;
+  }();
+  return table[std::size_t(pc)];
+}
+
+// Checks that the model's cell shows the attribute as the mode should.
+::testing::AssertionResult showsAttr(const testsupport::ModelCell& cell, Attr attr, ColourMode mode) {
+  int fg = attr & 15, bg = (attr >> 4) & 7;
+  bool blink = attr & 0x80;
+  const auto& pen = cell.pen;
+  auto fail = [&](const char* what) {
+    return ::testing::AssertionFailure() << what << " for attribute " << int(attr);
+  };
+  if (pen.blink != blink) return fail("blink");
+  switch (mode) {
+    case ColourMode::TrueColour:
+      if (pen.fg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[fg]}) return fail("fg rgb");
+      if (pen.bg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[bg]}) return fail("bg rgb");
+      if (pen.bold || pen.reverse || pen.underline) return fail("style");
+      break;
+    case ColourMode::Colour256:
+      for (auto [colour, want] : {std::pair{pen.fg, fg}, std::pair{pen.bg, bg}}) {
+        if (colour.kind != ModelColour::Kind::Indexed || colour.value < 16) return fail("256 index");
+        if (distance(xtermRgb(colour.value), kVgaRgb[want]) != nearestDistance(want))
+          return fail("not the nearest of 256");
+      }
+      break;
+    case ColourMode::Ansi16:
+      if (pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)}) return fail("fg ansi");
+      if (pen.bg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[bg]}) return fail("bg ansi");
+      if (pen.bold) return fail("bold left on");
+      break;
+    case ColourMode::Monochrome: {
+      bool reverse = bg != 0;
+      if (pen.fg.kind != ModelColour::Kind::Default || pen.bg.kind != ModelColour::Kind::Default)
+        return fail("colour in monochrome");
+      if (pen.reverse != reverse) return fail("reverse");
+      if (pen.bold != bool(fg & 8)) return fail("bold");
+      if (pen.underline != (!reverse && (fg & 7) == 1)) return fail("underline");
+      break;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void expectModelShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
+                      ColourMode mode) {
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    for (int col = 1; col <= platform::kScreenCols; ++col) {
+      const Cell& want = grid[platform::cellIndex(row, col)];
+      const auto& got = model.cell(row, col);
+      ASSERT_EQ(got.ch, platform::cp437ToUnicode(want.ch)) << "row " << row << " col " << col;
+      ASSERT_TRUE(showsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
+    }
+  ASSERT_EQ(model.cursorVisible(), cursor.shape != CursorShape::Hidden);
+  if (cursor.shape != CursorShape::Hidden) {
+    ASSERT_EQ(model.cursorRow(), cursor.row);
+    ASSERT_EQ(model.cursorCol(), cursor.col);
+  }
+  ASSERT_TRUE(model.unexpected().empty()) << model.unexpected().front();
+  ASSERT_EQ(model.scrolls(), 0);
+}
+
+CellGrid blankGrid() {
+  CellGrid g;
+  g.fill(Cell{' ', 0x07});
+  return g;
+}
+
+// One random change of the kind the toolkit makes: a filled box, a framed
+// window, a string, attribute changes, single cells.
+void randomChange(CellGrid& g, std::mt19937& rng) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
+  Attr attr = Attr(pick(0, 255));
+  auto put = [&g](int r, int c, std::uint8_t ch, Attr a) { g[platform::cellIndex(r, c)] = Cell{ch, a}; };
+  switch (pick(0, 4)) {
+    case 0:
+      for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) put(r, c, ' ', attr);
+      break;
+    case 1:  // a double frame
+      for (int c = c1; c <= c2; ++c) {
+        put(r1, c, 0xCD, attr);
+        put(r2, c, 0xCD, attr);
+      }
+      for (int r = r1; r <= r2; ++r) {
+        put(r, c1, 0xBA, attr);
+        put(r, c2, 0xBA, attr);
+      }
+      put(r1, c1, 0xC9, attr), put(r1, c2, 0xBB, attr), put(r2, c1, 0xC8, attr), put(r2, c2, 0xBC, attr);
+      break;
+    case 2:  // a string of any codes, running on at the right edge
+      for (int i = 0, n = pick(1, 120), at = platform::cellIndex(r1, c1); i < n && at + i < platform::kScreenCells; ++i)
+        g[std::size_t(at + i)] = Cell{std::uint8_t(pick(0, 255)), attr};
+      break;
+    case 3:
+      for (int c = c1; c <= c2; ++c) g[platform::cellIndex(r1, c)].attr = attr;
+      break;
+    case 4:
+      for (int i = pick(1, 5); i > 0; --i) put(pick(1, 25), pick(1, 80), std::uint8_t(pick(0, 255)), Attr(pick(0, 255)));
+      break;
+  }
+}
+
+class RendererModes : public ::testing::TestWithParam<ColourMode> {};
+
+TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
+  ColourMode mode = GetParam();
+  Renderer renderer({mode, true});
+  TerminalModel model;
+  std::mt19937 rng(2024);
+  CellGrid grid = blankGrid();
+  // Every code page 437 code once, in every attribute that a row allows.
+  for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
+  CursorState cursor{1, 1, CursorShape::Normal};
+  for (int step = 0; step < 400; ++step) {
+    model.feed(renderer.render(grid, cursor));
+    expectModelShows(model, grid, cursor, mode);
+    if (HasFatalFailure()) return;
+    randomChange(grid, rng);
+    const CursorShape shapes[] = {CursorShape::Normal, CursorShape::Fat, CursorShape::Block,
+                                  CursorShape::Hidden};
+    cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1, shapes[rng() % 4]};
+    if (step % 97 == 0) renderer.invalidate();
+  }
+}
+
+TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
+  Renderer renderer({GetParam(), true});
+  CellGrid grid = blankGrid();
+  CursorState cursor{5, 5, CursorShape::Normal};
+  renderer.render(grid, cursor);
+  EXPECT_EQ(renderer.render(grid, cursor), "");
+  grid[platform::cellIndex(12, 40)] = Cell{'X', 0x07};
+  std::string one = renderer.render(grid, cursor);
+  EXPECT_LE(one.size(), 20u) << one;
+  EXPECT_EQ(one.find(' '), std::string::npos) << "a blank cell was sent again";
+  grid[platform::cellIndex(12, 41)] = Cell{'Y', 0x07};
+  std::string next = renderer.render(grid, cursor);
+  EXPECT_EQ(next.find('X'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes,
+                         ::testing::Values(ColourMode::TrueColour, ColourMode::Colour256,
+                                           ColourMode::Ansi16, ColourMode::Monochrome));
+
+TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {
+  Renderer renderer({ColourMode::TrueColour, true});
+  CellGrid grid = blankGrid();
+  CursorState cursor{25, 80, CursorShape::Normal};
+  renderer.render(grid, cursor);
+  grid[platform::cellIndex(1, 1)] = Cell{0xC9, 0x07};  // a 3-byte UTF-8 box corner
+  std::string out = renderer.render(grid, cursor);
+  EXPECT_LE(out.size(), 20u);
+  EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);
+}
+
+TEST(Renderer, FullRepaintOnALargerTerminalFillsTheTopLeft) {
+  Renderer renderer({ColourMode::Ansi16, true});
+  TerminalModel model(40, 120);
+  model.feed("junk everywhere");
+  CellGrid grid = blankGrid();
+  grid[platform::cellIndex(25, 80)] = Cell{'Z', 0x4F};
+  CursorState cursor{3, 3, CursorShape::Normal};
+  model.feed(renderer.render(grid, cursor));
+  renderer.invalidate();
+  model.feed(renderer.render(grid, cursor));
+  EXPECT_EQ(model.cell(25, 80).ch, U'Z');
+  EXPECT_EQ(model.cell(1, 1).ch, U' ');
+  EXPECT_EQ(model.cell(1, 100).ch, U' ');
+  EXPECT_EQ(model.cell(26, 1).ch, U' ');
+  EXPECT_EQ(model.scrolls(), 0);
+  EXPECT_EQ(model.cursorRow(), 3);
+}
+
+TEST(Renderer, CursorShapesOnlyWhereTheTerminalTakesThem) {
+  Renderer withShapes({ColourMode::Ansi16, true}), without({ColourMode::Ansi16, false});
+  CellGrid grid = blankGrid();
+  CursorState block{1, 1, CursorShape::Block};
+  EXPECT_NE(withShapes.render(grid, block).find(" q"), std::string::npos);
+  EXPECT_EQ(without.render(grid, block).find(" q"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "shell/command_line.h"
+#include "shell/command_loop.h"
+#include "shell/program.h"
+#include "shell/start_up.h"
+#include "shell/version_screen.h"
+#include "system/session.h"
+
+namespace shell {
+namespace {
+
+namespace key = platform::key;
+
+struct ProgramEnded {
+  int code;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() {
+    platform::dos::pending() = {};
+    session_.exitProcess = [](int code) { throw ProgramEnded{code}; };
+  }
+  std::string row(int r, int from = 1, int to = 80) const { return backend_.rowText(r, from, to); }
+  // Runs the whole program on the headless screen; returns the exit code.
+  int run(const std::vector<std::string>& directories) {
+    try {
+      runSession(session_, directories);
+    } catch (const ProgramEnded& ended) {
+      return ended.code;
+    }
+    return -1;
+  }
+
+  platform::HeadlessBackend backend_;
+  platform::Screen screen_{backend_};
+  sys::Session session_{screen_};
+};
+
+TEST(CommandLine, OptionsNeverCountAsDirectories) {
+  const char* argv[] = {"fingerly", "--version", "A/", "--frobnicate", "B", "--help"};
+  CommandLine line = parseCommandLine(6, argv);
+  EXPECT_EQ(line.directories, (std::vector<std::string>{"A/", "B"}));
+  EXPECT_TRUE(line.version);
+  EXPECT_TRUE(line.help);
+  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
+}
+
+TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
+  showVersionScreen(session_);
+  screen_.present();
+  EXPECT_EQ(row(2, 32, 74), " Fingerly                     Version 3.21 ");
+  EXPECT_EQ(row(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
+  EXPECT_EQ(row(1, 31, 31), "┌");
+  EXPECT_EQ(row(8, 75, 75), "┘");
+  EXPECT_EQ(backend_.attrAt(1, 31), session_.config.colour(sys::colour::CopyRight, 3));
+  EXPECT_EQ(backend_.attrAt(2, 33), session_.config.colour(sys::colour::CopyRight, 2));
+}
+
+TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
+  sys::BasicDefaults settings = session_.config.settings();
+  std::string saved = settings.versionText;
+  settings.versionText = "4";
+  session_.config.setSettings(settings);
+  showVersionScreen(session_);
+  settings.versionText = saved;
+  session_.config.setSettings(settings);
+  screen_.present();
+  EXPECT_EQ(row(2, 62, 74), "Version 4.XX ");
+}
+
+TEST_F(ShellTest, DirectoriesGetASlash) {
+  auto dirs = takeDirectories(session_, {"/tmp/students", "courses/", "prog"});
+  EXPECT_EQ(dirs.student, "/tmp/students/");
+  EXPECT_EQ(dirs.course, "courses/");
+  EXPECT_EQ(dirs.program, "prog/");
+  auto none = takeDirectories(session_, {});
+  std::string cwd = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(none.student, cwd);
+  EXPECT_EQ(none.program, cwd);
+}
+
+TEST_F(ShellTest, WrongCountShowsInvalidParametersAndTakesTheCurrentDirectory) {
+  backend_.pushKey(key::Return);
+  auto dirs = takeDirectories(session_, {"a", "b"});
+  EXPECT_NE(row(11).find("Invalid Parameters"), std::string::npos);
+  std::string cwd = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(dirs.student, cwd);
+  EXPECT_EQ(dirs.course, cwd);
+  EXPECT_EQ(dirs.program, cwd);
+}
+
+TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
+  auto dir = std::filesystem::path(FINGERLY_BINARY_DIR) / "shell_test_students";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"SUPERV1.FGR", "superv22.fgr", "SMITH1.FGR"})
+    std::ofstream(dir / name) << "x";
+  session_.dirs.student = dir.string() + "/";
+  deleteSupervisorFiles(session_);
+  EXPECT_FALSE(std::filesystem::exists(dir / "SUPERV1.FGR"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "superv22.fgr"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "SMITH1.FGR"));
+  EXPECT_EQ(platform::dos::pending().dosError, 0);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
+  backend_.pushKeys({key::F8, platform::charKey('x'), key::AltE});
+  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(session_.lastCommand, std::uint32_t(command::Exit));
+  EXPECT_FALSE(session_.flags.running);
+  EXPECT_EQ(row(1), std::string(80, ' '));
+  EXPECT_EQ(row(2, 1, 25), "Thanks for using FINGERLY");
+  EXPECT_EQ(screen_.cursorShape(), platform::CursorShape::Normal);
+}
+
+TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
+  const sys::Configuration& config = session_.config;
+  backend_.setClock().setDate({1992, 4, 3, 5});
+  backend_.pushKey(key::AltE);
+  backend_.onScriptEnd([] { return platform::InputEvent::ofKey(key::AltE); });
+  // Look at the screen when the loop first waits for a key.
+  sys::Session& s = session_;
+  startUp(s, {});
+  screen_.present();
+  EXPECT_EQ(row(1, 1, 20), "Friday April 3, 1992");
+  EXPECT_EQ(row(13, 1, 1), "┌");
+  EXPECT_EQ(row(25, 80, 80), "┘");
+  EXPECT_EQ(backend_.attrAt(13, 1), config.colour(sys::colour::MainDisplay, 3));
+  EXPECT_EQ(backend_.attrAt(14, 2), config.colour(sys::colour::MainDisplay, 2));
+  EXPECT_EQ(backend_.attrAt(5, 5), config.colour(sys::colour::KeyBoard, 2));
+  EXPECT_EQ(s.windows.top(), s.main.exercise);
+  EXPECT_EQ(screen_.cursorShape(), platform::CursorShape::Hidden);
+  EXPECT_FALSE(screen_.writingToCopy());
+}
+
+TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
+  startUp(session_, {});
+  CommandLoop loop(session_);
+  ASSERT_TRUE(session_.flags.keyboardShown);
+  loop.dispatch(command::KeyboardOrInstructions);
+  screen_.present();
+  EXPECT_FALSE(session_.flags.keyboardShown);
+  EXPECT_EQ(row(2, 1, 1), "┌");
+  EXPECT_NE(row(2).find("Instructions"), std::string::npos);
+  EXPECT_EQ(session_.windows.top(), session_.main.exercise);
+  loop.dispatch(command::KeyboardOrInstructions);
+  screen_.present();
+  EXPECT_TRUE(session_.flags.keyboardShown);
+  EXPECT_EQ(backend_.attrAt(2, 1), session_.config.colour(sys::colour::KeyBoard, 2));
+}
+
+TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
+  startUp(session_, {});
+  CommandLoop loop(session_);
+  int fullScreenToggles = 0;
+  loop.setCommand(command::FullScreen, [&] { ++fullScreenToggles; });
+  backend_.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
+  for (int i = 0; i < 5; ++i) loop.readCommand();
+  EXPECT_EQ(fullScreenToggles, 2);
+  EXPECT_EQ(session_.lastCommand, 0u);
+  EXPECT_TRUE(session_.flags.menuShown);
+}
+
+TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
+  startUp(session_, {});
+  CommandLoop loop(session_);
+  int scrolls = 0;
+  loop.setCommand(command::ScrollDown, [&] { ++scrolls; });
+  loop.dispatch(command::ScrollDown);
+  EXPECT_EQ(scrolls, 0);
+  session_.flags.keyboardShown = false;
+  loop.dispatch(command::ScrollDown);
+  EXPECT_EQ(scrolls, 1);
+}
+
+TEST(CommandKeys, KeysAndHelpContextsFollowTheCommandTable) {
+  EXPECT_EQ(commandForKey(key::F9), command::Do);
+  EXPECT_EQ(commandForKey(key::AltE), command::Exit);
+  EXPECT_EQ(commandForKey(key::AltF2), command::GoTo);
+  EXPECT_EQ(commandForKey(key::PgUp), command::PageUp);
+  EXPECT_EQ(commandForKey(key::F10), 0);
+  EXPECT_EQ(commandForKey(key::AltF1), 0);
+  EXPECT_EQ(helpContextOf(command::Do), 15);
+  EXPECT_EQ(helpContextOf(command::RestoreDefaults), 22);
+  EXPECT_EQ(helpContextOf(command::Prior), -1);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "keyboard/key_map.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "shell/start_up.h"
+#include "system/session.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ended {
+  int code;
+};
+
+class StartUpKeyboard : public ::testing::Test {
+ protected:
+  StartUpKeyboard() : screen(backend), session(screen) {
+    char pattern[] = "/tmp/fingerly-start-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    session.exitProcess = [](int code) { throw Ended{code}; };
+    platform::dos::pending() = {};
+  }
+  ~StartUpKeyboard() override { fs::remove_all(folder); }
+
+  std::vector<std::uint8_t> shippedLayout() {
+    std::ifstream in(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> directories() { return {folder + "/", folder + "/", folder + "/"}; }
+
+  platform::HeadlessBackend backend;
+  platform::Screen screen;
+  sys::Session session;
+  std::string folder;
+  keyboard::KeyboardState keyboard;
+};
+
+TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
+  const std::vector<std::uint8_t> image = shippedLayout();
+  ASSERT_EQ(image.size(), keyboard::kLayoutBytes);
+  std::ofstream(folder + "/IBMPCRN.KEY", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  startUp(session, directories(), keyboard);
+  EXPECT_EQ(keyboard.keyMap['q'].row, 5);
+  // The picture's key rows are on the display, drawn keys in their classes.
+  for (int row = 3; row <= 11; row += 2)
+    for (int col = 1; col <= 80; ++col) {
+      const std::uint8_t ch = image[2 * ((row - 1) * 80 + col - 1)];
+      EXPECT_EQ(screen.display()[platform::cellIndex(row, col)].ch, ch) << row << "," << col;
+    }
+  const keyboard::KeyRecord& a = keyboard.keyMap['a'];
+  EXPECT_EQ(screen.display()[platform::cellIndex(a.row, a.column)].attr,
+            session.config.colour(sys::colour::KeyBoard, 5));
+}
+
+TEST_F(StartUpKeyboard, MissingLayoutEndsTheRunAfterTheMessage) {
+  backend.pushKey(platform::key::Return);
+  try {
+    startUp(session, directories(), keyboard);
+    FAIL() << "start-up went on without a keyboard layout";
+  } catch (const Ended& ended) {
+    EXPECT_EQ(ended.code, 0);
+  }
+  bool reported = false;
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    reported |= backend.rowText(row).find("File not found") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,97 @@
+// A small model of an xterm-like terminal for the tests: it takes the bytes a
+// program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase, the private
+// modes and kitty keyboard stack) and keeps the screen they make, so that a
+// test can compare it with what the program meant to show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+struct ModelColour {
+  enum class Kind { Default, Indexed, Rgb } kind = Kind::Default;
+  int value = 0;  // Indexed: 0-255; Rgb: 0xRRGGBB
+  friend bool operator==(const ModelColour&, const ModelColour&) = default;
+};
+
+struct ModelPen {
+  ModelColour fg, bg;
+  bool bold = false, underline = false, reverse = false, blink = false;
+  friend bool operator==(const ModelPen&, const ModelPen&) = default;
+};
+
+struct ModelCell {
+  char32_t ch = U' ';
+  ModelPen pen;
+};
+
+class TerminalModel {
+ public:
+  explicit TerminalModel(int rows = 25, int cols = 80);
+
+  void feed(std::string_view bytes);
+  // The terminal changes size, keeping what fits.
+  void resize(int rows, int cols);
+
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  // 1-based.
+  const ModelCell& cell(int row, int col) const;
+  std::string rowText(int row) const;  // UTF-8, trailing blanks kept
+  std::string screenText() const;      // all rows, each ended by '\n'
+  bool contains(std::string_view utf8) const;
+
+  int cursorRow() const { return row_; }
+  int cursorCol() const { return col_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  int cursorShape() const { return cursorShape_; }  // the last DECSCUSR value
+  bool altScreen() const { return altScreen_; }
+  bool mouseReporting() const { return mouseButtons_; }
+  bool sgrMouse() const { return sgrMouse_; }
+  bool keypadApplication() const { return keypadApplication_; }
+  // The kitty keyboard flags stack (pushed entries).
+  const std::vector<int>& kittyStack() const { return kittyStack_; }
+  int bells() const { return bells_; }
+  int scrolls() const { return scrolls_; }
+  // Bytes and sequences the model did not know (a test may demand none).
+  const std::vector<std::string>& unexpected() const { return unexpected_; }
+
+  // What a real terminal would answer to the queries it was sent.
+  void answerDeviceAttributes(bool on) { answerDa_ = on; }
+  void answerKittyQuery(bool on) { answerKitty_ = on; }
+  std::string takeReplies();
+
+ private:
+  using Grid = std::vector<ModelCell>;
+  ModelCell& at(int row, int col) { return grid_[std::size_t((row - 1) * cols_ + (col - 1))]; }
+  std::size_t parseEscape(std::string_view s, std::size_t i);  // 0: incomplete
+  void csi(char priv, const std::vector<int>& params, std::string_view intermediates, char final,
+           std::string_view whole);
+  void sgr(const std::vector<int>& params, std::string_view whole);
+  void privateMode(int mode, bool on, std::string_view whole);
+  void print(char32_t c);
+  void lineFeed();
+  void erase(int row, int fromCol, int toCol);
+  void clampCursor();
+
+  int rows_, cols_;
+  Grid grid_, savedMain_;
+  int row_ = 1, col_ = 1;
+  bool pendingWrap_ = false;
+  ModelPen pen_;
+  bool cursorVisible_ = true;
+  int cursorShape_ = 0;
+  bool altScreen_ = false, mouseButtons_ = false, sgrMouse_ = false, keypadApplication_ = false;
+  std::vector<int> kittyStack_;
+  int bells_ = 0, scrolls_ = 0;
+  std::vector<std::string> unexpected_;
+  bool answerDa_ = false, answerKitty_ = false;
+  std::string replies_;
+  std::string partial_;
+  int savedRow_ = 1, savedCol_ = 1;
+};
+
+}  // namespace testsupport

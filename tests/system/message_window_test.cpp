@@ -1,0 +1,251 @@
+#include "system/message_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "system/memory.h"
+#include "system/session.h"
+
+namespace sys {
+namespace {
+
+namespace key = platform::key;
+
+struct ProgramEnded {
+  int code;
+};
+
+class MessageWindowTest : public ::testing::Test {
+ protected:
+  MessageWindowTest() {
+    platform::dos::pending() = {};
+    session_.exitProcess = [](int code) { throw ProgramEnded{code}; };
+  }
+  ~MessageWindowTest() override { platform::dos::pending() = {}; }
+
+  // The characters of a shown row, columns from..to, as the screen holds them.
+  std::string shownRow(int row, int from = 1, int to = 80) const {
+    std::string text;
+    for (int col = from; col <= to; ++col)
+      text.push_back(char(backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch));
+    return text;
+  }
+  std::uint8_t shownChar(int row, int col) const {
+    return backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch;
+  }
+  static std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+  }
+
+  platform::HeadlessBackend backend_;
+  platform::Screen screen_{backend_};
+  Session session_{screen_};
+  MessageWindow& messages_ = session_.messages;
+};
+
+TEST_F(MessageWindowTest, NothingToReportShowsNothingAndResetsTheInputs) {
+  messages_.ignore(2);
+  messages_.fileName = "A.TXT";
+  messages_.offersExit = false;
+  int presents = backend_.presents();
+  EXPECT_TRUE(messages_.show());
+  EXPECT_TRUE(messages_.allClear);
+  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_TRUE(messages_.ignored.none());
+  EXPECT_TRUE(messages_.fileName.empty());
+  EXPECT_TRUE(messages_.offersExit);
+}
+
+TEST_F(MessageWindowTest, IgnoredFailureIsSilentButNotAllClear) {
+  backend_.pushKey(key::Esc);
+  messages_.ignore(2);
+  platform::dos::pending().ioResult = 2;
+  EXPECT_TRUE(messages_.show());
+  EXPECT_FALSE(messages_.allClear);
+  EXPECT_EQ(backend_.keysLeft(), 1u) << "no key may be awaited";
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
+  EXPECT_TRUE(messages_.ignored.none());
+}
+
+TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
+  backend_.pushKey(key::Return);
+  std::string message;
+  for (int i = 0; i < 100; ++i) message.push_back(char('A' + i % 26));
+  messages_.text = message;
+  messages_.show();
+  EXPECT_EQ(shownChar(10, 1), 0xDA);
+  EXPECT_EQ(shownChar(10, 80), 0xBF);
+  EXPECT_EQ(shownChar(13, 1), 0xC0);
+  EXPECT_EQ(shownChar(13, 80), 0xD9);
+  EXPECT_EQ(shownRow(11, 2, 79), message.substr(0, 77) + " ");
+  EXPECT_NE(shownRow(10).find("Message Window"), std::string::npos);
+}
+
+TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
+  backend_.pushKey(key::Return);
+  messages_.text = "Invalid Parameters";
+  messages_.show();
+  // Width 56: columns 12 to 70.
+  EXPECT_EQ(shownChar(10, 12), 0xDA);
+  EXPECT_EQ(shownChar(10, 70), 0xBF);
+  EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Invalid Parameters");
+  EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
+            "Press Alt-E to Exit Fingerly, Any other key to continue");
+  EXPECT_EQ(backend_.attrAt(11, 13), session_.config.colour(colour::ErrorMessage, colour::Window));
+  EXPECT_EQ(backend_.attrAt(10, 12), session_.config.colour(colour::ErrorMessage, colour::Border));
+}
+
+TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
+  backend_.pushKey(key::Return);
+  messages_.text = " ";
+  EXPECT_TRUE(messages_.show());
+  EXPECT_EQ(shownChar(10, 12), 0xDA);
+  EXPECT_EQ(shownChar(13, 12), 0xC0);
+  EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "");
+  EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
+            "Press Alt-E to Exit Fingerly, Any other key to continue");
+  EXPECT_EQ(backend_.keysLeft(), 0u);
+}
+
+TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
+  backend_.pushKey(key::AltE);
+  messages_.text = "Saved";
+  messages_.isError = false;
+  EXPECT_TRUE(messages_.show());
+  EXPECT_TRUE(messages_.allClear);
+  EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "Press Any Key To Continue");
+}
+
+TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
+  backend_.pushKey(key::AltE);
+  messages_.text = "Fingerly Identification String not Found";
+  messages_.offersExit = false;
+  EXPECT_TRUE(messages_.show());
+  EXPECT_FALSE(messages_.allClear);
+  EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "Press Any Key To Continue");
+}
+
+TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
+  backend_.pushKey(key::AltE);
+  messages_.text = "Disk trouble";
+  try {
+    messages_.show();
+    FAIL() << "the program should have ended";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.code, 0);
+  }
+}
+
+TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
+  backend_.pushKey(key::AltE);
+  platform::dos::pending().runtimeFault = 200;
+  EXPECT_FALSE(messages_.show());
+  EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Division by zero");
+  EXPECT_EQ(platform::dos::pending().runtimeFault, 200);
+}
+
+TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
+  backend_.pushKey(key::Return);
+  std::string path = std::string(FINGERLY_BINARY_DIR) + "/no-such-folder/STUDENT.FGR";
+  platform::dos::File file;
+  ASSERT_FALSE(file.open(path, platform::dos::Access::Read));
+  messages_.fileName = "STUDENT.FGR";
+  EXPECT_TRUE(messages_.show());
+  EXPECT_FALSE(messages_.allClear);
+  EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "File STUDENT.FGR");
+  EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "File not found");
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
+}
+
+TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
+  backend_.pushKey(key::Return);
+  auto& pending = platform::dos::pending();
+  pending.ioResult = 101;
+  pending.criticalError = 2;
+  pending.dosError = 18;
+  messages_.text = "Everything at once";
+  messages_.fileName = "X";
+  messages_.code = -3;
+  messages_.show();
+  const char* expected[] = {"File X", "Everything at once", "File does not exist",
+                            "Drive not Ready", "Disk write error",
+                            "DOS Setblock Error after EXEC call",
+                            "Press Alt-E to Exit Fingerly, Any other key to continue"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(trimmed(shownRow(11 + i, 13, 69)), expected[i]);
+  EXPECT_EQ(shownChar(18, 12), 0xC0);
+  EXPECT_EQ(pending.dosError, 0);
+  EXPECT_EQ(pending.criticalError, -1);
+}
+
+TEST_F(MessageWindowTest, WindowIsDrawnOnTheDisplayWhileComposing) {
+  backend_.pushKey(key::Return);
+  screen_.copyDisplayToCopy();
+  screen_.writeToCopy(true);
+  messages_.text = "While composing";
+  messages_.show();
+  EXPECT_TRUE(screen_.writingToCopy());
+  EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "While composing");
+  EXPECT_EQ(screen_.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
+}
+
+TEST(ErrorTexts, CodesHaveTheirTexts) {
+  EXPECT_EQ(ErrorText(2), "File not found");
+  EXPECT_EQ(ErrorText(152), "Drive not Ready");
+  EXPECT_EQ(ErrorText(203), "Heap overflow error");
+  EXPECT_EQ(ErrorText(7), "Unspecified Error");
+  EXPECT_EQ(ErrorText(205), "Unspecified Error");
+  EXPECT_EQ(CommandErrorText(0), "");
+  EXPECT_EQ(CommandErrorText(-1), "Insufficient Memory to Store Free List");
+  EXPECT_EQ(CommandErrorText(-3), "DOS Setblock Error after EXEC call");
+  EXPECT_EQ(CommandErrorText(-4), "Insufficient Memory to Run DOS command");
+  EXPECT_EQ(CommandErrorText(7), "Unspecified Error");
+  EXPECT_EQ(CommandErrorText(-5), "Unspecified Error");
+}
+
+class KeyReaderTest : public MessageWindowTest {};
+
+TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
+  std::vector<int> topics;
+  session_.helpContext = 9;
+  session_.showHelp = [&](int topic) {
+    topics.push_back(topic);
+    // F1 inside help does not open a second viewer.
+    EXPECT_EQ(session_.ReadKeyWithHelp(), key::Esc);
+  };
+  backend_.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
+  EXPECT_EQ(session_.ReadKeyWithHelp(), platform::charKey('a'));
+  EXPECT_EQ(topics, std::vector<int>{9});
+}
+
+TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {
+  int redetections = 0;
+  session_.redetectDisplay = [&] { ++redetections; };
+  backend_.pushKeys({key::AltF1, key::F1, key::Return});
+  EXPECT_EQ(session_.ReadKeyWithHelp(), key::Return);
+  EXPECT_EQ(redetections, 1);
+}
+
+}  // namespace
+}  // namespace sys
+
+namespace sys {
+namespace {
+
+TEST_F(MessageWindowTest, TryGetMemoryFailsSilently) {
+  int presents = backend_.presents();
+  std::unique_ptr<std::uint8_t[]> block;
+  EXPECT_FALSE(TryGetMemory(SIZE_MAX / 2, block));
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_EQ(platform::dos::pending().runtimeFault, 0);
+  EXPECT_TRUE(TryGetMemory(4096, block));
+  EXPECT_NE(block, nullptr);
+}
+
+}  // namespace
+}  // namespace sys
