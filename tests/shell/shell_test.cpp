@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "keyboard/key_map.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/command_line.h"
@@ -39,9 +40,16 @@ class ShellTest : public ::testing::Test {
     return -1;
   }
 
+  // Start-up with the shipped layout in the program directory.
+  void start() {
+    const std::string program = std::string(FINGERLY_BINARY_DIR) + "/program/";
+    startUp(session_, {program, program, program}, keyboard_);
+  }
+
   platform::HeadlessBackend backend_;
   platform::Screen screen_{backend_};
   sys::Session session_{screen_};
+  keyboard::KeyboardState keyboard_;
 };
 
 TEST(CommandLine, OptionsNeverCountAsDirectories) {
@@ -114,7 +122,8 @@ TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
 
 TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
   backend_.pushKeys({key::F8, platform::charKey('x'), key::AltE});
-  EXPECT_EQ(run({}), 0);
+  const std::string program = std::string(FINGERLY_BINARY_DIR) + "/program/";
+  EXPECT_EQ(run({program, program, program}), 0);
   EXPECT_EQ(session_.lastCommand, std::uint32_t(command::Exit));
   EXPECT_FALSE(session_.flags.running);
   EXPECT_EQ(row(1), std::string(80, ' '));
@@ -129,7 +138,7 @@ TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
   backend_.onScriptEnd([] { return platform::InputEvent::ofKey(key::AltE); });
   // Look at the screen when the loop first waits for a key.
   sys::Session& s = session_;
-  startUp(s, {});
+  start();
   screen_.present();
   EXPECT_EQ(row(1, 1, 20), "Friday April 3, 1992");
   EXPECT_EQ(row(13, 1, 1), "┌");
@@ -143,7 +152,7 @@ TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
 }
 
 TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
-  startUp(session_, {});
+  start();
   CommandLoop loop(session_);
   ASSERT_TRUE(session_.flags.keyboardShown);
   loop.dispatch(command::KeyboardOrInstructions);
@@ -155,11 +164,14 @@ TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
   loop.dispatch(command::KeyboardOrInstructions);
   screen_.present();
   EXPECT_TRUE(session_.flags.keyboardShown);
-  EXPECT_EQ(backend_.attrAt(2, 1), session_.config.colour(sys::colour::KeyBoard, 2));
+  EXPECT_EQ(row(2).find("Instructions"), std::string::npos);
+  const auto& shown = session_.windows.shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1], session_.main.keyboard);
 }
 
 TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
-  startUp(session_, {});
+  start();
   CommandLoop loop(session_);
   int fullScreenToggles = 0;
   loop.setCommand(command::FullScreen, [&] { ++fullScreenToggles; });
@@ -171,7 +183,7 @@ TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
 }
 
 TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
-  startUp(session_, {});
+  start();
   CommandLoop loop(session_);
   int scrolls = 0;
   loop.setCommand(command::ScrollDown, [&] { ++scrolls; });
