@@ -17,6 +17,7 @@
 #include "system/course_model.h"
 #include "system/message_window.h"
 #include "system/student_model.h"
+#include "system/text_slots.h"
 
 namespace sys {
 
@@ -70,6 +71,7 @@ class Session {
   bool supervisorMode = false;
   std::uint32_t lastCommand = 0;
 
+  TextSlots textStore;   // the text file store (slot 1: the course text)
   CourseState course;    // the loaded course and the current line
   StudentState student;  // the open student file
 

@@ -1,0 +1,80 @@
+// The loaded course in the session: opening and analysing the course text,
+// the current line's values, the navigation commands and their dialogs, and
+// the instructions window. The command loop calls these for the commands
+// "Prior (F3)" to "Lesson Index (F2)" (21-26) and the instruction paging keys
+// (61-64); it discards the stored error classification and refreshes the
+// screen itself afterwards.
+#pragma once
+
+#include <string>
+
+#include "course/analysis.h"
+#include "course/instruction_pages.h"
+#include "course/navigation.h"
+
+namespace platform {
+class Window;
+}
+namespace sys {
+class Session;
+}
+
+namespace course {
+
+// --- The course text and its analysis.
+
+// Loads CourseDirectory + name + ".CRS" (found without regard to case) into
+// the course slot of the text store and sets the course name. The store shows
+// its own failures.
+bool OpenCourseText(sys::Session& session, const std::string& name);
+void ReleaseCourseText(sys::Session& session);
+// Analyses the open course text; every failure is shown in the message window
+// and gives false. storedLineCount: the student's line count for the course,
+// 0 when it is new to the student.
+bool AnalyseCourse(sys::Session& session, int storedLineCount);
+// The text of course-file line n ("" when absent).
+std::string CourseLineText(const sys::Session& session, int n);
+
+// --- The current line.
+
+// Refreshes the CurrentView of the current line. Call after every change of
+// CurrentLine.
+void SelectCurrentLine(sys::Session& session);
+
+// The student's progress as navigation and the current view need it. While no
+// student course is open these come from the ExerciseLine table.
+std::vector<LinePosition> SearchPositions(const sys::Session& session);
+
+// Commands 21-24.
+void PriorLine(sys::Session& session);
+void NextLine(sys::Session& session);
+void FirstLine(sys::Session& session);
+void LastLine(sys::Session& session);
+// Command 25, "Go to (Alt-F2)".
+void ChangeExercise(sys::Session& session);
+// Command 26, "Lesson Index (F2)".
+void ChooseFromLessonIndex(sys::Session& session);
+// Rebuilds the lesson index from the open course text.
+void BuildLessonIndex(sys::Session& session);
+
+// --- The instructions window. `target` is a framed window on the screen:
+// the instructions window, or the exercise window when they are shown first.
+
+void DrawInstructions(sys::Session& session, platform::Window& target);
+void InstructionsTitle(sys::Session& session, platform::Window& target);
+// Commands 63, 64, 61 and 62 (Up, PgUp, Down, PgDn).
+void InstructionsLineUp(sys::Session& session, platform::Window& target);
+void InstructionsPageUp(sys::Session& session, platform::Window& target);
+void InstructionsLineDown(sys::Session& session, platform::Window& target);
+void InstructionsPageDown(sys::Session& session, platform::Window& target);
+// Whether the last instruction line is visible (the loop flag).
+bool InstructionsAtEnd(const sys::Session& session);
+
+// --- For the command loop.
+
+// Runs the course's part of command `id`: 21-26 move the current line (and
+// end with SelectCurrentLine), 61-64 page the instructions window. Returns
+// false for any other id.
+bool RunCourseCommand(sys::Session& session, int id);
+
+}  // namespace course

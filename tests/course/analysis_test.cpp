@@ -1,0 +1,323 @@
+#include "course/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "course_text.h"
+
+namespace {
+
+using course::AnalyseCourseText;
+using course::AnalysisMessage;
+using course::AnalysisResult;
+using course_test::Text;
+namespace message = course::message;
+
+std::vector<std::string_view> texts(const AnalysisResult& result) {
+  std::vector<std::string_view> out;
+  for (const auto& m : result.messages) out.push_back(m.text);
+  return out;
+}
+
+struct FailureCase {
+  const char* name;
+  sys::StoredText text;
+  int storedLineCount;
+  std::vector<std::string_view> messages;
+  bool linesReplaced;
+};
+
+TEST(AnalyseCourse, EveryFailureShowsItsMessages) {
+  const std::vector<FailureCase> cases = {
+      {"first line is text", Text({"Hello", ".NUMBER 1"}), 0, {message::FirstLineNotDot}, false},
+      {"first line is empty", Text({"", ".NUMBER 1"}), 0, {message::FirstLineNotDot}, false},
+      {"first line is no NUMBER", Text({".LESSON 1", ".NUMBER 1"}), 0, {message::NumberMissing}, false},
+      {"two blanks before the number", Text({".NUMBER  1", ".LESSON", ".EXER", ".LINES", "a"}), 0,
+       {message::NumberMissing}, false},
+      {"number missing", Text({".NUMBER"}), 0, {message::NumberMissing}, false},
+      {"number unreadable", Text({".NUMBER 1x"}), 0, {message::NumberMissing}, false},
+      {"number lower case command", Text({".number 1"}), 0, {message::NumberMissing}, false},
+      {"stored count 40, file declares 41", Text({".NUMBER 41"}), 40,
+       {message::IncompatiblyModified}, false},
+      {"instructions after text", Text({".NUMBER 1", ".LESSON", ".EXER", "text", ".INSTR", ".LINES", "a"}),
+       0, {message::InstructionsMisplaced, message::AnalysisFailed}, true},
+      {"second instructions in an exercise",
+       Text({".NUMBER 1", ".LESSON", ".EXER", ".INSTR", "do this", ".INSTR", ".LINES", "a"}), 0,
+       {message::InstructionsMisplaced, message::AnalysisFailed}, true},
+      {"instructions before any exercise", Text({".NUMBER 0", ".INSTR"}), 0,
+       {message::InstructionsMisplaced, message::AnalysisFailed}, true},
+      {"13 drill lines for 12 declared",
+       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+             "10", "11", "12", "13"}),
+       0, {message::TooManyLines, message::AnalysisFailed}, true},
+      {"too many passages", Text({".NUMBER 1", ".LESSON", ".EXER", ".CONTINUOUS", "x", ".PROOF", "y"}),
+       0, {message::TooManyLines, message::AnalysisFailed}, true},
+      {"unknown command", Text({".NUMBER 1", ".LESSON", ".EXERCISE", ".LINES", "a"}), 0,
+       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
+      {"three dots", Text({".NUMBER 0", "..."}), 0,
+       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
+      {"lone dot", Text({".NUMBER 0", "."}), 0,
+       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
+      {"unknown command on the last line", Text({".NUMBER 0", ".END"}), 0,
+       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
+      {"11 drill lines for 12 declared",
+       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+             "10", "11"}),
+       0, {message::CountDiffers}, true},
+  };
+  for (const auto& c : cases) {
+    AnalysisResult result = AnalyseCourseText(c.text, c.storedLineCount);
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(texts(result), c.messages) << c.name;
+    EXPECT_EQ(result.linesReplaced, c.linesReplaced) << c.name;
+    for (const auto& m : result.messages) EXPECT_TRUE(m.translatable) << c.name;
+  }
+}
+
+TEST(AnalyseCourse, TooManyLinesFailsOnTheThirteenthWithTwelveBuilt) {
+  AnalysisResult result = AnalyseCourseText(
+      Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+            "10", "11", "12", "13"}),
+      0);
+  EXPECT_EQ(result.lines.size(), 12u);
+  EXPECT_EQ(result.lines.back().textLine, 16);
+}
+
+struct AcceptedCase {
+  const char* name;
+  sys::StoredText text;
+  std::size_t lines;
+};
+
+TEST(AnalyseCourse, AcceptedStructures) {
+  const std::vector<AcceptedCase> cases = {
+      {"two-dot lines between exercise and instructions",
+       Text({".NUMBER 1", ".LESSON", ".EXER", "..", ".. a remark", ".INSTR", "Do it.", ".LINES", "a"}), 1},
+      {"lines block ended by an empty line",
+       Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b", "", "not a drill", "nor this"}), 2},
+      {"lines block ended by an exercise line",
+       Text({".NUMBER 3", ".LESSON", ".EXER", ".PLAINLINES", "a", "b", ".EXER", ".LINES", "c"}), 3},
+      {"empty continuous passage",
+       Text({".NUMBER 2", ".LESSON", ".EXER", ".CONTINUOUS", ".EXER", ".CONTINUOUS", "text"}), 2},
+      {"proof with its wrong copy",
+       Text({".NUMBER 1", ".LESSON", ".EXER", ".PROOF", "The cat.", ".WRONG", "Teh cat."}), 1},
+      {"declares and holds no lines", Text({".NUMBER 0"}), 0},
+      {"dot command on the last line", Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a", ".EXER"}),
+       1},
+      {"lines block at the end of the file", Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b"}),
+       2},
+      {"number followed by a remark", Text({".NUMBER 1 lines in all", ".LESSON", ".EXER", ".LINES", "a"}),
+       1},
+      {"plus sign", Text({".NUMBER +1", ".LESSON", ".EXER", ".LINES", "a"}), 1},
+  };
+  for (const auto& c : cases) {
+    AnalysisResult result = AnalyseCourseText(c.text, 0);
+    EXPECT_TRUE(result.ok) << c.name;
+    EXPECT_TRUE(result.messages.empty()) << c.name;
+    EXPECT_EQ(result.lines.size(), c.lines) << c.name;
+  }
+}
+
+TEST(AnalyseCourse, StoredCountThatMatchesIsAccepted) {
+  EXPECT_TRUE(AnalyseCourseText(Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"}), 1).ok);
+}
+
+TEST(AnalyseCourse, ExerciseLineTableOfAFixtureCourse) {
+  sys::StoredText text = Text({
+      ".NUMBER 5",                         // 1
+      ".LESSON Home row =60 15 90 3",     // 2
+      ".EXER Left hand",                   // 3
+      "..",                                // 4
+      ".INSTR",                            // 5
+      "Use the home keys.",                // 6
+      ".LINES",                            // 7
+      "asdf",                              // 8
+      "fdsa",                              // 9
+      ".EXER Both hands",                  // 10
+      ".CONTINUOUS",                       // 11
+      "A short passage.",                  // 12
+      ".LESSON Proof \\",                  // 13
+      "=0 200 -1 0",                      // 14
+      ".EXER",                             // 15
+      ".INSTR",                            // 16
+      "Correct it.",                       // 17
+      ".PROOF",                            // 18
+      "The cat sat.",                      // 19
+      ".WRONG",                            // 20
+      "Teh cat sat.",                      // 21
+      ".PLAINLINES",                       // 22
+      "plain",                             // 23
+  });
+  AnalysisResult result = AnalyseCourseText(text, 0);
+  ASSERT_TRUE(result.ok);
+  using sys::ExerciseLine;
+  auto unit = [](int lesson, int columnLimit, int lessonLine, int wpm, int reps, int accuracy,
+                 int exercise, int instructions, int exerLine, int lineInExercise, int textLine,
+                 sys::ExerciseKind kind) {
+    return ExerciseLine{std::uint8_t(lesson),    std::uint8_t(columnLimit),
+                        std::int16_t(lessonLine), std::int16_t(wpm),
+                        std::int16_t(reps),      std::int16_t(accuracy),
+                        std::uint8_t(exercise),  std::int16_t(instructions),
+                        std::int16_t(exerLine),  std::uint8_t(lineInExercise),
+                        std::int16_t(textLine),  kind};
+  };
+  const std::vector<ExerciseLine> expected = {
+      unit(1, 60, 2, 15, 3, 90, 1, 6, 3, 1, 8, sys::KindLines),
+      unit(1, 60, 2, 15, 3, 90, 1, 6, 3, 2, 9, sys::KindLines),
+      unit(1, 60, 2, 15, 3, 90, 2, 0, 10, 1, 12, sys::KindContinuous),
+      unit(2, 79, 13, 20, 1, 50, 1, 17, 15, 1, 19, sys::KindProof),
+      unit(2, 79, 13, 20, 1, 50, 1, 17, 15, 2, 23, sys::KindPlainLines),
+  };
+  ASSERT_EQ(result.lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const ExerciseLine& got = result.lines[i];
+    const ExerciseLine& want = expected[i];
+    SCOPED_TRACE("exercise line " + std::to_string(i + 1));
+    EXPECT_EQ(got.lesson, want.lesson);
+    EXPECT_EQ(got.columnLimit, want.columnLimit);
+    EXPECT_EQ(got.lessonLine, want.lessonLine);
+    EXPECT_EQ(got.requiredWpm, want.requiredWpm);
+    EXPECT_EQ(got.repetitions, want.repetitions);
+    EXPECT_EQ(got.requiredAccuracy, want.requiredAccuracy);
+    EXPECT_EQ(got.exercise, want.exercise);
+    EXPECT_EQ(got.instructionsLine, want.instructionsLine);
+    EXPECT_EQ(got.exerLine, want.exerLine);
+    EXPECT_EQ(got.lineInExercise, want.lineInExercise);
+    EXPECT_EQ(got.textLine, want.textLine);
+    EXPECT_EQ(got.kind, want.kind);
+  }
+}
+
+struct HeadingCase {
+  const char* name;
+  sys::StoredText text;  // line 1 is the lesson line
+  course::LessonValues values;
+};
+
+TEST(LessonHeading, JoiningAndFields) {
+  using V = course::LessonValues;
+  const std::vector<HeadingCase> cases = {
+      {"single blanks", Text({".LESSON Home =79 20 90 3"}), V{79, 20, 90, 3}},
+      {"first field directly after =", Text({".LESSON Home =40 20 90 3"}), V{40, 20, 90, 3}},
+      {"blank after = empties field 1", Text({".LESSON Home = 20 90 3"}), V{79, 20, 90, 3}},
+      {"two blanks empty a field", Text({".LESSON Home =40  90 3"}), V{40, 0, 90, 3}},
+      {"no = leaves all fields empty", Text({".LESSON Home row"}), V{79, 0, 0, 1}},
+      {"unreadable fields count as 0", Text({".LESSON H =x1 2y ?? z"}), V{79, 0, 0, 1}},
+      {"out of range fields", Text({".LESSON H =80 101 101 101"}), V{79, 20, 50, 1}},
+      {"negative fields", Text({".LESSON H =-1 -1 -1 -1"}), V{79, 20, 50, 1}},
+      {"column limit takes the low byte", Text({".LESSON H =300 0 0 100"}), V{44, 0, 0, 100}},
+      {"overflowing number is unreadable", Text({".LESSON H =40 99999 20 2"}), V{40, 0, 20, 2}},
+      {"text after field 4 ignored", Text({".LESSON H =40 30 80 2 and more"}), V{40, 30, 80, 2}},
+      {"joined with backslash", Text({".LESSON Home row \\", "=50 25 95 4"}), V{50, 25, 95, 4}},
+      {"joined without backslash", Text({".LESSON Home row =", "50 25 95 4"}), V{50, 25, 95, 4}},
+      {"text line joined to a heading ending in a blank", Text({".LESSON Home row ", "=50 25 95 4"}),
+       V{50, 25, 95, 4}},
+      {"continuations chained with backslashes",
+       Text({".LESSON Home\\", "  row  \\  ", "=50\\", "25 95 4", "=1 1 1 1"}), V{50, 25, 95, 4}},
+      {"empty line ends the joining", Text({".LESSON Home \\", "", "=50 25 95 4"}), V{79, 0, 0, 1}},
+      {"dot line ends the joining", Text({".LESSON Home \\", ".EXER =50 25 95 4"}), V{79, 0, 0, 1}},
+      {"continuation trimmed of control characters", Text({".LESSON Home \\", "\t=50 25 95 4\x01"}),
+       V{50, 25, 95, 4}},
+  };
+  for (const auto& c : cases) {
+    std::string heading = course::JoinLessonHeading(c.text, 1);
+    EXPECT_EQ(course::ParseLessonValues(heading), c.values) << c.name << ": \"" << heading << "\"";
+  }
+}
+
+TEST(LessonHeading, JoinedTextIsAsBuilt) {
+  EXPECT_EQ(course::JoinLessonHeading(Text({".LESSON Home  \\", " row\\", "=1 2 3 4"}), 1),
+            " Home row =1 2 3 4 ");
+  EXPECT_EQ(course::JoinLessonHeading(Text({".LESSON Home", "next"}), 1), " Homenext ");
+  EXPECT_EQ(course::JoinLessonHeading(Text({".LESSON"}), 1), "");
+}
+
+TEST(AnalyseCourse, HeadingValuesReachTheExerciseLines) {
+  // A lesson line followed directly by a text line takes its values from it.
+  AnalysisResult result = AnalyseCourseText(
+      Text({".NUMBER 1", ".LESSON Two ", "= 70 30 95 2", ".EXER", ".LINES", "a"}), 0);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.lines[0].columnLimit, 79);
+  EXPECT_EQ(result.lines[0].requiredWpm, 70);
+  EXPECT_EQ(result.lines[0].requiredAccuracy, 30);
+  EXPECT_EQ(result.lines[0].repetitions, 95);
+}
+
+TEST(AnalyseCourse, LinesBeforeAnyLessonGetNeutralValues) {
+  AnalysisResult result = AnalyseCourseText(Text({".NUMBER 1", ".LINES", "a"}), 0);
+  ASSERT_TRUE(result.ok);
+  const sys::ExerciseLine& unit = result.lines[0];
+  EXPECT_EQ(unit.lesson, 0);
+  EXPECT_EQ(unit.exercise, 0);
+  EXPECT_EQ(unit.lineInExercise, 1);
+  EXPECT_EQ(unit.columnLimit, 79);
+  EXPECT_EQ(unit.repetitions, 1);
+  EXPECT_EQ(unit.requiredWpm, 0);
+}
+
+// --- Bad input: refused with a clear message, never a crash.
+
+TEST(AnalyseCourse, DeclaredCountsOutsideTheLimitsAreRefused) {
+  for (const char* number : {"-5", "5000", "1986", "32768", "-32769", "99999999999"}) {
+    AnalysisResult result = AnalyseCourseText(Text({std::string(".NUMBER ") + number}), 0);
+    EXPECT_FALSE(result.ok) << number;
+    EXPECT_EQ(texts(result), std::vector<std::string_view>{message::NumberMissing}) << number;
+    EXPECT_FALSE(result.linesReplaced) << number;
+  }
+  EXPECT_EQ(texts(AnalyseCourseText(Text({".NUMBER 1985"}), 0)),
+            std::vector<std::string_view>{message::CountDiffers});
+}
+
+TEST(AnalyseCourse, RandomBytesAreRefused) {
+  std::mt19937 random(1234);
+  for (int round = 0; round < 50; ++round) {
+    std::string bytes(std::size_t(random() % 4000), '\0');
+    for (char& c : bytes) c = char(random());
+    if (!bytes.empty() && bytes[0] == '.') bytes[0] = 'x';
+    AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(texts(result), std::vector<std::string_view>{message::FirstLineNotDot});
+  }
+}
+
+TEST(AnalyseCourse, NulBytesAreRefused) {
+  AnalysisResult zeros = AnalyseCourseText(editor::MakeStoredText(std::string(5000, '\0')), 0);
+  EXPECT_EQ(texts(zeros), std::vector<std::string_view>{message::FirstLineNotDot});
+
+  std::string withNul = course_test::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
+  withNul.insert(9, 1, '\0');  // ".NUMBER 1\0"
+  AnalysisResult inNumber = AnalyseCourseText(editor::MakeStoredText(withNul), 0);
+  EXPECT_EQ(texts(inNumber), std::vector<std::string_view>{message::NumberMissing});
+
+  std::string inCommand = course_test::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
+  inCommand.insert(inCommand.find(".LES") + 4, std::string("\0SON", 4));
+  AnalysisResult nulCommand = AnalyseCourseText(editor::MakeStoredText(inCommand), 0);
+  EXPECT_EQ(texts(nulCommand),
+            (std::vector<std::string_view>{message::UnrecognisedCommand, message::AnalysisFailed}));
+}
+
+TEST(AnalyseCourse, NumbersThatWouldNotFitAByteAreRefused) {
+  std::vector<std::string> lines = {".NUMBER 256", ".LESSON", ".EXER", ".LINES"};
+  for (int i = 0; i < 256; ++i) lines.push_back("x");
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+  ASSERT_EQ(result.messages.size(), 2u);
+  EXPECT_EQ(result.messages[0], (AnalysisMessage{message::NumberTooLarge, false}));
+  EXPECT_EQ(result.messages[1].text, message::AnalysisFailed);
+  EXPECT_EQ(result.lines.size(), 255u);
+}
+
+TEST(AnalyseCourse, OverlongLinesReadAsAbsent) {
+  std::string longDrill(300, 'a');
+  // The over-long line ends the block like an empty line.
+  AnalysisResult result = AnalyseCourseText(
+      Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "ok", longDrill, "after"}), 0);
+  EXPECT_TRUE(result.ok);
+  // An over-long first line is no dot line.
+  EXPECT_EQ(texts(AnalyseCourseText(Text({"." + longDrill}), 0)),
+            std::vector<std::string_view>{message::FirstLineNotDot});
+}
+
+}  // namespace
