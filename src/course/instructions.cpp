@@ -149,11 +149,8 @@ void DrawInstructions(sys::Session& session, platform::Window& target) {
     return;
   }
   writeRows(session, area, pages);
-  if (pages.moreBelow()) {
-    std::string hint = hintText(session, InstructionHint::MoreBelow);
-    session.screen.writeString(area.frame.y2, area.frame.x1 + 2, hint, selectAttr(session));
-  }
-  showEndPrompt(session, area, pages);
+  // The first page can only have more below.
+  showHints(session, target, pages);
 }
 
 void InstructionsLineUp(sys::Session& session, platform::Window& target) {

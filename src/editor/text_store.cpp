@@ -90,6 +90,7 @@ TextFileRead ReadTextFile(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       result.error = errno;
+      result.duringRead = true;
       ::close(fd);
       return result;
     }

@@ -37,7 +37,8 @@ std::string StoredLineText(const sys::StoredText& text, int n);
 struct TextFileRead {
   enum class Outcome { Loaded, NotFound, TooLarge, ReadFailed };
   Outcome outcome = Outcome::ReadFailed;
-  int error = 0;  // errno of a failed lookup, open or read; 0 for a short read
+  int error = 0;  // errno of a failed lookup, open or read
+  bool duringRead = false;  // the error came from reading, not from finding or opening
   sys::StoredText text;
 };
 TextFileRead ReadTextFile(const std::string& path);

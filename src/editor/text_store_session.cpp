@@ -16,8 +16,9 @@ void reportLoadFailure(sys::Session& session, const TextFileRead& read,
   if (read.outcome == TextFileRead::Outcome::TooLarge) {
     window.text = std::string(kTextFileTooLarge);
   } else {
-    // A short read counts as the DOS read fault.
-    platform::dos::pending().ioResult = read.error ? platform::dos::errnoToDos(read.error) : 100;
+    using platform::dos::IoKind;
+    platform::dos::pending().ioResult =
+        platform::dos::errnoToDos(read.error, read.duringRead ? IoKind::Read : IoKind::Open);
   }
   window.show();
 }

@@ -57,49 +57,48 @@ void WindowStack::put(Window& w, const SavedRect& contents) {
 bool WindowStack::eraseTop() {
   if (shown_.empty()) return false;
   lift(*shown_.back());
-  if (Window* t = top()) {
-    screen_.setWindow(t->inside());
-    screen_.setTextAttr(t->spec_.windowAttr);
-  }
+  if (Window* t = top()) makeCurrent(*t);
   return true;
 }
 
-bool WindowStack::erase(Window& w) {
-  auto it = std::find(shown_.begin(), shown_.end(), &w);
-  if (it == shown_.end()) return false;
-  // Peel off the windows above, keeping what they show, then put them back.
-  std::vector<std::pair<Window*, SavedRect>> above;
+std::vector<WindowStack::Lifted> WindowStack::liftAbove(Window& w) {
+  std::vector<Lifted> above;
   while (shown_.back() != &w) {
     Window* t = shown_.back();
-    above.emplace_back(t, screen_.saveRect(t->rect()));
+    above.push_back(Lifted{t, screen_.saveRect(t->rect())});
     lift(*t);
   }
+  return above;
+}
+
+void WindowStack::putBack(const std::vector<Lifted>& above) {
+  for (auto r = above.rbegin(); r != above.rend(); ++r) put(*r->window, r->contents);
+}
+
+void WindowStack::makeCurrent(const Window& w) {
+  screen_.setWindow(w.inside());
+  screen_.setTextAttr(w.spec_.windowAttr);
+}
+
+bool WindowStack::erase(Window& w) {
+  if (std::find(shown_.begin(), shown_.end(), &w) == shown_.end()) return false;
+  std::vector<Lifted> above = liftAbove(w);
   lift(w);
-  for (auto r = above.rbegin(); r != above.rend(); ++r) put(*r->first, r->second);
-  if (Window* t = top()) {
-    screen_.setWindow(t->inside());
-    screen_.setTextAttr(t->spec_.windowAttr);
-  }
+  putBack(above);
+  if (Window* t = top()) makeCurrent(*t);
   return true;
 }
 
 bool WindowStack::bringToTop(Window& w) {
-  auto it = std::find(shown_.begin(), shown_.end(), &w);
-  if (it == shown_.end()) return false;
+  if (std::find(shown_.begin(), shown_.end(), &w) == shown_.end()) return false;
   if (shown_.back() != &w) {
-    std::vector<std::pair<Window*, SavedRect>> above;
-    while (shown_.back() != &w) {
-      Window* t = shown_.back();
-      above.emplace_back(t, screen_.saveRect(t->rect()));
-      lift(*t);
-    }
+    std::vector<Lifted> above = liftAbove(w);
     SavedRect mine = screen_.saveRect(w.rect());
     lift(w);
-    for (auto r = above.rbegin(); r != above.rend(); ++r) put(*r->first, r->second);
+    putBack(above);
     put(w, mine);
   }
-  screen_.setWindow(w.inside());
-  screen_.setTextAttr(w.spec_.windowAttr);
+  makeCurrent(w);
   return true;
 }
 

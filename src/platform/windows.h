@@ -77,6 +77,14 @@ class WindowStack {
   void draw(Window& window, bool clear);
   void lift(Window& window);
   void put(Window& window, const SavedRect& contents);
+  // A window taken off with what it showed, to be put back as it was.
+  struct Lifted {
+    Window* window;
+    SavedRect contents;
+  };
+  std::vector<Lifted> liftAbove(Window& window);
+  void putBack(const std::vector<Lifted>& above);
+  void makeCurrent(const Window& window);
 
   Screen& screen_;
   std::vector<std::unique_ptr<Window>> owned_;

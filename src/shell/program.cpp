@@ -7,6 +7,7 @@
 #include "course/course_change.h"
 #include "course/log_on.h"
 #include "platform/screen.h"
+#include "platform/terminal.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
@@ -49,8 +50,28 @@ int runProgram(int argc, char** argv) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;
   }
-  std::fprintf(stderr, "fingerly: no terminal backend in this build\n");
-  return 1;
+  std::string error;
+  std::unique_ptr<platform::TerminalBackend> terminal = platform::openTerminal({}, &error);
+  if (!terminal) {
+    std::fprintf(stderr, "fingerly: %s\n", error.c_str());
+    return 1;
+  }
+  platform::Screen screen(*terminal);
+  sys::Session session(screen);
+  session.redetectDisplay = [&] {
+    terminal->suspend();
+    terminal->resume();
+  };
+  session.beforeExit = [&] {
+    // The closing text is shown again on the normal screen, which the
+    // terminal gets back when the program's screen comes down.
+    bool orderlyEnd = !session.flags.running;
+    std::string farewell = session.config.prompt("Thanks for using FINGERLY");
+    terminal.reset();
+    if (orderlyEnd) std::printf("\n%s\n\n", farewell.c_str());
+    std::fflush(stdout);
+  };
+  runSession(session, line.directories);
 }
 
 }  // namespace shell
