@@ -3,68 +3,30 @@
 // letter and the Shift key of the other hand); the lock and Ctrl keys are
 // redrawn as they are on every call, which must cost nothing on the wire.
 //
-// Until the terminal renderer is in place the figure is the set of cells that
-// differ before and after, with the bytes a cell-diffing renderer needs for
-// them: a cursor move per run of changed cells, one 16-colour SGR per change
-// of attribute, and the characters as UTF-8.
+// Figures: the cells that change, and the bytes the terminal renderer sends
+// for them in each colour mode.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "keyboard/key_painter.h"
 #include "keyboard/keyboard_inputs.h"
-#include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/renderer.h"
 #include "platform/screen.h"
 
 namespace {
 
-struct Cost {
-  int cells = 0, runs = 0, bytes = 0;
+int changedCells(const platform::CellGrid& before, const platform::CellGrid& after) {
+  int cells = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) cells += before[i] != after[i];
+  return cells;
+}
+
+struct Mode {
+  const char* name;
+  platform::ColourMode mode;
 };
-
-// "ESC [ fg ; bg m" with blink and bright as extra parameters.
-int sgrBytes(platform::Attr attr) {
-  int bytes = 2 + 2 + 1 + 2 + 1;  // CSI, 3x, ;, 4x, m
-  if (attr & 0x08) bytes += 2;    // 1;
-  if (attr & 0x80) bytes += 2;    // 5;
-  return bytes;
-}
-
-int cupBytes(int row, int col) {
-  return 2 + int(std::to_string(row).size()) + 1 + int(std::to_string(col).size()) + 1;
-}
-
-Cost diff(const platform::CellGrid& before, const platform::CellGrid& after) {
-  Cost cost;
-  int lastAttr = -1;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    bool inRun = false;
-    for (int col = 1; col <= platform::kScreenCols; ++col) {
-      const platform::Cell& a = before[platform::cellIndex(row, col)];
-      const platform::Cell& b = after[platform::cellIndex(row, col)];
-      if (a == b) {
-        inRun = false;
-        continue;
-      }
-      ++cost.cells;
-      if (!inRun) {
-        ++cost.runs;
-        cost.bytes += cupBytes(row, col);
-        inRun = true;
-      }
-      if (b.attr != lastAttr) {
-        cost.bytes += sgrBytes(b.attr);
-        lastAttr = b.attr;
-      }
-      cost.bytes += int(platform::cp437ToUtf8(b.ch).size());
-    }
-  }
-  return cost;
-}
-
-void print(const char* what, const Cost& cost) {
-  std::printf("%-34s %3d cells %2d runs %4d bytes\n", what, cost.cells, cost.runs, cost.bytes);
-}
 
 }  // namespace
 
@@ -77,32 +39,44 @@ int main() {
                  path.c_str());
     return 1;
   }
-  platform::HeadlessBackend backend;
-  platform::Screen screen(backend);
-  KeyboardState state;
-  ShowKeyboard(screen, state, image, testing::UsShiftTable(), testing::ShippedShiftSets(),
-               testing::ShippedColours(), true);
-  KeyPainter painter(screen, state, testing::ShippedShiftSets(), testing::ShippedColours());
+  const Mode modes[] = {{"true colour", platform::ColourMode::TrueColour},
+                        {"256 colours", platform::ColourMode::Colour256},
+                        {"16 colours", platform::ColourMode::Ansi16},
+                        {"monochrome", platform::ColourMode::Monochrome}};
+  const platform::CursorState cursor{1, 1, platform::CursorShape::Hidden};
+  const std::string text = "Fingerly types The Quick Brown Fox";
+  std::printf("goal: at most 60 bytes for lighting and restoring a capital's two keys\n");
+  for (const Mode& mode : modes) {
+    platform::HeadlessBackend backend;
+    platform::Screen screen(backend);
+    KeyboardState state;
+    ShowKeyboard(screen, state, image, testing::UsShiftTable(), testing::ShippedShiftSets(),
+                 testing::ShippedColours(), true);
+    KeyPainter painter(screen, state, testing::ShippedShiftSets(), testing::ShippedColours());
+    platform::Renderer renderer({mode.mode, true});
+    renderer.render(screen.display(), cursor);
 
-  const char* text = "Fingerly";
-  Cost light, restore;
-  for (const char* p = text; *p; ++p) {
-    const std::string one(1, *p);
-    const platform::CellGrid atRest = screen.display();
-    painter.LightKeys(one);
-    const platform::CellGrid lit = screen.display();
-    painter.RestoreKeys(one);
-    const Cost l = diff(atRest, lit), r = diff(lit, screen.display());
-    if (*p == 'F') {
-      print("light \"F\" (letter and Shift)", l);
-      print("restore \"F\"", r);
-      print("light and restore \"F\"", Cost{l.cells + r.cells, l.runs + r.runs, l.bytes + r.bytes});
+    std::size_t capitalLight = 0, capitalRestore = 0, total = 0;
+    int capitalCells = 0;
+    for (char ch : text) {
+      const std::string one(1, ch);
+      const platform::CellGrid atRest = screen.display();
+      painter.LightKeys(one);
+      const std::size_t light = renderer.render(screen.display(), cursor).size();
+      const platform::CellGrid lit = screen.display();
+      painter.RestoreKeys(one);
+      const std::size_t restore = renderer.render(screen.display(), cursor).size();
+      if (ch == 'F') {
+        capitalLight = light;
+        capitalRestore = restore;
+        capitalCells = changedCells(atRest, lit) + changedCells(lit, screen.display());
+      }
+      total += light + restore;
     }
-    light.cells += l.cells, light.runs += l.runs, light.bytes += l.bytes;
-    restore.cells += r.cells, restore.runs += r.runs, restore.bytes += r.bytes;
+    std::printf("%-12s \"F\": light %3zu + restore %3zu = %3zu bytes (%d cells); "
+                "%zu characters typed: %5.1f bytes each\n",
+                mode.name, capitalLight, capitalRestore, capitalLight + capitalRestore,
+                capitalCells, text.size(), double(total) / double(text.size()));
   }
-  print("light each of \"Fingerly\"", light);
-  print("restore each of \"Fingerly\"", restore);
-  std::printf("goal: at most 60 bytes for the letter key and the Shift key\n");
   return 0;
 }
