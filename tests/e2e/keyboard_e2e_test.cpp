@@ -11,6 +11,7 @@
 
 #include "platform/renderer.h"
 #include "support/pty_session.h"
+#include "support/student_run.h"
 
 namespace {
 
@@ -52,8 +53,10 @@ void ExpectColours(const TerminalModel& m, int row, int col, int attr) {
 TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
   const std::vector<std::string> picture = pictureRows();
   ASSERT_EQ(picture.size(), 12u);
-  auto s = startIn(std::string(FINGERLY_BINARY_DIR) + "/program");
+  testsupport::RunFolder folder;
+  auto s = startIn(folder.path());
   ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
   ASSERT_TRUE(s->waitUntil(
       [&](const TerminalModel& m) {
         return m.rowText(13).starts_with("┌") && m.rowText(7) == picture[6];
@@ -76,10 +79,10 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
 }
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {
-  char pattern[] = "/tmp/fingerly-nolayout-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
-  auto s = startIn(folder);
+  testsupport::RunFolder folder({"KEYS.CRS"});  // no layout
+  auto s = startIn(folder.path());
   ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
   ASSERT_TRUE(s->waitForText("File not found", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("IBMPCRN.KEY")) << s->screen().screenText();
   s->send("\r");
@@ -91,7 +94,6 @@ TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {
   termios now{};
   ASSERT_TRUE(s->termiosNow(&now));
   EXPECT_TRUE(testsupport::sameTerminalModes(now, s->termiosAtStart()));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
