@@ -52,6 +52,12 @@ TEST(StartUp, FirstScreenHasTheDateLineAndAltEEnds) {
   RunFolder folder;
   auto s = startFingerly(folder, {});
   ASSERT_TRUE(s);
+  // The version box stands at the top right while the student logs on.
+  ASSERT_TRUE(s->waitForText("Version 3.21", kWaitMs)) << s->screen().screenText();
+  EXPECT_NE(s->screen().rowText(2).find("│ Fingerly                     Version 3.21 │"),
+            std::string::npos)
+      << s->screen().rowText(2);
+  EXPECT_NE(s->screen().rowText(7).find("Press F1 for Help,  Alt-E to Exit"), std::string::npos);
   RegisterStudent(*s);
   ASSERT_TRUE(s->waitUntil(
       [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
