@@ -15,10 +15,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first screen is complete when the exercise window's bottom frame line
-// is drawn: it is the last thing start-up shows.
+// The first screen is complete when the log-on list is drawn under the
+// version box: the student's first look at the program.
 bool firstScreenShown(const testsupport::TerminalModel& m) {
-  return m.rowText(25).starts_with("└") && m.rowText(13).starts_with("┌");
+  return m.rowText(8).find("└") != std::string::npos && m.contains("New Person") &&
+         m.rowText(1).find(", 20") != std::string::npos;
 }
 
 }  // namespace
