@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cells.h"
 
@@ -48,22 +49,41 @@ class Renderer {
   const CellGrid& shown() const { return shown_; }
 
  private:
-  void moveTo(std::string& out, int row, int col);
-  // The shortest bytes that take the cursor from where it is to row, col.
-  std::string moveBytes(int row, int col) const;
-  void setAttr(std::string& out, Attr attr);
-  void putCell(std::string& out, int row, int col, Cell cell);
-  void showCursor(std::string& out, const CursorState& cursor);
+  // What the renderer knows of the terminal besides its cells: the cursor (col
+  // 0: unknown, as after writing the last column), the pen (-1: unknown) and
+  // the cursor's look.
+  struct Wire {
+    int row = 0, col = 0;
+    int attr = -1;
+    bool cursorVisible = false;
+    CursorShape shape = CursorShape::Hidden;
+    bool shapeKnown = false;
+  };
+  // A stretch of changed cells in one row, first to last column.
+  struct Run {
+    int row, first, last;
+  };
+
+  std::string repaint(const CellGrid& cells, const CursorState& cursor);
+  // The bytes that send the runs in the given order, then the cursor; wire
+  // follows what they do.
+  std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
+                   Wire& wire) const;
+  // The runs reordered so that each comes next whose move and pen change cost least.
+  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const;
+  void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  // The shortest bytes that take the cursor from where it is to row, col:
+  // a cursor move, or writing the cells between again when the pen fits them.
+  std::string moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const;
+  // The SGR that changes the pen to attr (empty when it already is).
+  std::string penBytes(int had, Attr attr) const;
+  void showCursor(std::string& out, Wire& wire, const CursorState& cursor, const CellGrid& cells) const;
 
   RendererOptions options_;
   CellGrid shown_{};
   bool valid_ = false;
-  // The terminal's cursor (0: unknown, as after writing the last column) and pen.
-  int row_ = 0, col_ = 0;
-  int attr_ = -1;  // -1: unknown
-  bool cursorVisible_ = false;
-  CursorShape shape_ = CursorShape::Hidden;
-  bool shapeKnown_ = false;
+  Wire wire_;
 };
 
 }  // namespace platform
