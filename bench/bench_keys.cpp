@@ -5,7 +5,7 @@
 //
 // Figures, in each colour mode:
 // - the bytes the terminal renderer sends to light and then restore the keys
-//   of "F" (16 cells in two runs), and the mean over a typed sentence;
+//   of "F" (16 cells in two runs each time), and the mean over a sentence;
 // - a drill keystroke: one frame holding what a correct key changes while the
 //   student copies a line (the typed character shown, the caret moved on, the
 //   keys of the character just typed restored and those of the next lit, the
@@ -65,7 +65,9 @@ void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
   platform::Renderer renderer({mode.mode, true});
   renderer.render(k.screen.display(), cursor);
 
-  std::size_t capitalLight = 0, capitalRestore = 0, total = 0;
+  // The "F" that starts the sentence comes right after the keyboard is drawn;
+  // the one of "Fox" comes while typing.
+  std::size_t firstPair = 0, laterPair = 0, total = 0;
   int capitalCells = 0;
   for (char ch : kText) {
     const std::string one(1, ch);
@@ -76,16 +78,15 @@ void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
     painter.RestoreKeys(one);
     const std::size_t restore = renderer.render(k.screen.display(), cursor).size();
     if (ch == 'F') {
-      capitalLight = light;
-      capitalRestore = restore;
+      (firstPair == 0 ? firstPair : laterPair) = light + restore;
       capitalCells = changedCells(atRest, lit) + changedCells(lit, k.screen.display());
     }
     total += light + restore;
   }
-  std::printf("%-12s \"F\": light %3zu + restore %3zu = %3zu bytes (%d cells); "
+  std::printf("%-12s \"F\" lit and restored (%d cells): %3zu bytes first, %3zu while typing; "
               "%zu characters typed: %5.1f bytes each\n",
-              mode.name, capitalLight, capitalRestore, capitalLight + capitalRestore, capitalCells,
-              kText.size(), double(total) / double(kText.size()));
+              mode.name, capitalCells, firstPair, laterPair, kText.size(),
+              double(total) / double(kText.size()));
 }
 
 void drillFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {

@@ -144,19 +144,14 @@ void keepShorter(std::string& best, std::string candidate) {
   if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-// The shortest bytes that take the cursor from column from (0: unknown) to
-// column to of the same row.
+// The shortest bytes that take the cursor from column from to column to of
+// the same row. From an unknown column (0) only the absolute forms go.
 std::string horizontalMove(int from, int to) {
   if (from == to) return {};
   std::string best = csi(number(to), 'G');
   if (to == 1) keepShorter(best, "\r");
-  if (from == 0) {
-    if (to > 1) keepShorter(best, '\r' + steps(to - 1, 'C'));
-  } else if (to > from) {
-    keepShorter(best, steps(to - from, 'C'));
-  } else {
-    keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
-  }
+  if (from > 0 && to > from) keepShorter(best, steps(to - from, 'C'));
+  if (from > 0 && to < from) keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
   return best;
 }
 
