@@ -155,8 +155,9 @@ std::string horizontalMove(int from, int to) {
   return best;
 }
 
-// The same for rows; the column stays. Line feeds never scroll here, as the
-// target row is on the screen.
+// The same for rows; the column stays (a line feed keeps it, as output
+// processing is off). Line feeds never scroll here: they go down to a row of
+// the screen.
 std::string verticalMove(int from, int to) {
   if (from == to) return {};
   std::string best = csi(number(to), 'd');
@@ -187,6 +188,9 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
       if (!runs.empty() && runs.back().row == row && runs.back().last == col - 1) runs.back().last = col;
       else runs.push_back({row, col, col});
     }
+  // Row order is best for large changes; for a few runs far apart (keys lit
+  // on the keyboard, a character typed below) going to the nearest first is
+  // often shorter. Both are cheap to try for a few runs.
   Wire wire = wire_;
   std::string out = send(runs, cells, cursor, wire);
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {

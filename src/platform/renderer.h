@@ -1,6 +1,7 @@
 // The bytes that bring a terminal from the screen it shows to a new one: only
-// the cells that differ, the cheapest cursor moves, SGR only where the
-// attribute changes, UTF-8 text of the code page 437 glyphs.
+// the cells that differ, in the order that costs least, the shortest cursor
+// moves (or the unchanged cells between written again), SGR with only what
+// differs (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,8 @@ class Renderer {
   explicit Renderer(RendererOptions options = {}) : options_(options) {}
 
   // The bytes to show cells and cursor. The first call, and the first after
-  // invalidate(), clear the terminal and paint every cell.
+  // invalidate(), clear the terminal and paint every cell. They are for a
+  // tty with output processing off (OPOST): a line feed must keep the column.
   std::string render(const CellGrid& cells, const CursorState& cursor);
   // What the terminal shows is unknown (resized, or written by someone else):
   // the next render repaints everything.
