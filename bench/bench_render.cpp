@@ -1,5 +1,6 @@
 // Figures of the terminal renderer: bytes sent for typical changes in each
-// colour mode, and the time of a full repaint (median of many).
+// colour mode, and the time of a full repaint and of a frame of scattered
+// changes (median of many).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,11 @@ CellGrid patterned(int seed) {
   for (int i = 0; i < kScreenCells; ++i)
     g[std::size_t(i)] = Cell{std::uint8_t((i * 7 + seed) % 256), Attr((i / 13 + seed) % 128)};
   return g;
+}
+
+double median(std::vector<double> times) {
+  std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+  return times[times.size() / 2];
 }
 
 void measure(ColourMode mode, const char* name) {
@@ -55,10 +61,26 @@ void measure(ColourMode mode, const char* name) {
     times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (out.empty()) std::puts("empty repaint");
   }
-  std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
+  double repaintTime = median(times);
+
+  // 16 cells in as many places and colours: the most runs a frame is ordered for.
+  Renderer scatter({mode, true});
+  scatter.render(screen, cursor);
+  CellGrid scattered = screen;
+  for (int i = 0; i < 16; ++i) scattered[std::size_t(i * 613 % kScreenCells)] = Cell{'*', Attr(i * 37 % 128)};
+  times.clear();
+  std::size_t scatteredBytes = 0;
+  for (int i = 0; i < 301; ++i) {
+    scatter.render(screen, cursor);
+    auto start = std::chrono::steady_clock::now();
+    scatteredBytes = scatter.render(scattered, cursor).size();
+    auto end = std::chrono::steady_clock::now();
+    times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
   std::printf("%-11s one cell %3zu B (new colour %3zu B), 7-char label %3zu B, new screen %6zu B, "
-              "full repaint median %.1f us\n",
-              name, oneCell, oneCellNewColour, labelBytes, wholeBytes, times[times.size() / 2]);
+              "16 scattered cells %4zu B in %.1f us, full repaint median %.1f us\n",
+              name, oneCell, oneCellNewColour, labelBytes, wholeBytes, scatteredBytes, median(times),
+              repaintTime);
 }
 
 }  // namespace

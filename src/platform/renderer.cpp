@@ -1,7 +1,10 @@
 #include "platform/renderer.h"
 
 #include <array>
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <string_view>
 
 #include "platform/cp437.h"
 
@@ -31,10 +34,12 @@ std::string number(int n) { return std::to_string(n); }
 // The SGR parameters that show one attribute, slot by slot, so that a change
 // of attribute sends only the slots that differ.
 struct Pen {
-  std::array<std::string, 5> slots;  // colour modes: fg, bg, blink; monochrome: bold, underline, reverse, blink
+  // colour modes: fg, bg, (16 colours: bold off), blink; monochrome: bold,
+  // underline, reverse, blink.
+  std::array<std::string, 4> slots;
 };
 
-Pen penOf(Attr attr, ColourMode mode) {
+Pen makePen(Attr attr, ColourMode mode) {
   Pen pen;
   int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   bool blink = attr & 0x80;
@@ -51,9 +56,13 @@ Pen penOf(Attr attr, ColourMode mode) {
       s[1] = "48;5;" + number(nearest256(bg));
       break;
     case ColourMode::Ansi16:
-      // The Linux console makes 90-97 bold as well; 22 takes that off again.
-      s[0] = fg & 8 ? "9" + number(ansiOfPc(fg)) : "22;3" + number(ansiOfPc(fg));
-      s[1] = "4" + number(ansiOfPc(bg));
+      s[0] = fg & 8 ? "9" : "3";
+      s[0] += number(ansiOfPc(fg));
+      s[1] = "4";
+      s[1] += number(ansiOfPc(bg));
+      // The Linux console makes 90-97 bold as well, and bold stays with a later
+      // 30-37: 22 takes it off, needed only after a bright foreground.
+      s[2] = fg & 8 ? "" : "22";
       break;
     case ColourMode::Monochrome: {
       bool reverse = bg != 0;
@@ -65,6 +74,18 @@ Pen penOf(Attr attr, ColourMode mode) {
   }
   s[3] = blink ? "5" : "25";
   return pen;
+}
+
+// The pens of every attribute in every mode, made once: the renderer looks
+// them up for each cell it weighs.
+const Pen& penOf(Attr attr, ColourMode mode) {
+  static const auto pens = [] {
+    std::array<std::array<Pen, 256>, 4> table;
+    for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
+      for (int a = 0; a < 256; ++a) table[std::size_t(m)][std::size_t(a)] = makePen(Attr(a), m);
+    return table;
+  }();
+  return pens[std::size_t(mode)][attr];
 }
 
 // The parameters of a slot that needs no saying after "0" (all off).
@@ -108,127 +129,206 @@ int ansiOfPc(int pcColour) {
   return kAnsi[pcColour & 7];
 }
 
-std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
-  std::string out;
-  if (!valid_) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    row_ = col_ = 1;
-    attr_ = -1;
-    shapeKnown_ = false;
-    for (int row = 1; row <= kScreenRows; ++row)
-      for (int col = 1; col <= kScreenCols; ++col) putCell(out, row, col, cells[cellIndex(row, col)]);
-    valid_ = true;
-    out += cursor.shape == CursorShape::Hidden ? "\x1b[?25l" : "";
-    cursorVisible_ = false;
-    showCursor(out, cursor);
-    return out;
-  }
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) {
-      int index = cellIndex(row, col);
-      if (cells[index] == shown_[index]) continue;
-      // Across a short run of unchanged cells in the same colours, writing
-      // them again is cheaper than moving over them.
-      if (row_ == row && col_ > 0 && col_ < col && col - col_ <= 4) {
-        std::size_t textBytes = 0;
-        bool samePen = true;
-        for (int c = col_; c < col; ++c) {
-          const Cell& skipped = cells[cellIndex(row, c)];
-          samePen = samePen && skipped.attr == attr_;
-          textBytes += cp437ToUtf8(skipped.ch).size();
-        }
-        if (samePen && textBytes <= moveBytes(row, col).size()) {
-          for (int c = col_; c < col; ++c) out += cp437ToUtf8(cells[cellIndex(row, c)].ch);
-          col_ = col;
-        }
-      }
-      putCell(out, row, col, cells[index]);
-    }
-  }
-  showCursor(out, cursor);
-  return out;
+namespace {
+
+std::string csi(std::string_view params, char final) {
+  std::string bytes = "\x1b[";
+  bytes += params;
+  bytes += final;
+  return bytes;
 }
 
-void Renderer::putCell(std::string& out, int row, int col, Cell cell) {
-  moveTo(out, row, col);
-  setAttr(out, cell.attr);
-  out += cp437ToUtf8(cell.ch);
-  shown_[cellIndex(row, col)] = cell;
-  // After the last column the terminal holds the cursor there, waiting to wrap.
-  col_ = col < kScreenCols ? col + 1 : 0;
+std::string steps(int n, char final) { return csi(n == 1 ? std::string() : number(n), final); }
+
+void keepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-void Renderer::moveTo(std::string& out, int row, int col) {
-  out += moveBytes(row, col);
-  row_ = row;
-  col_ = col;
+// The shortest bytes that take the cursor from column from to column to of
+// the same row. From an unknown column (0) only the absolute forms go.
+std::string horizontalMove(int from, int to) {
+  if (from == to) return {};
+  std::string best = csi(number(to), 'G');
+  if (to == 1) keepShorter(best, "\r");
+  if (from > 0 && to > from) keepShorter(best, steps(to - from, 'C'));
+  if (from > 0 && to < from) keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
+  return best;
 }
 
-std::string Renderer::moveBytes(int row, int col) const {
-  if (row_ == row && col_ == col) return {};
-  std::string best = "\x1b[";
-  if (row != 1 || col != 1) best += number(row);
-  if (col != 1) best += ';' + number(col);
-  best += 'H';
-  auto consider = [&best](std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
-  };
-  auto steps = [](int n, char final) {
-    return n == 1 ? std::string("\x1b[") + final : "\x1b[" + number(n) + final;
-  };
-  if (row_ == row) {
-    if (col == 1) consider("\r");
-    else if (col_ > 0 && col > col_) consider(steps(col - col_, 'C'));
-    else if (col_ > 0 && col < col_) consider(col_ - col == 1 ? "\b" : steps(col_ - col, 'D'));
-    if (col_ == 0 && col > 1) consider("\r" + steps(col - 1, 'C'));
-  } else if (row_ > 0) {
-    int down = row - row_;
-    std::string vertical = down > 0 ? steps(down, 'B') : steps(-down, 'A');
-    if (col_ == col) consider(vertical);
-    if (col == 1) consider(down == 1 ? std::string("\r\n") : "\r" + vertical);
+// The same for rows; the column stays (a line feed keeps it, as output
+// processing is off). Line feeds never scroll here: they go down to a row of
+// the screen.
+std::string verticalMove(int from, int to) {
+  if (from == to) return {};
+  std::string best = csi(number(to), 'd');
+  if (to > from) {
+    keepShorter(best, steps(to - from, 'B'));
+    keepShorter(best, std::string(std::size_t(to - from), '\n'));
+  } else {
+    keepShorter(best, steps(from - to, 'A'));
   }
   return best;
 }
 
-void Renderer::setAttr(std::string& out, Attr attr) {
-  if (attr_ == attr) return;
-  Pen want = penOf(attr, options_.mode);
-  std::string params;
-  auto add = [&params](const std::string& p) {
+// Writing over a few unchanged cells moves as far as a cursor move of a few
+// bytes; longer gaps are never cheaper.
+constexpr int kLongestFill = 8;
+// Beyond this many runs in one frame, ordering them costs more time than it
+// saves bytes (such a frame is a new screen, sent row by row).
+constexpr int kMostOrderedRuns = 16;
+
+}  // namespace
+
+std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
+  if (!valid_) return repaint(cells, cursor);
+  std::vector<Run> runs;
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      if (cells[cellIndex(row, col)] == shown_[cellIndex(row, col)]) continue;
+      if (!runs.empty() && runs.back().row == row && runs.back().last == col - 1) runs.back().last = col;
+      else runs.push_back({row, col, col});
+    }
+  // Row order is best for large changes; for a few runs far apart (keys lit
+  // on the keyboard, a character typed below) going to the nearest first is
+  // often shorter. Both are cheap to try for a few runs.
+  Wire wire = wire_;
+  std::string out = send(runs, cells, cursor, wire);
+  if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
+    Wire other = wire_;
+    std::string reordered = send(cheapestFirst(runs, cells), cells, cursor, other);
+    if (reordered.size() < out.size()) {
+      out = std::move(reordered);
+      wire = other;
+    }
+  }
+  wire_ = wire;
+  shown_ = cells;
+  return out;
+}
+
+std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
+  std::string out = "\x1b[0m\x1b[H\x1b[2J";
+  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false};
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) putCell(out, wire_, row, col, cells);
+  if (cursor.shape == CursorShape::Hidden) out += "\x1b[?25l";
+  showCursor(out, wire_, cursor, cells);
+  shown_ = cells;
+  valid_ = true;
+  return out;
+}
+
+std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
+                           const CursorState& cursor, Wire& wire) const {
+  std::string out;
+  for (const Run& run : runs)
+    for (int col = run.first; col <= run.last; ++col)
+      putCell(out, wire, run.row, col, cells);
+  showCursor(out, wire, cursor, cells);
+  return out;
+}
+
+std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const {
+  Wire wire = wire_;
+  for (auto next = runs.begin(); next != runs.end(); ++next) {
+    auto best = next;
+    std::size_t bestCost = SIZE_MAX;
+    for (auto run = next; run != runs.end(); ++run) {
+      Attr attr = cells[cellIndex(run->row, run->first)].attr;
+      std::size_t cost = moveBytes(wire, run->row, run->first, cells).size() + penBytes(wire.attr, attr).size();
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = run;
+      }
+    }
+    std::rotate(next, best, best + 1);
+    wire.row = next->row;
+    wire.col = next->last < kScreenCols ? next->last + 1 : 0;
+    wire.attr = cells[cellIndex(next->row, next->last)].attr;
+  }
+  return runs;
+}
+
+void Renderer::putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {
+  const Cell cell = cells[cellIndex(row, col)];
+  moveTo(out, wire, row, col, cells);
+  out += penBytes(wire.attr, cell.attr);
+  wire.attr = cell.attr;
+  out += cp437ToUtf8(cell.ch);
+  // After the last column the terminal holds the cursor there, waiting to wrap.
+  wire.col = col < kScreenCols ? col + 1 : 0;
+}
+
+void Renderer::moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {
+  out += moveBytes(wire, row, col, cells);
+  wire.row = row;
+  wire.col = col;
+}
+
+std::string Renderer::moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const {
+  if (wire.row == row && wire.col == col) return {};
+  std::string best = "\x1b[";
+  if (row != 1 || col != 1) best += number(row);
+  if (col != 1) best += ';' + number(col);
+  best += 'H';
+  if (wire.row > 0) {
+    std::string move = horizontalMove(wire.col, col);
+    move += verticalMove(wire.row, row);
+    keepShorter(best, std::move(move));
+  }
+  if (wire.row == row && wire.col > 0 && wire.col < col && col - wire.col <= kLongestFill) {
+    std::string fill;
+    for (int c = wire.col; c < col; ++c) {
+      const Cell& skipped = cells[cellIndex(row, c)];
+      if (skipped.attr != wire.attr) return best;
+      fill += cp437ToUtf8(skipped.ch);
+    }
+    keepShorter(best, std::move(fill));
+  }
+  return best;
+}
+
+std::string Renderer::penBytes(int had, Attr attr) const {
+  if (had == attr) return {};
+  const Pen& want = penOf(attr, options_.mode);
+  auto join = [](std::string& params, const std::string& p) {
     if (p.empty()) return;
     if (!params.empty()) params += ';';
     params += p;
   };
-  if (attr_ < 0) {
-    add("0");
-    for (const std::string& slot : want.slots)
-      if (!isResetValue(slot)) add(slot);
-  } else {
-    Pen had = penOf(Attr(attr_), options_.mode);
+  // All off, then what the pen has on...
+  std::string params = "0";
+  for (const std::string& slot : want.slots)
+    if (!isResetValue(slot)) join(params, slot);
+  // ...or only what differs, when that is shorter.
+  if (had >= 0) {
+    const Pen& was = penOf(Attr(had), options_.mode);
+    std::string changes;
     for (std::size_t i = 0; i < want.slots.size(); ++i)
-      if (want.slots[i] != had.slots[i]) add(want.slots[i]);
+      if (want.slots[i] != was.slots[i]) join(changes, want.slots[i]);
+    if (changes.size() < params.size()) params = std::move(changes);
   }
-  if (!params.empty()) out += "\x1b[" + params + 'm';
-  attr_ = attr;
+  return params.empty() ? std::string() : csi(params, 'm');
 }
 
-void Renderer::showCursor(std::string& out, const CursorState& cursor) {
+void Renderer::showCursor(std::string& out, Wire& wire, const CursorState& cursor,
+                          const CellGrid& cells) const {
   if (cursor.shape == CursorShape::Hidden) {
-    if (cursorVisible_) out += "\x1b[?25l";
-    cursorVisible_ = false;
+    if (wire.cursorVisible) out += "\x1b[?25l";
+    wire.cursorVisible = false;
     return;
   }
   int row = cursor.row >= 1 && cursor.row <= kScreenRows ? cursor.row : 1;
   int col = cursor.col >= 1 && cursor.col <= kScreenCols ? cursor.col : 1;
-  moveTo(out, row, col);
-  if (options_.cursorShapes && (!shapeKnown_ || shape_ != cursor.shape)) {
+  moveTo(out, wire, row, col, cells);
+  if (options_.cursorShapes && (!wire.shapeKnown || wire.shape != cursor.shape)) {
     // The PC's normal cursor is a blinking underline; fat and block are blocks.
     out += cursor.shape == CursorShape::Normal ? "\x1b[3 q" : "\x1b[1 q";
-    shape_ = cursor.shape;
-    shapeKnown_ = true;
+    wire.shape = cursor.shape;
+    wire.shapeKnown = true;
   }
-  if (!cursorVisible_) out += "\x1b[?25h";
-  cursorVisible_ = true;
+  if (!wire.cursorVisible) out += "\x1b[?25h";
+  wire.cursorVisible = true;
 }
 
 }  // namespace platform

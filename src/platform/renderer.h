@@ -1,10 +1,12 @@
 // The bytes that bring a terminal from the screen it shows to a new one: only
-// the cells that differ, the cheapest cursor moves, SGR only where the
-// attribute changes, UTF-8 text of the code page 437 glyphs.
+// the cells that differ, in the order that costs least, the shortest cursor
+// moves (or the unchanged cells between written again), SGR with only what
+// differs (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cells.h"
 
@@ -39,7 +41,8 @@ class Renderer {
   explicit Renderer(RendererOptions options = {}) : options_(options) {}
 
   // The bytes to show cells and cursor. The first call, and the first after
-  // invalidate(), clear the terminal and paint every cell.
+  // invalidate(), clear the terminal and paint every cell. They are for a
+  // tty with output processing off (OPOST): a line feed must keep the column.
   std::string render(const CellGrid& cells, const CursorState& cursor);
   // What the terminal shows is unknown (resized, or written by someone else):
   // the next render repaints everything.
@@ -48,22 +51,41 @@ class Renderer {
   const CellGrid& shown() const { return shown_; }
 
  private:
-  void moveTo(std::string& out, int row, int col);
-  // The shortest bytes that take the cursor from where it is to row, col.
-  std::string moveBytes(int row, int col) const;
-  void setAttr(std::string& out, Attr attr);
-  void putCell(std::string& out, int row, int col, Cell cell);
-  void showCursor(std::string& out, const CursorState& cursor);
+  // What the renderer knows of the terminal besides its cells: the cursor (col
+  // 0: unknown, as after writing the last column), the pen (-1: unknown) and
+  // the cursor's look.
+  struct Wire {
+    int row = 0, col = 0;
+    int attr = -1;
+    bool cursorVisible = false;
+    CursorShape shape = CursorShape::Hidden;
+    bool shapeKnown = false;
+  };
+  // A stretch of changed cells in one row, first to last column.
+  struct Run {
+    int row, first, last;
+  };
+
+  std::string repaint(const CellGrid& cells, const CursorState& cursor);
+  // The bytes that send the runs in the given order, then the cursor; wire
+  // follows what they do.
+  std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
+                   Wire& wire) const;
+  // The runs reordered so that each comes next whose move and pen change cost least.
+  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const;
+  void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  // The shortest bytes that take the cursor from where it is to row, col:
+  // a cursor move, or writing the cells between again when the pen fits them.
+  std::string moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const;
+  // The SGR that changes the pen to attr (empty when it already is).
+  std::string penBytes(int had, Attr attr) const;
+  void showCursor(std::string& out, Wire& wire, const CursorState& cursor, const CellGrid& cells) const;
 
   RendererOptions options_;
   CellGrid shown_{};
   bool valid_ = false;
-  // The terminal's cursor (0: unknown, as after writing the last column) and pen.
-  int row_ = 0, col_ = 0;
-  int attr_ = -1;  // -1: unknown
-  bool cursorVisible_ = false;
-  CursorShape shape_ = CursorShape::Hidden;
-  bool shapeKnown_ = false;
+  Wire wire_;
 };
 
 }  // namespace platform

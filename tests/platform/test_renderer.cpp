@@ -84,7 +84,8 @@ int nearestDistance(int pc) {
     case ColourMode::Ansi16:
       if (pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)}) return fail("fg ansi");
       if (pen.bg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[bg]}) return fail("bg ansi");
-      if (pen.bold) return fail("bold left on");
+      // Bold may come with a bright colour (the Linux console), never after it.
+      if (pen.bold && !(fg & 8)) return fail("bold left on");
       break;
     case ColourMode::Monochrome: {
       bool reverse = bg != 0;
@@ -130,7 +131,7 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
   int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
   Attr attr = Attr(pick(0, 255));
   auto put = [&g](int r, int c, std::uint8_t ch, Attr a) { g[platform::cellIndex(r, c)] = Cell{ch, a}; };
-  switch (pick(0, 4)) {
+  switch (pick(0, 6)) {
     case 0:
       for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) put(r, c, ' ', attr);
@@ -156,6 +157,13 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
     case 4:
       for (int i = pick(1, 5); i > 0; --i) put(pick(1, 25), pick(1, 80), std::uint8_t(pick(0, 255)), Attr(pick(0, 255)));
       break;
+    case 5:  // new characters a few cells apart in a row, in the colours they had
+      for (int c = c1; c <= c2 && c <= c1 + 12; c += pick(1, 4)) g[platform::cellIndex(r1, c)].ch = std::uint8_t(pick(0, 255));
+      break;
+    case 6:  // keys lit elsewhere on the screen: a few short runs in one colour
+      for (int i = pick(1, 4); i > 0; --i)
+        for (int r = pick(1, 25), c = pick(1, 76), k = 0; k < 5; ++k) g[platform::cellIndex(r, c + k)].attr = attr;
+      break;
   }
 }
 
@@ -165,12 +173,13 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   ColourMode mode = GetParam();
   Renderer renderer({mode, true});
   TerminalModel model;
+  model.brightForegroundBolds(mode == ColourMode::Ansi16);
   std::mt19937 rng(2024);
   CellGrid grid = blankGrid();
   // Every code page 437 code once, in every attribute that a row allows.
   for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
   CursorState cursor{1, 1, CursorShape::Normal};
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < 2000; ++step) {
     model.feed(renderer.render(grid, cursor));
     expectModelShows(model, grid, cursor, mode);
     if (HasFatalFailure()) return;
@@ -200,6 +209,129 @@ TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
 INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes,
                          ::testing::Values(ColourMode::TrueColour, ColourMode::Colour256,
                                            ColourMode::Ansi16, ColourMode::Monochrome));
+
+// The SGR sequences in bytes, in order.
+std::vector<std::string> sgrsIn(const std::string& bytes) {
+  std::vector<std::string> found;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;?", at + 2);
+    if (end != std::string::npos && bytes[end] == 'm') found.push_back(bytes.substr(at, end + 1 - at));
+  }
+  return found;
+}
+
+// A renderer and a model that have shown a screen; change() sends one frame
+// to both.
+struct ShownScreen {
+  Renderer renderer;
+  TerminalModel model;
+  CellGrid grid = blankGrid();
+  CursorState cursor{1, 1, CursorShape::Hidden};
+  ColourMode mode;
+
+  explicit ShownScreen(ColourMode m, Attr fill = 0x07) : renderer({m, true}), mode(m) {
+    model.brightForegroundBolds(m == ColourMode::Ansi16);
+    grid.fill(Cell{' ', fill});
+  }
+  void put(int row, int col, Cell cell) { grid[platform::cellIndex(row, col)] = cell; }
+  std::string frame() {
+    std::string bytes = renderer.render(grid, cursor);
+    model.feed(bytes);
+    return bytes;
+  }
+};
+
+struct PenChange {
+  const char* what;
+  ColourMode mode;
+  Attr from, to;
+  std::vector<std::string> sgr;
+};
+
+TEST(Renderer, APenChangeSendsOnlyWhatDiffersOrAResetWhenThatIsShorter) {
+  const PenChange cases[] = {
+      {"background only", ColourMode::TrueColour, 0x1E, 0x4E, {"\x1b[48;2;170;0;0m"}},
+      {"foreground only", ColourMode::TrueColour, 0x1E, 0x1C, {"\x1b[38;2;255;85;85m"}},
+      {"blink on", ColourMode::TrueColour, 0x1E, 0x9E, {"\x1b[5m"}},
+      {"blink off", ColourMode::TrueColour, 0x9E, 0x1E, {"\x1b[25m"}},
+      {"all three: a reset is shorter than 25", ColourMode::TrueColour, 0x9E, 0x4C,
+       {"\x1b[0;38;2;255;85;85;48;2;170;0;0m"}},
+      {"256: background only", ColourMode::Colour256, 0x1E, 0x4E, {"\x1b[48;5;124m"}},
+      {"16: normal to normal needs no bold off", ColourMode::Ansi16, 0x07, 0x03, {"\x1b[36m"}},
+      {"16: bright to normal takes bold off", ColourMode::Ansi16, 0x0E, 0x07, {"\x1b[37;22m"}},
+      {"16: to bright", ColourMode::Ansi16, 0x07, 0x0F, {"\x1b[97m"}},
+      {"16: background only", ColourMode::Ansi16, 0x07, 0x47, {"\x1b[41m"}},
+      {"mono: bold on", ColourMode::Monochrome, 0x07, 0x0F, {"\x1b[1m"}},
+      {"mono: bold off", ColourMode::Monochrome, 0x7F, 0x70, {"\x1b[22m"}},
+      {"mono: bold off by a reset", ColourMode::Monochrome, 0x0F, 0x07, {"\x1b[0m"}},
+      {"mono: underline", ColourMode::Monochrome, 0x07, 0x01, {"\x1b[4m"}},
+      {"mono: reverse", ColourMode::Monochrome, 0x07, 0x70, {"\x1b[7m"}},
+      {"mono: reverse and blink off by reset", ColourMode::Monochrome, 0xF0, 0x07, {"\x1b[0m"}},
+      {"mono: another colour that looks the same", ColourMode::Monochrome, 0x07, 0x02, {}},
+  };
+  for (const PenChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShownScreen shown(c.mode, c.from);
+    shown.frame();
+    shown.put(12, 40, Cell{'X', c.to});
+    EXPECT_EQ(sgrsIn(shown.frame()), c.sgr);
+    expectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
+  }
+}
+
+struct Move {
+  const char* what;
+  int fromRow, fromCol, toRow, toCol;
+  std::string bytes;
+  Attr gapAttr = 0x07;  // of the cells from fromCol + 1 on, up to 12 of them
+};
+
+TEST(Renderer, TheCursorTakesTheShortestWayToTheNextChangedCell) {
+  const Move cases[] = {
+      {"over two blanks: write them again", 5, 10, 5, 13, "  "},
+      {"over three blanks: write them again", 5, 10, 5, 14, "   "},
+      {"over five blanks: a move is shorter", 5, 10, 5, 16, "\x1b[5C"},
+      {"over cells in other colours: a move", 5, 10, 5, 13, "\x1b[2C", 0x1F},
+      {"back to the same cell", 5, 10, 5, 10, "\b"},
+      {"back to column 1", 5, 10, 5, 1, "\r"},
+      {"one row down", 5, 10, 6, 11, "\n"},
+      {"two rows down", 5, 10, 7, 11, "\n\n"},
+      {"seven rows down", 5, 10, 12, 11, "\x1b[7B"},
+      {"one row up", 5, 10, 4, 11, "\x1b[A"},
+      {"far up: the row number", 15, 10, 3, 11, "\x1b[3d"},
+      {"the next row's start", 5, 10, 6, 1, "\r\n"},
+      {"far away", 5, 10, 20, 60, "\x1b[20;60H"},
+      {"home", 9, 3, 1, 1, "\x1b[H"},
+      {"after the last column, the next row's start", 5, 80, 6, 1, "\r\n"},
+      {"after the last column the column is unknown", 5, 80, 5, 78, "\x1b[78G"},
+      {"after the last column, one row down", 5, 80, 6, 80, "\x1b[80G\n"},
+  };
+  for (const Move& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShownScreen shown(ColourMode::Ansi16);
+    for (int col = c.fromCol + 1; col <= std::min(80, c.fromCol + 12); ++col) shown.put(c.fromRow, col, Cell{' ', c.gapAttr});
+    shown.frame();
+    shown.put(c.fromRow, c.fromCol, Cell{'A', 0x07});
+    shown.frame();
+    shown.put(c.toRow, c.toCol, Cell{'B', 0x07});
+    EXPECT_EQ(shown.frame(), c.bytes + "B");
+    expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
+  }
+}
+
+TEST(Renderer, ChangesNearTheCursorGoFirstWhenThatIsShorter) {
+  // As when a capital's keys are restored: the Shift key was lit last, the
+  // cursor stands after it, and the letter key is rows away.
+  ShownScreen shown(ColourMode::Ansi16, 0x1E);
+  shown.frame();
+  for (int col = 52; col <= 56; ++col) shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x4E});
+  shown.frame();
+  for (int col = 21; col <= 23; ++col) shown.put(7, col, Cell{std::uint8_t(" f "[col - 21]), 0x7B});
+  for (int col = 52; col <= 56; ++col) shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x1E});
+  std::string out = shown.frame();
+  EXPECT_EQ(out.rfind("\x1b[5D\x1b[44mShift", 0), 0u) << out;
+  expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
+}
 
 TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {
   Renderer renderer({ColourMode::TrueColour, true});

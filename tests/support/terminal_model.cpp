@@ -29,7 +29,7 @@ std::string printable(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
     if (c == 0x1B) out += "ESC";
-    else if (c < 0x20 || c == 0x7F) out += "^" + std::to_string(int(c));
+    else if (c < 0x20 || c == 0x7F) out += '^' + std::to_string(int(c));
     else out.push_back(char(c));
   }
   return out;
@@ -278,7 +278,10 @@ void TerminalModel::sgr(const std::vector<int>& p, std::string_view whole) {
     else if (v == 7) pen_.reverse = true;
     else if (v == 27) pen_.reverse = false;
     else if (v >= 30 && v <= 37) pen_.fg = {ModelColour::Kind::Indexed, v - 30};
-    else if (v >= 90 && v <= 97) pen_.fg = {ModelColour::Kind::Indexed, v - 90 + 8};
+    else if (v >= 90 && v <= 97) {
+      pen_.fg = {ModelColour::Kind::Indexed, v - 90 + 8};
+      pen_.bold = pen_.bold || brightBolds_;
+    }
     else if (v >= 40 && v <= 47) pen_.bg = {ModelColour::Kind::Indexed, v - 40};
     else if (v >= 100 && v <= 107) pen_.bg = {ModelColour::Kind::Indexed, v - 100 + 8};
     else if (v == 39) pen_.fg = {};

@@ -59,6 +59,10 @@ class TerminalModel {
   // Bytes and sequences the model did not know (a test may demand none).
   const std::vector<std::string>& unexpected() const { return unexpected_; }
 
+  // As the Linux console: a bright foreground (90-97) turns bold on as well,
+  // and it stays on until 22 or 0.
+  void brightForegroundBolds(bool on) { brightBolds_ = on; }
+
   // What a real terminal would answer to the queries it was sent.
   void answerDeviceAttributes(bool on) { answerDa_ = on; }
   void answerKittyQuery(bool on) { answerKitty_ = on; }
@@ -89,6 +93,7 @@ class TerminalModel {
   int bells_ = 0, scrolls_ = 0;
   std::vector<std::string> unexpected_;
   bool answerDa_ = false, answerKitty_ = false;
+  bool brightBolds_ = false;
   std::string replies_;
   std::string partial_;
   int savedRow_ = 1, savedCol_ = 1;
