@@ -10,12 +10,15 @@ namespace {
 
 using sys::colour::MainDisplay;
 
-platform::Window& ExerciseWindow(sys::Session& session) { return *session.main.exercise; }
+bool ExerciseWindowShown(const sys::Session& session) {
+  return session.main.exercise && session.main.exercise->displayed();
+}
 
 // Redraws the frame with the title line and the full-screen mark, then writes
 // the bottom text (if any) at the frame's third column.
 void DrawFrameLines(sys::Session& session, std::string_view bottom) {
-  platform::Window& window = ExerciseWindow(session);
+  if (!ExerciseWindowShown(session)) return;
+  platform::Window& window = *session.main.exercise;
   window.setHeader(CurrentTitleLine(session));
   session.windows.drawFrame(window);
   const platform::Rect& r = window.rect();
@@ -81,6 +84,7 @@ UnitKind CurrentKind(const sys::Session& session) {
 }
 
 void ShowExerciseHeader(sys::Session& session) {
+  if (!ExerciseWindowShown(session)) return;
   platform::Screen& screen = session.screen;
   const PromptLookup prompt = PromptsOf(session);
   const sys::CurrentView& v = session.course.view;

@@ -61,7 +61,13 @@ class DrillFixture : public ::testing::Test {
     sys::CourseEntry entry;
     entry.name = "KEYS";
     entry.lineCount = 2;
-    entry.records.resize(2);
+    for (const sys::ExerciseLine& line : c.lines) {
+      sys::StudentRecord record;
+      record.lesson = line.lesson;
+      record.exercise = line.exercise;
+      record.lineInExercise = line.lineInExercise;
+      entry.records.push_back(record);
+    }
     session.student.courses.push_back(entry);
     session.student.currentSlot = 1;
   }

@@ -108,9 +108,10 @@ TEST_F(LineDrillTest, CleanRunShowsResultsRecordsAndMovesOn) {
 }
 
 TEST_F(LineDrillTest, EscLeavesTheRecordUntouched) {
+  const sys::StudentRecord before = session.student.record(1);
   script({charKey('a'), charKey('b'), key::Esc}, 10);
   EXPECT_FALSE(exercise::RunLineDrill(session, keys));
-  EXPECT_EQ(session.student.record(1), sys::StudentRecord{});
+  EXPECT_EQ(session.student.record(1), before);
   EXPECT_EQ(session.course.currentLine, 1);
   EXPECT_FALSE(session.flags.exerciseActive);
 }
