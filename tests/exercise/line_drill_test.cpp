@@ -6,6 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "keyboard/key_map.h"
 #include "keyboard/keyboard.h"
+#include "editor/text_store.h"
 
 namespace {
 
@@ -63,6 +64,112 @@ std::vector<platform::KeyWord> Keys(std::string_view text) {
   std::vector<platform::KeyWord> out;
   for (unsigned char ch : text) out.push_back(charKey(ch));
   return out;
+}
+
+// The judging rules of a drill as the student meets them: every case typed in
+// the drill on the headless screen with a set clock, then the record it leaves.
+struct TimedKey {
+  platform::KeyWord key;
+  std::int32_t after = 20;  // hundredths before the key is read
+};
+std::vector<TimedKey> Typed(std::string_view text, std::int32_t gap = 20) {
+  std::vector<TimedKey> out;
+  for (unsigned char ch : text) out.push_back({charKey(ch), gap});
+  return out;
+}
+std::vector<TimedKey> operator+(std::vector<TimedKey> a, const std::vector<TimedKey>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+std::vector<TimedKey> Pressed(std::initializer_list<platform::KeyWord> keys) {
+  std::vector<TimedKey> out;
+  for (platform::KeyWord k : keys) out.push_back({k, 20});
+  return out;
+}
+
+struct DrillCase {
+  const char* name;
+  std::string line;
+  int repetitions;
+  bool continueOnWrongKey;
+  std::vector<TimedKey> keys;  // the continue prompt's key is added after a normal end
+  bool normalEnd;
+  int mistakes;
+  std::vector<std::string> typedLines;
+  int beeps;
+  int seconds = 0;
+  int fastestWpm = 0;
+};
+
+std::vector<DrillCase> DrillCases() {
+  const std::string k81(81, 'q');
+  return {
+      {"abc once: three keys, no separator at the end", "abc", 1, false, Typed("abc"), true, 0, {"abc"}, 0},
+      {"abc twice: a blank between", "abc", 2, false, Typed("abc abc"), true, 0, {"abc ", "abc"}, 0, 1, 75},
+      {"RETURN answers the separator", "abc", 2, false, Typed("abc") + Pressed({key::Return}) + Typed("abc"),
+       true, 0, {"abc ", "abc"}, 0, 1, 75},
+      {"a letter for the separator is a mistake, shown as ?", "abc", 2, false, Typed("abcx abc"), true, 1,
+       {"abc? ", "abc"}, 1, 1, 70},  // the beep's 50 ms count in the group
+      {"a wrong key keeps the caret when not continuing", "abc", 1, false,
+       Typed("xab") + Pressed({key::Return}) + Typed("c"), true, 2, {"xab?c"}, 2, 0, 92},
+      {"continuing: the mistake takes the expected character's place", "abc", 2, true, Typed("abcxabc"),
+       true, 1, {"abcx", "abc"}, 1, 1, 70},
+      {"extended keys beep without moving or counting as mistakes", "abc", 1, false,
+       Typed("a") + Pressed({key::F2, key::Up}) + Typed("bc"), true, 0, {"abc"}, 2, 0, 66},
+      {"early wrong keys restart the stopwatch", "abc", 1, false,
+       std::vector<TimedKey>{{charKey('x'), 100}, {charKey('y'), 200}} + Typed("abc", 400), true, 2,
+       {"xyabc"}, 2, 8, 7},
+      {"fewer than five keystrokes: no fastest speed", "abcd", 1, false, Typed("abcd", 50), true, 0,
+       {"abcd"}, 0, 1, 0},
+      {"an 81-key repetition keeps 80 characters", k81, 1, false, Typed(k81, 2), true, 0,
+       {std::string(80, 'q')}, 0, 1, 255},
+      {"ESC stops the run and records nothing", "abc", 2, false, Typed("ab") + Pressed({key::Esc}), false, 0,
+       {"ab"}, 0},
+  };
+}
+
+TEST_F(LineDrillTest, JudgesEveryKeystrokeOfTheRun) {
+  session.flags.keyboardShown = false;
+  for (const DrillCase& c : DrillCases()) {
+    SCOPED_TRACE(c.name);
+    session.textStore.slots[0] = editor::MakeStoredText(".NUMBER 1\r\n.LESSON x =79 0 0 1\r\n.EXER\r\n.LINES\r\n" +
+                                                        c.line + "\r\n");
+    session.course.lines[0].repetitions = std::int16_t(c.repetitions);
+    session.course.lines[0].requiredWpm = 0;
+    session.course.lines[0].requiredAccuracy = 0;
+    session.course.lines[0].textLine = 5;
+    session.course.currentLine = 1;
+    const sys::StudentRecord before = session.student.record(1);
+    setContinueOnWrongKey(c.continueOnWrongKey);
+    std::vector<TimedKey> keys = c.keys;
+    if (c.normalEnd) keys.push_back({charKey('z'), 0});
+    auto next = std::make_shared<std::size_t>(0);
+    backend.onScriptEnd([this, keys, next] {
+      const TimedKey k = *next < keys.size() ? keys[(*next)++] : TimedKey{key::Esc, 0};
+      backend.setClock().advance(k.after);
+      return platform::InputEvent::ofKey(k.key);
+    });
+    const std::size_t tones = backend.tones().size();
+    exercise::ShowExerciseHeader(session);
+
+    EXPECT_EQ(exercise::RunLineDrill(session, this->keys), c.normalEnd);
+    EXPECT_EQ(*next, keys.size()) << "keys left unread";
+    EXPECT_EQ(int(backend.tones().size() - tones), c.beeps);
+    for (std::size_t i = 0; i < session.typedLines.size(); ++i)
+      EXPECT_EQ(session.typedLines[i], i < c.typedLines.size() ? c.typedLines[i] : "") << i;
+    const sys::StudentRecord& r = session.student.record(1);
+    if (!c.normalEnd) {
+      EXPECT_EQ(r, before);
+      EXPECT_EQ(session.course.currentLine, 1);
+      continue;
+    }
+    EXPECT_EQ(r.attempts, before.attempts + 1);
+    EXPECT_EQ(r.lastMistakes, c.mistakes);
+    EXPECT_EQ(r.lastSeconds, c.seconds);
+    EXPECT_EQ(r.fastestWpm, c.fastestWpm);
+    EXPECT_EQ(r.lastDate, session.calendar.shortDate);
+    EXPECT_TRUE(r.completed) << "no requirements";
+  }
 }
 
 TEST_F(LineDrillTest, CleanRunShowsResultsRecordsAndMovesOn) {
@@ -195,6 +302,42 @@ TEST_F(LineDrillTest, DisplayShowsTheTypedLinesOfTheLastRun) {
   });
   exercise::DisplayTypedLines(session);
   EXPECT_EQ(shown, (std::vector<std::string>{"abx", "abc", "abc", ""}));
+}
+
+}  // namespace
+
+namespace {
+
+class FinishLineRunTest : public LineDrillTest {};
+
+TEST_F(FinishLineRunTest, LastLineOfTheCourseStaysCurrentWhenCompleted) {
+  session.course.currentLine = 2;
+  std::vector<std::string> shown;
+  script({charKey('z')}, 0, [&](std::size_t) {
+    for (int r = 1; r <= 10; ++r) shown.push_back(insideRow(r));
+  });
+  // 5 characters x 3 with no mistakes in 9 seconds: 20 WPM, 100 %.
+  exercise::FinishLineRun(session, exercise::LineRun{5, 3, 0, 9, 150});
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "You have had 1 go at this line", "There were 15 characters typed.",
+                       "You took 9 seconds", "You had  0 Mistakes", "",
+                       "Your speed was 20 WPM and accuracy was 100%",
+                       "Required speed 20 WPM and accuracy is 90%", "Your fastest speed was 40 WPM",
+                       "", "You completed this line OK"}));
+  EXPECT_EQ(session.course.currentLine, 2);
+  EXPECT_TRUE(session.student.record(2).completed);
+  EXPECT_EQ(session.student.record(2).totalCharacters, 15);
+  EXPECT_EQ(session.student.record(1).attempts, 0) << "only the current line's record changes";
+}
+
+TEST_F(FinishLineRunTest, FailedRequirementKeepsTheLineAndClearsCompleted) {
+  session.student.record(1).completed = true;
+  script({charKey('z')}, 0);
+  // 9 characters in 60 seconds: 1 WPM, below the 20 asked for.
+  exercise::FinishLineRun(session, exercise::LineRun{3, 3, 0, 60, 2147483647});
+  EXPECT_EQ(session.course.currentLine, 1);
+  EXPECT_FALSE(session.student.record(1).completed);
+  EXPECT_EQ(session.student.record(1).fastestWpm, 0);
 }
 
 }  // namespace
