@@ -144,6 +144,8 @@ void DrawInstructions(sys::Session& session, platform::Window& target) {
   session.course.instructions = pages.position();
   InstructionsTitle(session, target);
   if (pages.empty()) {
+    // The rows keep no text of the exercise shown before.
+    writeRows(session, area, pages);
     // Nothing to read: nothing holds the student back from the exercise.
     session.flags.instructionsAtEnd = true;
     return;

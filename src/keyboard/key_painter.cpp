@@ -73,6 +73,10 @@ void KeyPainter::followCapsLock(bool on) {
     state_.leftShiftSet = on ? sets_.leftCapsOn : sets_.leftCapsOff;
     state_.rightShiftSet = on ? sets_.rightCapsOn : sets_.rightCapsOff;
     drawLetterKeys(on);
+    // A Shift key lit for a character under the old sets would stay lit: the
+    // restore of that character no longer reaches it.
+    for (std::uint8_t code : {KeyShiftLeft, KeyShiftRight})
+      DrawKey(state_.keyMap[code].label, code, keyclass::Ordinary);
   }
   DrawKey(state_.keyMap[KeyCapsLock].label, KeyCapsLock,
           on ? keyclass::Lit : keyclass::Ordinary);

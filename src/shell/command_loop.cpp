@@ -1,9 +1,12 @@
 #include "shell/command_loop.h"
 
-#include "course/student_file.h"
-
 #include <array>
+#include <optional>
 
+#include "course/course.h"
+#include "course/course_change.h"
+#include "course/student_file.h"
+#include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 
@@ -66,6 +69,34 @@ constexpr std::array<CommandHelp, 18> kHelpContexts{{
 
 bool isCursorCommand(int id) { return id >= command::ScrollDown && id <= command::PageUp; }
 
+enum class MenuRule { Untouched, Closed, Kept, ErasedOnly };
+
+// What a shown menu does around a command: the commands that take the screen
+// close it; those that return to it take it off and show it again afterwards
+// with the same submenu open; F8 takes it off the screen only.
+MenuRule menuRuleOf(int id) {
+  switch (id) {
+    case command::Do:
+    case command::Display:
+    case command::NewCourse:
+    case command::Statistics:
+      return MenuRule::Closed;
+    case command::KeyboardOrInstructions:
+      return MenuRule::ErasedOnly;
+    case command::Editor:
+    case command::Prior:
+    case command::Next:
+    case command::First:
+    case command::Last:
+    case command::GoTo:
+    case command::LessonIndex:
+      return MenuRule::Kept;
+    default:
+      if (id >= command::BasicDefaults && id <= command::RestoreDefaults) return MenuRule::Kept;
+      return MenuRule::Untouched;
+  }
+}
+
 }  // namespace
 
 int commandForKey(platform::KeyWord k) {
@@ -80,11 +111,32 @@ int helpContextOf(int id) {
   return -1;
 }
 
-CommandLoop::CommandLoop(sys::Session& session) : session_(session) {
-  setCommand(command::Exit, [this] { session_.flags.running = false; });
-  setCommand(command::FullScreen,
-             [this] { session_.flags.fullScreenMode = !session_.flags.fullScreenMode; });
+CommandLoop::CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard)
+    : session_(session) {
+  installCommands(keyboard);
+}
+
+void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
+  sys::Session& s = session_;
+  setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
+  setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Display, [&s] { DisplayLastRun(s); });
+  setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
+  setCommand(command::NewCourse, [&s] {
+    course::ChooseCourse(s);
+    RefreshCurrentLine(s);
+  });
+  // The moves and the dialogs that choose a line; no error classification is
+  // stored until passages can be typed, so there is none to discard.
+  for (int id : {command::Prior, command::Next, command::First, command::Last, command::GoTo,
+                 command::LessonIndex})
+    setCommand(id, [&s, id] {
+      course::RunCourseCommand(s, id);
+      RefreshCurrentLine(s);
+    });
+  for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
+    setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
 }
 
 void CommandLoop::run() {
@@ -122,47 +174,50 @@ void CommandLoop::readKeyCommand() {
   }
 }
 
+// F10, and ESC in the menu: the menu comes or goes, the instructions window
+// moves below or back up to the menu bar's rows.
 void CommandLoop::toggleMenu() {
-  session_.lastCommand = 0;
-  if (session_.flags.menuShown && eraseMenu_) eraseMenu_(true);
-  session_.flags.menuShown = !session_.flags.menuShown;
+  sys::Session& s = session_;
+  s.lastCommand = 0;
+  s.screen.copyDisplayToCopy();
+  s.screen.writeToCopy(true);
+  if (s.flags.menuShown && eraseMenu_) eraseMenu_(true);
+  s.flags.menuShown = !s.flags.menuShown;
+  RedrawInstructions(s);
+  s.screen.writeToCopy(false);
+  s.screen.copyCopyToDisplay();
+  RedrawStatusAndHeader(s);
 }
 
-// What a shown menu does around a command: the commands that take the screen
-// close it; those that return to it take it off and show it again at the next
-// command read with the same submenu open; F8 takes it off the screen only.
 void CommandLoop::applyMenuRule(int id) {
   if (!session_.flags.menuShown || !eraseMenu_) return;
-  switch (id) {
-    case command::Do:
-    case command::Display:
-    case command::NewCourse:
-    case command::Statistics:
+  switch (menuRuleOf(id)) {
+    case MenuRule::Closed:
       eraseMenu_(true);
       session_.flags.menuShown = false;
       break;
-    case command::KeyboardOrInstructions:
-    case command::Editor:
-    case command::Prior:
-    case command::Next:
-    case command::First:
-    case command::Last:
-    case command::GoTo:
-    case command::LessonIndex:
+    case MenuRule::Kept:
+    case MenuRule::ErasedOnly:
       eraseMenu_(false);
       break;
-    default:
-      if (id >= command::BasicDefaults && id <= command::RestoreDefaults) eraseMenu_(false);
+    case MenuRule::Untouched:
       break;
   }
 }
 
 void CommandLoop::dispatch(int id) {
-  session_.lastCommand = std::uint32_t(id);
-  if (isCursorCommand(id) && session_.flags.keyboardShown) return;
-  if (int help = helpContextOf(id); help >= 0) session_.helpContext = std::uint16_t(help);
+  sys::Session& s = session_;
+  s.lastCommand = std::uint32_t(id);
+  if (isCursorCommand(id) && s.flags.keyboardShown) return;
+  if (int help = helpContextOf(id); help >= 0) s.helpContext = std::uint16_t(help);
+  std::optional<platform::MenuPath> keptPath;
+  if (s.flags.menuShown && menuRuleOf(id) == MenuRule::Kept && saveMenuPath_)
+    keptPath = saveMenuPath_();
   applyMenuRule(id);
   if (auto found = actions_.find(id); found != actions_.end()) found->second();
+  if (!s.flags.running) return;
+  RedrawStatusAndHeader(s);
+  if (keptPath && s.flags.menuShown && redrawMenu_) redrawMenu_(*keptPath);
 }
 
 void CommandLoop::toggleKeyboardAndInstructions() {
@@ -185,6 +240,7 @@ void CommandLoop::toggleKeyboardAndInstructions() {
       windows.bringToTop(*s.main.instructions);
   }
   windows.bringToTop(*s.main.exercise);
+  if (!s.flags.keyboardShown) RedrawInstructions(s);
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
 }

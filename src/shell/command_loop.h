@@ -1,6 +1,7 @@
 // The command loop: reads one command at a time, from the pull-down menu or
-// from a key, and dispatches its id; Alt-E ends it. Commands of subsystems
-// that are not part of the program yet are dispatched to nothing.
+// from a key, and dispatches its id; Alt-E ends it. After every command the
+// status line and the exercise header are drawn again. Commands of
+// subsystems that are not part of the program yet are dispatched to nothing.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,13 @@
 #include <map>
 
 #include "platform/keys.h"
+#include "platform/menu.h"
 
 namespace sys {
 class Session;
+}
+namespace keyboard {
+struct KeyboardState;
 }
 
 namespace shell {
@@ -34,7 +39,9 @@ int helpContextOf(int id);
 
 class CommandLoop {
  public:
-  explicit CommandLoop(sys::Session& session);
+  // Installs the commands of the exercise screen and the course; the keyboard
+  // is the run's on-screen keyboard, lit during drills.
+  CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard);
 
   // Installs the routine of a command; a later subsystem adds its own here.
   void setCommand(int id, std::function<void()> action) { actions_[id] = std::move(action); }
@@ -48,6 +55,13 @@ class CommandLoop {
   // Takes the menu off the screen; with resetSelection its next showing starts
   // at the first item with no submenu open, otherwise with the same path.
   void setMenuEraser(std::function<void(bool resetSelection)> erase) { eraseMenu_ = std::move(erase); }
+  // A kept menu: its open submenu path is saved before the command, and after
+  // it the menu is drawn again with that path.
+  void setMenuPathKeeper(std::function<platform::MenuPath()> save,
+                         std::function<void(const platform::MenuPath&)> redraw) {
+    saveMenuPath_ = std::move(save);
+    redrawMenu_ = std::move(redraw);
+  }
 
   // Reads and dispatches commands while the session's Running flag is set.
   void run();
@@ -59,6 +73,7 @@ class CommandLoop {
   void toggleMenu();
   void applyMenuRule(int id);
   void toggleKeyboardAndInstructions();
+  void installCommands(keyboard::KeyboardState& keyboard);
   void readMenuCommand();
   void readKeyCommand();
 
@@ -66,6 +81,8 @@ class CommandLoop {
   std::map<int, std::function<void()>> actions_;
   std::function<MenuChoice()> runMenu_;
   std::function<void(bool)> eraseMenu_;
+  std::function<platform::MenuPath()> saveMenuPath_;
+  std::function<void(const platform::MenuPath&)> redrawMenu_;
 };
 
 // The end of a run: the work files go, the screen is cleared with the closing

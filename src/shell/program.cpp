@@ -19,11 +19,7 @@ namespace shell {
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
   keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
   startUp(session, directories, keyboard, course::LogOn);
-  CommandLoop loop(session);
-  loop.setCommand(command::NewCourse, [&session] {
-    course::ChooseCourse(session);
-    course::SelectCurrentLine(session);
-  });
+  CommandLoop loop(session, keyboard);
   std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
   menu->setSelectKeys(MainMenuSelectKeys());
   loop.setMenu([&menu] {
@@ -31,6 +27,11 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
     return CommandLoop::MenuChoice{choice.id, choice.key};
   });
   loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
+  loop.setMenuPathKeeper([&menu] { return menu->savePath(); },
+                         [&menu](const platform::MenuPath& path) {
+                           menu->restorePath(path);
+                           menu->display();
+                         });
   loop.run();
   shutDown(session);
 }

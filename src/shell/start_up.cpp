@@ -5,6 +5,7 @@
 #include "keyboard/keyboard.h"
 #include "course/course.h"
 #include "course/student_file.h"
+#include "exercise/exercise_window.h"
 #include "platform/dos.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
@@ -154,10 +155,13 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
   createMainWindows(session, keyboard);
-  // 24. The status line, header and instructions come with the exercise
-  // screen; then the copy goes to the display in one move.
+  // 24. The status line and the instructions, the copy to the display in one
+  // move, then the status line again and the exercise header.
+  exercise::ShowStatusLine(session);
+  if (session.main.instructions) course::DrawInstructions(session, *session.main.instructions);
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
+  exercise::ShowStatusAndHeader(session);
 }
 
 }  // namespace shell

@@ -21,10 +21,11 @@ using testsupport::TerminalModel;
 constexpr const char* kAltE = "\x1b" "e";
 constexpr int kWaitMs = 5000;
 
-std::unique_ptr<PtySession> startIn(const std::string& folder) {
+std::unique_ptr<PtySession> startIn(const std::string& folder, bool kittyTerminal = false) {
   PtySession::Options options;
   options.program = FINGERLY_EXECUTABLE;
   options.cwd = folder;
+  options.answerKittyQuery = kittyTerminal;
   options.env["COLORTERM"] = std::nullopt;  // the 256-colour mode of xterm-256color
   std::string error;
   auto session = PtySession::start(options, &error);
@@ -75,6 +76,59 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+bool HasColours(const TerminalModel& m, int row, int col, int attr) {
+  const testsupport::ModelPen& pen = m.cell(row, col).pen;
+  return pen.fg == pc256(attr & 0x0F) && pen.bg == pc256((attr >> 4) & 0x07);
+}
+
+// In a drill on a terminal that speaks the kitty keyboard protocol, the
+// reports of the Shift and lock keys reach the picture: with Caps Lock on the
+// letter keys show capitals, the Caps Lock key is lit, and the next letter
+// lights the Shift key that now makes it small; Caps Lock off puts all back.
+TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
+  constexpr int kLit = 0x4E, kOrdinary = 0x1E;
+  constexpr int kShiftRow = 9, kRightShiftCol = 52, kCapsRow = 7, kCapsCol = 3, kQRow = 5, kQCol = 9;
+  testsupport::RunFolder folder;
+  auto s = startIn(folder.path(), true);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForBytes("\x1b[>31u", kWaitMs)) << "the protocol is switched on";
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  s->send("\x1b[20~");  // F9: the instructions first
+  ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();
+  s->send("\x1b[20~");
+  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+  EXPECT_EQ(s->screen().cell(kQRow, kQCol).ch, U'q');
+
+  // Caps Lock pressed and let go, left Shift held, then f: a small f.
+  s->send("\x1b[57358;65u\x1b[57358;65:3u\x1b[57441;66u\x1b[102;66u");
+  ASSERT_TRUE(s->waitUntil(
+      [&](const TerminalModel& m) {
+        return m.cell(kQRow, kQCol).ch == U'Q' && HasColours(m, kCapsRow, kCapsCol, kLit) &&
+               HasColours(m, kShiftRow, kRightShiftCol, kLit) && m.rowText(20).starts_with("│f ");
+      },
+      kWaitMs))
+      << s->screen().screenText();
+  EXPECT_TRUE(HasColours(s->screen(), kShiftRow, 3, kOrdinary)) << "the left Shift is not the one to use";
+
+  // Shift let go, Caps Lock off again, and a plain f.
+  s->send("\x1b[57441;65:3u\x1b[57358u\x1b[57358;1:3u\x1b[102u");
+  ASSERT_TRUE(s->waitUntil(
+      [&](const TerminalModel& m) {
+        return m.cell(kQRow, kQCol).ch == U'q' && HasColours(m, kCapsRow, kCapsCol, kOrdinary) &&
+               HasColours(m, kShiftRow, kRightShiftCol, kOrdinary) && m.rowText(20).starts_with("│ff ");
+      },
+      kWaitMs))
+      << s->screen().screenText();
+  EXPECT_FALSE(s->screen().contains("Mistakes")) << "still typing";
+  s->send("\x1b[27u");  // ESC, as the protocol reports it, stops the drill
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
 }
 

@@ -79,6 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {{'q', " q ", kOrd}, {'w', " w ", kOrd}, {'a', " a ", kHome},
                        {KeyCapsLock, "Lock", kOrd}}},
+        // The key lit for the old Caps Lock state must not leave its Shift key lit.
+        HighlightCase{"CapsOffWhileLitPutsTheShiftKeyBack", 0,
+                      [](KeyPainter& p, platform::HeadlessBackend& b) {
+                        b.setShiftFlags(CapsLock);
+                        p.LightKeys("f");
+                        b.setShiftFlags(0);
+                        p.RestoreKeys("f");
+                      },
+                      {{KeyShiftRight, "Shift", kOrd}, {'f', " f ", kHome}}},
+        HighlightCase{"CapsOnWhileLitPutsTheShiftKeyBack", 0,
+                      [](KeyPainter& p, platform::HeadlessBackend& b) {
+                        p.LightKeys("H");
+                        b.setShiftFlags(CapsLock);
+                        p.RestoreKeys("H");
+                      },
+                      {{KeyShiftLeft, "Shift", kOrd}, {'h', " H ", kOrd}}},
         HighlightCase{"KeypadSevenWithNumLockOn", NumLock, [](KeyPainter& p, platform::HeadlessBackend& b) { p.LightKeys("7"); },
                       {{KeyPad0 + 7, " 7 ", kLit}, {'7', " 7 ", kOrd},
                        {KeyShiftLeft, "Shift", kOrd}, {KeyShiftRight, "Shift", kOrd},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "keyboard/key_map.h"
 #include "shell/command_loop.h"
 #include "system/session.h"
 
@@ -136,7 +137,8 @@ namespace {
 class MenuInLoopTest : public MainMenuTest {
  protected:
   std::unique_ptr<platform::Menu> menu = shell::BuildMainMenu(session, false);
-  shell::CommandLoop loop{session};
+  keyboard::KeyboardState keyboard;
+  shell::CommandLoop loop{session, keyboard};
   std::vector<int> ran;
 
   MenuInLoopTest() {

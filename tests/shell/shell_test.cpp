@@ -167,7 +167,7 @@ TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
 
 TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
   startUp();
-  CommandLoop loop(session_);
+  CommandLoop loop(session_, keyboard_);
   ASSERT_TRUE(session_.flags.keyboardShown);
   loop.dispatch(command::KeyboardOrInstructions);
   screen_.present();
@@ -184,7 +184,7 @@ TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
 
 TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
   startUp();
-  CommandLoop loop(session_);
+  CommandLoop loop(session_, keyboard_);
   int fullScreenToggles = 0;
   loop.setCommand(command::FullScreen, [&] { ++fullScreenToggles; });
   backend_.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
@@ -196,7 +196,7 @@ TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
 
 TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
   startUp();
-  CommandLoop loop(session_);
+  CommandLoop loop(session_, keyboard_);
   int scrolls = 0;
   loop.setCommand(command::ScrollDown, [&] { ++scrolls; });
   loop.dispatch(command::ScrollDown);

@@ -1,0 +1,214 @@
+// bench_drill: what one judged keystroke of a line drill costs, lighting the
+// next key and restoring the last one included: CPU time from the moment the
+// key is handed over until the program waits for the next one (judging,
+// drawing, the keyboard picture and the terminal renderer's diff), and the
+// bytes sent to the terminal for it. A second present with nothing changed
+// stands for the program idling: it must send nothing.
+//
+// Figures per colour mode: median and worst of the correct keystrokes, the
+// median of the wrong ones (drawn in the wrong colour, the pressed key marked).
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editor/text_store.h"
+#include "exercise/exercise_window.h"
+#include "exercise/line_drill.h"
+#include "keyboard/key_map.h"
+#include "platform/renderer.h"
+#include "platform/screen.h"
+#include "shell/start_up.h"
+#include "system/session.h"
+
+namespace {
+
+double cpuMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// A terminal stand-in: every present goes through the renderer; keys come
+// from a script. It notes the CPU time and bytes between handing out a key
+// and being asked for the next.
+class MeasuringBackend final : public platform::Backend {
+ public:
+  explicit MeasuringBackend(platform::ColourMode mode) : renderer_({mode, true}) {}
+
+  void script(std::vector<platform::KeyWord> keys) { keys_.assign(keys.begin(), keys.end()); }
+  struct Cost {
+    double cpuUs;
+    std::size_t bytes;
+  };
+  const std::vector<Cost>& costs() const { return costs_; }
+  std::size_t lastPresentBytes() const { return lastPresent_; }
+
+  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
+    lastPresent_ = renderer_.render(cells, cursor).size();
+    bytesSinceKey_ += lastPresent_;
+  }
+  std::optional<platform::InputEvent> nextEvent(int timeoutMs) override {
+    // The typist presses the next key only once the program waits for it, so
+    // the drill's discarding of keys typed ahead finds none.
+    if (timeoutMs >= 0) return std::nullopt;
+    if (handedOut_) costs_.push_back({cpuMicroseconds() - keyHandedAt_, bytesSinceKey_});
+    if (keys_.empty()) {
+      handedOut_ = false;
+      return platform::InputEvent::ofKey(platform::key::Esc);
+    }
+    platform::KeyWord k = keys_.front();
+    keys_.pop_front();
+    clock_.advance(15);  // a brisk typist: 80 words a minute
+    handedOut_ = true;
+    bytesSinceKey_ = 0;
+    keyHandedAt_ = cpuMicroseconds();
+    return platform::InputEvent::ofKey(k);
+  }
+  std::uint8_t shiftFlags() override { return 0; }
+  void setMouseEnabled(bool) override {}
+  bool mousePresent() const override { return false; }
+  void sound(int) override {}
+  void noSound() override {}
+  void sleepMs(int) override {}
+  platform::Clock& clock() override { return clock_; }
+  platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }
+
+ private:
+  platform::Renderer renderer_;
+  platform::SetClock clock_;
+  std::deque<platform::KeyWord> keys_;
+  std::vector<Cost> costs_;
+  bool handedOut_ = false;
+  double keyHandedAt_ = 0;
+  std::size_t bytesSinceKey_ = 0, lastPresent_ = 0;
+};
+
+const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was 40 years ago.";
+
+void loadCourse(sys::Session& session, int repetitions) {
+  session.textStore.slots[0] =
+      editor::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
+  sys::CourseState& course = session.course;
+  course.name = "BENCH";
+  course.textOpen = true;
+  course.lineCount = 1;
+  sys::ExerciseLine line;
+  line.lesson = line.exercise = line.lineInExercise = 1;
+  line.repetitions = std::int16_t(repetitions);
+  line.textLine = 5;
+  course.lines = {line};
+  course.currentLine = 1;
+}
+
+struct Summary {
+  double medianUs = 0, worstUs = 0;
+  std::size_t medianBytes = 0, worstBytes = 0;
+};
+
+template <class T>
+T median(std::vector<T> v) {
+  if (v.empty()) return T{};
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
+  std::vector<double> us;
+  std::vector<std::size_t> bytes;
+  for (const auto& c : costs) {
+    us.push_back(c.cpuUs);
+    bytes.push_back(c.bytes);
+  }
+  Summary s;
+  if (costs.empty()) return s;
+  s.medianUs = median(us);
+  s.worstUs = *std::max_element(us.begin(), us.end());
+  s.medianBytes = median(bytes);
+  s.worstBytes = *std::max_element(bytes.begin(), bytes.end());
+  return s;
+}
+
+// One drill: `typed` are the judged keys; the key after them answers the
+// results. Returns the costs of the judged keys but the last (whose wait
+// comes after the results).
+std::vector<MeasuringBackend::Cost> runDrill(platform::ColourMode mode, int repetitions,
+                                             const std::vector<platform::KeyWord>& typed,
+                                             std::size_t* idleBytes) {
+  MeasuringBackend backend(mode);
+  platform::Screen screen(backend);
+  sys::Session session(screen);
+  session.dirs.program = std::string(FINGERLY_BINARY_DIR) + "/program/";
+  keyboard::KeyboardState keyboard;
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
+  shell::createMainWindows(session, keyboard);
+  screen.writeToCopy(false);
+  screen.copyCopyToDisplay();
+  loadCourse(session, repetitions);
+  exercise::ShowStatusAndHeader(session);
+  screen.present();
+  screen.present();
+  if (idleBytes) *idleBytes = backend.lastPresentBytes();
+
+  std::vector<platform::KeyWord> keys = typed;
+  keys.push_back(platform::charKey('z'));
+  backend.script(keys);
+  exercise::RunLineDrill(session, keyboard);
+  std::vector<MeasuringBackend::Cost> costs = backend.costs();
+  costs.resize(std::min(costs.size(), typed.size() - 1));
+  return costs;
+}
+
+struct Mode {
+  const char* name;
+  platform::ColourMode mode;
+};
+
+}  // namespace
+
+int main() {
+  const Mode modes[] = {{"true colour", platform::ColourMode::TrueColour},
+                        {"256 colours", platform::ColourMode::Colour256},
+                        {"16 colours", platform::ColourMode::Ansi16},
+                        {"monochrome", platform::ColourMode::Monochrome}};
+  constexpr int kRepetitions = 5;
+  std::vector<platform::KeyWord> clean;
+  for (int r = 1; r <= kRepetitions; ++r) {
+    for (unsigned char ch : kLine) clean.push_back(platform::charKey(ch));
+    if (r < kRepetitions) clean.push_back(platform::key::Return);
+  }
+  // Every fifth character first answered by a wrong key.
+  std::vector<platform::KeyWord> withMistakes;
+  std::vector<bool> wrong;
+  for (std::size_t i = 0; i < clean.size(); ++i) {
+    if (i % 5 == 4 && platform::keyChar(clean[i]) != 'x') {
+      withMistakes.push_back(platform::charKey('x'));
+      wrong.push_back(true);
+    }
+    withMistakes.push_back(clean[i]);
+    wrong.push_back(false);
+  }
+
+  std::printf("goal: under 50 us CPU and at most 64 bytes per correct keystroke (median); "
+              "nothing sent while idle\n");
+  std::printf("%zu correct keystrokes per run (a %zu-character line typed %d times)\n\n",
+              clean.size() - 1, kLine.size(), kRepetitions);
+  for (const Mode& mode : modes) {
+    std::size_t idle = 0;
+    const Summary right = summarise(runDrill(mode.mode, kRepetitions, clean, &idle));
+    std::vector<MeasuringBackend::Cost> mixed = runDrill(mode.mode, kRepetitions, withMistakes, nullptr);
+    std::vector<MeasuringBackend::Cost> wrongCosts;
+    for (std::size_t i = 0; i < mixed.size(); ++i)
+      if (wrong[i]) wrongCosts.push_back(mixed[i]);
+    const Summary mistakes = summarise(wrongCosts);
+    std::printf("%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
+                "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
+                mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
+                mistakes.medianUs, mistakes.medianBytes, idle);
+  }
+  return 0;
+}

@@ -1,0 +1,190 @@
+#include "exercise/line_drill.h"
+
+#include <algorithm>
+
+#include "course/course.h"
+#include "course/student_file.h"
+#include "exercise/exercise_window.h"
+#include "exercise/line_judge.h"
+#include "exercise/stopwatch.h"
+#include "keyboard/keyboard.h"
+
+namespace exercise {
+
+namespace {
+
+using sys::colour::MainDisplay;
+
+constexpr int kLineRow = 5, kCaretRow = 6;
+
+// Where the drill draws inside the exercise window.
+class DrillRows {
+ public:
+  DrillRows(platform::Screen& screen, const platform::Rect& inside, platform::Attr windowAttr)
+      : screen_(screen), inside_(inside), windowAttr_(windowAttr) {}
+
+  void caret(int column, char ch) {
+    if (!fits(column)) return;
+    screen_.writeString(inside_.y1 + kCaretRow - 1, inside_.x1 + column - 1,
+                        std::string_view(&ch, 1), windowAttr_);
+  }
+  void typed(int repetition, int column, std::uint8_t ch, platform::Attr attr) {
+    const int row = rowOf(repetition);
+    if (!fits(column) || row > inside_.height()) return;
+    const char c = char(ch);
+    screen_.writeString(inside_.y1 + row - 1, inside_.x1 + column - 1, std::string_view(&c, 1), attr);
+  }
+  // A repetition that starts below the window scrolls the typed rows up by one.
+  void startRepetition(int repetition) {
+    const int firstTyped = kCaretRow + 1;
+    if (kCaretRow + repetition <= inside_.height() || inside_.height() < firstTyped) return;
+    screen_.scrollUp({inside_.x1, inside_.y1 + firstTyped - 1, inside_.x2, inside_.y2}, 1, windowAttr_);
+  }
+
+ private:
+  int rowOf(int repetition) const { return std::min(kCaretRow + repetition, inside_.height()); }
+  bool fits(int column) const { return column >= 1 && column <= inside_.width(); }
+
+  platform::Screen& screen_;
+  platform::Rect inside_;
+  platform::Attr windowAttr_;
+};
+
+void KeepTypedLines(sys::Session& session, const LineJudge& judge) {
+  for (std::size_t i = 0; i < session.typedLines.size() && i < judge.typedLines().size(); ++i)
+    session.typedLines[i] = judge.typedLines()[i];
+}
+
+}  // namespace
+
+RunRecord RunRecordOf(const sys::StudentRecord& r) {
+  return RunRecord{r.attempts,    r.lastDate,     r.lastSeconds,     r.fastestWpm,
+                   r.lastWpm,     r.lastMistakes, r.totalSeconds,    r.totalCharacters,
+                   r.totalMistakes, r.completed};
+}
+
+void StoreRunRecord(const RunRecord& run, sys::StudentRecord& r) {
+  r.attempts = run.attempts;
+  r.lastDate = run.lastDate;
+  r.lastSeconds = run.lastSeconds;
+  r.fastestWpm = run.fastestWpm;
+  r.lastWpm = run.lastWpm;
+  r.lastMistakes = run.lastMistakes;
+  r.totalSeconds = run.totalSeconds;
+  r.totalCharacters = run.totalCharacters;
+  r.totalMistakes = run.totalMistakes;
+  r.completed = run.completed;
+}
+
+bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
+  const std::optional<std::string> text = CurrentLineText(session);
+  const sys::ExerciseLine* line = session.course.current();
+  if (!text || text->empty() || !line) return false;
+
+  platform::Screen& screen = session.screen;
+  session.flags.exerciseActive = true;
+  ShowExerciseStatus(session);
+  session.typedLines = {};
+  SelectExerciseTextWindow(session);
+  screen.gotoXY(1, kLineRow);
+  screen.flushKeys();
+
+  const sys::BasicDefaults settings = session.config.settings();
+  const bool keyboardVisible = session.flags.keyboardShown && !session.flags.fullScreenMode;
+  const bool lightNext = keyboardVisible && settings.highlightNext;
+  const platform::Attr right = session.config.colour(MainDisplay, sys::colour::Window);
+  const platform::Attr wrong = session.config.colour(MainDisplay, 5);  // "Hilite"
+  keyboard::KeyPainter painter = keyboard::Keys(session, keys);
+  DrillRows rows(screen, ExerciseInside(session), right);
+
+  ExerciseClock clock(screen.clock());
+  LineJudge judge(*text, std::max<int>(line->repetitions, 1), settings.continueOnWrongKey, clock);
+  std::string lit;  // keys lit or marked on the keyboard, restored after the next key
+  while (judge.typing()) {
+    rows.caret(judge.position(), '^');
+    if (lightNext) {
+      const char expected = char(judge.expected());
+      painter.LightKeys(std::string_view(&expected, 1));
+      lit.push_back(expected);
+    }
+    const platform::KeyWord key = session.ReadKeyWithHelp();
+    if (keyboardVisible && !lit.empty()) {
+      painter.RestoreKeys(lit);
+      lit.clear();
+    }
+    const int repetition = judge.repetition();
+    const Judgement j = judge.judge(key);
+    if (j.verdict == Verdict::Escape) {
+      KeepTypedLines(session, judge);
+      session.flags.exerciseActive = false;
+      return false;
+    }
+    if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
+      rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
+    if (j.markPressed && lightNext) {
+      const char pressed = char(j.shown);
+      painter.MarkKeys(std::string_view(&pressed, 1));
+      lit.push_back(pressed);
+    }
+    if (j.moved) rows.caret(j.column, ' ');
+    if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
+    if (j.beep) ErrorBeep(screen, settings);
+  }
+  KeepTypedLines(session, judge);
+
+  screen.delay(500);
+  screen.flushKeys();
+  FinishLineRun(session, LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(),
+                                 judge.seconds(), judge.fastestGroup()});
+  session.flags.exerciseActive = false;
+  return true;
+}
+
+void DisplayTypedLines(sys::Session& session) {
+  platform::Screen& screen = session.screen;
+  SelectExerciseTextWindow(session);
+  screen.clearWindow();
+  const sys::ExerciseLine* line = session.course.current();
+  if (!line || (line->kind != sys::KindLines && line->kind != sys::KindPlainLines)) return;
+  const platform::Rect inside = ExerciseInside(session);
+  const int count = std::clamp<int>(line->repetitions, 0, int(session.typedLines.size()));
+  for (int k = 1; k <= count; ++k) {
+    int row = k;
+    if (row > inside.height()) {
+      screen.scrollUp(inside, 1, screen.textAttr());
+      row = inside.height();
+    }
+    // Straight into the cells: a typed control character shows as its glyph.
+    std::string text = session.typedLines[std::size_t(k - 1)].substr(0, std::size_t(inside.width()));
+    screen.writeString(inside.y1 + row - 1, inside.x1, text, screen.textAttr());
+  }
+  session.messages.text.assign(1, ' ');
+  session.messages.show();
+}
+
+void FinishLineRun(sys::Session& session, const LineRun& run) {
+  platform::Screen& screen = session.screen;
+  SelectExerciseTextWindow(session);
+  screen.clearWindow();
+
+  const sys::ExerciseLine* line = session.course.current();
+  sys::CourseState& course = session.course;
+  if (!line || !session.student.hasCourse() ||
+      int(session.student.current().records.size()) < course.currentLine)
+    return;
+  sys::StudentRecord& record = session.student.record(course.currentLine);
+
+  const LineRequirements req{line->kind == sys::KindPlainLines ? LineKind::PlainLines : LineKind::Lines,
+                             line->requiredWpm, line->requiredAccuracy};
+  const LineResults results =
+      ComputeLineResults(RunRecordOf(record), run, req, session.calendar.shortDate, PromptsOf(session));
+  for (const std::string& row : results.text) screen.writeLine(row);
+  StoreRunRecord(results.record, record);
+
+  course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
+  course::SelectCurrentLine(session);
+  ShowContinuePrompt(session);
+  course::WriteCourseProgress(session);
+}
+
+}  // namespace exercise

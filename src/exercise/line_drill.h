@@ -1,0 +1,37 @@
+// The line drill on screen: the line is copied a number of times while the
+// next key is lit on the keyboard, every key is judged at once and drawn in
+// the right or wrong colour under the character it answers, and the results
+// are shown and recorded at the end.
+#pragma once
+
+#include "exercise/line_results.h"
+#include "keyboard/key_map.h"
+#include "system/session.h"
+
+namespace exercise {
+
+// Runs the drill of the current line of kind LINES or PLAINLINES. Returns true
+// when the run ended normally (results shown, record updated and written) and
+// false when the student stopped it with ESC, or when the course has no text
+// for the line; then nothing is recorded.
+//
+// Rows: the line on row 5, the caret on row 6, repetition k on row 6 + k. When
+// the repetitions need more rows than the window has, the typed rows scroll up
+// and the latest repetition is typed on the last row.
+bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys);
+
+// The results of a normally ended drill: the results text in the exercise
+// window, the current line's record, the completion rule (a completed line
+// moves the course on), the continue prompt and the written progress.
+void FinishLineRun(sys::Session& session, const LineRun& run);
+
+// "Display": the typed lines of the last run of a line exercise, entries 1 to
+// the line's repetitions (at most the 20 kept), one per row, then a pause in
+// the message window. The rows scroll when there are more than the window has.
+void DisplayTypedLines(sys::Session& session);
+
+// Conversions between the student file's record and the fields a run writes.
+RunRecord RunRecordOf(const sys::StudentRecord& record);
+void StoreRunRecord(const RunRecord& run, sys::StudentRecord& record);
+
+}  // namespace exercise
