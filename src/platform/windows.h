@@ -51,7 +51,7 @@ class WindowStack {
  public:
   explicit WindowStack(Screen& screen) : screen_(screen) {}
 
-  // Null when the spec is unusable (the rectangle leaves the screen, or a frame
+  // Null when the window spec is unusable (the rectangle leaves the screen, or a frame
   // has no room inside).
   Window* create(const WindowSpec& spec);
   // Saves what the window covers, draws it (frame, header, cleared inside as
