@@ -57,25 +57,6 @@ void KeepTypedLines(sys::Session& session, const LineJudge& judge) {
 
 }  // namespace
 
-RunRecord RunRecordOf(const sys::StudentRecord& r) {
-  return RunRecord{r.attempts,    r.lastDate,     r.lastSeconds,     r.fastestWpm,
-                   r.lastWpm,     r.lastMistakes, r.totalSeconds,    r.totalCharacters,
-                   r.totalMistakes, r.completed};
-}
-
-void StoreRunRecord(const RunRecord& run, sys::StudentRecord& r) {
-  r.attempts = run.attempts;
-  r.lastDate = run.lastDate;
-  r.lastSeconds = run.lastSeconds;
-  r.fastestWpm = run.fastestWpm;
-  r.lastWpm = run.lastWpm;
-  r.lastMistakes = run.lastMistakes;
-  r.totalSeconds = run.totalSeconds;
-  r.totalCharacters = run.totalCharacters;
-  r.totalMistakes = run.totalMistakes;
-  r.completed = run.completed;
-}
-
 bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
   const std::optional<std::string> text = CurrentLineText(session);
   const sys::ExerciseLine* line = session.course.current();
@@ -177,9 +158,9 @@ void FinishLineRun(sys::Session& session, const LineRun& run) {
   const LineRequirements req{line->kind == sys::KindPlainLines ? LineKind::PlainLines : LineKind::Lines,
                              line->requiredWpm, line->requiredAccuracy};
   const LineResults results =
-      ComputeLineResults(RunRecordOf(record), run, req, session.calendar.shortDate, PromptsOf(session));
+      ComputeLineResults(record, run, req, session.calendar.shortDate, PromptsOf(session));
   for (const std::string& row : results.text) screen.writeLine(row);
-  StoreRunRecord(results.record, record);
+  record = results.record;
 
   course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
   course::SelectCurrentLine(session);

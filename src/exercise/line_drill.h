@@ -30,8 +30,5 @@ void FinishLineRun(sys::Session& session, const LineRun& run);
 // the message window. The rows scroll when there are more than the window has.
 void DisplayTypedLines(sys::Session& session);
 
-// Conversions between the student file's record and the fields a run writes.
-RunRecord RunRecordOf(const sys::StudentRecord& record);
-void StoreRunRecord(const RunRecord& run, sys::StudentRecord& record);
 
 }  // namespace exercise

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/student_model.h"
+
 namespace exercise {
 
 // The shown text of a prompt, given its shipped text (prompts may be translated).
@@ -27,19 +29,8 @@ std::uint8_t StoredSpeed(std::int64_t wpm);
 int LineAccuracy(std::int64_t characters, std::int64_t mistakes);
 
 // The fields of a line's progress record that a run writes.
-struct RunRecord {
-  std::int16_t attempts = 0;
-  std::string lastDate;  // ShortDate of the last run
-  std::int32_t lastSeconds = 0;
-  std::uint8_t fastestWpm = 0;
-  std::uint8_t lastWpm = 0;
-  std::int16_t lastMistakes = 0;
-  std::int32_t totalSeconds = 0;
-  std::int16_t totalCharacters = 0;
-  std::int16_t totalMistakes = 0;
-  bool completed = false;
-  friend bool operator==(const RunRecord&, const RunRecord&) = default;
-};
+// A run updates the line's record in the student file as it stands.
+using RunRecord = sys::StudentRecord;
 
 enum class LineKind { Lines, PlainLines };
 

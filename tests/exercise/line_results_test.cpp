@@ -17,18 +17,44 @@ std::string Shipped(std::string_view text) { return std::string(text); }
 
 using Rows = std::vector<std::string>;
 
+// The run's fields of a record, in the order the cases list them.
+struct Rec {
+  std::int16_t attempts = 0;
+  std::string lastDate;
+  std::int32_t lastSeconds = 0;
+  std::uint8_t fastestWpm = 0, lastWpm = 0;
+  std::int16_t lastMistakes = 0;
+  std::int32_t totalSeconds = 0;
+  std::int16_t totalCharacters = 0, totalMistakes = 0;
+  bool completed = false;
+  RunRecord record() const {
+    RunRecord r;
+    r.attempts = attempts;
+    r.lastDate = lastDate;
+    r.lastSeconds = lastSeconds;
+    r.fastestWpm = fastestWpm;
+    r.lastWpm = lastWpm;
+    r.lastMistakes = lastMistakes;
+    r.totalSeconds = totalSeconds;
+    r.totalCharacters = totalCharacters;
+    r.totalMistakes = totalMistakes;
+    r.completed = completed;
+    return r;
+  }
+};
+
 struct Case {
   const char* name;
-  RunRecord before;
+  Rec before;
   LineRun run;
   LineRequirements req;
   Rows text;
-  RunRecord after;
+  Rec after;
   int accuracy;
 };
 
 std::vector<Case> Cases() {
-  RunRecord fresh;
+  Rec fresh;
   return {
       {"40 x 3 with 4 mistakes in 60 s meets 20 WPM and 90 %", fresh, {40, 3, 4, 60, 200},
        {LineKind::Lines, 20, 90},
@@ -76,9 +102,9 @@ std::vector<Case> Cases() {
 TEST(LineResults, ShowTextAndUpdateTheRecord) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    auto r = ComputeLineResults(c.before, c.run, c.req, "03-Apr-92", Shipped);
+    auto r = ComputeLineResults(c.before.record(), c.run, c.req, "03-Apr-92", Shipped);
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(r.record, c.after);
+    EXPECT_EQ(r.record, c.after.record());
     EXPECT_EQ(r.accuracy, c.accuracy);
     EXPECT_EQ(r.completed, c.after.completed);
   }
