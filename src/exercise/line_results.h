@@ -28,7 +28,6 @@ std::uint8_t StoredSpeed(std::int64_t wpm);
 // without mistakes and 0 % with them.
 int LineAccuracy(std::int64_t characters, std::int64_t mistakes);
 
-// The fields of a line's progress record that a run writes.
 // A run updates the line's record in the student file as it stands.
 using RunRecord = sys::StudentRecord;
 
