@@ -169,22 +169,15 @@ bool File::open(const std::string& path, Access access) {
   return true;
 }
 
-bool File::create(const std::string& path) {
-  if (fd_ >= 0) close();
-  int fd = openFd(path, O_RDWR | O_CREAT | O_TRUNC);
-  if (fd < 0) {
-    failWith(errno, IoKind::Open);
-    return false;
-  }
-  fd_ = fd;
-  writable_ = true;
-  path_ = path;
-  return true;
-}
+bool File::create(const std::string& path) { return openNew(path, O_RDWR | O_CREAT | O_TRUNC); }
 
 bool File::createExclusive(const std::string& path) {
+  return openNew(path, O_RDWR | O_CREAT | O_EXCL);
+}
+
+bool File::openNew(const std::string& path, int flags) {
   if (fd_ >= 0) close();
-  int fd = openFd(path, O_RDWR | O_CREAT | O_EXCL);
+  int fd = openFd(path, flags);
   if (fd < 0) {
     failWith(errno, IoKind::Open);
     return false;

@@ -119,6 +119,7 @@ class File {
 
  private:
   bool failIfClosed();
+  bool openNew(const std::string& path, int flags);
   int fd_ = -1;
   bool writable_ = false;
   std::string path_;
