@@ -88,11 +88,14 @@ OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName)
   student.currentSlot = 1;
   student.header.currentCourse = student.current().name;
   student.header.courseCount = 1;
+  auto block = EncodeCourseBlock(student.current());
   if (!WriteAt(session, 0, EncodeStudentHeader(student.header)) ||
-      !WriteAt(session, sys::kFirstEntryOffset, EncodeCourseBlock(student.current()))) {
+      !WriteAt(session, sys::kFirstEntryOffset, block)) {
     ReportFileResult(session);
     EndProgramRemovingNewFile(session);
   }
+  // A course taken later in this run goes after this one, never over it.
+  student.appendAt = sys::kFirstEntryOffset + std::int64_t(block.size());
   RebuildLessonIndex(session);
   return OpenOutcome::Opened;
 }

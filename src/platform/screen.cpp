@@ -191,13 +191,16 @@ void Screen::setCursorPosition(int row, int col) {
 
 Attr Screen::monochrome(Attr attr) {
   // A monochrome adapter knows normal, bright, underline, reverse and blink.
-  Attr blink = attr & 0x80;
-  int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-  if (bg != 0 && fg == 0) return Attr(0x70 | blink);  // reverse video
-  if (bg != 0 && (fg & 0x07) == 0) return Attr(0x70 | blink);
-  if (bg > fg) return Attr(0x70 | blink);
-  if (fg == 0) return Attr(0x00 | blink);
-  return Attr(((fg & 0x08) ? 0x0F : 0x07) | blink);
+  // Black and blue count as dark backgrounds; any lighter one becomes reverse
+  // video with the intensity kept, so a highlight on red, cyan or grey stands
+  // apart from text on black or blue even when both foregrounds are bright.
+  Attr blink = attr & 0x80, bright = attr & 0x08;
+  int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
+  if (bg >= 2) return Attr(0x70 | bright | blink);
+  if (fg == 0 && bg != 0) return Attr(0x70 | blink);
+  if (fg == 0) return Attr((bright ? 0x0F : 0x00) | blink);  // dark grey stays readable
+  if (fg == 1) return Attr(0x01 | bright | blink);  // underline
+  return Attr(0x07 | bright | blink);
 }
 
 void Screen::present() { backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape}); }

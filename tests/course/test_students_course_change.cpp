@@ -84,6 +84,30 @@ TEST_F(CourseChange, NewCourseIsAppendedAtTheEnd) {
   EXPECT_EQ(parsed.currentSlot, 3);
 }
 
+TEST_F(CourseChange, NewStudentsSecondCourseFollowsTheFirst) {
+  // Registered in this run (KEYS, 4 lines), then a course change in the same run.
+  auto& h = session.student.header;
+  h = sys::StudentHeader{};
+  h.givenName = "John";
+  h.familyName = "SMITH";
+  ASSERT_EQ(course::OpenStudentFile(session, "SMITH1.FGR", true), course::OpenOutcome::Opened);
+  session.student.record(1).attempts = 3;
+  ASSERT_TRUE(course::ChangeCourse(session, "PROSE", true));
+  const std::size_t first = 1061 + 21 + 4 * 33;
+  auto file = readStudent("SMITH1.FGR");
+  ASSERT_EQ(file.size(), first + 21 + 2 * 33);
+  Bytes b{file};
+  EXPECT_EQ(b.str(1061), "KEYS");  // the first course keeps its place
+  EXPECT_EQ(b.i16(1061 + 21 + 4), 3);
+  EXPECT_EQ(b.str(first), "PROSE");
+  EXPECT_EQ(b.i32(first + 13), std::int32_t(first));
+  session.student.file.close();
+  auto parsed = course::ParseStudentFile(file);
+  EXPECT_EQ(parsed.damage, course::StudentFileDamage::None);
+  ASSERT_EQ(parsed.courses.size(), 2u);
+  EXPECT_EQ(parsed.courses[0].name, "KEYS");
+}
+
 TEST_F(CourseChange, ChoosingTheCurrentCourseWritesNothing) {
   openTwoCourseStudent();
   auto before = readStudent("JONES1.FGR");

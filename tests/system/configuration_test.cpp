@@ -137,6 +137,27 @@ TEST_F(ConfigurationCopy, WorkingColoursFollowTheScreen) {
   EXPECT_EQ(config_.settingsImage()[56], 0x2F);
 }
 
+// Without colours the drill must still show which key is lit or marked and
+// which typed characters were wrong, and the menu which item is current.
+TEST_F(ConfigurationCopy, MonochromeKeepsTheDistinctionsTheScreensNeed) {
+  config_.startUp(false);
+  struct Pair {
+    int item, a, b;
+    const char* what;
+  };
+  const Pair pairs[] = {
+      {colour::KeyBoard, colour::Window, colour::Select, "key at rest / lit key"},
+      {colour::KeyBoard, colour::Window, 6, "key at rest / marked key"},
+      {colour::KeyBoard, colour::Select, 6, "lit key / marked key"},
+      {colour::KeyBoard, colour::Window, 5, "key at rest / home-row key"},
+      {colour::MainDisplay, colour::Window, 5, "right / wrong character"},
+      {colour::Menu, colour::Window, 6, "menu item / current item"},
+      {colour::GoToLesson, colour::Window, 4, "window / number field"},
+  };
+  for (const auto& p : pairs)
+    EXPECT_NE(config_.colour(p.item, p.a), config_.colour(p.item, p.b)) << p.what;
+}
+
 TEST_F(ConfigurationCopy, StartUpCopiesDefaultsLinesAndItemNames) {
   config_.startUp(true);
   EXPECT_EQ(config_.defaultsLine(1), "Line beep ................................ YES ");
