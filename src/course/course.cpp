@@ -138,6 +138,7 @@ void ChangeExercise(sys::Session& session) {
     field.promptAttr = config.colour(GoToLesson, GoToPrompt);
     field.fieldAttr = config.colour(GoToLesson, GoToEntry);
     field.cursorAtEnd = false;
+    field.clearOnFirstChar = true;  // a digit typed first replaces the offered number
     long value = request.initial;
     if (!editor.readInteger(field, value, request.low, request.high).accepted()) return std::nullopt;
     return int(value);

@@ -128,6 +128,17 @@ TEST(ChangeExercise, OffersTheRangesAndRefusesNumbersOutside) {
   EXPECT_EQ(t.screen.cursorShape(), platform::CursorShape::Hidden);
 }
 
+TEST(ChangeExercise, ANumberTypedFirstReplacesTheOfferedOne) {
+  CourseSession t;
+  ASSERT_TRUE(t.load("NAV", NavigationCourse(), 1));
+  // Typing 2 over the offered 1 means lesson 2, not 21 (or 12).
+  t.type("2\r3\r3\r");
+  course::ChangeExercise(t.session);
+  EXPECT_EQ(t.session.course.currentLine, 8) << "lesson 2, exercise 3, line 3";
+  EXPECT_FALSE(t.anySnapshotHas("Invalid number. Press any key..."));
+  EXPECT_TRUE(t.keys.empty());
+}
+
 TEST(ChangeExercise, EscapeChangesNothing) {
   for (int step = 0; step < 3; ++step) {
     CourseSession t;
