@@ -1,1 +1,0 @@
-// placeholder so that the library has a source until its code arrives
