@@ -1,0 +1,19 @@
+// The system library: the run's state and the services every subsystem uses.
+//
+//   session.h              the one place for what the run keeps: screen, windows,
+//                          configuration, directories, loop flags, course, student
+//   configuration.h        the configuration block: prompts, settings, colours,
+//                          shift tables (configuration_block.h, settings_image.h)
+//   message_window.h       the one pop-up for errors and notices, and the error texts
+//   calendar.h             month and day names, the long and short dates
+//   memory.h               memory-request failures and TryGetMemory
+//   course_model.h, student_model.h, text_slots.h
+//                          the records of the loaded course, the student file and
+//                          the text store, held by the session
+#pragma once
+
+#include "system/calendar.h"
+#include "system/configuration.h"
+#include "system/memory.h"
+#include "system/message_window.h"
+#include "system/session.h"
