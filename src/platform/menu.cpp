@@ -40,7 +40,7 @@ void Menu::addItem(std::string label, int position, int hotKey, int id, std::str
   Item item;
   item.label = std::move(label);
   item.position = position;
-  item.hotKey = hotKey;
+  item.hotKey = hotKey >= 0 && hotKey <= int(item.label.size()) ? hotKey : 0;
   item.id = id;
   item.help = std::move(help);
   building_.back()->items.push_back(std::move(item));
@@ -90,7 +90,6 @@ bool Menu::layOut(Level& level) {
   if (!r.valid() || s.helpRow < 0 || s.helpRow > kScreenRows) return false;
   level.rect = r;
   for (Item& item : level.items) {
-    if (item.hotKey < 0 || item.hotKey > int(item.label.size())) return false;
     if (item.submenu && !layOut(*item.submenu)) return false;
   }
   return true;

@@ -105,6 +105,8 @@ class Menu {
 
   // --- Building.
   // hotKey is the 1-based index of the hot-key letter in the label (0: none).
+  // A label can be retranslated to fewer letters than that: the item then has
+  // no hot key rather than spoiling the menu.
   void addItem(std::string label, int position, int hotKey, int id, std::string help);
   // The items added next belong to a submenu of the item added last.
   void beginSubmenu(const MenuLevelStyle& style);

@@ -27,6 +27,10 @@ struct ItemSpec {
   bool supervisorOnly = false;
 };
 
+// The menu's labels are the prompt entries from here on; "Translate Prompts"
+// also ships earlier as the translation window's title.
+constexpr int kFirstMenuLabelEntry = 190;
+
 // In building order; a bar item that opens a submenu is followed by its items.
 constexpr ItemSpec kItems[] = {
     {Level::Bar, "Do (F9)", 2, 1, command::Do, "Start the Exercise"},
@@ -122,7 +126,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
       if (item.level != Level::Bar) menu->beginSubmenu(SubmenuStyle(SubmenuLeft(item.level), colours));
       open = item.level;
     }
-    menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id, config.prompt(item.help));
+    menu->addItem(config.prompt(item.label, kFirstMenuLabelEntry), item.position, item.hotKey, item.id, config.prompt(item.help));
   }
   if (open != Level::Bar) menu->endSubmenu();
   menu->finish();

@@ -149,6 +149,12 @@ const std::string& Configuration::prompt(std::string_view shipped) const {
   return prompt(found->second + 1);
 }
 
+const std::string& Configuration::prompt(std::string_view shipped, int fromNumber) const {
+  for (int number = std::max(fromNumber, 1); number <= int(kPromptCount); ++number)
+    if (shipped::kPrompts[std::size_t(number - 1)].text == shipped) return prompt(number);
+  unknownPrompt(shipped);
+}
+
 const std::string& Configuration::prompt(int number) const {
   std::size_t i = checkedIndex(number);
   std::string& text = promptCache_[i];

@@ -63,6 +63,10 @@ class Configuration {
   // same text the first is meant. Unknown texts are a programming error and
   // abort.
   const std::string& prompt(std::string_view shipped) const;
+  // The same for the first entry numbered fromNumber or later that ships with
+  // this text, for a group of entries (the menu's labels) whose text another
+  // entry ships with as well.
+  const std::string& prompt(std::string_view shipped, int fromNumber) const;
   // Entries by their number in the table, 1 to kPromptCount.
   const std::string& prompt(int number) const;
   std::uint8_t promptCapacity(int number) const;

@@ -225,10 +225,18 @@ TEST(MenuBuild, RefusesMenusThatCannotBeShown) {
   unclosed.beginSubmenu(hanging(1));
   unclosed.addItem("Sub", 1, 1, 2, "");
   EXPECT_FALSE(unclosed.finish());
+}
 
-  Menu badHotKey(s.screen, barStyle());
-  badHotKey.addItem("Ab", 2, 3, 1, "");
-  EXPECT_FALSE(badHotKey.finish());
+TEST(MenuBuild, AHotKeyBeyondItsLabelIsNone) {
+  // A label retranslated shorter than its hot-key position keeps the menu
+  // working; only that item loses its hot key.
+  HeadlessScreen s;
+  Menu menu(s.screen, barStyle());
+  menu.addItem("Ab", 2, 3, 1, "");
+  menu.addItem("Cd", 8, 1, 2, "");
+  ASSERT_TRUE(menu.finish());
+  s.backend.pushKeys({platform::charKey('b'), platform::charKey('C')});
+  EXPECT_EQ(menu.run().id, 2);
 }
 
 TEST(MenuBuild, KeepsItsOwnCopiesOfTheTexts) {

@@ -122,6 +122,20 @@ TEST_F(MainMenuTest, KeepsCopiesOfItsTexts) {
   EXPECT_NE(backend.rowText(3).find("Setup"), std::string::npos);
 }
 
+TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText) {
+  // "Translate Prompts" ships twice: as the translation window's title (137)
+  // and as the supervisor's menu label (213); only the label entry renames it.
+  sys::Configuration& config = session.config;
+  ASSERT_TRUE(config.setPrompt(213, "Prompts"));
+  auto menu = shell::BuildMainMenu(session, true);
+  backend.pushKeys({platform::charKey('C'), key::End, key::Return});
+  EXPECT_EQ(menu->run().id, shell::command::SaveToFingerly);
+  std::vector<std::string> labels = submenuLabels(37);
+  ASSERT_EQ(labels.size(), 9u);
+  EXPECT_EQ(labels[6], "Prompts");
+  EXPECT_EQ(config.prompt("Translate Prompts"), "Translate Prompts");  // the title is untouched
+}
+
 TEST_F(MainMenuTest, SelectKeysEndTheMenuWherever) {
   auto menu = shell::BuildMainMenu(session, false);
   menu->setSelectKeys(shell::MainMenuSelectKeys());
