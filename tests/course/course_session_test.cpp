@@ -139,6 +139,18 @@ TEST(ChangeExercise, ANumberTypedFirstReplacesTheOfferedOne) {
   EXPECT_TRUE(t.keys.empty());
 }
 
+TEST(ChangeExercise, RefusalLeavesTheDialogAsItWas) {
+  CourseSession t;
+  ASSERT_TRUE(t.load("NAV", NavigationCourse(), 1));
+  // Waits: the field offered, "9" typed, the refusal, the field again.
+  t.type("9\r ");
+  t.type({key::Esc});
+  course::ChangeExercise(t.session);
+  ASSERT_EQ(t.shownScreens.size(), 4u);
+  EXPECT_NE(t.snapshots[2].find("Invalid number. Press any key..."), std::string::npos);
+  EXPECT_EQ(t.shownScreens[3], t.shownScreens[1]);
+}
+
 TEST(ChangeExercise, EscapeChangesNothing) {
   for (int step = 0; step < 3; ++step) {
     CourseSession t;

@@ -27,6 +27,7 @@ class CourseSession {
     session.dirs.course = folder_;
     backend.onScriptEnd([this] {
       snapshots.push_back(screenText());
+      shownScreens.push_back(backend.shown());
       if (keys.empty()) {
         ADD_FAILURE() << "the program waited for a key after the script ended";
         return platform::InputEvent::ofKey(platform::key::Esc);
@@ -79,6 +80,7 @@ class CourseSession {
   sys::Session session{screen};
   std::deque<platform::KeyWord> keys;
   std::vector<std::string> snapshots;
+  std::vector<platform::CellGrid> shownScreens;  // cell for cell, at each wait
 
  private:
   std::string folder_;

@@ -145,6 +145,21 @@ TEST_F(CourseChange, CourseFailingItsAnalysisLeadsBack) {
   EXPECT_EQ(readStudent("JONES1.FGR").size(), twoCourseSize());
 }
 
+TEST_F(CourseChange, ScreenIsAsBeforeAfterTheListAndTheAnalysisMessages) {
+  openTwoCourseStudent();
+  writeCourse("BROKEN", CourseText(3, 5));
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    screen.writeString(row, 1, std::string(80, char('A' + row)), platform::Attr(0x10 + row));
+  const platform::CellGrid before = screen.display();
+  // The list: "..", BROKEN.CRS, KEYS.CRS, PROSE.CRS, WORDS.CRS.
+  backend.pushKeys({key::Down, key::Return, key::Space});  // the course, the analysis message
+  course::ChooseCourse(session);
+  EXPECT_EQ(backend.keysLeft(), 0u);
+  EXPECT_EQ(session.student.current().name, "WORDS");
+  EXPECT_NE(screenText().find("Message Window"), std::string::npos) << "last shown: the message";
+  EXPECT_EQ(screen.display(), before);
+}
+
 TEST_F(CourseChange, KnownCourseNowIncompatibleLeadsBack) {
   openTwoCourseStudent();
   writeCourse("KEYS", CourseText(5));  // the student's record holds 4 lines

@@ -201,3 +201,59 @@ TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
 
 }  // namespace
 }  // namespace students_test
+
+namespace students_test {
+namespace {
+
+// The shown screen at each wait for a key, the script's keys given one per wait.
+class LogOnScreens : public LogOn {
+ protected:
+  std::vector<platform::CellGrid> shownAtEachWait(std::vector<platform::KeyWord> answers) {
+    std::vector<platform::CellGrid> screens;
+    backend.onScriptEnd([&]() -> platform::InputEvent {
+      screens.push_back(backend.shown());
+      if (answers.empty()) throw ScriptEnded{};
+      platform::KeyWord next = answers.front();
+      answers.erase(answers.begin());
+      return platform::InputEvent::ofKey(next);
+    });
+    EXPECT_THROW(course::LogOn(session), ScriptEnded);
+    return screens;
+  }
+  static bool sameCells(const platform::CellGrid& a, const platform::CellGrid& b,
+                        const platform::Rect& area) {
+    for (int row = area.y1; row <= area.y2; ++row)
+      for (int col = area.x1; col <= area.x2; ++col)
+        if (a[platform::cellIndex(row, col)] != b[platform::cellIndex(row, col)]) return false;
+    return true;
+  }
+};
+
+TEST_F(LogOnScreens, DialogIsWholeAgainAfterTheFullListMessage) {
+  for (int i = 0; i < 254; ++i)
+    addStudent("S" + std::to_string(i) + ".FGR", "Student", "NUMBER" + std::to_string(i));
+  backend.pushKey(key::Return);
+  backend.pushText("Newcomer");
+  // Waits: the given name typed, the message, the given name asked again.
+  auto screens = shownAtEachWait({key::Return, key::Space});
+  ASSERT_EQ(screens.size(), 3u);
+  EXPECT_NE(screens[1], screens[0]) << "the message was shown";
+  EXPECT_EQ(screens[2], screens[0]);
+}
+
+TEST_F(LogOnScreens, DialogIsWholeAgainAfterTheMissingCourseMessage) {
+  std::filesystem::remove(session.dirs.course + "KEYS.CRS");
+  writeCourse("OTHER", CourseText(4));
+  backend.pushKey(key::Return);
+  backend.pushText("Ann\rSmith");
+  // Waits: the family name typed, the message, the course list.
+  auto screens = shownAtEachWait({key::Return, key::Space});
+  ASSERT_EQ(screens.size(), 3u);
+  // The course list covers columns 1 to 40 of rows 3 to 15; everything else
+  // is the dialog as it was before the message.
+  EXPECT_TRUE(sameCells(screens[2], screens[0], {41, 1, 80, 25}));
+  EXPECT_TRUE(sameCells(screens[2], screens[0], {1, 16, 80, 25}));
+}
+
+}  // namespace
+}  // namespace students_test
