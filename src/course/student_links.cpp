@@ -66,6 +66,8 @@ std::optional<std::string> PickFileName(sys::Session& session, const std::string
   if (result.error != 0) {
     if (result.error != platform::kDirPickEscaped &&
         result.error != platform::dos::code::NoMoreFiles) {
+      // The list's code is the pending search error itself: report it once.
+      if (pending.dosError == result.error) pending.dosError = 0;
       session.messages.code = std::int16_t(result.error);
       session.messages.show();
     }

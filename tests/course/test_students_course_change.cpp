@@ -193,3 +193,24 @@ TEST_F(CourseChange, StudentWhoseCourseIsMissingChoosesAnother) {
 
 }  // namespace
 }  // namespace students_test
+
+namespace students_test {
+namespace {
+
+TEST_F(CourseChange, AMissingCourseFolderIsReportedOnce) {
+  openTwoCourseStudent();
+  session.dirs.course = session.dirs.student + "no-such-folder/";
+  std::string shown;
+  backend.onScriptEnd([&]() -> platform::InputEvent {
+    if (shown.empty()) shown = screenText();
+    return platform::InputEvent::ofKey(key::Return);
+  });
+  course::ChooseCourse(session);
+  std::size_t first = shown.find("Path not found");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Path not found", first + 1), std::string::npos) << shown;
+  EXPECT_EQ(session.student.currentSlot, 2);  // the course is as it was
+}
+
+}  // namespace
+}  // namespace students_test
