@@ -2,72 +2,13 @@
 
 #include <algorithm>
 
+#include "system/byte_codec.h"
+
 namespace course {
 namespace {
 
-// Little-endian field access on a byte span; strings are a length byte and
-// `capacity` characters, the bytes past the length written as zeros.
-class Writer {
- public:
-  explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
-  void u8(std::uint8_t v) { out_[at_++] = v; }
-  void flag(bool v) { u8(v ? 1 : 0); }
-  void i16(std::int16_t v) { u16(std::uint16_t(v)); }
-  void u16(std::uint16_t v) {
-    u8(std::uint8_t(v));
-    u8(std::uint8_t(v >> 8));
-  }
-  void i32(std::int32_t v) {
-    auto u = std::uint32_t(v);
-    for (int i = 0; i < 4; ++i) u8(std::uint8_t(u >> (8 * i)));
-  }
-  void str(const std::string& s, int capacity) {
-    std::size_t n = std::min<std::size_t>(s.size(), std::size_t(capacity));
-    u8(std::uint8_t(n));
-    for (int i = 0; i < capacity; ++i) u8(std::size_t(i) < n ? std::uint8_t(s[std::size_t(i)]) : 0);
-  }
-  void bytes(std::span<const std::uint8_t> b) {
-    std::copy(b.begin(), b.end(), out_.begin() + std::ptrdiff_t(at_));
-    at_ += b.size();
-  }
-
- private:
-  std::span<std::uint8_t> out_;
-  std::size_t at_ = 0;
-};
-
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
-  std::uint8_t u8() { return in_[at_++]; }
-  bool flag() { return u8() != 0; }
-  std::uint16_t u16() {
-    std::uint16_t lo = u8();
-    return std::uint16_t(lo | (u8() << 8));
-  }
-  std::int16_t i16() { return std::int16_t(u16()); }
-  std::int32_t i32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(u8()) << (8 * i);
-    return std::int32_t(v);
-  }
-  // A length byte beyond the capacity is taken as the capacity.
-  std::string str(int capacity) {
-    std::size_t n = std::min<std::size_t>(u8(), std::size_t(capacity));
-    std::string s(reinterpret_cast<const char*>(in_.data() + at_), n);
-    at_ += std::size_t(capacity);
-    return s;
-  }
-  void bytes(std::span<std::uint8_t> out) {
-    std::copy_n(in_.begin() + std::ptrdiff_t(at_), out.size(), out.begin());
-    at_ += out.size();
-  }
-  void skip(std::size_t n) { at_ += n; }
-
- private:
-  std::span<const std::uint8_t> in_;
-  std::size_t at_ = 0;
-};
+using Writer = sys::ByteWriter;
+using Reader = sys::ByteReader;
 
 constexpr std::int64_t kBlockHead = sys::kCourseEntrySize;
 

@@ -2,27 +2,20 @@
 
 #include <algorithm>
 
+#include "system/byte_codec.h"
+
 namespace sys {
 namespace {
 
 constexpr std::size_t kVersionCapacity = 4;
 constexpr std::size_t kNameCapacity = 6;
-constexpr std::size_t kFlagsOffset = 5;
-constexpr std::size_t kFrequencyOffset = 15;
-constexpr std::size_t kDurationOffset = 17;
+constexpr std::size_t kFlagCount = 10;
+// VersionText, the ten flags, BeepFrequency and BeepDuration, in that order.
+static_assert(kSettingsGroupSize == 1 + kVersionCapacity + kFlagCount + 2 + 2);
 constexpr std::size_t kAttrsOffset = kColourSlotCount * (kNameCapacity + 1);  // 56
 
-void putWord(std::span<std::uint8_t> out, std::size_t at, std::uint16_t value) {
-  out[at] = std::uint8_t(value & 0xFF);
-  out[at + 1] = std::uint8_t(value >> 8);
-}
-
-std::uint16_t getWord(std::span<const std::uint8_t> in, std::size_t at) {
-  return std::uint16_t(in[at] | (in[at + 1] << 8));
-}
-
 // The flags in stored order.
-std::array<bool*, 10> flagsOf(BasicDefaults& v) {
+std::array<bool*, kFlagCount> flagsOf(BasicDefaults& v) {
   return {&v.lineBeep,     &v.beepAvailable,      &v.highlightNext,    &v.returnNeeded,
           &v.fullScreen,   &v.seeMenu,            &v.instructionsOnce, &v.continueOnWrongKey,
           &v.seeKeyboard,  &v.useMouse};
@@ -31,34 +24,30 @@ std::array<bool*, 10> flagsOf(BasicDefaults& v) {
 }  // namespace
 
 void encodeFixedString(std::string_view text, std::size_t capacity, std::span<std::uint8_t> out) {
-  std::size_t length = std::min(text.size(), capacity);
-  out[0] = std::uint8_t(length);
-  for (std::size_t i = 0; i < capacity; ++i)
-    out[1 + i] = i < length ? std::uint8_t(text[i]) : 0;
+  ByteWriter(out).str(text, capacity);
 }
 
 std::string decodeFixedString(std::span<const std::uint8_t> in, std::size_t capacity) {
-  std::size_t length = std::min<std::size_t>(in[0], capacity);
-  return std::string(reinterpret_cast<const char*>(in.data() + 1), length);
+  return ByteReader(in).str(capacity);
 }
 
 void encodeSettingsGroup(const BasicDefaults& values,
                          std::span<std::uint8_t, kSettingsGroupSize> out) {
-  encodeFixedString(values.versionText, kVersionCapacity, out);
+  ByteWriter w(out);
+  w.str(values.versionText, kVersionCapacity);
   BasicDefaults copy = values;
-  auto flags = flagsOf(copy);
-  for (std::size_t i = 0; i < flags.size(); ++i) out[kFlagsOffset + i] = *flags[i] ? 1 : 0;
-  putWord(out, kFrequencyOffset, values.beepFrequency);
-  putWord(out, kDurationOffset, values.beepDuration);
+  for (bool* flag : flagsOf(copy)) w.flag(*flag);
+  w.u16(values.beepFrequency);
+  w.u16(values.beepDuration);
 }
 
 void decodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in,
                          BasicDefaults& values) {
-  values.versionText = decodeFixedString(in, kVersionCapacity);
-  auto flags = flagsOf(values);
-  for (std::size_t i = 0; i < flags.size(); ++i) *flags[i] = in[kFlagsOffset + i] != 0;
-  values.beepFrequency = getWord(in, kFrequencyOffset);
-  values.beepDuration = getWord(in, kDurationOffset);
+  ByteReader r(in);
+  values.versionText = r.str(kVersionCapacity);
+  for (bool* flag : flagsOf(values)) *flag = r.flag();
+  values.beepFrequency = r.u16();
+  values.beepDuration = r.u16();
 }
 
 void encodeColourTable(const ColourTable& table, std::span<std::uint8_t, kColourTableSize> out) {
