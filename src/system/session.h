@@ -15,6 +15,7 @@
 #include "system/calendar.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/editor_memory.h"
 #include "system/message_window.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
@@ -76,6 +77,7 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  EditorMemory editor;   // the word processor's margins and file mask
 
   // The help routine (F1); installed by the help subsystem, empty until then.
   std::function<void(int topic)> showHelp;
