@@ -9,12 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "system/prompts.h"
 #include "system/student_model.h"
 
 namespace exercise {
 
-// The shown text of a prompt, given its shipped text (prompts may be translated).
-using PromptLookup = std::function<std::string(std::string_view shipped)>;
+// The shown text of a prompt-table entry (prompts may be translated).
+using PromptLookup = std::function<std::string(sys::Prompt entry)>;
 
 // Words per minute, a word being five characters: characters x 12 / seconds,
 // 0 for a run of 0 seconds.
