@@ -1,6 +1,6 @@
 #include "course/analysis.h"
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace course {
 
@@ -9,7 +9,7 @@ namespace {
 using sys::ExerciseLine;
 using sys::StoredText;
 
-std::string lineAt(const StoredText& text, int n) { return editor::StoredLineText(text, n); }
+std::string lineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
 bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 

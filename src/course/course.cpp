@@ -1,6 +1,6 @@
 #include "course/course.h"
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "platform/dos.h"
 #include "platform/line_editor.h"
 #include "platform/pick_list.h"
@@ -36,12 +36,12 @@ bool OpenCourseText(sys::Session& session, const std::string& name) {
   ReleaseCourseText(session);
   session.course.name = name.substr(0, sys::kMaxCourseNameLength);
   std::string path = platform::dos::resolveNoCase(session.dirs.course, name + ".CRS");
-  session.course.textOpen = editor::LoadTextFile(session, sys::kCourseTextSlot, path);
+  session.course.textOpen = sys::LoadTextFile(session, sys::kCourseTextSlot, path);
   return session.course.textOpen;
 }
 
 void ReleaseCourseText(sys::Session& session) {
-  editor::ReleaseTextFile(session, sys::kCourseTextSlot);
+  sys::ReleaseTextFile(session, sys::kCourseTextSlot);
   session.course.textOpen = false;
 }
 
@@ -60,7 +60,7 @@ bool AnalyseCourse(sys::Session& session, int storedLineCount) {
 
 std::string CourseLineText(const sys::Session& session, int n) {
   const sys::StoredText* text = courseText(session);
-  return text ? editor::StoredLineText(*text, n) : std::string();
+  return text ? sys::StoredLineText(*text, n) : std::string();
 }
 
 std::vector<LinePosition> SearchPositions(const sys::Session& session) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace exercise {
 
@@ -73,7 +73,7 @@ std::optional<std::string> CurrentLineText(const sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line) return std::nullopt;
   std::string text;
-  if (!editor::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text))
+  if (!sys::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text))
     return std::nullopt;
   return text;
 }

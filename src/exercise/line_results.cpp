@@ -5,23 +5,6 @@
 
 namespace exercise {
 
-std::int64_t WordsPerMinute(std::int64_t characters, std::int32_t seconds) {
-  if (seconds <= 0) return 0;
-  return characters * 12 / seconds;
-}
-
-std::int64_t FastestWordsPerMinute(std::int32_t fastestGroup) {
-  if (fastestGroup < 1) return 0;
-  return 6000 / fastestGroup;
-}
-
-std::uint8_t StoredSpeed(std::int64_t wpm) { return std::uint8_t(std::clamp<std::int64_t>(wpm, 0, 255)); }
-
-int LineAccuracy(std::int64_t characters, std::int64_t mistakes) {
-  if (characters <= 0) return mistakes > 0 ? 0 : 100;
-  return int((characters - mistakes) * 100 / characters);
-}
-
 std::int16_t SaturatedAdd16(std::int16_t total, std::int64_t add) {
   constexpr std::int64_t top = std::numeric_limits<std::int16_t>::max();
   return std::int16_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
@@ -78,7 +61,7 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
 
   r.attempts = SaturatedAdd16(r.attempts, 1);
   r.lastSeconds = run.seconds;
-  r.fastestWpm = StoredSpeed(FastestWordsPerMinute(run.fastestGroup));
+  r.fastestWpm = sys::StoredSpeed(sys::FastestWordsPerMinute(run.fastestGroup));
 
   ResultsText text(prompt);
   text.p(sys::Prompt::YouHaveHad).n(r.attempts).p(r.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes).p(sys::Prompt::AtThisLine).end();
@@ -92,8 +75,8 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   r.totalCharacters = SaturatedAdd16(r.totalCharacters, c);
   r.totalSeconds = SaturatedAdd32(r.totalSeconds, r.lastSeconds);
   r.totalMistakes = SaturatedAdd16(r.totalMistakes, r.lastMistakes);
-  r.lastWpm = StoredSpeed(WordsPerMinute(c, run.seconds));
-  out.accuracy = LineAccuracy(c, run.mistakes);
+  r.lastWpm = sys::StoredSpeed(sys::WordsPerMinute(c, run.seconds));
+  out.accuracy = sys::LineAccuracy(c, run.mistakes);
 
   if (req.requiredWpm > 0) {
     text.p(sys::Prompt::YourSpeedWas).n(r.lastWpm).p(sys::Prompt::WpmAndAccuracyWas).n(out.accuracy).lit("%").end();

@@ -271,24 +271,24 @@ TEST(AnalyseCourse, RandomBytesAreRefused) {
     std::string bytes(std::size_t(random() % 4000), '\0');
     for (char& c : bytes) c = char(random());
     if (!bytes.empty() && bytes[0] == '.') bytes[0] = 'x';
-    AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+    AnalysisResult result = AnalyseCourseText(sys::MakeStoredText(bytes), 0);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(texts(result), std::vector<AnalysisMessage>{message::FirstLineNotDot});
   }
 }
 
 TEST(AnalyseCourse, NulBytesAreRefused) {
-  AnalysisResult zeros = AnalyseCourseText(editor::MakeStoredText(std::string(5000, '\0')), 0);
+  AnalysisResult zeros = AnalyseCourseText(sys::MakeStoredText(std::string(5000, '\0')), 0);
   EXPECT_EQ(texts(zeros), std::vector<AnalysisMessage>{message::FirstLineNotDot});
 
   std::string withNul = course_test::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
   withNul.insert(9, 1, '\0');  // ".NUMBER 1\0"
-  AnalysisResult inNumber = AnalyseCourseText(editor::MakeStoredText(withNul), 0);
+  AnalysisResult inNumber = AnalyseCourseText(sys::MakeStoredText(withNul), 0);
   EXPECT_EQ(texts(inNumber), std::vector<AnalysisMessage>{message::NumberMissing});
 
   std::string inCommand = course_test::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
   inCommand.insert(inCommand.find(".LES") + 4, std::string("\0SON", 4));
-  AnalysisResult nulCommand = AnalyseCourseText(editor::MakeStoredText(inCommand), 0);
+  AnalysisResult nulCommand = AnalyseCourseText(sys::MakeStoredText(inCommand), 0);
   EXPECT_EQ(texts(nulCommand),
             (std::vector<AnalysisMessage>{message::UnrecognisedCommand, message::AnalysisFailed}));
 }
@@ -298,7 +298,7 @@ TEST(AnalyseCourse, NumbersThatWouldNotFitAByteAreRefused) {
   for (int i = 0; i < 256; ++i) lines.push_back("x");
   std::string bytes;
   for (const auto& l : lines) bytes += l + "\r\n";
-  AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+  AnalysisResult result = AnalyseCourseText(sys::MakeStoredText(bytes), 0);
   ASSERT_EQ(result.messages.size(), 2u);
   EXPECT_EQ(result.messages[0], message::NumberTooLarge);
   EXPECT_EQ(result.messages[1], message::AnalysisFailed);

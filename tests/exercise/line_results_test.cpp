@@ -127,16 +127,4 @@ TEST(LineResults, CompletedLineMovesOnExceptOnTheLast) {
   EXPECT_EQ(exercise::LineAfterRun(10, 10, true), 10);
 }
 
-TEST(Speed, Definitions) {
-  EXPECT_EQ(exercise::WordsPerMinute(120, 60), 24);
-  EXPECT_EQ(exercise::WordsPerMinute(120, 0), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(200), 30);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(0), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(-40), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(2147483647), 0);
-  EXPECT_EQ(exercise::StoredSpeed(256), 255);
-  EXPECT_EQ(exercise::LineAccuracy(120, 4), 96);
-  EXPECT_EQ(exercise::LineAccuracy(3, 7), -133);
-}
-
 }  // namespace
