@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
 #include "keyboard/key_map.h"
@@ -91,7 +91,7 @@ const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was
 
 void loadCourse(sys::Session& session, int repetitions) {
   session.textStore.slots[0] =
-      editor::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
+      sys::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
   sys::CourseState& course = session.course;
   course.name = "BENCH";
   course.textOpen = true;
