@@ -61,13 +61,12 @@ platform::Rect FrameOf(const EditorArea& a) {
 
 EditorColours EditorColoursOf(const sys::Configuration& config) {
   using namespace sys::colour;
-  constexpr int CtrlCh = 4, Ruler = 5;
   EditorColours c;
   c.title = config.colour(Editor, Title);
   c.window = config.colour(Editor, Window);
   c.border = config.colour(Editor, Border);
-  c.ctrlCh = config.colour(Editor, CtrlCh);
-  c.ruler = config.colour(Editor, Ruler);
+  c.ctrlCh = config.colour(Editor, editor_slot::ControlCharacter);
+  c.ruler = config.colour(Editor, editor_slot::Ruler);
   return c;
 }
 

@@ -260,7 +260,6 @@ class EditorRun {
     }
     using namespace sys::colour;
     auto colour = [&](int slot) { return session_.config.colour(DirectoryPick, slot); };
-    constexpr int AltNormal = 5, AltSelected = 6;
     platform::DirPickSpec spec;
     const int left = area_.x1 + 5, top = area_.y1 + 4;
     spec.rect = {left, top, std::min(left + 39, platform::kScreenCols),
@@ -269,8 +268,8 @@ class EditorRun {
     spec.colours.normal = colour(Window);
     spec.colours.frame = colour(Border);
     spec.colours.selected = colour(Select);
-    spec.colours.altNormal = colour(AltNormal);
-    spec.colours.altSelected = colour(AltSelected);
+    spec.colours.altNormal = colour(directory_pick_slot::AltNormal);
+    spec.colours.altSelected = colour(directory_pick_slot::AltHilite);
     auto result = platform::pickFromDirectory(session_.screen, session_.windows, mask, spec, input_);
     auto& pending = platform::dos::pending();
     // An empty list is no error; any other code is reported once, as a notice.
@@ -378,7 +377,7 @@ void RunEditorCommand(sys::Session& session) {
   const std::uint64_t freeBytes = platform::availableMemory().value_or(UINT64_MAX);
   std::optional<std::size_t> size = EditorBufferSizeFor(freeBytes);
   if (!size) {
-    session.messages.text = session.config.prompt("Insufficient Memory to Load Editor");
+    session.messages.text = session.config.prompt(sys::Prompt::InsufficientMemoryForEditor);
     session.messages.isError = false;
     session.messages.show();
     return;

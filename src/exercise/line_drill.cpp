@@ -74,7 +74,7 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
   const bool keyboardVisible = session.flags.keyboardShown && !session.flags.fullScreenMode;
   const bool lightNext = keyboardVisible && settings.highlightNext;
   const platform::Attr right = session.config.colour(MainDisplay, sys::colour::Window);
-  const platform::Attr wrong = session.config.colour(MainDisplay, 5);  // "Hilite"
+  const platform::Attr wrong = session.config.colour(MainDisplay, sys::colour::main_display_slot::Hilite);
   keyboard::KeyPainter painter = keyboard::Keys(session, keys);
   DrillRows rows(screen, ExerciseInside(session), right);
 

@@ -24,8 +24,8 @@ namespace {
 class ResultsText {
  public:
   explicit ResultsText(const PromptLookup& prompt) : prompt_(prompt) {}
-  ResultsText& p(std::string_view shipped) {
-    row_ += prompt_(shipped);
+  ResultsText& p(sys::Prompt entry) {
+    row_ += prompt_(entry);
     return *this;
   }
   ResultsText& n(std::int64_t value) {
@@ -64,10 +64,10 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   r.fastestWpm = sys::StoredSpeed(sys::FastestWordsPerMinute(run.fastestGroup));
 
   ResultsText text(prompt);
-  text.p("You have had ").n(r.attempts).p(r.attempts == 1 ? " go" : " goes").p(" at this line").end();
-  text.p("There were ").n(c).p(" characters typed.").end();
-  text.p("You took ").n(run.seconds).p(" seconds").end();
-  if (req.requiredAccuracy > 0) text.p("You had  ").n(run.mistakes).p(" Mistakes").end();
+  text.p(sys::Prompt::YouHaveHad).n(r.attempts).p(r.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes).p(sys::Prompt::AtThisLine).end();
+  text.p(sys::Prompt::ThereWere).n(c).p(sys::Prompt::CharactersTyped).end();
+  text.p(sys::Prompt::YouTook).n(run.seconds).p(sys::Prompt::Seconds).end();
+  if (req.requiredAccuracy > 0) text.p(sys::Prompt::YouHad).n(run.mistakes).p(sys::Prompt::Mistakes).end();
   text.end();
 
   r.lastDate = std::string(today);
@@ -79,21 +79,21 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   out.accuracy = sys::LineAccuracy(c, run.mistakes);
 
   if (req.requiredWpm > 0) {
-    text.p("Your speed was ").n(r.lastWpm).p(" WPM and accuracy was ").n(out.accuracy).lit("%").end();
+    text.p(sys::Prompt::YourSpeedWas).n(r.lastWpm).p(sys::Prompt::WpmAndAccuracyWas).n(out.accuracy).lit("%").end();
     if (req.kind == LineKind::Lines) {
-      text.p("Required speed ").n(req.requiredWpm).p(" WPM and accuracy is ").n(req.requiredAccuracy).lit("%").end();
-      if (r.fastestWpm > 0) text.p("Your fastest speed was ").n(r.fastestWpm).p(" WPM").end();
+      text.p(sys::Prompt::RequiredSpeed).n(req.requiredWpm).p(sys::Prompt::WpmAndAccuracyIs).n(req.requiredAccuracy).lit("%").end();
+      if (r.fastestWpm > 0) text.p(sys::Prompt::YourFastestSpeedWas).n(r.fastestWpm).p(sys::Prompt::Wpm).end();
     }
     text.end();
   }
 
   if (req.kind == LineKind::PlainLines) {
     out.completed = true;
-    text.p("You have completed this line").end();
+    text.p(sys::Prompt::HaveCompletedLine).end();
   } else {
     bool bothRequired = req.requiredAccuracy > 0 && req.requiredWpm > 0;
     out.completed = !(bothRequired && (out.accuracy < req.requiredAccuracy || r.lastWpm < req.requiredWpm));
-    if (out.completed && bothRequired) text.p("You completed this line OK").end();
+    if (out.completed && bothRequired) text.p(sys::Prompt::CompletedLineOk).end();
   }
   r.completed = out.completed;
   out.text = text.take();

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "system/prompts.h"
 #include "system/student_model.h"
 #include "system/typing_speed.h"
 
 namespace exercise {
 
-// The shown text of a prompt, given its shipped text (prompts may be translated).
-using PromptLookup = std::function<std::string(std::string_view shipped)>;
+// The shown text of a prompt-table entry (prompts may be translated).
+using PromptLookup = std::function<std::string(sys::Prompt entry)>;
 
 // A run updates the line's record in the student file as it stands.
 using RunRecord = sys::StudentRecord;

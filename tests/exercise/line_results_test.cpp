@@ -13,7 +13,7 @@ using exercise::LineRequirements;
 using exercise::LineRun;
 using exercise::RunRecord;
 
-std::string Shipped(std::string_view text) { return std::string(text); }
+std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
 
 using Rows = std::vector<std::string>;
 
@@ -111,8 +111,8 @@ TEST(LineResults, ShowTextAndUpdateTheRecord) {
 }
 
 TEST(LineResults, TextsComeFromThePromptTable) {
-  auto upper = [](std::string_view s) {
-    std::string out(s);
+  auto upper = [](sys::Prompt entry) {
+    std::string out(sys::shippedText(entry));
     for (char& ch : out) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return out;
   };
