@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "help/context_help.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -120,6 +121,8 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   sys::Session& s = session_;
   setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Help, [&s] { help::RunHelpCommand(s); });
+  setCommand(command::MakeHelpFile, [&s] { help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });

@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "help/context_help.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -47,6 +48,7 @@ int runProgram(int argc, char** argv) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;
