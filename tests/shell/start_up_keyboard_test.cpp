@@ -30,6 +30,9 @@ class StartUpKeyboard : public ::testing::Test {
     folder = ::mkdtemp(pattern);
     session.exitProcess = [](int code) { throw Ended{code}; };
     platform::dos::pending() = {};
+    // The help file of the build, so that start-up has help and says nothing.
+    fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/FINGERLY.HLP",
+                  folder + "/FINGERLY.HLP");
   }
   ~StartUpKeyboard() override { fs::remove_all(folder); }
 
