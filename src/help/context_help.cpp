@@ -82,11 +82,14 @@ ContextHelp::ContextHelp(sys::Session& session)
 
 ViewerColours ContextHelp::colours() const {
   const sys::Configuration& config = session_.config;
-  auto slot = [&config](int n) { return config.colour(sys::colour::HelpWindow, n); };
+  namespace colour = sys::colour;
+  namespace slot = sys::colour::help_window_slot;
+  auto of = [&config](int n) { return config.colour(colour::HelpWindow, n); };
   ViewerColours c;
-  c.title = slot(1), c.window = slot(2), c.border = slot(3);
-  c.highlight[0] = slot(4), c.highlight[1] = slot(5), c.highlight[2] = slot(6);
-  c.selectedRef = slot(7), c.ref = slot(8);
+  c.title = of(colour::Title), c.window = of(colour::Window), c.border = of(colour::Border);
+  c.highlight[0] = of(slot::HighlightA), c.highlight[1] = of(slot::HighlightB);
+  c.highlight[2] = of(slot::HighlightC);
+  c.selectedRef = of(slot::SelectedRef), c.ref = of(slot::Ref);
   return c;
 }
 
@@ -95,7 +98,7 @@ bool ContextHelp::open(int left) {
   int result = viewer_.open(path, left, kHelpTop, kHelpBottom, kIndexColumns, colours());
   if (result == open_result::Ok) return true;
   sys::MessageWindow& window = session_.messages;
-  window.text = session_.config.prompt("Help not Available");
+  window.text = session_.config.prompt(sys::Prompt::HelpNotAvailable);
   window.fileName = path;
   window.code = std::int16_t(result);
   window.show();
@@ -139,7 +142,7 @@ void ContextHelp::makeHelpFile() {
 }
 
 void StartHelp(sys::Session& session) {
-  session.helpContext = 4;
+  session.helpContext = sys::help_context::StartUp;
   auto help = std::make_unique<ContextHelp>(session);
   ContextHelp& opened = *help;
   session.help = std::move(help);

@@ -64,7 +64,7 @@ bool MessageWindow::show() {
   std::vector<std::string> lines;
   std::size_t width = kMinimumWidth;
   if (!fileName.empty())
-    lines.push_back(session_.config.prompt("File ") + fileName.substr(0, kFileNameCapacity));
+    lines.push_back(session_.config.prompt(sys::Prompt::File) + fileName.substr(0, kFileNameCapacity));
   if (text.size() == 1) lines.emplace_back();
   // A line break in the message starts another line of the window (the help
   // compiler shows the source line under its message).
@@ -103,7 +103,7 @@ bool MessageWindow::display(const std::vector<std::string>& lines, std::size_t w
   spec.windowAttr = config.colour(colour::ErrorMessage, colour::Window);
   spec.frameAttr = config.colour(colour::ErrorMessage, colour::Border);
   spec.headerAttr = config.colour(colour::ErrorMessage, colour::Title);
-  spec.header = config.prompt("Message Window");
+  spec.header = config.prompt(sys::Prompt::MessageWindow);
 
   bool wasComposing = screen.writingToCopy();
   screen.writeToCopy(false);

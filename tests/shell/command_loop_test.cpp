@@ -21,6 +21,7 @@
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace shell {
@@ -29,10 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = platform::key;
 using platform::charKey;
-
-struct Ended {
-  int code;
-};
 
 // Fourteen lines of instructions before "abc" and "de"; a second exercise
 // without instructions. No requirements: every run completes its line.
@@ -49,24 +46,17 @@ struct Step {
   std::function<void()> look = {};
 };
 
-class CommandLoopTest : public ::testing::Test {
+class CommandLoopTest : public testsupport::SessionTest {
  protected:
   CommandLoopTest() {
-    platform::dos::pending() = {};
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    std::string pattern = (fs::temp_directory_path() / "fingerly-loop-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    fs::create_directories(folder / "courses");
-    std::ofstream(folder / "courses" / "KEYS.CRS", std::ios::binary) << CourseText();
+    writeCourse("KEYS.CRS", CourseText());
     backend.pushKey(key::Return);  // a new person
     backend.pushText("Ann\rLEE\r");
     startUp(session,
-            {folder.string() + "/", (folder / "courses").string() + "/",
+            {session.dirs.student, session.dirs.course,
              std::string(FINGERLY_BINARY_DIR) + "/program/"},
             keyboard, course::LogOn);
   }
-  ~CommandLoopTest() override { fs::remove_all(folder); }
 
   void script(std::vector<Step> steps) {
     auto all = std::make_shared<std::vector<Step>>(std::move(steps));
@@ -110,10 +100,6 @@ class CommandLoopTest : public ::testing::Test {
   bool shows(int r, std::string_view text) { return row(r).find(text) != std::string::npos; }
   const sys::StudentRecord& record(int line) { return session.student.record(line); }
 
-  fs::path folder;
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
   keyboard::KeyboardState keyboard;
 };
 
@@ -140,7 +126,7 @@ TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd)
        {key::PgDn,
         [&] {
           EXPECT_EQ(insideRow(1), "Instruction 1");
-          EXPECT_EQ(session.lastCommand, std::uint32_t(command::Do));
+          EXPECT_EQ(session.lastCommand, std::uint32_t(sys::command::Do));
         }},
        {key::Up,
         [&] {
@@ -160,7 +146,7 @@ TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd)
         }},
        {charKey('z'), [&] { EXPECT_EQ(insideRow(1), "You have had 1 go at this line"); }}},
   }));
-  loop.dispatch(command::Do);
+  loop.dispatch(sys::command::Do);
 
   EXPECT_EQ(session.helpContext, 15);
   EXPECT_EQ(record(1).attempts, 1);
@@ -201,7 +187,7 @@ TEST_F(CommandLoopTest, ReturnRepeatsDoAndSeenInstructionsAreNotShownAgain) {
 TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
   CommandLoop loop(session, keyboard);
   script(join({{{key::PgDn}, {key::PgDn}}, typed("ab"), {{key::Esc}}}));
-  loop.dispatch(command::Do);
+  loop.dispatch(sys::command::Do);
   EXPECT_EQ(record(1).attempts, 0);
   EXPECT_FALSE(record(1).instructionsSeen);
   EXPECT_EQ(session.course.currentLine, 1);
@@ -212,7 +198,7 @@ TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
 
 TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
   CommandLoop loop(session, keyboard);
-  loop.dispatch(command::KeyboardOrInstructions);  // the instructions window in view
+  loop.dispatch(sys::command::KeyboardOrInstructions);  // the instructions window in view
   EXPECT_TRUE(shows(3, "Instruction 1"));
   struct Case {
     int id;
@@ -220,11 +206,11 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
     const char* text;
     bool instructions;
   } cases[] = {
-      {command::Prior, 1, "abc", true},  // nothing before line 1: only the refresh
-      {command::Next, 2, "de", true},
-      {command::Last, 3, "fg", false},
-      {command::Next, 3, "fg", false},
-      {command::First, 1, "abc", true},
+      {sys::command::Prior, 1, "abc", true},  // nothing before line 1: only the refresh
+      {sys::command::Next, 2, "de", true},
+      {sys::command::Last, 3, "fg", false},
+      {sys::command::Next, 3, "fg", false},
+      {sys::command::First, 1, "abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -236,9 +222,9 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
     EXPECT_EQ(shows(3, "Instruction 1"), c.instructions);
   }
   // With the instructions shown the cursor keys page them.
-  loop.dispatch(command::PageDown);
+  loop.dispatch(sys::command::PageDown);
   EXPECT_TRUE(shows(3, "Instruction 9"));
-  loop.dispatch(command::ScrollUp);
+  loop.dispatch(sys::command::ScrollUp);
   EXPECT_TRUE(shows(3, "Instruction 8"));
 }
 

@@ -22,18 +22,27 @@ class ConfigurationCopy : public ::testing::Test {
   Configuration config_{block::Bytes(bytes_)};
 };
 
-TEST_F(ConfigurationCopy, PromptsAreFoundByTheirShippedText) {
-  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Invalid Parameters");
-  EXPECT_EQ(config_.prompt("ESCAPE to leave OR \x18\x19 RETURN to select"),
-            "ESCAPE to leave OR \x18\x19 RETURN to select");
-  // "Translate Prompts" ships twice: the window title (30) comes first.
-  EXPECT_EQ(config_.promptCapacity(137), 30);
-  EXPECT_EQ(&config_.prompt("Translate Prompts"), &config_.prompt(137));
+TEST_F(ConfigurationCopy, PromptsAreFoundByTheirNames) {
+  EXPECT_EQ(config_.prompt(Prompt::InvalidParameters), "Invalid Parameters");
+  EXPECT_EQ(config_.prompt(Prompt::LeaveOrSelect), "ESCAPE to leave OR \x18\x19 RETURN to select");
+  EXPECT_EQ(promptNumber(Prompt::PressF1ForHelpAltEToExit), 1);
+  EXPECT_EQ(promptNumber(Prompt::InvalidParameters), 126);
+  EXPECT_EQ(promptNumber(Prompt::End), kPromptCount);
+  // "Translate Prompts" ships twice: the window title (30) and the menu label (20).
+  EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::TranslatePromptsTitle)), 30);
+  EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::MenuTranslatePrompts)), 20);
+  EXPECT_EQ(config_.prompt(Prompt::TranslatePromptsTitle), config_.prompt(Prompt::MenuTranslatePrompts));
+}
+
+TEST_F(ConfigurationCopy, EveryNamedEntryReadsItsShippedText) {
+  for (int number = 1; number <= kPromptCount; ++number)
+    EXPECT_EQ(config_.prompt(promptAt(number)), shipped::kPrompts[std::size_t(number - 1)].text)
+        << number;
 }
 
 TEST_F(ConfigurationCopy, TranslatedPromptIsReadFromTheBlock) {
   ASSERT_TRUE(config_.setPrompt(126, "Falsche Parameter"));
-  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Falsche Parameter");
+  EXPECT_EQ(config_.prompt(Prompt::InvalidParameters), "Falsche Parameter");
   std::size_t at = config_.promptOffset(126);
   EXPECT_EQ(bytes_[at], 17);
   EXPECT_EQ(bytes_[at - 1], 0xFF);
@@ -67,6 +76,27 @@ TEST_F(ConfigurationCopy, SettingsAreReadAndWrittenInTheBlock) {
   EXPECT_EQ(bytes_[group + 16], 0x03);
   EXPECT_EQ(bytes_[group + 5 + 5], 1);
   EXPECT_EQ(config_.settings().defaultCourseFile, "A_VERY_LONG_");
+}
+
+TEST(Configuration, EachWorksOnItsOwnCopyOfTheProgramsBlock) {
+  auto live = block::programBlock();
+  const std::vector<std::uint8_t> before(live.begin(), live.end());
+  Configuration changed;
+  ASSERT_TRUE(changed.setPrompt(promptNumber(Prompt::InvalidParameters), "Falsche Parameter"));
+  BasicDefaults settings = changed.settings();
+  settings.seeMenu = true;
+  settings.beepFrequency = 1000;
+  changed.setSettings(settings);
+  changed.setColour(colour::Menu, colour::Title, 0x11);
+  changed.storeWorkingColours();
+
+  Configuration fresh;
+  EXPECT_EQ(fresh.prompt(Prompt::InvalidParameters), "Invalid Parameters");
+  EXPECT_FALSE(fresh.settings().seeMenu);
+  EXPECT_EQ(fresh.settings().beepFrequency, 440);
+  EXPECT_NE(fresh.colour(colour::Menu, colour::Title), 0x11);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), live.begin())) << "the program's block";
+  EXPECT_TRUE(std::equal(fresh.bytes().begin(), fresh.bytes().end(), live.begin()));
 }
 
 TEST(SettingsImage, EncodingRoundTripsTheShippedImageByteForByte) {
