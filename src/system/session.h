@@ -16,6 +16,7 @@
 #include "system/configuration.h"
 #include "system/course_model.h"
 #include "system/message_window.h"
+#include "system/passage_result.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -76,6 +77,7 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  PassageResult passage;  // the stored error classification of the last passage run
 
   // The help routine (F1); installed by the help subsystem, empty until then.
   std::function<void(int topic)> showHelp;
