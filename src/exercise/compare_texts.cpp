@@ -161,7 +161,7 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
   }
 
   const sys::Configuration config;
-  const PromptLookup prompt = [&config](std::string_view shipped) { return config.prompt(shipped); };
+  const PromptLookup prompt = [&config](sys::Prompt entry) { return config.prompt(entry); };
   if (strips) {
     for (const sys::DifferenceStrip& strip : BuildDifferenceStrips(analysis, source, typed, {})) {
       for (int row = 0; row < sys::kStripRows; ++row) {

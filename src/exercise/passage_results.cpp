@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "system/typing_speed.h"
+
 namespace exercise {
 
 PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& run,
@@ -12,12 +14,12 @@ PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& 
   r.attempts = SaturatedAdd16(r.attempts, 1);
   r.lastDate = std::string(today);
   r.lastSeconds = run.seconds;
-  r.fastestWpm = StoredSpeed(FastestWordsPerMinute(run.fastestGroup));
+  r.fastestWpm = sys::StoredSpeed(sys::FastestWordsPerMinute(run.fastestGroup));
   if (run.analysed) r.lastMistakes = std::int16_t(std::clamp(run.mistakes, 0, 32767));
   r.totalCharacters = SaturatedAdd16(r.totalCharacters, run.sourceLength);
   r.totalSeconds = SaturatedAdd32(r.totalSeconds, r.lastSeconds);
   r.totalMistakes = SaturatedAdd16(r.totalMistakes, r.lastMistakes);
-  r.lastWpm = StoredSpeed(WordsPerMinute(run.typedLength, run.seconds));
+  r.lastWpm = sys::StoredSpeed(sys::WordsPerMinute(run.typedLength, run.seconds));
 
   const std::int64_t words = (std::int64_t(run.typedLength) + 4) / 5;
   if (words == 0)
@@ -51,20 +53,20 @@ std::string CountLabel(std::string_view label, int count) {
 namespace {
 
 // The right column in the screen's order.
-constexpr std::array<std::pair<std::string_view, sys::ErrorCounter>, sys::kErrorCounterCount> kColumn = {{
-    {"Spelling ...................   0", sys::ErrorCounter::Spelling},
-    {"Word Transposition .........   0", sys::ErrorCounter::WordTransposition},
-    {"Extra Words ................   0", sys::ErrorCounter::ExtraWords},
-    {"Joined Words ...............   0", sys::ErrorCounter::JoinedWords},
-    {"Missing Words ..............   0", sys::ErrorCounter::MissingWords},
-    {"Split Words ................   0", sys::ErrorCounter::SplitWords},
-    {"Spacing Incorrect ..........   0", sys::ErrorCounter::SpacingIncorrect},
-    {">2 Consecutive Missing Words   0", sys::ErrorCounter::MissingRuns},
-    {">2 Consecutive Extra Words .   0", sys::ErrorCounter::ExtraRuns},
+constexpr std::array<std::pair<sys::Prompt, sys::ErrorCounter>, sys::kErrorCounterCount> kColumn = {{
+    {sys::Prompt::SpellingCount, sys::ErrorCounter::Spelling},
+    {sys::Prompt::WordTranspositionCount, sys::ErrorCounter::WordTransposition},
+    {sys::Prompt::ExtraWordsCount, sys::ErrorCounter::ExtraWords},
+    {sys::Prompt::JoinedWordsCount, sys::ErrorCounter::JoinedWords},
+    {sys::Prompt::MissingWordsCount, sys::ErrorCounter::MissingWords},
+    {sys::Prompt::SplitWordsCount, sys::ErrorCounter::SplitWords},
+    {sys::Prompt::SpacingIncorrectCount, sys::ErrorCounter::SpacingIncorrect},
+    {sys::Prompt::ConsecutiveMissingWordsCount, sys::ErrorCounter::MissingRuns},
+    {sys::Prompt::ConsecutiveExtraWordsCount, sys::ErrorCounter::ExtraRuns},
 }};
 
 std::string TotalLine(int total, const PromptLookup& prompt) {
-  std::string line = prompt("Total Mistakes   0").substr(0, 14);
+  std::string line = prompt(sys::Prompt::TotalMistakesCount).substr(0, 14);
   line.resize(14, ' ');
   std::string number = std::to_string(total);
   if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
@@ -91,30 +93,30 @@ std::vector<std::string> ClassificationColumn(const sys::ErrorCounts& counts,
 
 std::array<std::string, kClassificationLines> ClassificationLines(const ClassificationFigures& f,
                                                                   const PromptLookup& prompt) {
-  const auto p = [&](std::string_view shipped) { return prompt(shipped); };
+  const auto p = [&](sys::Prompt entry) { return prompt(entry); };
   const auto n = [](std::int64_t v) { return std::to_string(v); };
   std::array<std::string, kClassificationLines> left;
-  left[0] = p("You have had ") + n(f.attempts) + p(f.attempts == 1 ? " go" : " goes") +
-            p(" at this exercise") + ".";
-  left[1] = p("You took ") + n(f.lastSeconds) + p(" seconds");
-  left[2] = p("The exercise had ") + n(f.sourceLength) + p(" characters.");
+  left[0] = p(sys::Prompt::YouHaveHad) + n(f.attempts) + p(f.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes) +
+            p(sys::Prompt::AtThisExercise) + ".";
+  left[1] = p(sys::Prompt::YouTook) + n(f.lastSeconds) + p(sys::Prompt::Seconds);
+  left[2] = p(sys::Prompt::TheExerciseHad) + n(f.sourceLength) + p(sys::Prompt::ExerciseCharacters);
   if (f.kind == sys::KindProof) {
-    left[3] = p("Initial Errors: ") + n(f.initialErrors);
-    left[4] = p("You have ") + n(f.lastMistakes) + p(" mistake(s) remaining.");
+    left[3] = p(sys::Prompt::InitialErrors) + n(f.initialErrors);
+    left[4] = p(sys::Prompt::YouHave) + n(f.lastMistakes) + p(sys::Prompt::MistakesRemaining);
   } else {
-    left[3] = p("You typed ") + n(f.typedLength) + p(" characters.");
-    left[4] = p("Your speed was ") + n(f.lastWpm) + p(" WPM and accuracy was ") +
+    left[3] = p(sys::Prompt::YouTyped) + n(f.typedLength) + p(sys::Prompt::TypedCharacters);
+    left[4] = p(sys::Prompt::YourSpeedWas) + n(f.lastWpm) + p(sys::Prompt::WpmAndAccuracyWas) +
               n(ShownPassageAccuracy(f.sourceLength, f.lastMistakes)) + "%";
-    left[5] = p("Required speed ") + n(f.requiredWpm) + p(" WPM and accuracy is ") +
+    left[5] = p(sys::Prompt::RequiredSpeed) + n(f.requiredWpm) + p(sys::Prompt::WpmAndAccuracyIs) +
               n(f.requiredAccuracy) + "%";
-    if (f.fastestWpm > 0) left[6] = p("Your fastest speed was ") + n(f.fastestWpm) + p(" WPM");
-    if (f.completed) left[9] = p("You completed this line OK");
+    if (f.fastestWpm > 0) left[6] = p(sys::Prompt::YourFastestSpeedWas) + n(f.fastestWpm) + p(sys::Prompt::Wpm);
+    if (f.completed) left[9] = p(sys::Prompt::CompletedLineOk);
   }
   for (std::string& line : left) {
     if (line.size() > std::size_t(kClassificationWidth)) line.resize(kClassificationWidth);
     line.resize(kClassificationWidth, ' ');
   }
-  Overlay(left[0], 52, p("ERROR CLASSIFICATION").substr(0, 20));
+  Overlay(left[0], 52, p(sys::Prompt::ErrorClassification).substr(0, 20));
   sys::ErrorCounts shown = f.counts;
   shown.total = f.lastMistakes;
   const std::vector<std::string> column = ClassificationColumn(shown, prompt);
