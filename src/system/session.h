@@ -16,6 +16,7 @@
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
@@ -74,6 +75,7 @@ class Session {
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
   PassageResult passage;  // the stored error classification of the last passage run
+  EditorMemory editor;   // the word processor's margins and file mask
 
   // The help routine (F1); installed by the help subsystem, empty until then.
   std::function<void(int topic)> showHelp;
