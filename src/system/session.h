@@ -17,9 +17,11 @@
 #include "system/configuration.h"
 #include "system/course_model.h"
 #include "system/help_service.h"
+#include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
+#include "system/passage_result.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -73,6 +75,8 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  PassageResult passage;  // the stored error classification of the last passage run
+  EditorMemory editor;   // the word processor's margins and file mask
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside
