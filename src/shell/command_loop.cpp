@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "shell/configure_commands.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -137,6 +138,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
+  InstallConfigureCommands(*this, s, keyboard);
 }
 
 void CommandLoop::run() {
