@@ -44,7 +44,7 @@ void putValue(std::string& line, std::size_t column, const std::string& value) {
 }
 
 std::string flagText(const sys::Session& session, bool on) {
-  return padded(session.config.prompt(on ? "YES" : " NO"), 3);
+  return padded(session.config.prompt(on ? sys::Prompt::Yes : sys::Prompt::No), 3);
 }
 
 std::uint16_t& numberOf(sys::BasicDefaults& values, int line) {
@@ -135,7 +135,7 @@ bool EnterValue(sys::Session& session, std::string& line, int width) {
   platform::SavedRect saved = screen.saveRect(kValueBox);
   screen.fill(kValueBox, {' ', config.colour(PopUp, Window)});
   screen.drawFrame(kValueBox, platform::kSingleFrame, config.colour(ConfigurationTables, Border),
-                   config.prompt("Enter Value "), config.colour(ConfigurationTables, Title));
+                   config.prompt(sys::Prompt::EnterValue), config.colour(ConfigurationTables, Title));
   platform::LineEditor editor(screen);
   course::InstallInputHooks(session, editor.input);
   platform::LineEditSpec spec;
@@ -167,12 +167,12 @@ void BasicDefaultsDialog(sys::Session& session) {
   spec.windowAttr = config.colour(ConfigurationTables, Window);
   spec.frameAttr = config.colour(ConfigurationTables, Border);
   spec.headerAttr = config.colour(ConfigurationTables, Title);
-  spec.header = config.prompt("Change Basic Defaults");
+  spec.header = config.prompt(sys::Prompt::ChangeBasicDefaults);
   platform::Window* window = session.windows.create(spec);
   if (!window) return;
   session.windows.display(*window);
   screen.writeString(spec.rect.y2, spec.rect.x1 + 2,
-                     config.prompt("ESCAPE to leave OR \x18\x19 RETURN to select"),
+                     config.prompt(sys::Prompt::LeaveOrSelect),
                      config.colour(ConfigurationTables, Select));
 
   platform::PickColours colours;

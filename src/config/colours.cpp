@@ -146,14 +146,14 @@ class ColourTableDialog {
     spec.windowAttr = config_.colour(ConfigurationTables, Window);
     spec.frameAttr = config_.colour(ConfigurationTables, Border);
     spec.headerAttr = config_.colour(ConfigurationTables, Title);
-    spec.header = config_.prompt("Colour Configuration Table");
+    spec.header = config_.prompt(sys::Prompt::ColourConfigurationTable);
     window_ = session_.windows.create(spec);
     if (!window_) return false;
     session_.windows.display(*window_);
     const platform::Rect inside = window_->inside();
-    screen.writeString(inside.y1, inside.x1, config_.prompt(" Configurable Parts"),
+    screen.writeString(inside.y1, inside.x1, config_.prompt(sys::Prompt::ConfigurableParts),
                        config_.colour(ConfigurationTables, Window));
-    std::string help = config_.prompt("Esc leaves, RETURN selects, Use Numeric Key Pad to move cursor");
+    std::string help = config_.prompt(sys::Prompt::ColourTableKeys);
     int width = kDialogRect.x2 - kDialogRect.x1 + 1;
     int col = kDialogRect.x1 + std::max(0, (width - int(help.size())) / 2);
     screen.writeString(kDialogRect.y2, col, help, config_.colour(ConfigurationTables, Select));

@@ -31,9 +31,10 @@ void clearExerciseWindow(sys::Session& session) {
   session.screen.clearWindow();
 }
 
-void writeLines(sys::Session& session, std::initializer_list<std::string_view> shipped) {
-  for (std::string_view text : shipped)
-    session.screen.writeLine(text.empty() ? std::string() : session.config.prompt(text));
+// The entries one a line; an empty place is an empty line.
+void writeLines(sys::Session& session, std::initializer_list<std::optional<sys::Prompt>> lines) {
+  for (const auto& line : lines)
+    session.screen.writeLine(line ? session.config.prompt(*line) : std::string());
 }
 
 // A line typed at the cursor and ended with RETURN; typed characters are
@@ -108,8 +109,8 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
   platform::Screen& screen = session.screen;
   clearExerciseWindow(session);
   screen.setCursorShape(platform::CursorShape::Normal);
-  writeLines(session, {"", "Enter unshifted key value then press RETURN."});
-  screen.write(session.config.prompt("RETURN alone exits function. "));
+  writeLines(session, {std::nullopt, sys::Prompt::EnterUnshiftedKey});
+  screen.write(session.config.prompt(sys::Prompt::ReturnAloneExits));
   std::string answer = readAnswer(session);
   if (answer.empty()) {
     screen.setCursorShape(platform::CursorShape::Hidden);
@@ -118,16 +119,14 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
   const auto c = std::uint8_t(answer.front());
   const bool configurable = keyboard.keyMap[c].hasKey() && !fixedCode(c);
   auto refuse = [&] {
-    writeLines(session, {"", "Cannot configure line drawing characters or",
-                         "Character not on Keyboard. Modify screen display",
-                         "with screen painting program."});
+    writeLines(session, {std::nullopt, sys::Prompt::CannotConfigureLineDrawing, sys::Prompt::CharacterNotOnKeyboard, sys::Prompt::WithScreenPaintingProgram});
   };
   if (!configurable) {
     refuse();
   } else {
     drawKey(session, keyboard, c, false, kc::Lit);
-    writeLines(session, {"If wrong character is highlit or you do not want to", "change, press RETURN."});
-    screen.write(session.config.prompt("Else enter ASCII code for shifted key then RETURN "));
+    writeLines(session, {sys::Prompt::IfWrongCharacterHighlit, sys::Prompt::ChangePressReturn});
+    screen.write(session.config.prompt(sys::Prompt::EnterShiftedKeyCode));
     std::optional<long> v = wholeNumber(readAnswer(session));
     // Codes beyond one byte are no characters: they are taken as no answer.
     if (v && *v >= 1 && *v <= 255) {
@@ -135,8 +134,7 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
         case ShiftChange::Done: break;
         case ShiftChange::NotConfigurable: refuse(); break;
         case ShiftChange::AlreadyUnshifted:
-          writeLines(session, {"Shifted key is already on keyboard unshifted.",
-                               "Change Keyboard Screen and Rerun"});
+          writeLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted, sys::Prompt::ChangeKeyboardScreenAndRerun});
           break;
       }
     }
@@ -147,7 +145,7 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
 
 void DisplayShiftedKeys(sys::Session& session, KeyboardState& keyboard) {
   clearExerciseWindow(session);
-  writeLines(session, {"", "Keyboard should show all keys with their shifted values", "", ""});
+  writeLines(session, {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
   auto drawAll = [&](bool shifted) {
     for (int code = 1; code < 256; ++code) {
       const keyboard::KeyRecord& r = keyboard.keyMap[code];
@@ -187,8 +185,7 @@ void TestSpecialKeys(sys::Session& session, KeyboardState& keyboard) {
   platform::Screen& screen = session.screen;
   exercise::ShowExerciseStatus(session);
   clearExerciseWindow(session);
-  writeLines(session, {"", "Hold down or Switch ON/OFF the Special Keys", "", "",
-                       "If the special keys are highlit then the Key", "configuration is Correct"});
+  writeLines(session, {std::nullopt, sys::Prompt::HoldOrSwitchSpecialKeys, std::nullopt, std::nullopt, sys::Prompt::IfSpecialKeysHighlit, sys::Prompt::KeyConfigurationCorrect});
   std::uint8_t last = 0;
   while (last != keyboard::KeyEsc) {
     if (screen.keyPressed()) last = platform::keyChar(session.ReadKeyWithHelp());

@@ -239,7 +239,7 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
       messages.show();  // nothing pending: shows nothing
       break;
     case SaveResult::NotFound:
-      messages.text = session.config.prompt("Fingerly Identification String not Found");
+      messages.text = session.config.prompt(sys::Prompt::IdentificationNotFound);
       messages.fileName = programPath;
       messages.offersExit = false;
       messages.show();

@@ -91,7 +91,7 @@ class TranslateWindow {
     spec.windowAttr = config_.colour(ConfigurationTables, Window);
     spec.frameAttr = config_.colour(ConfigurationTables, Border);
     spec.headerAttr = config_.colour(ConfigurationTables, Title);
-    spec.header = config_.prompt("Translate Prompts");
+    spec.header = config_.prompt(sys::Prompt::TranslatePromptsTitle);
     window_ = session_.windows.create(spec);
     if (!window_) return;
     session_.windows.display(*window_);
@@ -132,7 +132,7 @@ class TranslateWindow {
  private:
   platform::Attr windowAttr() const { return config_.colour(ConfigurationTables, Window); }
   std::string translateHelp() const {
-    return config_.prompt("ESC leaves translate, RETURN to edit \x18\x19 PgUp, PgDn, Home, End");
+    return config_.prompt(sys::Prompt::TranslateKeys);
   }
   int width() const { return inside_.x2 - inside_.x1 + 1; }
   int screenRow(int row) const { return inside_.y1 + row - 1; }
@@ -163,7 +163,7 @@ class TranslateWindow {
 
   void edit(const PromptPage& page) {
     const int entry = page.currentEntry();
-    showHelp(config_.prompt("ESC leaves edit with no change, RETURN accepts changes             "));
+    showHelp(config_.prompt(sys::Prompt::TranslateEditKeys));
     platform::LineEditor editor(screen_);
     course::InstallInputHooks(session_, editor.input);
     platform::LineEditSpec spec;

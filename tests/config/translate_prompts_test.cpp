@@ -93,7 +93,7 @@ TEST(TranslatePrompts, AnEditIsKeptWithinTheEntrysCapacity) {
   const std::string text = run.session.config.prompt(2);
   EXPECT_EQ(text.substr(0, 23), "Hit Any Key to Continue");
   EXPECT_LE(text.size(), 25u);
-  EXPECT_EQ(run.session.config.prompt("Press Any Key to Continue"), text);
+  EXPECT_EQ(run.session.config.prompt(sys::Prompt::PressAnyKeyToContinue), text);
   // While editing, the edit help stands on the bottom line.
   EXPECT_TRUE(run.anySnapshotHas("ESC leaves edit with no change, RETURN accepts changes"));
   // Afterwards the translate help is back.
