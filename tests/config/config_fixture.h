@@ -1,8 +1,7 @@
 // A headless run for the configuration dialogs: a session with the three main
 // windows and the shipped keyboard layout, a student file open in a throw-away
 // folder, and a scripted user who answers every wait with the next key while
-// the screen at each wait is kept. The configuration block is put back as
-// shipped when the test ends.
+// the screen at each wait is kept.
 #pragma once
 
 #include <stdlib.h>
@@ -23,26 +22,11 @@
 #include "keyboard/keyboard.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "system/configuration_block.h"
 #include "system/session.h"
 
 namespace config_test {
 
 struct ScriptEnded {};
-
-// The configuration block as this test found it, put back when it ends.
-class BlockGuard {
- public:
-  BlockGuard() {
-    auto live = sys::block::programBlock();
-    std::copy(live.begin(), live.end(), saved_.begin());
-  }
-  ~BlockGuard() { std::copy(saved_.begin(), saved_.end(), sys::block::programBlock().begin()); }
-  const std::array<std::uint8_t, sys::block::kSize>& shipped() const { return saved_; }
-
- private:
-  std::array<std::uint8_t, sys::block::kSize> saved_{};
-};
 
 class ConfigRun {
  public:
@@ -110,8 +94,6 @@ class ConfigRun {
   }
 
   static constexpr const char* kStudentFile = "LEE1.FGR";
-
-  BlockGuard block;  // first: the session below works on the block
 
  private:
   platform::HeadlessBackend backend_;

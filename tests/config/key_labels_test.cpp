@@ -96,7 +96,9 @@ TEST(ModifyKeys, RefusalsChangeNothing) {
       EXPECT_EQ(run.keyboard.keyMap[code].column, mapBefore[code].column) << c.what << " " << code;
       EXPECT_EQ(run.keyboard.keyMap[code].shiftedLabel, mapBefore[code].shiftedLabel) << c.what;
     }
-    if (*c.message) EXPECT_NE(exerciseText(run).find(c.message), std::string::npos) << c.what;
+    if (*c.message) {
+      EXPECT_NE(exerciseText(run).find(c.message), std::string::npos) << c.what;
+    }
   }
 }
 
