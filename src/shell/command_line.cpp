@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "exercise/compare_texts.h"
+
 namespace shell {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -14,6 +16,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--compare") {
+      line.compare.emplace(argv + i + 1, argv + argc);
+      break;
     } else {
       line.unknownOptions.emplace_back(arg);
     }
@@ -31,7 +36,8 @@ std::string usageText() {
          "\n"
          "Options:\n"
          "  --help     show this text and end\n"
-         "  --version  show the version and end\n";
+         "  --version  show the version and end\n" +
+         std::string(exercise::CompareUsage());
 }
 
 }  // namespace shell

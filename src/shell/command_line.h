@@ -3,6 +3,7 @@
 // directories.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::vector<std::string> unknownOptions;
+  // --compare and everything after it.
+  std::optional<std::vector<std::string>> compare;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

@@ -16,9 +16,11 @@
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
+#include "system/passage_result.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -72,6 +74,8 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  PassageResult passage;  // the stored error classification of the last passage run
+  EditorMemory editor;   // the word processor's margins and file mask
 
   // The help routine (F1); installed by the help subsystem, empty until then.
   std::function<void(int topic)> showHelp;
