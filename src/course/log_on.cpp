@@ -210,16 +210,15 @@ StudentList BuildStudentList(sys::Session& session) {
   list.files.emplace_back();
   list.longest = list.names.front().size();
   auto found = dos::findFiles(session.dirs.student + "*.FGR");
-  dos::pending().dosError = 0;  // the end of the search is no error
+  session.messages.report({dos::code::NoMoreFiles});  // the end of the search is no error
   for (const auto& entry : found) {
     if (int(list.names.size()) >= kMaxStudents) break;
     if (entry.isDirectory) continue;
     auto header = ReadHeader(session.dirs.student + entry.name);
     if (!header) {
-      session.messages.ignore(dos::code::FileNotFound);
-      session.messages.ignore(dos::code::FileNotOpen);
+      // A file that went between the search and the read is no longer listed.
       session.messages.fileName = entry.name;
-      session.messages.show();
+      session.messages.report({dos::code::FileNotFound, dos::code::FileNotOpen});
       continue;
     }
     list.names.push_back(FullName(header->givenName, header->familyName));
