@@ -8,6 +8,7 @@
 #include "course/student_file.h"
 #include "help/context_help.h"
 #include "editor/run_editor.h"
+#include "shell/configure_commands.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -149,6 +150,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
+  InstallConfigureCommands(*this, s, keyboard);
 }
 
 void CommandLoop::run() {
