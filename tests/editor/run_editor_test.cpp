@@ -58,7 +58,6 @@ class RunEditorTest : public testsupport::SessionTest {
 TEST_F(RunEditorTest, EscWithoutAChangeLeavesAtOnceAndPutsTheScreenBack) {
   paintScreen();
   const platform::CellGrid before = screen.display();
-  const platform::CursorState cursorBefore{1, 1, platform::CursorShape::Hidden};
   screen.setCursorShape(platform::CursorShape::Hidden);
   type({key::Right, key::Esc});
   auto outcome = run();
@@ -350,8 +349,17 @@ TEST_F(RunEditorTest, CharactersFromTheTerminalAreKeptAsCodePage437) {
 }
 
 TEST_F(RunEditorTest, F1ShowsTheHelpOfTheCurrentContext) {
+  struct Recorder : sys::HelpService {
+    std::vector<int>* topics;
+    bool showTopic(std::uint16_t topic) override {
+      topics->push_back(topic);
+      return true;
+    }
+  };
   std::vector<int> topics;
-  session.showHelp = [&](int topic) { topics.push_back(topic); };
+  auto help = std::make_unique<Recorder>();
+  help->topics = &topics;
+  session.help = std::move(help);
   session.helpContext = 24;
   type({key::F1, key::Esc});
   run();
