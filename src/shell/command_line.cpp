@@ -14,6 +14,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg.starts_with("--printer=")) {
+      line.printer = arg.substr(std::string_view("--printer=").size());
+      line.printerGiven = true;
+    } else if (arg == "--report") {
+      line.report = true;
+    } else if (arg == "--csv") {
+      line.csv = true;
     } else {
       line.unknownOptions.emplace_back(arg);
     }
@@ -30,8 +37,16 @@ std::string usageText() {
          "layout, help source and compiled help file).\n"
          "\n"
          "Options:\n"
-         "  --help     show this text and end\n"
-         "  --version  show the version and end\n";
+         "  --help               show this text and end\n"
+         "  --version            show the version and end\n"
+         "  --printer=FILE       print reports by appending them to FILE\n"
+         "  --printer='|COMMAND' print reports through COMMAND (run by /bin/sh),\n"
+         "                       which reads them on its standard input; without\n"
+         "                       --printer reports go to the print spooler (lp),\n"
+         "                       or to LPT1.TXT in the student folder\n"
+         "  --report STUDENTS/   print one row per student and course of the\n"
+         "                       student files in STUDENTS/, without a terminal\n"
+         "  --csv                with --report: comma-separated, with a header row\n";
 }
 
 }  // namespace shell

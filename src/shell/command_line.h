@@ -12,6 +12,10 @@ struct CommandLine {
   std::vector<std::string> directories;  // as given, in order
   bool help = false;
   bool version = false;
+  std::string printer;   // --printer=PATH or --printer='|COMMAND'; empty: LPT1
+  bool printerGiven = false;
+  bool report = false;   // --report STUDENTS/: the class report of that folder
+  bool csv = false;      // --csv: the class report as CSV
   std::vector<std::string> unknownOptions;
 };
 

@@ -16,6 +16,7 @@
 #include "system/configuration.h"
 #include "system/course_model.h"
 #include "system/message_window.h"
+#include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -33,7 +34,6 @@ struct LoopFlags {
   bool keyboardShown = true;
   bool fullScreenMode = false;
   bool exerciseActive = false;
-  bool printerOpen = false;
   bool showInstructionsFirst = false;
   bool instructionsAtEnd = false;
   bool instructionsAtTop = true;
@@ -76,6 +76,7 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  ReportPrinter printer;  // open while a report prints (the PrinterOpen flag)
 
   // The help routine (F1); installed by the help subsystem, empty until then.
   std::function<void(int topic)> showHelp;

@@ -7,6 +7,7 @@
 //   message_window.h       the one pop-up for errors and notices, and the error texts
 //   calendar.h             month and day names, the long and short dates
 //   memory.h               memory-request failures and TryGetMemory
+//   report_printer.h       the printer "LPT1" with pages, for the printed reports
 //   course_model.h, student_model.h, text_slots.h
 //                          the records of the loaded course, the student file and
 //                          the text store, held by the session
@@ -16,4 +17,5 @@
 #include "system/configuration.h"
 #include "system/memory.h"
 #include "system/message_window.h"
+#include "system/report_printer.h"
 #include "system/session.h"
