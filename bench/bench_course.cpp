@@ -6,7 +6,7 @@
 
 #include "course/analysis.h"
 #include "course/navigation.h"
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace {
 
@@ -25,9 +25,9 @@ std::string BigCourse() {
     }
   }
   std::string course = ".NUMBER " + std::to_string(units) + "\r\n" + body + "\r\n";
-  while (course.size() < editor::kMaxTextFileSize) {
+  while (course.size() < sys::kMaxTextFileSize) {
     std::string pad = "Text that no exercise reads, filling the course to its limit.\r\n";
-    course += pad.substr(0, editor::kMaxTextFileSize - course.size());
+    course += pad.substr(0, sys::kMaxTextFileSize - course.size());
   }
   return course;
 }
@@ -44,7 +44,7 @@ double MicrosecondsPerRun(int runs, F&& f) {
 
 int main() {
   const std::string bytes = BigCourse();
-  sys::StoredText text = editor::MakeStoredText(bytes);
+  sys::StoredText text = sys::MakeStoredText(bytes);
   course::AnalysisResult result = course::AnalyseCourseText(text, 0);
   if (!result.ok) {
     std::fprintf(stderr, "bench course fails its analysis\n");
@@ -52,7 +52,7 @@ int main() {
   }
   const int runs = 2000;
   std::size_t sink = 0;
-  double store = MicrosecondsPerRun(runs, [&] { sink += editor::MakeStoredText(bytes).lineCount(); });
+  double store = MicrosecondsPerRun(runs, [&] { sink += sys::MakeStoredText(bytes).lineCount(); });
   double analysis =
       MicrosecondsPerRun(runs, [&] { sink += course::AnalyseCourseText(text, 0).lines.size(); });
   double index =

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
 #include "keyboard/key_map.h"
@@ -37,7 +37,7 @@ double cpuMicroseconds() {
 // and being asked for the next.
 class MeasuringBackend final : public platform::Backend {
  public:
-  explicit MeasuringBackend(platform::ColourMode mode) : renderer_({mode, true}) {}
+  explicit MeasuringBackend(platform::RendererOptions options) : renderer_(options) {}
 
   void script(std::vector<platform::KeyWord> keys) { keys_.assign(keys.begin(), keys.end()); }
   struct Cost {
@@ -91,7 +91,7 @@ const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was
 
 void loadCourse(sys::Session& session, int repetitions) {
   session.textStore.slots[0] =
-      editor::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
+      sys::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
   sys::CourseState& course = session.course;
   course.name = "BENCH";
   course.textOpen = true;
@@ -135,7 +135,7 @@ Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
 // One drill: `typed` are the judged keys; the key after them answers the
 // results. Returns the costs of the judged keys but the last (whose wait
 // comes after the results).
-std::vector<MeasuringBackend::Cost> runDrill(platform::ColourMode mode, int repetitions,
+std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int repetitions,
                                              const std::vector<platform::KeyWord>& typed,
                                              std::size_t* idleBytes) {
   MeasuringBackend backend(mode);
@@ -193,22 +193,34 @@ int main() {
     wrong.push_back(false);
   }
 
-  std::printf("goal: under 50 us CPU and at most 64 bytes per correct keystroke (median); "
-              "nothing sent while idle\n");
-  std::printf("%zu correct keystrokes per run (a %zu-character line typed %d times)\n\n",
+  std::printf("goal: under 50 us CPU per correct keystroke (median); at most 48 bytes (median) in 256 "
+              "colours, 64 in true colour, the worst at most 120 in true colour, where the terminal "
+              "takes repeats and erases; nothing sent while idle\n");
+  std::printf("%zu correct keystrokes per run (a %zu-character line typed %d times)\n",
               clean.size() - 1, kLine.size(), kRepetitions);
-  for (const Mode& mode : modes) {
-    std::size_t idle = 0;
-    const Summary right = summarise(runDrill(mode.mode, kRepetitions, clean, &idle));
-    std::vector<MeasuringBackend::Cost> mixed = runDrill(mode.mode, kRepetitions, withMistakes, nullptr);
-    std::vector<MeasuringBackend::Cost> wrongCosts;
-    for (std::size_t i = 0; i < mixed.size(); ++i)
-      if (wrong[i]) wrongCosts.push_back(mixed[i]);
-    const Summary mistakes = summarise(wrongCosts);
-    std::printf("%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
-                "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
-                mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
-                mistakes.medianUs, mistakes.medianBytes, idle);
+  struct Wiring {
+    const char* name;
+    bool repeatChars, eraseChars;
+  };
+  const Wiring wirings[] = {{"repeat and erase (xterm, VTE, kitty, foot, tmux)", true, true},
+                            {"erase only (the Linux console)", false, true},
+                            {"plain text only", false, false}};
+  for (const Wiring& wiring : wirings) {
+    std::printf("\n%s:\n", wiring.name);
+    for (const Mode& mode : modes) {
+      const platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars};
+      std::size_t idle = 0;
+      const Summary right = summarise(runDrill(options, kRepetitions, clean, &idle));
+      std::vector<MeasuringBackend::Cost> mixed = runDrill(options, kRepetitions, withMistakes, nullptr);
+      std::vector<MeasuringBackend::Cost> wrongCosts;
+      for (std::size_t i = 0; i < mixed.size(); ++i)
+        if (wrong[i]) wrongCosts.push_back(mixed[i]);
+      const Summary mistakes = summarise(wrongCosts);
+      std::printf("%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
+                  "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
+                  mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
+                  mistakes.medianUs, mistakes.medianBytes, idle);
+    }
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "course/analysis.h"
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace course {
 
@@ -9,7 +9,7 @@ namespace {
 using sys::ExerciseLine;
 using sys::StoredText;
 
-std::string lineAt(const StoredText& text, int n) { return editor::StoredLineText(text, n); }
+std::string lineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
 bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -76,7 +76,7 @@ class Scanner {
   std::optional<AnalysisMessage> command(std::string_view word, int pos) {
     if (word == "INSTR") {
       if (pos - state_.twoDotLines - 1 != state_.exerLine)
-        return AnalysisMessage{message::InstructionsMisplaced};
+        return message::InstructionsMisplaced;
       state_.instructionsLine = pos + 1;
       state_.twoDotLines = 0;
     } else if (word == "CONTINUOUS") {
@@ -98,17 +98,17 @@ class Scanner {
     } else if (word == ".") {
       ++state_.twoDotLines;
     } else {
-      return AnalysisMessage{message::UnrecognisedCommand};
+      return message::UnrecognisedCommand;
     }
     return std::nullopt;
   }
 
   std::optional<AnalysisMessage> append(int textLine, sys::ExerciseKind kind) {
     ++state_.lineInExercise;
-    if (int(result_.lines.size()) >= declared_) return AnalysisMessage{message::TooManyLines};
+    if (int(result_.lines.size()) >= declared_) return message::TooManyLines;
     if (state_.lesson > kMaxUnitNumber || state_.exercise > kMaxUnitNumber ||
         state_.lineInExercise > kMaxUnitNumber)
-      return AnalysisMessage{message::NumberTooLarge, false};
+      return message::NumberTooLarge;
     ExerciseLine unit;
     unit.lesson = std::uint8_t(state_.lesson);
     unit.columnLimit = state_.values.columnLimit;
@@ -220,28 +220,28 @@ AnalysisResult AnalyseCourseText(const StoredText& text, int storedLineCount) {
   AnalysisResult result;
   std::string firstLine = lineAt(text, 1);
   if (!IsDotLine(firstLine)) {
-    result.messages.push_back({message::FirstLineNotDot});
+    result.messages.push_back(message::FirstLineNotDot);
     return result;
   }
   auto declared = declaredLineCount(firstLine);
   if (!declared) {
-    result.messages.push_back({message::NumberMissing});
+    result.messages.push_back(message::NumberMissing);
     return result;
   }
   result.declaredLineCount = std::int16_t(*declared);
   if (storedLineCount != 0 && storedLineCount != *declared) {
-    result.messages.push_back({message::IncompatiblyModified});
+    result.messages.push_back(message::IncompatiblyModified);
     return result;
   }
   result.linesReplaced = true;
   result.lines.reserve(std::size_t(*declared));
   if (auto failure = Scanner(text, *declared, result).run()) {
     result.messages.push_back(*failure);
-    result.messages.push_back({message::AnalysisFailed});
+    result.messages.push_back(message::AnalysisFailed);
     return result;
   }
   if (int(result.lines.size()) != *declared) {
-    result.messages.push_back({message::CountDiffers});
+    result.messages.push_back(message::CountDiffers);
     return result;
   }
   result.ok = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system/course_model.h"
+#include "system/prompts.h"
 #include "system/text_slots.h"
 
 namespace course {
@@ -20,31 +21,35 @@ inline constexpr int kMaxExerciseLines = 1985;
 // Lesson, exercise and line-in-exercise numbers are single bytes.
 inline constexpr int kMaxUnitNumber = 255;
 
-// The messages of the analysis, as shipped.
-namespace message {
-inline constexpr std::string_view FirstLineNotDot = "First Exercise Line is not a dot command";
-inline constexpr std::string_view NumberMissing =
-    ".NUMBER command missing OR Incorrect number of exercises ";
-inline constexpr std::string_view IncompatiblyModified =
-    "Course file has been incompatibly modified";
-inline constexpr std::string_view InstructionsMisplaced =
-    "Instructions must only follow .EXER commands";
-inline constexpr std::string_view TooManyLines = "Too many exercise lines in course";
-inline constexpr std::string_view UnrecognisedCommand = "Unrecognised dot command in course";
-inline constexpr std::string_view AnalysisFailed = "Course Analysis Failed";
-inline constexpr std::string_view CountDiffers =
-    "No of Exercise Lines stored in course file different from Analysis";
-// Not a prompt of the shipped table: the byte-sized numbers would wrap.
-inline constexpr std::string_view NumberTooLarge =
-    "More than 255 lessons, exercises in a lesson or lines in an exercise";
-}  // namespace message
-
-// One message of the analysis; `translatable` when it is a prompt-table text.
+// One message of the analysis: a prompt-table entry (shown as translated), or
+// a fixed text that is no entry of the table.
 struct AnalysisMessage {
-  std::string_view text;
-  bool translatable = true;
+  std::string_view text;              // as shipped
+  std::optional<sys::Prompt> prompt;  // the entry, when it is one
   friend bool operator==(const AnalysisMessage&, const AnalysisMessage&) = default;
 };
+
+constexpr AnalysisMessage PromptMessage(sys::Prompt entry) {
+  return {sys::shippedText(entry), entry};
+}
+
+// The messages of the analysis.
+namespace message {
+inline constexpr AnalysisMessage FirstLineNotDot = PromptMessage(sys::Prompt::FirstLineNotDotCommand);
+inline constexpr AnalysisMessage NumberMissing = PromptMessage(sys::Prompt::NumberCommandMissing);
+inline constexpr AnalysisMessage IncompatiblyModified =
+    PromptMessage(sys::Prompt::CourseIncompatiblyModified);
+inline constexpr AnalysisMessage InstructionsMisplaced =
+    PromptMessage(sys::Prompt::InstructionsOnlyAfterExer);
+inline constexpr AnalysisMessage TooManyLines = PromptMessage(sys::Prompt::TooManyExerciseLines);
+inline constexpr AnalysisMessage UnrecognisedCommand =
+    PromptMessage(sys::Prompt::UnrecognisedDotCommand);
+inline constexpr AnalysisMessage AnalysisFailed = PromptMessage(sys::Prompt::CourseAnalysisFailed);
+inline constexpr AnalysisMessage CountDiffers = PromptMessage(sys::Prompt::StoredLineCountDiffers);
+// Not a prompt of the shipped table: the byte-sized numbers would wrap.
+inline constexpr AnalysisMessage NumberTooLarge{
+    "More than 255 lessons, exercises in a lesson or lines in an exercise", std::nullopt};
+}  // namespace message
 
 struct AnalysisResult {
   bool ok = false;

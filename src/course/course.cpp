@@ -1,6 +1,6 @@
 #include "course/course.h"
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "platform/dos.h"
 #include "platform/line_editor.h"
 #include "platform/pick_list.h"
@@ -16,8 +16,7 @@ const sys::StoredText* courseText(const sys::Session& session) {
 
 void showAnalysisMessage(sys::Session& session, const AnalysisMessage& message) {
   auto& window = session.messages;
-  window.text = message.translatable ? session.config.prompt(message.text)
-                                     : std::string(message.text);
+  window.text = message.prompt ? session.config.prompt(*message.prompt) : std::string(message.text);
   window.offersExit = false;
   window.show();
 }
@@ -37,12 +36,12 @@ bool OpenCourseText(sys::Session& session, const std::string& name) {
   ReleaseCourseText(session);
   session.course.name = name.substr(0, sys::kMaxCourseNameLength);
   std::string path = platform::dos::resolveNoCase(session.dirs.course, name + ".CRS");
-  session.course.textOpen = editor::LoadTextFile(session, sys::kCourseTextSlot, path);
+  session.course.textOpen = sys::LoadTextFile(session, sys::kCourseTextSlot, path);
   return session.course.textOpen;
 }
 
 void ReleaseCourseText(sys::Session& session) {
-  editor::ReleaseTextFile(session, sys::kCourseTextSlot);
+  sys::ReleaseTextFile(session, sys::kCourseTextSlot);
   session.course.textOpen = false;
 }
 
@@ -61,7 +60,7 @@ bool AnalyseCourse(sys::Session& session, int storedLineCount) {
 
 std::string CourseLineText(const sys::Session& session, int n) {
   const sys::StoredText* text = courseText(session);
-  return text ? editor::StoredLineText(*text, n) : std::string();
+  return text ? sys::StoredLineText(*text, n) : std::string();
 }
 
 std::vector<LinePosition> SearchPositions(const sys::Session& session) {
@@ -109,11 +108,10 @@ void LastLine(sys::Session& session) { LastLine(session.course); }
 
 void ChangeExercise(sys::Session& session) {
   using namespace sys::colour;
-  constexpr int GoToEntry = 4, GoToPrompt = 5;
   const auto& config = session.config;
   platform::WindowSpec spec;
   spec.rect = {3, 3, 47, 7};
-  spec.header = config.prompt("Change Exercise ");
+  spec.header = config.prompt(sys::Prompt::ChangeExercise);
   spec.windowAttr = config.colour(GoToLesson, Window);
   spec.frameAttr = config.colour(GoToLesson, Border);
   spec.headerAttr = config.colour(GoToLesson, Title);
@@ -135,17 +133,17 @@ void ChangeExercise(sys::Session& session) {
     field.col = inside.x1;
     field.prompt = request.prompt;
     field.width = 5;
-    field.promptAttr = config.colour(GoToLesson, GoToPrompt);
-    field.fieldAttr = config.colour(GoToLesson, GoToEntry);
+    field.promptAttr = config.colour(GoToLesson, go_to_lesson_slot::Prompt);
+    field.fieldAttr = config.colour(GoToLesson, go_to_lesson_slot::Entry);
     field.cursorAtEnd = false;
     field.clearOnFirstChar = true;  // a digit typed first replaces the offered number
     long value = request.initial;
     if (!editor.readInteger(field, value, request.low, request.high).accepted()) return std::nullopt;
     return int(value);
   };
-  GoToPrompts prompts{config.prompt("Enter the Lesson Number"),
-                      config.prompt("Enter the Exercise Number"),
-                      config.prompt("Enter the Line Number")};
+  GoToPrompts prompts{config.prompt(sys::Prompt::EnterLessonNumber),
+                      config.prompt(sys::Prompt::EnterExerciseNumber),
+                      config.prompt(sys::Prompt::EnterLineNumber)};
   ChooseByNumbers(session.course, SearchPositions(session), prompts, readNumber);
 
   session.windows.dispose(*window);
@@ -165,7 +163,7 @@ void showIndexLegend(sys::Session& session) {
   exercise->setHeader(std::move(header));
   const platform::Rect& r = exercise->rect();
   const std::string& legend =
-      session.config.prompt("ESCAPE to leave OR \x18\x19 PgUp,PgDn then RETURN to select");
+      session.config.prompt(sys::Prompt::LeaveOrSelectWithPaging);
   int col = r.x1 + std::max(0, (r.width() - int(legend.size())) / 2);
   session.screen.writeString(r.y2, col, legend.substr(0, std::size_t(r.width())),
                              session.config.colour(sys::colour::LessonIndex, sys::colour::Select));
@@ -181,7 +179,7 @@ void ChooseFromLessonIndex(sys::Session& session) {
   const int width = std::clamp(index.longest, 25, platform::kScreenCols - 5);
   platform::PickWindowSpec spec;
   spec.rect = {4, 3, width + 5, count > 10 ? 14 : count + 4};
-  spec.header = config.prompt("Lessons and Exercises");
+  spec.header = config.prompt(sys::Prompt::LessonsAndExercises);
   spec.colours.normal = config.colour(LessonIndex, Window);
   spec.colours.frame = config.colour(LessonIndex, Border);
   spec.colours.header = config.colour(LessonIndex, Title);

@@ -44,11 +44,11 @@ std::string hintText(const sys::Session& session, InstructionHint hint) {
   const auto& config = session.config;
   switch (hint) {
     case InstructionHint::MoreAboveAndBelow:
-      return config.prompt(menu ? "PgDn,PgUp " : "PgDn,PgUp, \x18\x19 ");
+      return config.prompt(menu ? sys::Prompt::PgDnPgUpHint : sys::Prompt::PgDnPgUpUpDownHint);
     case InstructionHint::MoreAbove:
-      return config.prompt(menu ? "PgUp " : "PgUp, \x18");
+      return config.prompt(menu ? sys::Prompt::PgUpHint : sys::Prompt::PgUpUpHint);
     case InstructionHint::MoreBelow:
-      return config.prompt(menu ? "PgDn " : "PgDn, \x19");
+      return config.prompt(menu ? sys::Prompt::PgDnHint : sys::Prompt::PgDnDownHint);
     case InstructionHint::None:
       break;
   }
@@ -60,7 +60,7 @@ std::string hintText(const sys::Session& session, InstructionHint hint) {
 void showEndPrompt(sys::Session& session, const TextArea& area, const InstructionPages& pages) {
   session.flags.instructionsAtEnd = pages.atEnd();
   if (!pages.atEnd()) return;
-  const std::string& prompt = session.config.prompt("Press F9 to Do Exercise ");
+  const std::string& prompt = session.config.prompt(sys::Prompt::PressF9ToDoExercise);
   int col = area.frame.x2 - int(prompt.size()) - 2;
   if (col >= area.frame.x1 + 1) session.screen.writeString(area.frame.y2, col, prompt, selectAttr(session));
 }
@@ -82,10 +82,10 @@ void placeInstructionsWindow(sys::Session& session) {
   if (!main.instructions) return;
   bool moved = false;
   if (flags.menuShown && flags.instructionsAtTop) {
-    moved = session.windows.moveTo(*main.instructions, 5, 12);
+    moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
     flags.instructionsAtTop = false;
   } else if (!flags.menuShown && !flags.instructionsAtTop) {
-    moved = session.windows.moveTo(*main.instructions, 2, 12);
+    moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::Instructions);
     flags.instructionsAtTop = true;
   }
   if (!moved) return;
@@ -121,17 +121,17 @@ void InstructionsTitle(sys::Session& session, platform::Window& target) {
   }
   const auto& config = session.config;
   const auto& view = session.course.view;
-  std::string header = config.prompt("Instructions for ") + session.course.name +
-                       config.prompt(": Lesson #") + std::to_string(view.lesson) +
-                       config.prompt(", Exercise #") + std::to_string(view.exercise) +
-                       config.prompt(", Line #") + std::to_string(view.line);
+  std::string header = config.prompt(sys::Prompt::InstructionsFor) + session.course.name +
+                       config.prompt(sys::Prompt::LessonNumberLabel) + std::to_string(view.lesson) +
+                       config.prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(view.exercise) +
+                       config.prompt(sys::Prompt::LineNumberLabel) + std::to_string(view.line);
   std::string own = target.spec().header;
   target.setHeader(std::move(header));
   session.windows.drawFrame(target);
   target.setHeader(std::move(own));
   if (session.flags.fullScreenMode) {
     const platform::Rect& r = target.rect();
-    session.screen.writeString(r.y1, r.x2 - 6, config.prompt("FULL "), selectAttr(session));
+    session.screen.writeString(r.y1, r.x2 - 6, config.prompt(sys::Prompt::FullMark), selectAttr(session));
   }
 }
 
@@ -186,16 +186,15 @@ void InstructionsPageDown(sys::Session& session, platform::Window& target) {
 bool InstructionsAtEnd(const sys::Session& session) { return session.flags.instructionsAtEnd; }
 
 bool RunCourseCommand(sys::Session& session, int id) {
-  enum : int { Prior = 21, Next, First, Last, GoTo, Index };
-  enum : int { ScrollDown = 61, PageDown, ScrollUp, PageUp };
-  if (id >= Prior && id <= Index) {
+  using namespace sys::command;
+  if (id >= Prior && id <= LessonIndex) {
     switch (id) {
       case Prior: PriorLine(session); break;
       case Next: NextLine(session); break;
       case First: FirstLine(session); break;
       case Last: LastLine(session); break;
       case GoTo: ChangeExercise(session); break;
-      case Index: ChooseFromLessonIndex(session); break;
+      case LessonIndex: ChooseFromLessonIndex(session); break;
     }
     SelectCurrentLine(session);
     return true;

@@ -18,12 +18,12 @@ namespace dos = platform::dos;
 using platform::KeyWord;
 namespace key = platform::key;
 
-constexpr std::string_view kNewPerson = "New Person";
+constexpr std::string_view kNewPerson = sys::shippedText(sys::Prompt::NewPerson);
 
 platform::Attr LogOnColour(const sys::Session& session, int slot) {
   return session.config.colour(sys::colour::LogOn, slot);
 }
-constexpr int kHilite = 5;
+constexpr int kHilite = sys::colour::log_on_slot::Hilite;
 
 std::string FullName(const std::string& given, const std::string& family) {
   return TrimControls(given) + " " + TrimControls(family);
@@ -56,7 +56,7 @@ int ChooseFromList(sys::Session& session, const StudentList& list) {
   pick.setExitKeys({key::AltE});
   platform::PickWindowSpec spec;
   spec.rect = rect;
-  spec.header = session.config.prompt("Existing Fingerly Students");
+  spec.header = session.config.prompt(sys::Prompt::ExistingStudents);
   spec.colours.normal = LogOnColour(session, sys::colour::Window);
   spec.colours.frame = LogOnColour(session, sys::colour::Border);
   spec.colours.header = LogOnColour(session, sys::colour::Title);
@@ -89,7 +89,7 @@ class NameDialog {
       if (CheckNewName(list_, given_, family_) == NameCheck::Duplicate) {
         drawFrame(header.startDate);
         session_.screen.writeString(17, 6,
-                                    prompt("Duplicate Names not allowed: Please ReEnter Name"),
+                                    prompt(sys::Prompt::DuplicateNames),
                                     colour(sys::colour::Select));
         continue;
       }
@@ -104,27 +104,27 @@ class NameDialog {
 
  private:
   platform::Attr colour(int slot) const { return LogOnColour(session_, slot); }
-  std::string prompt(std::string_view shipped) const { return session_.config.prompt(shipped); }
+  std::string prompt(sys::Prompt entry) const { return session_.config.prompt(entry); }
 
   void drawFrame(const std::string& date) {
     auto& screen = session_.screen;
     screen.drawFrame({4, 9, 56, 17}, platform::kSingleFrame, colour(sys::colour::Border),
-                     prompt("Enter your Name Details"), colour(sys::colour::Title));
-    screen.writeString(17, 8, prompt("Press RETURN to accept or ESC to correct entry"),
+                     prompt(sys::Prompt::EnterYourNameDetails), colour(sys::colour::Title));
+    screen.writeString(17, 8, prompt(sys::Prompt::AcceptOrCorrectEntry),
                        colour(sys::colour::Select));
-    screen.writeString(11, 5, prompt("Start Date          "), colour(kHilite));
+    screen.writeString(11, 5, prompt(sys::Prompt::StartDate), colour(kHilite));
     screen.writeString(11, 25, date, colour(sys::colour::Select));
   }
 
   void drawFields() {
     auto& screen = session_.screen;
-    screen.writeString(13, 5, prompt("Enter Given Name(s) "), colour(kHilite));
+    screen.writeString(13, 5, prompt(sys::Prompt::EnterGivenNames), colour(kHilite));
     screen.writeString(13, 25, std::string(31, ' '), colour(sys::colour::Select));
-    screen.writeString(15, 5, prompt("Enter Family Name   "), colour(kHilite));
+    screen.writeString(15, 5, prompt(sys::Prompt::EnterFamilyName), colour(kHilite));
     screen.writeString(15, 25, std::string(31, ' '), colour(sys::colour::Select));
   }
 
-  platform::LineEditSpec field(int row, std::string_view label, bool upper) const {
+  platform::LineEditSpec field(int row, sys::Prompt label, bool upper) const {
     platform::LineEditSpec spec;
     spec.row = row;
     spec.col = 5;
@@ -139,7 +139,7 @@ class NameDialog {
 
   // False: ask for the given name again.
   bool readGiven() {
-    auto spec = field(13, "Enter Given Name(s) ", false);
+    auto spec = field(13, sys::Prompt::EnterGivenNames, false);
     auto result = editor_.edit(spec, given_);
     if (result.key == key::AltE) EndOnAltE(session_);
     if (result.escaped()) return false;
@@ -154,11 +154,11 @@ class NameDialog {
       return true;
     }
     if (CheckNewName(list_, given_, "X") == NameCheck::ListFull) {
-      session_.messages.text = prompt("Maximum number of users reached");
+      session_.messages.text = prompt(sys::Prompt::MaximumUsersReached);
       session_.messages.show();
       return false;
     }
-    auto spec = field(15, "Enter Family Name   ", true);
+    auto spec = field(15, sys::Prompt::EnterFamilyName, true);
     auto result = editor_.edit(spec, family_);
     if (result.key == key::AltE) EndOnAltE(session_);
     if (result.escaped()) return false;

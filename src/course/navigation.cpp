@@ -1,7 +1,7 @@
 #include "course/navigation.h"
 
 #include "course/analysis.h"
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace course {
 
@@ -58,7 +58,7 @@ sys::LessonIndex BuildLessonIndex(const sys::StoredText& text) {
   sys::LessonIndex index;
   int lesson = 0, exercise = 0;
   for (int n = 1; n <= text.lineCount() && index.entries.size() < kMaxIndexEntries; ++n) {
-    std::string line = editor::StoredLineText(text, n);
+    std::string line = sys::StoredLineText(text, n);
     if (line.size() < 5 || line.front() != '.') continue;
     std::string_view word = std::string_view(line).substr(1, 4);
     std::string entry;

@@ -74,13 +74,13 @@ bool StartExerciseReport(sys::Session& session) {
   }
   const sys::ExerciseLine* line = session.course.current();
   const sys::Configuration& config = session.config;
-  printer.reportTitle = config.prompt("TYPING EXERCISE: Course ") + session.course.name +
-                        config.prompt(": Lesson #") + std::to_string(line ? line->lesson : 0) +
-                        config.prompt(", Exercise #") + std::to_string(line ? line->exercise : 0);
+  printer.reportTitle = config.prompt(sys::Prompt::TypingExerciseCourse) + session.course.name +
+                        config.prompt(sys::Prompt::LessonNumberLabel) + std::to_string(line ? line->lesson : 0) +
+                        config.prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(line ? line->exercise : 0);
   printer.PageSetup(session.calendar.dateLine);
   printer.PageHeader();
   printer.PrintLine({});
-  printer.PrintLine(config.prompt("Student: ") + StudentFullName(session.student.header));
+  printer.PrintLine(config.prompt(sys::Prompt::StudentLabel) + StudentFullName(session.student.header));
   printer.PrintLine({});
   return true;
 }

@@ -55,8 +55,8 @@ std::optional<std::string> PickFileName(sys::Session& session, const std::string
   spec.colours.normal = colour(sys::colour::Window);
   spec.colours.frame = colour(sys::colour::Border);
   spec.colours.selected = colour(sys::colour::Select);
-  spec.colours.altNormal = colour(5);    // "AltNrm"
-  spec.colours.altSelected = colour(6);  // "AltHi "
+  spec.colours.altNormal = colour(sys::colour::directory_pick_slot::AltNormal);
+  spec.colours.altSelected = colour(sys::colour::directory_pick_slot::AltHilite);
   platform::InputHooks input;
   InstallInputHooks(session, input);
   auto result = platform::pickFromDirectory(session.screen, session.windows, folder + mask, spec,

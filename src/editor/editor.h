@@ -1,6 +1,3 @@
-// The text store and editor library. So far: the text file store, which
-// holds text files of up to 65520 bytes by line in memory (text_store.h); the
-// course text lives in its slot 1.
+// The word processor library. Text files themselves are held by the text
+// store of the system library (system/text_store.h).
 #pragma once
-
-#include "editor/text_store.h"

@@ -4,27 +4,27 @@ namespace exercise {
 
 std::string TitleLine(std::string_view courseName, int lesson, int exercise, int line,
                       const PromptLookup& prompt) {
-  return std::string(courseName) + prompt(": Lesson #") + std::to_string(lesson) +
-         prompt(", Exercise #") + std::to_string(exercise) + prompt(", Line #") +
+  return std::string(courseName) + prompt(sys::Prompt::LessonNumberLabel) + std::to_string(lesson) +
+         prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(exercise) + prompt(sys::Prompt::LineNumberLabel) +
          std::to_string(line);
 }
 
-std::string_view StatusPrompt(StatusSituation situation) {
+sys::Prompt StatusPrompt(StatusSituation situation) {
   switch (situation) {
     case StatusSituation::Menu:
-      return " Select Function or Press ESC or F10 to leave menu ";
+      return sys::Prompt::StatusMenu;
     case StatusSituation::Exercise:
-      return "Press F1 for HELP, ESC to STOP exercise, F10 for MENU, Alt-E to EXIT ";
+      return sys::Prompt::StatusExercise;
     case StatusSituation::Idle:
       break;
   }
-  return "Press F1 for HELP, F9 to DO exercise, F10 for MENU, Alt-E to EXIT ";
+  return sys::Prompt::StatusIdle;
 }
 
 std::string PassageModeRow(UnitKind kind, bool returnNeeded, const PromptLookup& prompt) {
   if (kind != UnitKind::Continuous && kind != UnitKind::Proof) return {};
-  return prompt(returnNeeded ? "You must use the RETURN key                  "
-                             : "WORD PROCESSING Mode - RETURN key is optional");
+  return prompt(returnNeeded ? sys::Prompt::MustUseReturn
+                             : sys::Prompt::WordProcessingMode);
 }
 
 namespace {
@@ -36,19 +36,19 @@ std::string_view Trimmed(std::string_view s) {
 }  // namespace
 
 std::string AttemptsRow(std::string_view givenName, int attempts, const PromptLookup& prompt) {
-  return std::string(Trimmed(givenName)) + ", " + prompt("You have had ") +
-         std::to_string(attempts) + prompt(attempts == 1 ? " go" : " goes") +
-         prompt(" at this exercise");
+  return std::string(Trimmed(givenName)) + ", " + prompt(sys::Prompt::YouHaveHad) +
+         std::to_string(attempts) + prompt(attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes) +
+         prompt(sys::Prompt::AtThisExercise);
 }
 
 std::string RequirementRow(UnitKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
                            const PromptLookup& prompt) {
   if (kind != UnitKind::Lines && kind != UnitKind::PlainLines) return {};
-  std::string row = prompt("Do this line ") + std::to_string(repetitions) + prompt(" times ");
+  std::string row = prompt(sys::Prompt::DoThisLine) + std::to_string(repetitions) + prompt(sys::Prompt::Times);
   if (kind == UnitKind::PlainLines) return row;
-  if (requiredAccuracy > 0) row += prompt("with ") + std::to_string(requiredAccuracy) + prompt("% accuracy");
+  if (requiredAccuracy > 0) row += prompt(sys::Prompt::With) + std::to_string(requiredAccuracy) + prompt(sys::Prompt::PercentAccuracy);
   if (requiredWpm > 0)
-    row += prompt(requiredAccuracy > 0 ? " and " : "with ") + std::to_string(requiredWpm) + prompt(" WPM");
+    row += prompt(requiredAccuracy > 0 ? sys::Prompt::And : sys::Prompt::With) + std::to_string(requiredWpm) + prompt(sys::Prompt::Wpm);
   return row;
 }
 

@@ -19,8 +19,8 @@ std::string TitleLine(std::string_view courseName, int lesson, int exercise, int
                       const PromptLookup& prompt);
 
 enum class StatusSituation { Menu, Exercise, Idle };
-// The shipped text of the bottom frame line after a command.
-std::string_view StatusPrompt(StatusSituation situation);
+// The prompt of the bottom frame line after a command.
+sys::Prompt StatusPrompt(StatusSituation situation);
 
 // Row 1 of the header, for passages only (empty for drills).
 std::string PassageModeRow(UnitKind kind, bool returnNeeded, const PromptLookup& prompt);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace exercise {
 
@@ -25,13 +25,13 @@ void DrawFrameLines(sys::Session& session, std::string_view bottom) {
   platform::Attr select = session.config.colour(MainDisplay, sys::colour::Select);
   if (!bottom.empty()) session.screen.writeString(r.y2, r.x1 + 2, bottom, select);
   if (session.flags.fullScreenMode)
-    session.screen.writeString(r.y1, r.x2 - 6, session.config.prompt("FULL "), select);
+    session.screen.writeString(r.y1, r.x2 - 6, session.config.prompt(sys::Prompt::FullMark), select);
 }
 
 }  // namespace
 
 PromptLookup PromptsOf(const sys::Session& session) {
-  return [&session](std::string_view shipped) { return session.config.prompt(shipped); };
+  return [&session](sys::Prompt entry) { return session.config.prompt(entry); };
 }
 
 std::string CurrentTitleLine(const sys::Session& session) {
@@ -47,11 +47,11 @@ void ShowStatusLine(sys::Session& session) {
 }
 
 void ShowExerciseStatus(sys::Session& session) {
-  DrawFrameLines(session, session.config.prompt("Press F1 for HELP, ESC to STOP exercise "));
+  DrawFrameLines(session, session.config.prompt(sys::Prompt::StatusStopExercise));
 }
 
 void ShowContinuePrompt(sys::Session& session) {
-  DrawFrameLines(session, session.config.prompt("Press F1 for HELP, Any Other Key to CONTINUE"));
+  DrawFrameLines(session, session.config.prompt(sys::Prompt::StatusContinue));
   session.screen.delay(200);
   session.screen.flushKeys();
   session.ReadKeyWithHelp();
@@ -73,7 +73,7 @@ std::optional<std::string> CurrentLineText(const sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line) return std::nullopt;
   std::string text;
-  if (!editor::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text))
+  if (!sys::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text))
     return std::nullopt;
   return text;
 }
@@ -108,7 +108,7 @@ void ShowExerciseHeader(sys::Session& session) {
     text->resize(std::min<std::size_t>(text->size(), std::size_t(inside.width())));
     screen.writeString(inside.y1 + 4, inside.x1, *text, screen.textAttr());
   } else {
-    screen.writeLine(prompt("Line not found"));
+    screen.writeLine(prompt(sys::Prompt::LineNotFound));
   }
 }
 

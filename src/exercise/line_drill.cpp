@@ -6,7 +6,7 @@
 #include "course/student_file.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_judge.h"
-#include "exercise/stopwatch.h"
+#include "system/stopwatch.h"
 #include "keyboard/keyboard.h"
 
 namespace exercise {
@@ -74,11 +74,11 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
   const bool keyboardVisible = session.flags.keyboardShown && !session.flags.fullScreenMode;
   const bool lightNext = keyboardVisible && settings.highlightNext;
   const platform::Attr right = session.config.colour(MainDisplay, sys::colour::Window);
-  const platform::Attr wrong = session.config.colour(MainDisplay, 5);  // "Hilite"
+  const platform::Attr wrong = session.config.colour(MainDisplay, sys::colour::main_display_slot::Hilite);
   keyboard::KeyPainter painter = keyboard::Keys(session, keys);
   DrillRows rows(screen, ExerciseInside(session), right);
 
-  ExerciseClock clock(screen.clock());
+  sys::ExerciseClock clock(screen.clock());
   LineJudge judge(*text, std::max<int>(line->repetitions, 1), settings.continueOnWrongKey, clock);
   std::string lit;  // keys lit or marked on the keyboard, restored after the next key
   while (judge.typing()) {
@@ -109,7 +109,7 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
     }
     if (j.moved) rows.caret(j.column, ' ');
     if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
-    if (j.beep) ErrorBeep(screen, settings);
+    if (j.beep) sys::ErrorBeep(screen, settings);
   }
   KeepTypedLines(session, judge);
 

@@ -10,7 +10,7 @@ bool printable(std::uint8_t ch) { return ch >= 32 && ch <= 126; }
 }  // namespace
 
 LineJudge::LineJudge(std::string_view lineText, int repetitions, bool continueOnWrongKey,
-                     ExerciseClock& clock)
+                     sys::ExerciseClock& clock)
     : text_(std::string(lineText) + ' '),
       repetitions_(std::max(repetitions, 1)),
       continueOnWrongKey_(continueOnWrongKey),

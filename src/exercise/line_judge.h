@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "exercise/stopwatch.h"
+#include "system/stopwatch.h"
 #include "platform/keys.h"
 
 namespace exercise {
@@ -41,7 +41,7 @@ class LineJudge {
  public:
   // lineText is the line without the separator blank; repetitions at least 1.
   LineJudge(std::string_view lineText, int repetitions, bool continueOnWrongKey,
-            ExerciseClock& clock);
+            sys::ExerciseClock& clock);
 
   // True while the run still expects keys (not finished, not stopped by ESC).
   bool typing() const { return !finished_ && !stopped_; }
@@ -75,7 +75,7 @@ class LineJudge {
   std::string text_;  // the line with the separator blank appended
   int repetitions_;
   bool continueOnWrongKey_;
-  ExerciseClock& clock_;
+  sys::ExerciseClock& clock_;
 
   int repetition_ = 1;
   int position_ = 1;

@@ -5,23 +5,6 @@
 
 namespace exercise {
 
-std::int64_t WordsPerMinute(std::int64_t characters, std::int32_t seconds) {
-  if (seconds <= 0) return 0;
-  return characters * 12 / seconds;
-}
-
-std::int64_t FastestWordsPerMinute(std::int32_t fastestGroup) {
-  if (fastestGroup < 1) return 0;
-  return 6000 / fastestGroup;
-}
-
-std::uint8_t StoredSpeed(std::int64_t wpm) { return std::uint8_t(std::clamp<std::int64_t>(wpm, 0, 255)); }
-
-int LineAccuracy(std::int64_t characters, std::int64_t mistakes) {
-  if (characters <= 0) return mistakes > 0 ? 0 : 100;
-  return int((characters - mistakes) * 100 / characters);
-}
-
 std::int16_t SaturatedAdd16(std::int16_t total, std::int64_t add) {
   constexpr std::int64_t top = std::numeric_limits<std::int16_t>::max();
   return std::int16_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
@@ -41,8 +24,8 @@ namespace {
 class ResultsText {
  public:
   explicit ResultsText(const PromptLookup& prompt) : prompt_(prompt) {}
-  ResultsText& p(std::string_view shipped) {
-    row_ += prompt_(shipped);
+  ResultsText& p(sys::Prompt entry) {
+    row_ += prompt_(entry);
     return *this;
   }
   ResultsText& n(std::int64_t value) {
@@ -78,13 +61,13 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
 
   r.attempts = SaturatedAdd16(r.attempts, 1);
   r.lastSeconds = run.seconds;
-  r.fastestWpm = StoredSpeed(FastestWordsPerMinute(run.fastestGroup));
+  r.fastestWpm = sys::StoredSpeed(sys::FastestWordsPerMinute(run.fastestGroup));
 
   ResultsText text(prompt);
-  text.p("You have had ").n(r.attempts).p(r.attempts == 1 ? " go" : " goes").p(" at this line").end();
-  text.p("There were ").n(c).p(" characters typed.").end();
-  text.p("You took ").n(run.seconds).p(" seconds").end();
-  if (req.requiredAccuracy > 0) text.p("You had  ").n(run.mistakes).p(" Mistakes").end();
+  text.p(sys::Prompt::YouHaveHad).n(r.attempts).p(r.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes).p(sys::Prompt::AtThisLine).end();
+  text.p(sys::Prompt::ThereWere).n(c).p(sys::Prompt::CharactersTyped).end();
+  text.p(sys::Prompt::YouTook).n(run.seconds).p(sys::Prompt::Seconds).end();
+  if (req.requiredAccuracy > 0) text.p(sys::Prompt::YouHad).n(run.mistakes).p(sys::Prompt::Mistakes).end();
   text.end();
 
   r.lastDate = std::string(today);
@@ -92,25 +75,25 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   r.totalCharacters = SaturatedAdd16(r.totalCharacters, c);
   r.totalSeconds = SaturatedAdd32(r.totalSeconds, r.lastSeconds);
   r.totalMistakes = SaturatedAdd16(r.totalMistakes, r.lastMistakes);
-  r.lastWpm = StoredSpeed(WordsPerMinute(c, run.seconds));
-  out.accuracy = LineAccuracy(c, run.mistakes);
+  r.lastWpm = sys::StoredSpeed(sys::WordsPerMinute(c, run.seconds));
+  out.accuracy = sys::LineAccuracy(c, run.mistakes);
 
   if (req.requiredWpm > 0) {
-    text.p("Your speed was ").n(r.lastWpm).p(" WPM and accuracy was ").n(out.accuracy).lit("%").end();
+    text.p(sys::Prompt::YourSpeedWas).n(r.lastWpm).p(sys::Prompt::WpmAndAccuracyWas).n(out.accuracy).lit("%").end();
     if (req.kind == LineKind::Lines) {
-      text.p("Required speed ").n(req.requiredWpm).p(" WPM and accuracy is ").n(req.requiredAccuracy).lit("%").end();
-      if (r.fastestWpm > 0) text.p("Your fastest speed was ").n(r.fastestWpm).p(" WPM").end();
+      text.p(sys::Prompt::RequiredSpeed).n(req.requiredWpm).p(sys::Prompt::WpmAndAccuracyIs).n(req.requiredAccuracy).lit("%").end();
+      if (r.fastestWpm > 0) text.p(sys::Prompt::YourFastestSpeedWas).n(r.fastestWpm).p(sys::Prompt::Wpm).end();
     }
     text.end();
   }
 
   if (req.kind == LineKind::PlainLines) {
     out.completed = true;
-    text.p("You have completed this line").end();
+    text.p(sys::Prompt::HaveCompletedLine).end();
   } else {
     bool bothRequired = req.requiredAccuracy > 0 && req.requiredWpm > 0;
     out.completed = !(bothRequired && (out.accuracy < req.requiredAccuracy || r.lastWpm < req.requiredWpm));
-    if (out.completed && bothRequired) text.p("You completed this line OK").end();
+    if (out.completed && bothRequired) text.p(sys::Prompt::CompletedLineOk).end();
   }
   r.completed = out.completed;
   out.text = text.take();

@@ -1,4 +1,4 @@
-// The results of a line drill: speed and accuracy from the raw counts, the
+// The results of a line drill: speed and accuracy (system/typing_speed.h), the
 // update of the line's progress record, the completion rule and the results
 // text. Plain functions over plain values; the exercise window shows the text.
 #pragma once
@@ -9,24 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "system/prompts.h"
 #include "system/student_model.h"
+#include "system/typing_speed.h"
 
 namespace exercise {
 
-// The shown text of a prompt, given its shipped text (prompts may be translated).
-using PromptLookup = std::function<std::string(std::string_view shipped)>;
-
-// Words per minute, a word being five characters: characters x 12 / seconds,
-// 0 for a run of 0 seconds.
-std::int64_t WordsPerMinute(std::int64_t characters, std::int32_t seconds);
-// The speed of the fastest group of five keystrokes timed in hundredths.
-std::int64_t FastestWordsPerMinute(std::int32_t fastestGroup);
-// Speeds are kept in one byte: anything faster than 255 is kept as 255.
-std::uint8_t StoredSpeed(std::int64_t wpm);
-// Percentage of the characters typed right, truncated toward zero; negative when
-// there were more mistakes than characters. A run of no characters is 100 %
-// without mistakes and 0 % with them.
-int LineAccuracy(std::int64_t characters, std::int64_t mistakes);
+// The shown text of a prompt-table entry (prompts may be translated).
+using PromptLookup = std::function<std::string(sys::Prompt entry)>;
 
 // A run updates the line's record in the student file as it stands.
 using RunRecord = sys::StudentRecord;

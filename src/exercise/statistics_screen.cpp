@@ -22,13 +22,13 @@ class StatisticsListing {
     sys::Session& s = session_;
     printing_ = sys::AskForPrinter(s);
     if (printing_) {
-      s.printer.reportTitle = prompt("FINGERLY STATISTICS: Course ") + s.course.name;
+      s.printer.reportTitle = prompt(sys::Prompt::StatisticsCourse) + s.course.name;
       s.printer.PageSetup(s.calendar.dateLine);
       s.printer.PageHeader();
       s.printer.PrintLine({});
     }
     const bool todayOnly =
-        sys::AskYesNo(s, prompt("Do you want to see results for Today's Work Only (Y/N)? "));
+        sys::AskYesNo(s, prompt(sys::Prompt::TodaysWorkOnly));
     s.screen.setCursorShape(platform::CursorShape::Hidden);
     startScreen();
     if (printing_) printDetailsHeader();
@@ -38,12 +38,12 @@ class StatisticsListing {
   }
 
  private:
-  const std::string& prompt(std::string_view shipped) const { return session_.config.prompt(shipped); }
+  const std::string& prompt(sys::Prompt entry) const { return session_.config.prompt(entry); }
 
   void listRows(bool todayOnly) {
     sys::Session& s = session_;
     if (!s.student.hasCourse()) return;
-    const std::string mark = prompt("Comptd");
+    const std::string mark = prompt(sys::Prompt::CompletedColumn);
     const std::vector<sys::StudentRecord>& records = s.student.current().records;
     for (const sys::StudentRecord& record : records) {
       if (s.screen.keyPressed() && s.ReadKeyWithHelp() == platform::key::Esc) return;
@@ -79,8 +79,8 @@ class StatisticsListing {
     platform::Screen& screen = session_.screen;
     SelectExerciseTextWindow(session_);
     screen.clearWindow();
-    screen.writeLine(prompt(kHeaderLast));
-    screen.writeLine(prompt(kHeaderColumns));
+    screen.writeLine(prompt(sys::Prompt::StatisticsGroupHeading));
+    screen.writeLine(prompt(sys::Prompt::StatisticsColumnHeading));
     screen.writeLine();
     screenRows_ = 1;
   }
@@ -88,18 +88,13 @@ class StatisticsListing {
   void printDetailsHeader() {
     sys::Session& s = session_;
     sys::ReportPrinter& printer = s.printer;
-    printer.PrintLine(prompt("Details for  ") + course::StudentFullName(s.student.header) +
-                      prompt("  produced ") + s.calendar.dateLine);
+    printer.PrintLine(prompt(sys::Prompt::DetailsFor) + course::StudentFullName(s.student.header) +
+                      prompt(sys::Prompt::Produced) + s.calendar.dateLine);
     printer.PrintLine({});
-    printer.PrintLine(prompt(kHeaderLast));
-    printer.PrintLine(prompt(kHeaderColumns));
+    printer.PrintLine(prompt(sys::Prompt::StatisticsGroupHeading));
+    printer.PrintLine(prompt(sys::Prompt::StatisticsColumnHeading));
     printedRows_ = 1;
   }
-
-  static constexpr std::string_view kHeaderLast =
-      "                                    Last attempt     Averages all attempts";
-  static constexpr std::string_view kHeaderColumns =
-      "  Lssn Exer Line Attpts  Date       WPM   Mstk   Peak    WPM   Mstk  Comptd";
 
   sys::Session& session_;
   bool printing_ = false;

@@ -43,8 +43,8 @@ KeyColours KeyColoursOf(const sys::Configuration& config) {
   KeyColours colours;
   colours.ordinary = config.colour(KeyBoard, Window);
   colours.lit = config.colour(KeyBoard, Select);
-  colours.homeRow = config.colour(KeyBoard, 5);
-  colours.marked = config.colour(KeyBoard, 6);
+  colours.homeRow = config.colour(KeyBoard, keyboard_slot::HomeKey);
+  colours.marked = config.colour(KeyBoard, keyboard_slot::Marked);
   return colours;
 }
 

@@ -75,6 +75,8 @@ class KeyDecoder {
 
   // The next "CSI row;col R" is a cursor position report, not Shift-F3.
   void expectCursorReport() { ++cursorReportsExpected_; }
+  // The reports still expected will not come (the terminal answered a later query first).
+  void forgetCursorReports() { cursorReportsExpected_ = 0; }
   // The kitty protocol is on: every key report carries the whole modifier state.
   void setKittyActive(bool on) { kittyActive_ = on; }
 

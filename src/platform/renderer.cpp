@@ -209,8 +209,10 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
 std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
   wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false};
-  for (int row = 1; row <= kScreenRows; ++row)
-    for (int col = 1; col <= kScreenCols; ++col) putCell(out, wire_, row, col, cells);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const Run whole{row, 1, kScreenCols};
+    for (int col = 1; col <= kScreenCols;) col += putStretch(out, wire_, whole, col, cells);
+  }
   if (cursor.shape == CursorShape::Hidden) out += "\x1b[?25l";
   showCursor(out, wire_, cursor, cells);
   shown_ = cells;
@@ -222,8 +224,7 @@ std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
                            const CursorState& cursor, Wire& wire) const {
   std::string out;
   for (const Run& run : runs)
-    for (int col = run.first; col <= run.last; ++col)
-      putCell(out, wire, run.row, col, cells);
+    for (int col = run.first; col <= run.last;) col += putStretch(out, wire, run, col, cells);
   showCursor(out, wire, cursor, cells);
   return out;
 }
@@ -247,6 +248,49 @@ std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const 
     wire.attr = cells[cellIndex(next->row, next->last)].attr;
   }
   return runs;
+}
+
+int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col, const CellGrid& cells) const {
+  const Cell cell = cells[cellIndex(run.row, col)];
+  int count = 1;
+  while (col + count <= run.last && cells[cellIndex(run.row, col + count)] == cell) ++count;
+  if (count == 1) {
+    putCell(out, wire, run.row, col, cells);
+    return 1;
+  }
+  moveTo(out, wire, run.row, col, cells);
+  out += penBytes(wire.attr, cell.attr);
+  wire.attr = cell.attr;
+  const int last = col + count - 1;
+  const std::string& glyph = cp437ToUtf8(cell.ch);
+  std::string best;
+  for (int i = 0; i < count; ++i) best += glyph;
+  bool cursorStays = false;
+  if (options_.repeatChars) keepShorter(best, glyph + csi(number(count - 1), 'b'));
+  if (options_.eraseChars && erasable(cell)) {
+    // An erase leaves the cursor where it was: the cells after it in the run
+    // need a move first.
+    std::string erase = last == kScreenCols ? std::string("[K") : csi(number(count), 'X');
+    std::size_t cost = erase.size() + (last < run.last ? steps(count, 'C').size() : 0);
+    if (cost < best.size()) {
+      best = std::move(erase);
+      cursorStays = true;
+    }
+  }
+  out += best;
+  // After the last column the terminal holds the cursor there, waiting to wrap.
+  if (!cursorStays) wire.col = last < kScreenCols ? last + 1 : 0;
+  return count;
+}
+
+bool Renderer::erasable(Cell cell) const {
+  // A blank shows only its background; blink stays out, as the Linux console
+  // shows it as a bright background.
+  if (cp437ToUnicode(cell.ch) != U' ' || (cell.attr & 0x80)) return false;
+  if (options_.mode != ColourMode::Monochrome) return true;
+  // An erase takes neither reverse nor underline.
+  int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
+  return bg == 0 && (fg & 7) != 1;
 }
 
 void Renderer::putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {

@@ -34,6 +34,12 @@ struct RendererOptions {
   ColourMode mode = ColourMode::Ansi16;
   // DECSCUSR for the cursor shapes; off where the terminal would show it as text.
   bool cursorShapes = true;
+  // REP (CSI n b) repeats the character just written; only for a terminal that
+  // has shown that it does (an unknown REP would be dropped, leaving cells out).
+  bool repeatChars = false;
+  // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background colour
+  // (background colour erase); without it they would blank in the default colour.
+  bool eraseChars = false;
 };
 
 class Renderer {
@@ -48,6 +54,8 @@ class Renderer {
   // the next render repaints everything.
   void invalidate() { valid_ = false; }
   const RendererOptions& options() const { return options_; }
+  // Learnt later, as the terminal answers a probe: takes effect from the next frame.
+  void setRepeatChars(bool on) { options_.repeatChars = on; }
   const CellGrid& shown() const { return shown_; }
 
  private:
@@ -73,6 +81,11 @@ class Renderer {
                    Wire& wire) const;
   // The runs reordered so that each comes next whose move and pen change cost least.
   std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const;
+  // Sends the cells of run from col on that repeat the cell at col (at least
+  // that one), by the cheapest way the terminal takes; returns how many.
+  int putStretch(std::string& out, Wire& wire, const Run& run, int col, const CellGrid& cells) const;
+  // Whether ECH or EL leave the cell exactly as writing it would.
+  bool erasable(Cell cell) const;
   void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
   void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
   // The shortest bytes that take the cursor from where it is to row, col:

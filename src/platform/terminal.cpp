@@ -157,6 +157,14 @@ ColourMode colourModeFromEnvironment(const char* noColor, const char* colorTerm,
   return ColourMode::Ansi16;
 }
 
+bool eraseKeepsBackground(const char* term, const char* tmux) {
+  if (!term) return false;
+  for (const char* prefix : {"xterm", "vte", "gnome", "kitty", "foot", "tmux"})
+    if (startsWith(term, prefix)) return true;
+  if (std::strcmp(term, "linux") == 0) return true;
+  return startsWith(term, "screen") && tmux && *tmux;
+}
+
 TerminalDialect dialectOfTerm(const char* term) {
   return startsWith(term, "rxvt") ? TerminalDialect::Rxvt : TerminalDialect::Standard;
 }
@@ -187,7 +195,9 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, int fd)
   ColourMode mode = options.colourMode ? *options.colourMode
                                        : colourModeFromEnvironment(std::getenv("NO_COLOR"),
                                                                    std::getenv("COLORTERM"), term);
-  renderer_ = Renderer({mode, !(linuxConsole_ || linuxTerm)});
+  RendererOptions render{mode, !(linuxConsole_ || linuxTerm)};
+  render.eraseChars = eraseKeepsBackground(term, std::getenv("TMUX"));
+  renderer_ = Renderer(render);
   // The Linux console knows neither the kitty protocol nor its query.
   if (linuxConsole_ || linuxTerm) options_.queryKitty = false;
 }
@@ -223,10 +233,12 @@ bool TerminalBackend::enter(std::string* error) {
   gLeave.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   installHandlers();
   resume();
+  probeRepeat();
   // The answer to the kitty query comes whenever it comes; the device
   // attributes query behind it is answered by every terminal, so a terminal
   // that knows no kitty protocol just answers that.
   if (options_.queryKitty) writeAll("\x1b[?u\x1b[c");
+  awaitProbe();
   checkSize();
   return true;
 }
@@ -265,6 +277,28 @@ void TerminalBackend::resume() {
   writeAll(bytes);
   renderer_.invalidate();
   if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_));
+}
+
+void TerminalBackend::probeRepeat() {
+  // Nothing is on the alternate screen yet, and the first frame clears it.
+  writeAll("\x1b[H \x1b[b\x1b[6n");
+  decoder_.expectCursorReport();
+  repeatProbed_ = true;
+}
+
+void TerminalBackend::awaitProbe() {
+  // The first frame is the largest: worth a short wait to send it with repeats.
+  constexpr int kLongestWaitMs = 200;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
+  while (repeatProbed_) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd fds{fd_, POLLIN, 0};
+    int ready = poll(&fds, 1, int(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    readInput();
+  }
 }
 
 void TerminalBackend::writeAll(std::string_view bytes) {
@@ -406,8 +440,15 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
           writeAll(kKittyPush);
         }
         break;
-      case DecodedEvent::Kind::DeviceAttributes:
       case DecodedEvent::Kind::CursorPosition:
+        if (repeatProbed_) renderer_.setRepeatChars(e.row == 1 && e.col == 3);
+        repeatProbed_ = false;
+        break;
+      case DecodedEvent::Kind::DeviceAttributes:
+        // Answers come in the order asked: a terminal that answers this but
+        // not the probe before it knows no cursor reports.
+        if (repeatProbed_) decoder_.forgetCursorReports();
+        repeatProbed_ = false;
         break;
     }
   }

@@ -33,6 +33,12 @@ struct TerminalOptions {
 // colour; TERM with 256color: 256; TERM empty, dumb or a VT100-style
 // terminal: monochrome; otherwise the 16 ANSI colours. Null pointers are unset.
 ColourMode colourModeFromEnvironment(const char* noColor, const char* colorTerm, const char* term);
+// Whether the terminal TERM names blanks cells in the pen's background colour
+// when it erases (ECH, EL): xterm and the terminals that follow it (VTE,
+// kitty, foot), tmux (also under TERM=screen, known by TMUX) and the Linux
+// console. GNU screen erases in the default colour; unknown terminals are
+// not trusted. Null pointers are unset.
+bool eraseKeepsBackground(const char* term, const char* tmux);
 // The dialect of function keys that TERM names.
 TerminalDialect dialectOfTerm(const char* term);
 
@@ -76,6 +82,11 @@ class TerminalBackend final : public Backend {
   void checkSize();
   void showTooSmall();
   void readInput();
+  // Writes a blank and a REP of it at the top left and asks where the cursor
+  // went: the answer (column 3) says that the terminal repeats.
+  void probeRepeat();
+  // Reads input (keys are queued) until the probe is answered, for a short while.
+  void awaitProbe();
 
   TerminalOptions options_;
   int fd_;
@@ -93,6 +104,7 @@ class TerminalBackend final : public Backend {
   bool mouseOn_ = false;
   bool linuxConsole_ = false;
   bool suspended_ = false;
+  bool repeatProbed_ = false;  // the probe's answer is still due
   int soundHz_ = 0;
 };
 

@@ -15,6 +15,8 @@ namespace shell {
 namespace {
 
 namespace key = platform::key;
+namespace command = sys::command;
+namespace help = sys::help_context;
 
 struct CommandKey {
   platform::KeyWord key;
@@ -48,23 +50,23 @@ struct CommandHelp {
 };
 
 constexpr std::array<CommandHelp, 18> kHelpContexts{{
-    {command::Do, 15},
-    {command::Display, 13},
-    {command::NewCourse, 5},
-    {command::Statistics, 14},
-    {command::Editor, 20},
-    {command::OperatingSystem, 17},
-    {command::GoTo, 6},
-    {command::LessonIndex, 7},
-    {command::BasicDefaults, 8},
-    {command::ModifyKeys, 10},
-    {command::DisplayShiftedKeys, 11},
-    {command::TestSpecialKeys, 12},
-    {command::ColourSettings, 9},
-    {command::TranslatePrompts, 18},
-    {command::MakeHelpFile, 19},
-    {command::SaveToFingerly, 16},
-    {command::RestoreDefaults, 22},
+    {command::Do, help::Do},
+    {command::Display, help::Display},
+    {command::NewCourse, help::NewCourse},
+    {command::Statistics, help::Statistics},
+    {command::Editor, help::Editor},
+    {command::OperatingSystem, help::OperatingSystem},
+    {command::GoTo, help::GoTo},
+    {command::LessonIndex, help::LessonIndex},
+    {command::BasicDefaults, help::BasicDefaults},
+    {command::ModifyKeys, help::ModifyKeys},
+    {command::DisplayShiftedKeys, help::DisplayShiftedKeys},
+    {command::TestSpecialKeys, help::TestSpecialKeys},
+    {command::ColourSettings, help::ColourSettings},
+    {command::TranslatePrompts, help::TranslatePrompts},
+    {command::MakeHelpFile, help::MakeHelpFile},
+    {command::SaveToFingerly, help::SaveToFingerly},
+    {command::RestoreDefaults, help::RestoreDefaults},
     {command::Help, -1},
 }};
 
@@ -166,7 +168,7 @@ void CommandLoop::readMenuCommand() {
 void CommandLoop::readKeyCommand() {
   platform::KeyWord k = session_.screen.readKey();
   if (k == key::Return) {
-    if (session_.lastCommand != 0) dispatch(int(session_.lastCommand));
+    if (session_.lastCommand != command::None) dispatch(int(session_.lastCommand));
   } else if (!platform::isExtended(k)) {
     // Character keys issue no command.
   } else if (k == key::F10) {
@@ -180,7 +182,7 @@ void CommandLoop::readKeyCommand() {
 // moves below or back up to the menu bar's rows.
 void CommandLoop::toggleMenu() {
   sys::Session& s = session_;
-  s.lastCommand = 0;
+  s.lastCommand = command::None;
   s.screen.copyDisplayToCopy();
   s.screen.writeToCopy(true);
   if (s.flags.menuShown && eraseMenu_) eraseMenu_(true);
@@ -235,9 +237,9 @@ void CommandLoop::toggleKeyboardAndInstructions() {
   } else {
     s.flags.keyboardShown = false;
     if (!s.flags.instructionsAtTop && !s.flags.menuShown)
-      windows.moveTo(*s.main.instructions, 2, 12);
+      sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
     else if (s.flags.instructionsAtTop && s.flags.menuShown)
-      windows.moveTo(*s.main.instructions, 5, 12);
+      sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
     else
       windows.bringToTop(*s.main.instructions);
   }
@@ -256,7 +258,7 @@ void shutDown(sys::Session& session) {
   screen.setWindow(platform::kFullScreen);
   screen.clearWindow();
   screen.writeLine();
-  screen.write(session.config.prompt("Thanks for using FINGERLY"));
+  screen.write(session.config.prompt(sys::Prompt::ThanksForUsing));
   screen.writeLine();
   screen.writeLine();
   screen.present();

@@ -10,6 +10,7 @@
 
 #include "platform/keys.h"
 #include "platform/menu.h"
+#include "system/command_ids.h"
 
 namespace sys {
 class Session;
@@ -19,18 +20,6 @@ struct KeyboardState;
 }
 
 namespace shell {
-
-// Command ids, as the menu items carry them.
-namespace command {
-inline constexpr int Do = 1, Help = 4, Exit = 5, Display = 11, FullScreen = 12,
-                     KeyboardOrInstructions = 13, NewCourse = 14, Statistics = 15, Editor = 16,
-                     OperatingSystem = 17, Prior = 21, Next = 22, First = 23, Last = 24,
-                     GoTo = 25, LessonIndex = 26, BasicDefaults = 31, ModifyKeys = 32,
-                     DisplayShiftedKeys = 33, TestSpecialKeys = 34, ColourSettings = 35,
-                     TranslatePrompts = 36, MakeHelpFile = 37, SaveToFingerly = 38,
-                     RestoreDefaults = 39, ScrollDown = 61, PageDown = 62, ScrollUp = 63,
-                     PageUp = 64;
-}
 
 // The id a key issues while the menu is hidden (0: none).
 int commandForKey(platform::KeyWord key);

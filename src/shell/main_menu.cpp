@@ -11,6 +11,7 @@ namespace {
 using platform::MenuLevelStyle;
 using platform::MenuOrientation;
 namespace key = platform::key;
+namespace command = sys::command;
 
 enum class Level { Bar, Move, Utilities, Configure };
 
@@ -19,68 +20,63 @@ constexpr int kMoveId = 2, kConfigureId = 3, kUtilitiesId = 6;
 
 struct ItemSpec {
   Level level;
-  std::string_view label;
+  sys::Prompt label;
   int position;
   int hotKey;  // 1-based index of the hot-key letter in the label
   int id;
-  std::string_view help;
+  sys::Prompt help;
   bool supervisorOnly = false;
 };
 
-// The menu's labels are the prompt entries from here on; "Translate Prompts"
-// also ships earlier as the translation window's title.
-constexpr int kFirstMenuLabelEntry = 190;
-
 // In building order; a bar item that opens a submenu is followed by its items.
 constexpr ItemSpec kItems[] = {
-    {Level::Bar, "Do (F9)", 2, 1, command::Do, "Start the Exercise"},
-    {Level::Bar, "Move", 14, 1, kMoveId, "Control to movement to difference exercises"},
-    {Level::Move, "Prior (F3)", 1, 1, command::Prior, "Move to Previous Exercise"},
-    {Level::Move, "Next (F4)", 2, 1, command::Next, "Move to Next Exercise"},
-    {Level::Move, "First (Alt-F3)", 3, 1, command::First, "Move to First Exercise in Course"},
-    {Level::Move, "Last (Alt-F4)", 4, 1, command::Last, "Move to Last Exercise in Course"},
-    {Level::Move, "Go to (Alt-F2)", 5, 1, command::GoTo, "Go to selected Exercise in Course"},
-    {Level::Move, "Lesson Index (F2)", 6, 8, command::LessonIndex, "Choose Exercise from a Lesson Index"},
-    {Level::Bar, "Utilities", 24, 1, kUtilitiesId, "Additional Commands related to Exercises"},
-    {Level::Utilities, "Display (Alt-F9)", 1, 1, command::Display, "Display Results of Exercise Line"},
-    {Level::Utilities, "Type Fullscreen (F7)", 2, 1, command::FullScreen,
-     "Switch between full and half size display screens"},
-    {Level::Utilities, "Keybd or Instns (F8)", 3, 1, command::KeyboardOrInstructions,
-     "Switch between seeing keyboard and seeing instructions"},
-    {Level::Utilities, "New Course (F5)", 4, 1, command::NewCourse, "Change to a New or Different Course"},
-    {Level::Utilities, "Statistics (F6)", 5, 1, command::Statistics,
-     "Display and (optionally) Print Statistics for the Current Course"},
-    {Level::Utilities, "Editor (Alt-F5)", 6, 1, command::Editor,
-     "Word Processor to provide the opportunity to type any text"},
-    {Level::Utilities, "Operating System", 7, 1, command::OperatingSystem, "Enter the MSDOS Operating System"},
-    {Level::Bar, "Configure", 38, 1, kConfigureId, "Course Changes, Statistics and Configuration Routines"},
-    {Level::Configure, "Basic Defaults", 1, 1, command::BasicDefaults, "See and Modify Basic Fingerly Defaults"},
-    {Level::Configure, "Restore Defaults", 2, 1, command::RestoreDefaults,
-     "Restore Basic Defaults to their original values, except Key and Course"},
-    {Level::Configure, "Colour Settings", 3, 1, command::ColourSettings,
-     "Change the Colours associated with Fingerly (NOT for Monochrome)"},
-    {Level::Configure, "Modify Keys", 4, 1, command::ModifyKeys,
-     "Modify shifted key associated with displayed key", true},
-    {Level::Configure, "Display Shifted Keys", 5, 1, command::DisplayShiftedKeys,
-     "Display the Keyboard when the SHIFT key is pressed", true},
-    {Level::Configure, "Test Special Keys", 6, 1, command::TestSpecialKeys,
-     "Test to see if the special keys are registered to Fingerly", true},
-    {Level::Configure, "Translate Prompts", 7, 11, command::TranslatePrompts,
-     "Modify Program Prompts e.g. RETURN -> ENTER or New Language", true},
-    {Level::Configure, "Make Help File", 8, 6, command::MakeHelpFile,
-     "Make Binary Help File. Must be run after changes to FINGERLY.TXT", true},
-    {Level::Configure, "Save to Fingerly", 9, 9, command::SaveToFingerly,
-     "Save All Configurable Components to Fingerly", true},
-    {Level::Bar, "Help (F1)", 52, 1, command::Help, "Help Details"},
-    {Level::Bar, "Exit (Alt-E)", 66, 1, command::Exit, "Exit the Program"},
+    {Level::Bar, sys::Prompt::MenuDo, 2, 1, command::Do, sys::Prompt::MenuHelpDo},
+    {Level::Bar, sys::Prompt::MenuMove, 14, 1, kMoveId, sys::Prompt::MenuHelpMove},
+    {Level::Move, sys::Prompt::MenuPrior, 1, 1, command::Prior, sys::Prompt::MenuHelpPrior},
+    {Level::Move, sys::Prompt::MenuNext, 2, 1, command::Next, sys::Prompt::MenuHelpNext},
+    {Level::Move, sys::Prompt::MenuFirst, 3, 1, command::First, sys::Prompt::MenuHelpFirst},
+    {Level::Move, sys::Prompt::MenuLast, 4, 1, command::Last, sys::Prompt::MenuHelpLast},
+    {Level::Move, sys::Prompt::MenuGoTo, 5, 1, command::GoTo, sys::Prompt::MenuHelpGoTo},
+    {Level::Move, sys::Prompt::MenuLessonIndex, 6, 8, command::LessonIndex, sys::Prompt::MenuHelpLessonIndex},
+    {Level::Bar, sys::Prompt::MenuUtilities, 24, 1, kUtilitiesId, sys::Prompt::MenuHelpUtilities},
+    {Level::Utilities, sys::Prompt::MenuDisplay, 1, 1, command::Display, sys::Prompt::MenuHelpDisplay},
+    {Level::Utilities, sys::Prompt::MenuTypeFullscreen, 2, 1, command::FullScreen,
+     sys::Prompt::MenuHelpTypeFullscreen},
+    {Level::Utilities, sys::Prompt::MenuKeyboardOrInstructions, 3, 1, command::KeyboardOrInstructions,
+     sys::Prompt::MenuHelpKeyboardOrInstructions},
+    {Level::Utilities, sys::Prompt::MenuNewCourse, 4, 1, command::NewCourse, sys::Prompt::MenuHelpNewCourse},
+    {Level::Utilities, sys::Prompt::MenuStatistics, 5, 1, command::Statistics,
+     sys::Prompt::MenuHelpStatistics},
+    {Level::Utilities, sys::Prompt::MenuEditor, 6, 1, command::Editor,
+     sys::Prompt::MenuHelpEditor},
+    {Level::Utilities, sys::Prompt::MenuOperatingSystem, 7, 1, command::OperatingSystem, sys::Prompt::MenuHelpOperatingSystem},
+    {Level::Bar, sys::Prompt::MenuConfigure, 38, 1, kConfigureId, sys::Prompt::MenuHelpConfigure},
+    {Level::Configure, sys::Prompt::MenuBasicDefaults, 1, 1, command::BasicDefaults, sys::Prompt::MenuHelpBasicDefaults},
+    {Level::Configure, sys::Prompt::MenuRestoreDefaults, 2, 1, command::RestoreDefaults,
+     sys::Prompt::MenuHelpRestoreDefaults},
+    {Level::Configure, sys::Prompt::MenuColourSettings, 3, 1, command::ColourSettings,
+     sys::Prompt::MenuHelpColourSettings},
+    {Level::Configure, sys::Prompt::MenuModifyKeys, 4, 1, command::ModifyKeys,
+     sys::Prompt::MenuHelpModifyKeys, true},
+    {Level::Configure, sys::Prompt::MenuDisplayShiftedKeys, 5, 1, command::DisplayShiftedKeys,
+     sys::Prompt::MenuHelpDisplayShiftedKeys, true},
+    {Level::Configure, sys::Prompt::MenuTestSpecialKeys, 6, 1, command::TestSpecialKeys,
+     sys::Prompt::MenuHelpTestSpecialKeys, true},
+    {Level::Configure, sys::Prompt::MenuTranslatePrompts, 7, 11, command::TranslatePrompts,
+     sys::Prompt::MenuHelpMakeHelpFile, true},
+    {Level::Configure, sys::Prompt::MenuMakeHelpFile, 8, 6, command::MakeHelpFile,
+     sys::Prompt::MenuHelpTranslatePrompts, true},
+    {Level::Configure, sys::Prompt::MenuSaveToFingerly, 9, 9, command::SaveToFingerly,
+     sys::Prompt::MenuHelpSaveToFingerly, true},
+    {Level::Bar, sys::Prompt::MenuHelp, 52, 1, command::Help, sys::Prompt::MenuHelpHelp},
+    {Level::Bar, sys::Prompt::MenuExit, 66, 1, command::Exit, sys::Prompt::MenuHelpExit},
 };
 
 platform::MenuColours MenuColoursOf(const sys::Configuration& config) {
   using namespace sys::colour;
-  constexpr int kHelp = 5, kHilite = 6;
   return platform::MenuColours::fromSlots({config.colour(Menu, Border), config.colour(Menu, Title),
-                                           config.colour(Menu, Window), config.colour(Menu, kHilite),
-                                           config.colour(Menu, Select), config.colour(Menu, kHelp),
+                                           config.colour(Menu, Window), config.colour(Menu, menu_slot::Hilite),
+                                           config.colour(Menu, Select), config.colour(Menu, menu_slot::Help),
                                            0x07, 0x70});
 }
 
@@ -113,7 +109,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
   bar.left = 1;
   bar.top = 2;
   bar.frame = platform::kSingleFrame;
-  bar.header = config.prompt(" F i n g e r l y   M e n u ");
+  bar.header = config.prompt(sys::Prompt::MenuTitle);
   bar.colours = colours;
   bar.helpRow = 1;
 
@@ -126,7 +122,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
       if (item.level != Level::Bar) menu->beginSubmenu(SubmenuStyle(SubmenuLeft(item.level), colours));
       open = item.level;
     }
-    menu->addItem(config.prompt(item.label, kFirstMenuLabelEntry), item.position, item.hotKey, item.id, config.prompt(item.help));
+    menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id, config.prompt(item.help));
   }
   if (open != Level::Bar) menu->endSubmenu();
   menu->finish();

@@ -98,7 +98,7 @@ int runProgram(int argc, char** argv) {
     // The closing text is shown again on the normal screen, which the
     // terminal gets back when the program's screen comes down.
     bool orderlyEnd = !session.flags.running;
-    std::string farewell = session.config.prompt("Thanks for using FINGERLY");
+    std::string farewell = session.config.prompt(sys::Prompt::ThanksForUsing);
     terminal.reset();
     if (orderlyEnd) std::printf("\n%s\n\n", farewell.c_str());
     std::fflush(stdout);

@@ -73,10 +73,10 @@ bool runExercise(sys::Session& session, keyboard::KeyboardState& keyboard) {
     case sys::KindPlainLines:
       return exercise::RunLineDrill(session, keyboard);
     case sys::KindContinuous:
-      session.helpContext = 23;
+      session.helpContext = sys::help_context::ContinuousPassage;
       return false;  // the passage runner is not part of the program yet
     case sys::KindProof:
-      session.helpContext = 24;
+      session.helpContext = sys::help_context::ProofPassage;
       return false;
   }
   return false;
@@ -115,7 +115,7 @@ void DoExercise(sys::Session& session, keyboard::KeyboardState& keyboard) {
     Composing composing(session.screen);
     // The menu was closed: the instructions window goes back under the date line.
     if (!flags.instructionsAtTop) course::DrawInstructions(session, *session.main.instructions);
-    if (flags.fullScreenMode) windows.moveTo(*session.main.exercise, 2, 25);
+    if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
     flags.showInstructionsFirst = instructionsDue(session);
     if (flags.showInstructionsFirst) showInstructionsFirst(session, composing);
   }
@@ -124,7 +124,7 @@ void DoExercise(sys::Session& session, keyboard::KeyboardState& keyboard) {
   if (runExercise(session, keyboard)) markInstructionsSeen(session);
 
   Composing composing(session.screen);
-  if (flags.fullScreenMode) windows.moveTo(*session.main.exercise, 13, 25);
+  if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
   RedrawInstructions(session);
 }
 

@@ -72,7 +72,7 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
     dirs.course = given[1];
     dirs.program = given[2];
   } else if (!given.empty()) {
-    session.messages.text = session.config.prompt("Invalid Parameters");
+    session.messages.text = session.config.prompt(sys::Prompt::InvalidParameters);
     session.messages.show();
   }
   dirs.student = withSlash(dirs.student);
@@ -89,15 +89,15 @@ void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard)
   platform::Screen& screen = session.screen;
 
   session.main.instructions =
-      windows.create(windowSpec(config, sys::colour::Instruction, {1, 13, 80, 25}, true,
-                                config.prompt("Instructions ")));
+      windows.create(windowSpec(config, sys::colour::Instruction, sys::rows::fullWidth(sys::rows::Exercise), true,
+                                config.prompt(sys::Prompt::Instructions)));
   if (session.main.instructions) {
     windows.display(*session.main.instructions);
-    windows.moveTo(*session.main.instructions, 2, 12);
+    sys::rows::moveTo(windows, *session.main.instructions, sys::rows::Instructions);
   }
 
   session.main.keyboard =
-      windows.create(windowSpec(config, sys::colour::KeyBoard, {1, 1, 80, 12}, false, {}));
+      windows.create(windowSpec(config, sys::colour::KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
   keyboard::LoadKeyboard(session, keyboard);
@@ -107,10 +107,10 @@ void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard)
   writeDateLine(session);
 
   session.main.exercise =
-      windows.create(windowSpec(config, sys::colour::MainDisplay, {1, 2, 80, 25}, true, {}));
+      windows.create(windowSpec(config, sys::colour::MainDisplay, sys::rows::fullWidth(sys::rows::ExerciseFull), true, {}));
   if (!session.main.exercise) session.endProgram(0);
   windows.display(*session.main.exercise);
-  windows.moveTo(*session.main.exercise, 13, 25);
+  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
   screen.setTextAttr(config.colour(sys::colour::MainDisplay, Window));
 }
 
@@ -136,7 +136,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   if (screen.backend().mousePresent() && session.config.settings().useMouse)
     screen.setMouseEnabled(true);
   // 10. Help context; the help routine is installed by the help subsystem.
-  session.helpContext = 4;
+  session.helpContext = sys::help_context::StartUp;
   // 11. The help file comes with its subsystem.
   // 12-13. Log-on: the student file, the student's settings and course, and
   // supervisor mode.

@@ -36,7 +36,7 @@ void showVersionScreen(sys::Session& session) {
   screen.writeString(2, kTextColumn, titleRow(config.settings().versionText), text);
   for (int row = 3; row <= 6; ++row)
     screen.writeString(row, kTextColumn, std::string(std::size_t(width), ' '), text);
-  std::string keys = config.prompt(" Press F1 for Help,  Alt-E to Exit         ");
+  std::string keys = config.prompt(sys::Prompt::PressF1ForHelpAltEToExit);
   keys.resize(std::size_t(width), ' ');
   screen.writeString(7, kTextColumn, keys, text);
 }

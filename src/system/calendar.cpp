@@ -7,7 +7,6 @@
 namespace sys {
 namespace {
 
-constexpr int kAm = 140, kPm = 141, kJanuary = 142, kSunday = 154;
 
 std::string trimBlanks(const std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -27,10 +26,10 @@ std::string digits(int value, int width, char fill) {
 }  // namespace
 
 void Calendar::load(const Configuration& config) {
-  for (int m = 0; m < 12; ++m) names_.months[std::size_t(m)] = config.prompt(kJanuary + m);
-  for (int d = 0; d < 7; ++d) names_.days[std::size_t(d)] = config.prompt(kSunday + d);
-  names_.am = config.prompt(kAm);
-  names_.pm = config.prompt(kPm);
+  for (int m = 0; m < 12; ++m) names_.months[std::size_t(m)] = config.prompt(promptNumber(Prompt::January) + m);
+  for (int d = 0; d < 7; ++d) names_.days[std::size_t(d)] = config.prompt(promptNumber(Prompt::Sunday) + d);
+  names_.am = config.prompt(Prompt::Am);
+  names_.pm = config.prompt(Prompt::Pm);
 }
 
 void Calendar::BuildDates(platform::Clock& clock) { BuildDates(clock.today()); }

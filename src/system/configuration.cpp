@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
 
 #include "platform/screen.h"
 
 namespace sys {
 namespace {
 
-constexpr int kFirstDefaultsLine = 161;  // "Line beep ..."
-constexpr int kFirstColourItemName = 175;  // "Menu Attributes"
+constexpr int kFirstDefaultsLine = promptNumber(Prompt::DefaultsLineBeep);
+constexpr int kFirstColourItemName = promptNumber(Prompt::ColourItemMenu);
 constexpr std::size_t kItemNameCapacity = 30;
 
 ColourTable tableOf(const shipped::ColourTableSpec& spec) {
@@ -39,22 +38,6 @@ std::array<std::uint8_t, kSettingsImageSize> buildDefaultImage() {
   image.settings.beepFrequency = s.beepFrequency;
   image.settings.beepDuration = s.beepDuration;
   return encodeSettingsImage(image);
-}
-
-// Shipped text -> entry index; built once. Duplicated texts keep the first.
-const std::unordered_map<std::string_view, int>& promptIndex() {
-  static const auto index = [] {
-    std::unordered_map<std::string_view, int> map;
-    for (int i = 0; i < kPromptCount; ++i) map.emplace(shipped::kPrompts[std::size_t(i)].text, i);
-    return map;
-  }();
-  return index;
-}
-
-[[noreturn]] void unknownPrompt(std::string_view text) {
-  std::fprintf(stderr, "fingerly: no prompt \"%.*s\" in the prompt table\n", int(text.size()),
-               text.data());
-  std::abort();
 }
 
 std::size_t checkedIndex(int number) {
@@ -142,18 +125,6 @@ void Configuration::setShiftPair(std::uint8_t code, std::uint8_t key, std::uint8
 }
 
 // --- Prompts.
-
-const std::string& Configuration::prompt(std::string_view shipped) const {
-  auto found = promptIndex().find(shipped);
-  if (found == promptIndex().end()) unknownPrompt(shipped);
-  return prompt(found->second + 1);
-}
-
-const std::string& Configuration::prompt(std::string_view shipped, int fromNumber) const {
-  for (int number = std::max(fromNumber, 1); number <= int(kPromptCount); ++number)
-    if (shipped::kPrompts[std::size_t(number - 1)].text == shipped) return prompt(number);
-  unknownPrompt(shipped);
-}
 
 const std::string& Configuration::prompt(int number) const {
   std::size_t i = checkedIndex(number);

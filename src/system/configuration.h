@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "platform/cells.h"
+#include "system/colour_slots.h"
 #include "system/configuration_block.h"
+#include "system/prompts.h"
 #include "system/settings_image.h"
 
 namespace sys {
 
-inline constexpr int kPromptCount = shipped::kPromptCount;
 inline constexpr int kDefaultsLineCount = 14;
 inline constexpr std::size_t kDefaultsLineLength = 47;
 
@@ -57,16 +58,9 @@ class Configuration {
   void setShiftPair(std::uint8_t code, std::uint8_t key, std::uint8_t shifted);
 
   // --- Prompts.
-  // The current text of the prompt whose shipped text is `shipped`, exactly
-  // as the shipped table has it (CP437; "\x18\x19" for the arrows). A prompt
-  // translation changes what this returns. Where two entries ship with the
-  // same text the first is meant. Unknown texts are a programming error and
-  // abort.
-  const std::string& prompt(std::string_view shipped) const;
-  // The same for the first entry numbered fromNumber or later that ships with
-  // this text, for a group of entries (the menu's labels) whose text another
-  // entry ships with as well.
-  const std::string& prompt(std::string_view shipped, int fromNumber) const;
+  // The current text of the entry (CP437; "\x18\x19" for the arrows); a
+  // prompt translation changes what this returns.
+  const std::string& prompt(Prompt entry) const { return prompt(promptNumber(entry)); }
   // Entries by their number in the table, 1 to kPromptCount.
   const std::string& prompt(int number) const;
   std::uint8_t promptCapacity(int number) const;
@@ -110,14 +104,5 @@ class Configuration {
   std::array<std::string, kDefaultsLineCount> defaultsText_;
   mutable std::array<std::string, kPromptCount> promptCache_;
 };
-
-// Colour items and the sub-item slots every item shares.
-namespace colour {
-inline constexpr int Menu = 1, KeyBoard = 2, Instruction = 3, MainDisplay = 4,
-                     ProseSource = 5, GoToLesson = 6, ErrorMessage = 7, LogOn = 8,
-                     LessonIndex = 9, DirectoryPick = 10, HelpWindow = 11,
-                     ConfigurationTables = 12, PopUp = 13, CopyRight = 14, Editor = 15;
-inline constexpr int Title = 1, Window = 2, Border = 3, Select = 4;
-}  // namespace colour
 
 }  // namespace sys

@@ -65,7 +65,7 @@ bool MessageWindow::show() {
   std::string shownText = text.substr(0, kMaximumText);
   std::size_t width = std::max(kMinimumWidth, shownText.size());
   if (!fileName.empty())
-    lines.push_back(session_.config.prompt("File ") + fileName.substr(0, kFileNameCapacity));
+    lines.push_back(session_.config.prompt(sys::Prompt::File) + fileName.substr(0, kFileNameCapacity));
   if (!text.empty()) lines.push_back(text.size() >= 2 ? shownText : std::string());
   if (codes.fault != 0) lines.push_back(ErrorText(codes.fault));
   if (codes.dos != 0) lines.push_back(ErrorText(codes.dos));
@@ -96,7 +96,7 @@ bool MessageWindow::display(const std::vector<std::string>& lines, std::size_t w
   spec.windowAttr = config.colour(colour::ErrorMessage, colour::Window);
   spec.frameAttr = config.colour(colour::ErrorMessage, colour::Border);
   spec.headerAttr = config.colour(colour::ErrorMessage, colour::Title);
-  spec.header = config.prompt("Message Window");
+  spec.header = config.prompt(sys::Prompt::MessageWindow);
 
   bool wasComposing = screen.writingToCopy();
   screen.writeToCopy(false);

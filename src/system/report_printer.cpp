@@ -85,9 +85,9 @@ bool AskYesNo(Session& session, std::string_view question) {
 
 bool AskForPrinter(Session& session) {
   session.screen.clearWindow();
-  if (!AskYesNo(session, session.config.prompt("Do you want to sent output to Printer(Y/N)? ")))
+  if (!AskYesNo(session, session.config.prompt(sys::Prompt::SendToPrinter)))
     return false;
-  if (!AskYesNo(session, session.config.prompt("Is the Printer Ready(Y/N)? "))) return false;
+  if (!AskYesNo(session, session.config.prompt(sys::Prompt::PrinterReady))) return false;
   ReportPrinter& printer = session.printer;
   if (!printer.open(session.dirs.student)) {
     session.messages.fileName = printer.name();

@@ -13,8 +13,11 @@
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "system/calendar.h"
+#include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/help_contexts.h"
+#include "system/main_windows.h"
 #include "system/message_window.h"
 #include "system/report_printer.h"
 #include "system/student_model.h"
@@ -39,13 +42,6 @@ struct LoopFlags {
   bool instructionsAtTop = true;
 };
 
-// The three windows that live for the whole run.
-struct MainWindows {
-  platform::Window* keyboard = nullptr;
-  platform::Window* instructions = nullptr;
-  platform::Window* exercise = nullptr;
-};
-
 inline constexpr int kTypedLineCount = 20;
 
 class Session {
@@ -67,9 +63,9 @@ class Session {
   Directories dirs;
   LoopFlags flags;
   MainWindows main;
-  std::uint16_t helpContext = 4;
+  std::uint16_t helpContext = help_context::StartUp;
   bool supervisorMode = false;
-  std::uint32_t lastCommand = 0;
+  std::uint32_t lastCommand = command::None;
 
   TextSlots textStore;   // the text file store (slot 1: the course text)
   CourseState course;    // the loaded course and the current line

@@ -8,6 +8,9 @@
 //   calendar.h             month and day names, the long and short dates
 //   memory.h               memory-request failures and TryGetMemory
 //   report_printer.h       the printer "LPT1" with pages, for the printed reports
+//   text_store.h           text files of up to 65520 bytes held by line in numbered slots
+//   typing_speed.h         words per minute and accuracy from raw counts
+//   stopwatch.h            the exercise stopwatch (across midnight) and the error beep
 //   course_model.h, student_model.h, text_slots.h
 //                          the records of the loaded course, the student file and
 //                          the text store, held by the session
@@ -19,3 +22,6 @@
 #include "system/message_window.h"
 #include "system/report_printer.h"
 #include "system/session.h"
+#include "system/stopwatch.h"
+#include "system/text_store.h"
+#include "system/typing_speed.h"

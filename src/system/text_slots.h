@@ -1,6 +1,6 @@
 // The text file store's data: whole text files held in memory with the
-// positions at which their lines begin. The editor subsystem loads and reads
-// them (editor/text_store.h); the session keeps the slot table for the run.
+// positions at which their lines begin. The text store loads and reads them
+// (text_store.h); the session keeps the slot table for the run.
 #pragma once
 
 #include <array>

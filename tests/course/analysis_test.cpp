@@ -14,17 +14,13 @@ using course::AnalysisResult;
 using course_test::Text;
 namespace message = course::message;
 
-std::vector<std::string_view> texts(const AnalysisResult& result) {
-  std::vector<std::string_view> out;
-  for (const auto& m : result.messages) out.push_back(m.text);
-  return out;
-}
+std::vector<AnalysisMessage> texts(const AnalysisResult& result) { return result.messages; }
 
 struct FailureCase {
   const char* name;
   sys::StoredText text;
   int storedLineCount;
-  std::vector<std::string_view> messages;
+  std::vector<AnalysisMessage> messages;
   bool linesReplaced;
 };
 
@@ -71,7 +67,7 @@ TEST(AnalyseCourse, EveryFailureShowsItsMessages) {
     EXPECT_FALSE(result.ok) << c.name;
     EXPECT_EQ(texts(result), c.messages) << c.name;
     EXPECT_EQ(result.linesReplaced, c.linesReplaced) << c.name;
-    for (const auto& m : result.messages) EXPECT_TRUE(m.translatable) << c.name;
+    for (const auto& m : result.messages) EXPECT_TRUE(m.prompt.has_value()) << c.name;
   }
 }
 
@@ -262,11 +258,11 @@ TEST(AnalyseCourse, DeclaredCountsOutsideTheLimitsAreRefused) {
   for (const char* number : {"-5", "5000", "1986", "32768", "-32769", "99999999999"}) {
     AnalysisResult result = AnalyseCourseText(Text({std::string(".NUMBER ") + number}), 0);
     EXPECT_FALSE(result.ok) << number;
-    EXPECT_EQ(texts(result), std::vector<std::string_view>{message::NumberMissing}) << number;
+    EXPECT_EQ(texts(result), std::vector<AnalysisMessage>{message::NumberMissing}) << number;
     EXPECT_FALSE(result.linesReplaced) << number;
   }
   EXPECT_EQ(texts(AnalyseCourseText(Text({".NUMBER 1985"}), 0)),
-            std::vector<std::string_view>{message::CountDiffers});
+            std::vector<AnalysisMessage>{message::CountDiffers});
 }
 
 TEST(AnalyseCourse, RandomBytesAreRefused) {
@@ -275,26 +271,26 @@ TEST(AnalyseCourse, RandomBytesAreRefused) {
     std::string bytes(std::size_t(random() % 4000), '\0');
     for (char& c : bytes) c = char(random());
     if (!bytes.empty() && bytes[0] == '.') bytes[0] = 'x';
-    AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+    AnalysisResult result = AnalyseCourseText(sys::MakeStoredText(bytes), 0);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(texts(result), std::vector<std::string_view>{message::FirstLineNotDot});
+    EXPECT_EQ(texts(result), std::vector<AnalysisMessage>{message::FirstLineNotDot});
   }
 }
 
 TEST(AnalyseCourse, NulBytesAreRefused) {
-  AnalysisResult zeros = AnalyseCourseText(editor::MakeStoredText(std::string(5000, '\0')), 0);
-  EXPECT_EQ(texts(zeros), std::vector<std::string_view>{message::FirstLineNotDot});
+  AnalysisResult zeros = AnalyseCourseText(sys::MakeStoredText(std::string(5000, '\0')), 0);
+  EXPECT_EQ(texts(zeros), std::vector<AnalysisMessage>{message::FirstLineNotDot});
 
   std::string withNul = course_test::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
   withNul.insert(9, 1, '\0');  // ".NUMBER 1\0"
-  AnalysisResult inNumber = AnalyseCourseText(editor::MakeStoredText(withNul), 0);
-  EXPECT_EQ(texts(inNumber), std::vector<std::string_view>{message::NumberMissing});
+  AnalysisResult inNumber = AnalyseCourseText(sys::MakeStoredText(withNul), 0);
+  EXPECT_EQ(texts(inNumber), std::vector<AnalysisMessage>{message::NumberMissing});
 
   std::string inCommand = course_test::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
   inCommand.insert(inCommand.find(".LES") + 4, std::string("\0SON", 4));
-  AnalysisResult nulCommand = AnalyseCourseText(editor::MakeStoredText(inCommand), 0);
+  AnalysisResult nulCommand = AnalyseCourseText(sys::MakeStoredText(inCommand), 0);
   EXPECT_EQ(texts(nulCommand),
-            (std::vector<std::string_view>{message::UnrecognisedCommand, message::AnalysisFailed}));
+            (std::vector<AnalysisMessage>{message::UnrecognisedCommand, message::AnalysisFailed}));
 }
 
 TEST(AnalyseCourse, NumbersThatWouldNotFitAByteAreRefused) {
@@ -302,10 +298,10 @@ TEST(AnalyseCourse, NumbersThatWouldNotFitAByteAreRefused) {
   for (int i = 0; i < 256; ++i) lines.push_back("x");
   std::string bytes;
   for (const auto& l : lines) bytes += l + "\r\n";
-  AnalysisResult result = AnalyseCourseText(editor::MakeStoredText(bytes), 0);
+  AnalysisResult result = AnalyseCourseText(sys::MakeStoredText(bytes), 0);
   ASSERT_EQ(result.messages.size(), 2u);
-  EXPECT_EQ(result.messages[0], (AnalysisMessage{message::NumberTooLarge, false}));
-  EXPECT_EQ(result.messages[1].text, message::AnalysisFailed);
+  EXPECT_EQ(result.messages[0], message::NumberTooLarge);
+  EXPECT_EQ(result.messages[1], message::AnalysisFailed);
   EXPECT_EQ(result.lines.size(), 255u);
 }
 
@@ -317,7 +313,7 @@ TEST(AnalyseCourse, OverlongLinesReadAsAbsent) {
   EXPECT_TRUE(result.ok);
   // An over-long first line is no dot line.
   EXPECT_EQ(texts(AnalyseCourseText(Text({"." + longDrill}), 0)),
-            std::vector<std::string_view>{message::FirstLineNotDot});
+            std::vector<AnalysisMessage>{message::FirstLineNotDot});
 }
 
 }  // namespace

@@ -7,17 +7,17 @@
 #include "course/analysis.h"
 #include "course/instruction_pages.h"
 #include "course/navigation.h"
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace course_test {
 
 // Returns the first broken rule, or an empty string.
 inline std::string CheckCourseInvariants(const std::string& bytes) {
-  sys::StoredText text = editor::MakeStoredText(bytes);
+  sys::StoredText text = sys::MakeStoredText(bytes);
   if (text.lineCount() < 1) return "no line";
   for (int n = 0; n <= text.lineCount() + 1; ++n) {
     std::string line;
-    if (editor::GetStoredLine(text, n, line) && line.size() > editor::kMaxStoredLineLength)
+    if (sys::GetStoredLine(text, n, line) && line.size() > sys::kMaxStoredLineLength)
       return "stored line too long";
   }
   course::AnalysisResult result = course::AnalyseCourseText(text, 0);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace course_test {
 
@@ -15,7 +15,7 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
 }
 
 inline sys::StoredText Text(std::initializer_list<std::string> lines) {
-  return editor::MakeStoredText(Lines(lines));
+  return sys::MakeStoredText(Lines(lines));
 }
 
 }  // namespace course_test

@@ -31,7 +31,7 @@ TEST(CourseFixtures, HoldTheInvariants) {
   for (const auto& seed : filesIn(source / "fuzz/seeds/course")) files.push_back(seed);
   for (const auto& file : files) {
     std::string bytes = contents(file);
-    if (bytes.size() > editor::kMaxTextFileSize) bytes.resize(editor::kMaxTextFileSize);
+    if (bytes.size() > sys::kMaxTextFileSize) bytes.resize(sys::kMaxTextFileSize);
     EXPECT_EQ(course_test::CheckCourseInvariants(bytes), "") << file.filename();
   }
 }

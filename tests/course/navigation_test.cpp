@@ -135,7 +135,7 @@ TEST(LessonIndex, EntriesArePaddedAndCutAtTheEqualsSign) {
 TEST(LessonIndex, ListsHeadingsWithoutLinesAndStopsAt255) {
   std::string bytes = course_test::Lines({".NUMBER 0", ".LESSON Empty lesson", ".EXER  No lines  "});
   for (int i = 0; i < 300; ++i) bytes += ".EXER\r\n";
-  sys::LessonIndex index = course::BuildLessonIndex(editor::MakeStoredText(bytes));
+  sys::LessonIndex index = course::BuildLessonIndex(sys::MakeStoredText(bytes));
   ASSERT_EQ(index.entries.size(), 255u);
   EXPECT_EQ(index.entries[0], "1.0   Empty lesson");
   EXPECT_EQ(index.entries[1], "1.1     No lines");

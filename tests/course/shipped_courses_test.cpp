@@ -6,7 +6,7 @@
 
 #include "course/analysis.h"
 #include "course/navigation.h"
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class ShippedCourses : public ::testing::TestWithParam<ShippedCourse> {};
 TEST_P(ShippedCourses, PassTheAnalysis) {
   const ShippedCourse& course = GetParam();
   std::string path = std::string(FINGERLY_SOURCE_DIR) + "/data/courses/" + course.file;
-  editor::TextFileRead read = editor::ReadTextFile(path);
-  ASSERT_EQ(read.outcome, editor::TextFileRead::Outcome::Loaded) << path;
+  sys::TextFileRead read = sys::ReadTextFile(path);
+  ASSERT_EQ(read.outcome, sys::TextFileRead::Outcome::Loaded) << path;
   course::AnalysisResult result = course::AnalyseCourseText(read.text, 0);
   ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0].text);
   EXPECT_GE(result.lines.size(), course.minimumLines);
@@ -32,7 +32,7 @@ TEST_P(ShippedCourses, PassTheAnalysis) {
   for (const auto& unit : result.lines) {
     if (unit.requiredWpm == 0 && unit.requiredAccuracy == 0) lessonsWithoutRequirements.insert(unit.lesson);
     std::string text;
-    EXPECT_TRUE(editor::GetStoredLine(read.text, unit.textLine, text))
+    EXPECT_TRUE(sys::GetStoredLine(read.text, unit.textLine, text))
         << course.file << " line " << unit.textLine;
   }
   EXPECT_TRUE(lessonsWithoutRequirements.empty())

@@ -72,6 +72,26 @@ TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
   expectTerminalGivenBack(*s);
 }
 
+TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
+  for (bool knowsRepeat : {true, false}) {
+    SCOPED_TRACE(knowsRepeat ? "REP known" : "REP unknown");
+    PtySession::Options options;
+    options.knowsRepeat = knowsRepeat;
+    auto s = startDemo(options);
+    ASSERT_TRUE(s);
+    // The background of shaded blocks: a row is one block and a repeat, or 80 blocks.
+    const std::size_t repeats = s->received().find("\xe2\x96\x91\x1b[79b");
+    EXPECT_EQ(repeats != std::string::npos, knowsRepeat);
+    for (int row : {1, 25})
+      for (int col : {1, 80}) EXPECT_EQ(s->screen().cell(row, col).ch, U'\u2591') << row << "," << col;
+    const std::vector<std::string> probeOnly{"ESC[b"};
+    if (knowsRepeat) EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
+    else EXPECT_EQ(s->screen().unexpected(), probeOnly);
+    s->send("\x1b");
+    ASSERT_TRUE(s->waitExit(5000));
+  }
+}
+
 TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
   struct WayOut {
     const char* name;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "platform/headless.h"
 #include "system/session.h"
 
@@ -36,7 +36,7 @@ class DrillFixture : public ::testing::Test {
     session.main.exercise = session.windows.create(spec);
     session.windows.display(*session.main.exercise);
 
-    session.textStore.slots[0] = editor::MakeStoredText(kCourseText);
+    session.textStore.slots[0] = sys::MakeStoredText(kCourseText);
     sys::CourseState& c = session.course;
     c.name = "KEYS";
     c.textOpen = true;

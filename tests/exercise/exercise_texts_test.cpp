@@ -6,9 +6,9 @@ namespace {
 
 using exercise::UnitKind;
 
-std::string Shipped(std::string_view text) { return std::string(text); }
+std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
 // Marks every prompt so that a test sees which pieces came from the table.
-std::string Pieces(std::string_view text) { return "[" + std::string(text) + "]"; }
+std::string Pieces(sys::Prompt entry) { return "[" + Shipped(entry) + "]"; }
 
 TEST(ExerciseHeader, RequirementRowForEveryCombination) {
   struct Case {
@@ -50,11 +50,11 @@ TEST(ExerciseTitle, CourseAndPosition) {
 
 TEST(ExerciseStatus, OneTextPerSituation) {
   using exercise::StatusSituation;
-  EXPECT_EQ(exercise::StatusPrompt(StatusSituation::Menu),
+  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Menu)),
             " Select Function or Press ESC or F10 to leave menu ");
-  EXPECT_EQ(exercise::StatusPrompt(StatusSituation::Exercise),
+  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Exercise)),
             "Press F1 for HELP, ESC to STOP exercise, F10 for MENU, Alt-E to EXIT ");
-  EXPECT_EQ(exercise::StatusPrompt(StatusSituation::Idle),
+  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Idle)),
             "Press F1 for HELP, F9 to DO exercise, F10 for MENU, Alt-E to EXIT ");
 }
 

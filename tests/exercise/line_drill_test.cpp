@@ -6,7 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "keyboard/key_map.h"
 #include "keyboard/keyboard.h"
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(LineDrillTest, JudgesEveryKeystrokeOfTheRun) {
   session.flags.keyboardShown = false;
   for (const DrillCase& c : DrillCases()) {
     SCOPED_TRACE(c.name);
-    session.textStore.slots[0] = editor::MakeStoredText(".NUMBER 1\r\n.LESSON x =79 0 0 1\r\n.EXER\r\n.LINES\r\n" +
+    session.textStore.slots[0] = sys::MakeStoredText(".NUMBER 1\r\n.LESSON x =79 0 0 1\r\n.EXER\r\n.LINES\r\n" +
                                                         c.line + "\r\n");
     session.course.lines[0].repetitions = std::int16_t(c.repetitions);
     session.course.lines[0].requiredWpm = 0;

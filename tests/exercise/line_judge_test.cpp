@@ -95,7 +95,7 @@ TEST(LineJudge, JudgesEveryKeystroke) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     platform::SetClock clock;
-    exercise::ExerciseClock stopwatch(clock);
+    sys::ExerciseClock stopwatch(clock);
     LineJudge judge(c.line, c.repetitions, c.continueOnWrongKey, stopwatch);
     int beeps = 0;
     for (const Step& s : c.script) {
@@ -122,7 +122,7 @@ TEST(LineJudge, JudgesEveryKeystroke) {
 
 TEST(LineJudge, TellsWhereEachCharacterIsDrawn) {
   platform::SetClock clock;
-  exercise::ExerciseClock stopwatch(clock);
+  sys::ExerciseClock stopwatch(clock);
   LineJudge judge("ab", 2, false, stopwatch);
   auto j = judge.judge(platform::charKey('x'));
   EXPECT_EQ(j.verdict, Verdict::Wrong);
@@ -154,7 +154,7 @@ TEST(LineJudge, TellsWhereEachCharacterIsDrawn) {
 
 TEST(LineJudge, RepetitionsBeyondTwentyAreJudgedButNotKept) {
   platform::SetClock clock;
-  exercise::ExerciseClock stopwatch(clock);
+  sys::ExerciseClock stopwatch(clock);
   LineJudge judge("a", 22, false, stopwatch);
   std::string script;
   for (int i = 0; i < 22; ++i) script += i ? " a" : "a";

@@ -13,7 +13,7 @@ using exercise::LineRequirements;
 using exercise::LineRun;
 using exercise::RunRecord;
 
-std::string Shipped(std::string_view text) { return std::string(text); }
+std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
 
 using Rows = std::vector<std::string>;
 
@@ -111,8 +111,8 @@ TEST(LineResults, ShowTextAndUpdateTheRecord) {
 }
 
 TEST(LineResults, TextsComeFromThePromptTable) {
-  auto upper = [](std::string_view s) {
-    std::string out(s);
+  auto upper = [](sys::Prompt entry) {
+    std::string out(sys::shippedText(entry));
     for (char& ch : out) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return out;
   };
@@ -125,18 +125,6 @@ TEST(LineResults, CompletedLineMovesOnExceptOnTheLast) {
   EXPECT_EQ(exercise::LineAfterRun(4, 10, true), 5);
   EXPECT_EQ(exercise::LineAfterRun(4, 10, false), 4);
   EXPECT_EQ(exercise::LineAfterRun(10, 10, true), 10);
-}
-
-TEST(Speed, Definitions) {
-  EXPECT_EQ(exercise::WordsPerMinute(120, 60), 24);
-  EXPECT_EQ(exercise::WordsPerMinute(120, 0), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(200), 30);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(0), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(-40), 0);
-  EXPECT_EQ(exercise::FastestWordsPerMinute(2147483647), 0);
-  EXPECT_EQ(exercise::StoredSpeed(256), 255);
-  EXPECT_EQ(exercise::LineAccuracy(120, 4), 96);
-  EXPECT_EQ(exercise::LineAccuracy(3, 7), -133);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <vector>
 #include <string>
 
@@ -59,8 +60,10 @@ int nearestDistance(int pc) {
   return table[std::size_t(pc)];
 }
 
-// Checks that the model's cell shows the attribute as the mode should.
+// Checks that the model's cell shows the attribute as the mode should. A
+// blank shows no foreground: neither its colour nor bold can be seen.
 ::testing::AssertionResult showsAttr(const testsupport::ModelCell& cell, Attr attr, ColourMode mode) {
+  const bool blank = cell.ch == U' ';
   int fg = attr & 15, bg = (attr >> 4) & 7;
   bool blink = attr & 0x80;
   const auto& pen = cell.pen;
@@ -70,29 +73,30 @@ int nearestDistance(int pc) {
   if (pen.blink != blink) return fail("blink");
   switch (mode) {
     case ColourMode::TrueColour:
-      if (pen.fg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[fg]}) return fail("fg rgb");
+      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[fg]}) return fail("fg rgb");
       if (pen.bg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[bg]}) return fail("bg rgb");
-      if (pen.bold || pen.reverse || pen.underline) return fail("style");
+      if ((pen.bold && !blank) || pen.reverse || pen.underline) return fail("style");
       break;
     case ColourMode::Colour256:
-      for (auto [colour, want] : {std::pair{pen.fg, fg}, std::pair{pen.bg, bg}}) {
+      for (auto [colour, want, shown] : {std::tuple{pen.fg, fg, !blank}, std::tuple{pen.bg, bg, true}}) {
+        if (!shown) continue;
         if (colour.kind != ModelColour::Kind::Indexed || colour.value < 16) return fail("256 index");
         if (distance(xtermRgb(colour.value), kVgaRgb[want]) != nearestDistance(want))
           return fail("not the nearest of 256");
       }
       break;
     case ColourMode::Ansi16:
-      if (pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)}) return fail("fg ansi");
+      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)}) return fail("fg ansi");
       if (pen.bg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[bg]}) return fail("bg ansi");
       // Bold may come with a bright colour (the Linux console), never after it.
-      if (pen.bold && !(fg & 8)) return fail("bold left on");
+      if (!blank && pen.bold && !(fg & 8)) return fail("bold left on");
       break;
     case ColourMode::Monochrome: {
       bool reverse = bg != 0;
       if (pen.fg.kind != ModelColour::Kind::Default || pen.bg.kind != ModelColour::Kind::Default)
         return fail("colour in monochrome");
       if (pen.reverse != reverse) return fail("reverse");
-      if (pen.bold != bool(fg & 8)) return fail("bold");
+      if (!blank && pen.bold != bool(fg & 8)) return fail("bold");
       if (pen.underline != (!reverse && (fg & 7) == 1)) return fail("underline");
       break;
     }
@@ -131,7 +135,7 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
   int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
   Attr attr = Attr(pick(0, 255));
   auto put = [&g](int r, int c, std::uint8_t ch, Attr a) { g[platform::cellIndex(r, c)] = Cell{ch, a}; };
-  switch (pick(0, 6)) {
+  switch (pick(0, 7)) {
     case 0:
       for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) put(r, c, ' ', attr);
@@ -164,14 +168,41 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
       for (int i = pick(1, 4); i > 0; --i)
         for (int r = pick(1, 25), c = pick(1, 76), k = 0; k < 5; ++k) g[platform::cellIndex(r, c + k)].attr = attr;
       break;
+    case 7: {  // a bar of one character, as the space bar's blocks, often up to the last column
+      const std::uint8_t bar[] = {0xDB, 0xB0, ' ', 0x00, 'x', 0xC4};
+      std::uint8_t ch = bar[pick(0, 5)];
+      int last = pick(0, 1) ? 80 : c2;
+      for (int c = c1; c <= last; ++c) put(r1, c, ch, attr);
+      break;
+    }
   }
 }
 
-class RendererModes : public ::testing::TestWithParam<ColourMode> {};
+// A colour mode and what the terminal takes besides plain text.
+struct Wiring {
+  ColourMode mode;
+  bool repeatChars, eraseChars;
+};
+
+std::string wiringName(const ::testing::TestParamInfo<Wiring>& info) {
+  const char* modes[] = {"TrueColour", "Colour256", "Ansi16", "Monochrome"};
+  std::string name = modes[int(info.param.mode)];
+  if (info.param.repeatChars) name += "Repeat";
+  if (info.param.eraseChars) name += "Erase";
+  return name;
+}
+
+class RendererModes : public ::testing::TestWithParam<Wiring> {
+ protected:
+  ColourMode mode() const { return GetParam().mode; }
+  platform::RendererOptions options() const {
+    return {GetParam().mode, true, GetParam().repeatChars, GetParam().eraseChars};
+  }
+};
 
 TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
-  ColourMode mode = GetParam();
-  Renderer renderer({mode, true});
+  ColourMode mode = this->mode();
+  Renderer renderer(options());
   TerminalModel model;
   model.brightForegroundBolds(mode == ColourMode::Ansi16);
   std::mt19937 rng(2024);
@@ -179,8 +210,16 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   // Every code page 437 code once, in every attribute that a row allows.
   for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
   CursorState cursor{1, 1, CursorShape::Normal};
+  int repeats = 0, erases = 0;
   for (int step = 0; step < 2000; ++step) {
-    model.feed(renderer.render(grid, cursor));
+    const std::string bytes = renderer.render(grid, cursor);
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+      std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
+      if (end == std::string::npos) break;
+      repeats += bytes[end] == 'b';
+      erases += bytes[end] == 'X' || bytes[end] == 'K';
+    }
+    model.feed(bytes);
     expectModelShows(model, grid, cursor, mode);
     if (HasFatalFailure()) return;
     randomChange(grid, rng);
@@ -189,10 +228,13 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
     cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1, shapes[rng() % 4]};
     if (step % 97 == 0) renderer.invalidate();
   }
+  // The changes gave the repeat and the erase their chances.
+  EXPECT_EQ(repeats > 0, GetParam().repeatChars);
+  EXPECT_EQ(erases > 0, GetParam().eraseChars);
 }
 
 TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
-  Renderer renderer({GetParam(), true});
+  Renderer renderer(options());
   CellGrid grid = blankGrid();
   CursorState cursor{5, 5, CursorShape::Normal};
   renderer.render(grid, cursor);
@@ -206,9 +248,15 @@ TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
   EXPECT_EQ(next.find('X'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes,
-                         ::testing::Values(ColourMode::TrueColour, ColourMode::Colour256,
-                                           ColourMode::Ansi16, ColourMode::Monochrome));
+std::vector<Wiring> everyWiring() {
+  std::vector<Wiring> all;
+  for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
+    for (bool repeat : {false, true})
+      for (bool erase : {false, true}) all.push_back({m, repeat, erase});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes, ::testing::ValuesIn(everyWiring()), wiringName);
 
 // The SGR sequences in bytes, in order.
 std::vector<std::string> sgrsIn(const std::string& bytes) {
@@ -229,8 +277,9 @@ struct ShownScreen {
   CursorState cursor{1, 1, CursorShape::Hidden};
   ColourMode mode;
 
-  explicit ShownScreen(ColourMode m, Attr fill = 0x07) : renderer({m, true}), mode(m) {
-    model.brightForegroundBolds(m == ColourMode::Ansi16);
+  explicit ShownScreen(ColourMode m, Attr fill = 0x07) : ShownScreen(platform::RendererOptions{m, true}, fill) {}
+  explicit ShownScreen(platform::RendererOptions options, Attr fill = 0x07) : renderer(options), mode(options.mode) {
+    model.brightForegroundBolds(mode == ColourMode::Ansi16);
     grid.fill(Cell{' ', fill});
   }
   void put(int row, int col, Cell cell) { grid[platform::cellIndex(row, col)] = cell; }
@@ -331,6 +380,67 @@ TEST(Renderer, ChangesNearTheCursorGoFirstWhenThatIsShorter) {
   std::string out = shown.frame();
   EXPECT_EQ(out.rfind("\x1b[5D\x1b[44mShift", 0), 0u) << out;
   expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
+}
+
+struct Stretch {
+  const char* what;
+  ColourMode mode;
+  bool repeatChars, eraseChars;
+  int first, last;  // columns of row 12
+  Cell cell;
+  std::string bytes;  // after the move to row 12, column first
+  Cell after{};       // when ch is set: one more cell of the run, after the stretch
+};
+
+TEST(Renderer, AStretchOfOneCellGoesAsARepeatOrAnEraseWhereThatIsShorter) {
+  const std::string block = "\xe2\x96\x88";
+  std::string blocks36;
+  for (int i = 0; i < 36; ++i) blocks36 += block;
+  const Stretch cases[] = {
+      {"the space bar's blocks: one and a repeat", ColourMode::Ansi16, true, false, 20, 55, {0xDB, 0x07},
+       block + "\x1b[35b"},
+      {"no repeat where the terminal has not shown it", ColourMode::Ansi16, false, true, 20, 55, {0xDB, 0x07}, blocks36},
+      {"two blocks: a repeat is no shorter", ColourMode::Ansi16, true, true, 20, 21, {0xDB, 0x07}, block + block},
+      {"three blocks: a repeat is", ColourMode::Ansi16, true, false, 20, 22, {0xDB, 0x07}, block + "\x1b[2b"},
+      {"blanks to the row's end: erase the line", ColourMode::Ansi16, false, true, 20, 80, {' ', 0x47},
+       "\x1b[41m\x1b[K"},
+      {"blanks in a row: erase characters", ColourMode::TrueColour, false, true, 20, 59, {' ', 0x47},
+       "\x1b[48;2;170;0;0m\x1b[40X"},
+      {"blanks and more of the run: erase, then step over", ColourMode::Ansi16, false, true, 20, 39, {' ', 0x47},
+       "\x1b[41m\x1b[20X\x1b[40GX", {'X', 0x47}},
+      {"blanks and more of the run: a repeat moves on by itself", ColourMode::Ansi16, true, true, 20, 39,
+       {' ', 0x47}, "\x1b[41m \x1b[19bX", {'X', 0x47}},
+      {"no erase without background colour erase", ColourMode::Ansi16, false, false, 20, 29, {' ', 0x47},
+       "\x1b[41m          "},
+      {"four blanks: an erase is no shorter", ColourMode::Ansi16, false, true, 20, 23, {' ', 0x47}, "\x1b[41m    "},
+      {"monochrome: plain blanks are erased", ColourMode::Monochrome, false, true, 20, 80, {' ', 0x00}, "\x1b[K"},
+      {"monochrome: an erase takes no reverse", ColourMode::Monochrome, false, true, 20, 29, {' ', 0x70},
+       "\x1b[7m          "},
+      {"monochrome: an erase takes no underline", ColourMode::Monochrome, false, true, 20, 29, {' ', 0x01},
+       "\x1b[4m          "},
+      {"blinking blanks are written", ColourMode::Ansi16, false, true, 20, 29, {' ', 0xC7}, "\x1b[41;5m          "},
+  };
+  for (const Stretch& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShownScreen shown(platform::RendererOptions{c.mode, true, c.repeatChars, c.eraseChars});
+    shown.frame();
+    for (int col = c.first; col <= c.last; ++col) shown.put(12, col, c.cell);
+    if (c.after.ch != 0) shown.put(12, c.last + 1, c.after);
+    EXPECT_EQ(shown.frame(), "\x1b[12;" + std::to_string(c.first) + "H" + c.bytes);
+    expectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
+  }
+}
+
+TEST(Renderer, ARepaintErasesBlankRowsWhereTheTerminalTakesIt) {
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "erase" : "no erase");
+    ShownScreen shown(platform::RendererOptions{ColourMode::TrueColour, true, false, erase}, 0x1E);
+    shown.put(3, 10, Cell{'A', 0x1E});
+    const std::string bytes = shown.frame();
+    expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::TrueColour);
+    if (erase) EXPECT_LT(bytes.size(), 200u);
+    else EXPECT_GT(bytes.size(), 2000u);
+  }
 }
 
 TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {

@@ -46,3 +46,29 @@ TEST(TerminalEnvironment, NoTerminalIsAClearError) {
   EXPECT_EQ(platform::openTerminal(options, &error), nullptr);
   EXPECT_NE(error.find("cannot open /nonexistent/tty"), std::string::npos);
 }
+
+TEST(TerminalEnvironment, ErasesAreTrustedOnlyWhereTheyKeepTheBackground) {
+  struct Case {
+    const char* term;
+    const char* tmux;
+    bool erases;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, true},
+      {"xterm", nullptr, true},
+      {"xterm-kitty", nullptr, true},
+      {"vte-256color", nullptr, true},
+      {"foot", nullptr, true},
+      {"tmux-256color", nullptr, true},
+      {"linux", nullptr, true},
+      {"screen-256color", "/tmp/tmux-1000/default,123,0", true},  // tmux under its default TERM
+      {"screen-256color", nullptr, false},                        // GNU screen erases in the default colour
+      {"screen", "", false},
+      {"vt100", nullptr, false},
+      {"dumb", nullptr, false},
+      {"rxvt-unicode", nullptr, false},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::eraseKeepsBackground(c.term, c.tmux), c.erases) << (c.term ? c.term : "(no TERM)");
+}

@@ -140,7 +140,7 @@ TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd)
        {key::PgDn,
         [&] {
           EXPECT_EQ(insideRow(1), "Instruction 1");
-          EXPECT_EQ(session.lastCommand, std::uint32_t(command::Do));
+          EXPECT_EQ(session.lastCommand, std::uint32_t(sys::command::Do));
         }},
        {key::Up,
         [&] {
@@ -160,7 +160,7 @@ TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd)
         }},
        {charKey('z'), [&] { EXPECT_EQ(insideRow(1), "You have had 1 go at this line"); }}},
   }));
-  loop.dispatch(command::Do);
+  loop.dispatch(sys::command::Do);
 
   EXPECT_EQ(session.helpContext, 15);
   EXPECT_EQ(record(1).attempts, 1);
@@ -201,7 +201,7 @@ TEST_F(CommandLoopTest, ReturnRepeatsDoAndSeenInstructionsAreNotShownAgain) {
 TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
   CommandLoop loop(session, keyboard);
   script(join({{{key::PgDn}, {key::PgDn}}, typed("ab"), {{key::Esc}}}));
-  loop.dispatch(command::Do);
+  loop.dispatch(sys::command::Do);
   EXPECT_EQ(record(1).attempts, 0);
   EXPECT_FALSE(record(1).instructionsSeen);
   EXPECT_EQ(session.course.currentLine, 1);
@@ -212,7 +212,7 @@ TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
 
 TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
   CommandLoop loop(session, keyboard);
-  loop.dispatch(command::KeyboardOrInstructions);  // the instructions window in view
+  loop.dispatch(sys::command::KeyboardOrInstructions);  // the instructions window in view
   EXPECT_TRUE(shows(3, "Instruction 1"));
   struct Case {
     int id;
@@ -220,11 +220,11 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
     const char* text;
     bool instructions;
   } cases[] = {
-      {command::Prior, 1, "abc", true},  // nothing before line 1: only the refresh
-      {command::Next, 2, "de", true},
-      {command::Last, 3, "fg", false},
-      {command::Next, 3, "fg", false},
-      {command::First, 1, "abc", true},
+      {sys::command::Prior, 1, "abc", true},  // nothing before line 1: only the refresh
+      {sys::command::Next, 2, "de", true},
+      {sys::command::Last, 3, "fg", false},
+      {sys::command::Next, 3, "fg", false},
+      {sys::command::First, 1, "abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -236,9 +236,9 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
     EXPECT_EQ(shows(3, "Instruction 1"), c.instructions);
   }
   // With the instructions shown the cursor keys page them.
-  loop.dispatch(command::PageDown);
+  loop.dispatch(sys::command::PageDown);
   EXPECT_TRUE(shows(3, "Instruction 9"));
-  loop.dispatch(command::ScrollUp);
+  loop.dispatch(sys::command::ScrollUp);
   EXPECT_TRUE(shows(3, "Instruction 8"));
 }
 

@@ -46,11 +46,11 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
     std::vector<std::string> labels;
     int lastId;
   } cases[] = {
-      {false, {"Basic Defaults", "Restore Defaults", "Colour Settings"}, shell::command::ColourSettings},
+      {false, {"Basic Defaults", "Restore Defaults", "Colour Settings"}, sys::command::ColourSettings},
       {true,
        {"Basic Defaults", "Restore Defaults", "Colour Settings", "Modify Keys", "Display Shifted Keys",
         "Test Special Keys", "Translate Prompts", "Make Help File", "Save to Fingerly"},
-       shell::command::SaveToFingerly},
+       sys::command::SaveToFingerly},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.supervisor ? "supervisor" : "student");
@@ -71,12 +71,12 @@ TEST_F(MainMenuTest, HotKeysChooseTheirItems) {
     std::vector<platform::KeyWord> keys;
     int id;
   } cases[] = {
-      {false, {platform::charKey('M'), platform::charKey('I')}, shell::command::LessonIndex},
-      {false, {platform::charKey('m'), platform::charKey('i')}, shell::command::LessonIndex},
-      {true, {platform::charKey('C'), platform::charKey('F')}, shell::command::SaveToFingerly},
-      {true, {platform::charKey('U'), platform::charKey('K')}, shell::command::KeyboardOrInstructions},
-      {false, {platform::charKey('E')}, shell::command::Exit},
-      {false, {platform::charKey('D')}, shell::command::Do},
+      {false, {platform::charKey('M'), platform::charKey('I')}, sys::command::LessonIndex},
+      {false, {platform::charKey('m'), platform::charKey('i')}, sys::command::LessonIndex},
+      {true, {platform::charKey('C'), platform::charKey('F')}, sys::command::SaveToFingerly},
+      {true, {platform::charKey('U'), platform::charKey('K')}, sys::command::KeyboardOrInstructions},
+      {false, {platform::charKey('E')}, sys::command::Exit},
+      {false, {platform::charKey('D')}, sys::command::Do},
   };
   for (const Case& c : cases) {
     auto menu = shell::BuildMainMenu(session, c.supervisor);
@@ -129,11 +129,11 @@ TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText
   ASSERT_TRUE(config.setPrompt(213, "Prompts"));
   auto menu = shell::BuildMainMenu(session, true);
   backend.pushKeys({platform::charKey('C'), key::End, key::Return});
-  EXPECT_EQ(menu->run().id, shell::command::SaveToFingerly);
+  EXPECT_EQ(menu->run().id, sys::command::SaveToFingerly);
   std::vector<std::string> labels = submenuLabels(37);
   ASSERT_EQ(labels.size(), 9u);
   EXPECT_EQ(labels[6], "Prompts");
-  EXPECT_EQ(config.prompt("Translate Prompts"), "Translate Prompts");  // the title is untouched
+  EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle), "Translate Prompts");  // the title is untouched
 }
 
 TEST_F(MainMenuTest, SelectKeysEndTheMenuWherever) {
@@ -162,7 +162,7 @@ class MenuInLoopTest : public MainMenuTest {
       return shell::CommandLoop::MenuChoice{c.id, c.key};
     });
     loop.setMenuEraser([this](bool reset) { menu->erase(reset); });
-    for (int id : {shell::command::Do, shell::command::Next, shell::command::LessonIndex})
+    for (int id : {sys::command::Do, sys::command::Next, sys::command::LessonIndex})
       loop.setCommand(id, [this, id] { ran.push_back(id); });
     session.flags.menuShown = true;
   }
@@ -172,23 +172,23 @@ TEST_F(MenuInLoopTest, KeptAndClosedMenus) {
   // Next from the Move submenu: the menu is kept and comes back with Move open.
   backend.pushKeys({platform::charKey('M'), platform::charKey('N')});
   loop.readCommand();
-  EXPECT_EQ(ran, std::vector<int>{shell::command::Next});
+  EXPECT_EQ(ran, std::vector<int>{sys::command::Next});
   EXPECT_TRUE(session.flags.menuShown);
   EXPECT_FALSE(menu->displayed()) << "off the screen while the command runs";
   backend.pushKeys({platform::charKey('I')});  // Move is still open: I chooses Lesson Index
   loop.readCommand();
-  EXPECT_EQ(ran.back(), shell::command::LessonIndex);
+  EXPECT_EQ(ran.back(), sys::command::LessonIndex);
 
   // F9 ends the menu and Do closes it; RETURN in key mode repeats Do.
   backend.pushKeys({key::F9});
   loop.readCommand();
-  EXPECT_EQ(ran.back(), shell::command::Do);
+  EXPECT_EQ(ran.back(), sys::command::Do);
   EXPECT_FALSE(session.flags.menuShown);
   EXPECT_FALSE(menu->displayed());
   backend.pushKeys({key::Return});
   loop.readCommand();
-  EXPECT_EQ(ran, (std::vector<int>{shell::command::Next, shell::command::LessonIndex,
-                                   shell::command::Do, shell::command::Do}));
+  EXPECT_EQ(ran, (std::vector<int>{sys::command::Next, sys::command::LessonIndex,
+                                   sys::command::Do, sys::command::Do}));
 
   // F10 shows the menu; ESC hides it and RETURN then does nothing.
   backend.pushKeys({key::F10});

@@ -139,7 +139,7 @@ TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(students / "LEE1.FGR"));
   std::filesystem::remove_all(students);
-  EXPECT_EQ(session_.lastCommand, std::uint32_t(command::Exit));
+  EXPECT_EQ(session_.lastCommand, std::uint32_t(sys::command::Exit));
   EXPECT_FALSE(session_.flags.running);
   EXPECT_EQ(row(1), std::string(80, ' '));
   EXPECT_EQ(row(2, 1, 25), "Thanks for using FINGERLY");
@@ -169,13 +169,13 @@ TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
   startUp();
   CommandLoop loop(session_, keyboard_);
   ASSERT_TRUE(session_.flags.keyboardShown);
-  loop.dispatch(command::KeyboardOrInstructions);
+  loop.dispatch(sys::command::KeyboardOrInstructions);
   screen_.present();
   EXPECT_FALSE(session_.flags.keyboardShown);
   EXPECT_EQ(row(2, 1, 1), "┌");
   EXPECT_NE(row(2).find("Instructions"), std::string::npos);
   EXPECT_EQ(session_.windows.top(), session_.main.exercise);
-  loop.dispatch(command::KeyboardOrInstructions);
+  loop.dispatch(sys::command::KeyboardOrInstructions);
   screen_.present();
   EXPECT_TRUE(session_.flags.keyboardShown);
   EXPECT_EQ(row(2).find("Instructions"), std::string::npos);
@@ -186,7 +186,7 @@ TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
   startUp();
   CommandLoop loop(session_, keyboard_);
   int fullScreenToggles = 0;
-  loop.setCommand(command::FullScreen, [&] { ++fullScreenToggles; });
+  loop.setCommand(sys::command::FullScreen, [&] { ++fullScreenToggles; });
   backend_.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
   for (int i = 0; i < 5; ++i) loop.readCommand();
   EXPECT_EQ(fullScreenToggles, 2);
@@ -198,24 +198,24 @@ TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
   startUp();
   CommandLoop loop(session_, keyboard_);
   int scrolls = 0;
-  loop.setCommand(command::ScrollDown, [&] { ++scrolls; });
-  loop.dispatch(command::ScrollDown);
+  loop.setCommand(sys::command::ScrollDown, [&] { ++scrolls; });
+  loop.dispatch(sys::command::ScrollDown);
   EXPECT_EQ(scrolls, 0);
   session_.flags.keyboardShown = false;
-  loop.dispatch(command::ScrollDown);
+  loop.dispatch(sys::command::ScrollDown);
   EXPECT_EQ(scrolls, 1);
 }
 
 TEST(CommandKeys, KeysAndHelpContextsFollowTheCommandTable) {
-  EXPECT_EQ(commandForKey(key::F9), command::Do);
-  EXPECT_EQ(commandForKey(key::AltE), command::Exit);
-  EXPECT_EQ(commandForKey(key::AltF2), command::GoTo);
-  EXPECT_EQ(commandForKey(key::PgUp), command::PageUp);
+  EXPECT_EQ(commandForKey(key::F9), sys::command::Do);
+  EXPECT_EQ(commandForKey(key::AltE), sys::command::Exit);
+  EXPECT_EQ(commandForKey(key::AltF2), sys::command::GoTo);
+  EXPECT_EQ(commandForKey(key::PgUp), sys::command::PageUp);
   EXPECT_EQ(commandForKey(key::F10), 0);
   EXPECT_EQ(commandForKey(key::AltF1), 0);
-  EXPECT_EQ(helpContextOf(command::Do), 15);
-  EXPECT_EQ(helpContextOf(command::RestoreDefaults), 22);
-  EXPECT_EQ(helpContextOf(command::Prior), -1);
+  EXPECT_EQ(helpContextOf(sys::command::Do), 15);
+  EXPECT_EQ(helpContextOf(sys::command::RestoreDefaults), 22);
+  EXPECT_EQ(helpContextOf(sys::command::Prior), -1);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->model_ = TerminalModel(options.rows, options.cols);
   s->model_.answerDeviceAttributes(true);
   s->model_.answerKittyQuery(options.answerKittyQuery);
+  s->model_.knowsRepeat(options.knowsRepeat);
   s->startModes_ = defaultModes();
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);

@@ -46,6 +46,8 @@ class PtySession {
     // Answer the program's queries as a terminal would: device attributes
     // (always on here) and the kitty keyboard query (a kitty-like terminal).
     bool answerKittyQuery = false;
+    // Whether the terminal knows REP (repeat the last character).
+    bool knowsRepeat = true;
   };
 
   // Null with *error set when the program cannot be started.

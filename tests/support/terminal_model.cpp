@@ -92,6 +92,7 @@ void TerminalModel::feed(std::string_view bytes) {
     auto b = static_cast<unsigned char>(s[i]);
     if (b == 0x1B) {
       std::size_t used = parseEscape(s, i);
+      if (used != 0) lastPrinted_.reset();
       if (used == 0) {
         partial_ = std::string(s.substr(i));
         return;
@@ -100,6 +101,7 @@ void TerminalModel::feed(std::string_view bytes) {
       continue;
     }
     if (b < 0x20 || b == 0x7F) {
+      lastPrinted_.reset();
       switch (b) {
         case '\r': col_ = 1; pendingWrap_ = false; break;
         case '\n': lineFeed(); break;
@@ -202,6 +204,15 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         else erase(row_, 1, cols_);
         return;
       }
+      case 'X': erase(row_, col_, col_ + std::max(1, param(p, 0, 1)) - 1); pendingWrap_ = false; return;
+      case 'b': {
+        // Only straight after a character: a terminal may lose it across
+        // other sequences.
+        if (!lastPrinted_ || !knowsRepeat_) break;
+        char32_t c = *lastPrinted_;
+        for (int n = std::max(1, param(p, 0, 1)); n > 0; --n) print(c);
+        return;
+      }
       case 'm': sgr(p, whole); return;
       case 'c': if (answerDa_) replies_ += "\x1b[?62;22c"; return;
       case 'n':
@@ -298,6 +309,7 @@ void TerminalModel::print(char32_t c) {
     lineFeed();
     pendingWrap_ = false;
   }
+  lastPrinted_ = c;
   ModelCell& cell = at(row_, col_);
   cell.ch = c;
   cell.pen = pen_;

@@ -1,10 +1,12 @@
 // A small model of an xterm-like terminal for the tests: it takes the bytes a
-// program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase, the private
+// program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase in the pen's
+// background (ED, EL, ECH), REP straight after a character, the private
 // modes and kitty keyboard stack) and keeps the screen they make, so that a
 // test can compare it with what the program meant to show.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,9 @@ class TerminalModel {
   // and it stays on until 22 or 0.
   void brightForegroundBolds(bool on) { brightBolds_ = on; }
 
+  // A terminal that does not know REP ignores it (noted as unexpected).
+  void knowsRepeat(bool on) { knowsRepeat_ = on; }
+
   // What a real terminal would answer to the queries it was sent.
   void answerDeviceAttributes(bool on) { answerDa_ = on; }
   void answerKittyQuery(bool on) { answerKitty_ = on; }
@@ -94,8 +99,11 @@ class TerminalModel {
   std::vector<std::string> unexpected_;
   bool answerDa_ = false, answerKitty_ = false;
   bool brightBolds_ = false;
+  bool knowsRepeat_ = true;
   std::string replies_;
   std::string partial_;
+  // The character REP repeats: the one just printed, if nothing came since.
+  std::optional<char32_t> lastPrinted_;
   int savedRow_ = 1, savedCol_ = 1;
 };
 

@@ -22,18 +22,27 @@ class ConfigurationCopy : public ::testing::Test {
   Configuration config_{block::Bytes(bytes_)};
 };
 
-TEST_F(ConfigurationCopy, PromptsAreFoundByTheirShippedText) {
-  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Invalid Parameters");
-  EXPECT_EQ(config_.prompt("ESCAPE to leave OR \x18\x19 RETURN to select"),
-            "ESCAPE to leave OR \x18\x19 RETURN to select");
-  // "Translate Prompts" ships twice: the window title (30) comes first.
-  EXPECT_EQ(config_.promptCapacity(137), 30);
-  EXPECT_EQ(&config_.prompt("Translate Prompts"), &config_.prompt(137));
+TEST_F(ConfigurationCopy, PromptsAreFoundByTheirNames) {
+  EXPECT_EQ(config_.prompt(Prompt::InvalidParameters), "Invalid Parameters");
+  EXPECT_EQ(config_.prompt(Prompt::LeaveOrSelect), "ESCAPE to leave OR \x18\x19 RETURN to select");
+  EXPECT_EQ(promptNumber(Prompt::PressF1ForHelpAltEToExit), 1);
+  EXPECT_EQ(promptNumber(Prompt::InvalidParameters), 126);
+  EXPECT_EQ(promptNumber(Prompt::End), kPromptCount);
+  // "Translate Prompts" ships twice: the window title (30) and the menu label (20).
+  EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::TranslatePromptsTitle)), 30);
+  EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::MenuTranslatePrompts)), 20);
+  EXPECT_EQ(config_.prompt(Prompt::TranslatePromptsTitle), config_.prompt(Prompt::MenuTranslatePrompts));
+}
+
+TEST_F(ConfigurationCopy, EveryNamedEntryReadsItsShippedText) {
+  for (int number = 1; number <= kPromptCount; ++number)
+    EXPECT_EQ(config_.prompt(promptAt(number)), shipped::kPrompts[std::size_t(number - 1)].text)
+        << number;
 }
 
 TEST_F(ConfigurationCopy, TranslatedPromptIsReadFromTheBlock) {
   ASSERT_TRUE(config_.setPrompt(126, "Falsche Parameter"));
-  EXPECT_EQ(config_.prompt("Invalid Parameters"), "Falsche Parameter");
+  EXPECT_EQ(config_.prompt(Prompt::InvalidParameters), "Falsche Parameter");
   std::size_t at = config_.promptOffset(126);
   EXPECT_EQ(bytes_[at], 17);
   EXPECT_EQ(bytes_[at - 1], 0xFF);

@@ -10,10 +10,9 @@
 #include "system/text_slots.h"
 
 namespace sys {
-class Session;
-}
 
-namespace editor {
+class Session;
+
 
 inline constexpr std::size_t kMaxTextFileSize = 65520;
 // A stored line is at most this long; a longer one reads as absent.
@@ -51,4 +50,4 @@ bool GetStoredLine(const sys::Session& session, int slot, int n, std::string& li
 std::string StoredLineText(const sys::Session& session, int slot, int n);
 void ReleaseTextFile(sys::Session& session, int slot);
 
-}  // namespace editor
+}  // namespace sys

@@ -1,6 +1,6 @@
-#include "exercise/stopwatch.h"
+#include "system/stopwatch.h"
 
-namespace exercise {
+namespace sys {
 
 std::int32_t TimeOfDayHundredths(const platform::TimeOfDay& t) {
   return std::int32_t(t.hour % 24) * 360000 + std::int32_t(t.minute) * 6000 +
@@ -22,4 +22,4 @@ void ErrorBeep(platform::Screen& screen, const sys::BasicDefaults& settings) {
   screen.noSound();
 }
 
-}  // namespace exercise
+}  // namespace sys

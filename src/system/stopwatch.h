@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "system/configuration.h"
 
-namespace exercise {
+namespace sys {
 
 inline constexpr std::int32_t kHundredthsPerDay = 8640000;
 
@@ -33,4 +33,4 @@ std::int32_t TimeOfDayHundredths(const platform::TimeOfDay& t);
 // Sounds the speaker for a wrong keystroke when the settings allow it.
 void ErrorBeep(platform::Screen& screen, const sys::BasicDefaults& settings);
 
-}  // namespace exercise
+}  // namespace sys

@@ -1,4 +1,4 @@
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace editor {
+namespace sys {
 
 namespace {
 
@@ -108,4 +108,4 @@ TextFileRead ReadTextFile(const std::string& path) {
   return result;
 }
 
-}  // namespace editor
+}  // namespace sys

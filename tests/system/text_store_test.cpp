@@ -1,4 +1,4 @@
-#include "editor/text_store.h"
+#include "system/text_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,11 +8,11 @@
 
 namespace {
 
-using editor::GetStoredLine;
-using editor::MakeStoredText;
-using editor::ReadTextFile;
-using editor::StoredLineText;
-using editor::TextFileRead;
+using sys::GetStoredLine;
+using sys::MakeStoredText;
+using sys::ReadTextFile;
+using sys::StoredLineText;
+using sys::TextFileRead;
 
 class TempFile {
  public:
@@ -127,7 +127,7 @@ TEST(TextStore, LastLineWithoutLineEndAndLoneCr) {
 
 TEST(TextStore, OversizedBytesAreCutToTheLimit) {
   sys::StoredText text = MakeStoredText(std::string(70000, 'z'));
-  EXPECT_EQ(text.bytes.size(), editor::kMaxTextFileSize);
+  EXPECT_EQ(text.bytes.size(), sys::kMaxTextFileSize);
 }
 
 }  // namespace

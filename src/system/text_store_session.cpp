@@ -1,10 +1,10 @@
 // The session's text file store: loading into a slot with the failures shown
 // in the message window.
-#include "editor/text_store.h"
+#include "system/text_store.h"
 #include "platform/dos.h"
 #include "system/session.h"
 
-namespace editor {
+namespace sys {
 
 namespace {
 
@@ -52,4 +52,4 @@ void ReleaseTextFile(sys::Session& session, int slot) {
   if (auto* entry = session.textStore.entry(slot)) entry->reset();
 }
 
-}  // namespace editor
+}  // namespace sys

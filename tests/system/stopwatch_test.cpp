@@ -1,4 +1,4 @@
-#include "exercise/stopwatch.h"
+#include "system/stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(ExerciseClock, ElapsedAcrossMidnightAndWithinOneHundredth) {
   };
   for (const Case& c : cases) {
     platform::SetClock clock;
-    exercise::ExerciseClock stopwatch(clock);
+    sys::ExerciseClock stopwatch(clock);
     clock.setTime(c.start);
     stopwatch.StartExerciseClock();
     clock.setTime(c.read);
@@ -31,7 +31,7 @@ TEST(ExerciseClock, ElapsedAcrossMidnightAndWithinOneHundredth) {
 
 TEST(ExerciseClock, StartingAgainReplacesTheStart) {
   platform::SetClock clock;
-  exercise::ExerciseClock stopwatch(clock);
+  sys::ExerciseClock stopwatch(clock);
   stopwatch.StartExerciseClock();
   clock.advance(500);
   stopwatch.StartExerciseClock();
@@ -44,21 +44,21 @@ TEST(ErrorBeep, SoundsForTheSetTimeOnlyWhenAvailable) {
   platform::Screen screen(backend);
   sys::BasicDefaults settings;
   settings.beepAvailable = false;
-  exercise::ErrorBeep(screen, settings);
+  sys::ErrorBeep(screen, settings);
   EXPECT_TRUE(backend.tones().empty());
   EXPECT_EQ(backend.sleptMs(), 0) << "no beep costs no time";
 
   settings.beepAvailable = true;
   settings.beepFrequency = 880;
   settings.beepDuration = 120;
-  exercise::ErrorBeep(screen, settings);
+  sys::ErrorBeep(screen, settings);
   ASSERT_EQ(backend.tones().size(), 1u);
   EXPECT_EQ(backend.tones()[0].hertz, 880);
   EXPECT_EQ(backend.tones()[0].ms, 120);
   EXPECT_EQ(backend.sleptMs(), 120);
 
   settings.beepFrequency = 10;  // below what the speaker plays: silent, but the wait is kept
-  exercise::ErrorBeep(screen, settings);
+  sys::ErrorBeep(screen, settings);
   EXPECT_EQ(backend.tones().size(), 1u);
   EXPECT_EQ(backend.sleptMs(), 240);
 }
