@@ -50,7 +50,11 @@ std::size_t checkedIndex(int number) {
 
 }  // namespace
 
-Configuration::Configuration() : Configuration(block::programBlock()) {}
+Configuration::Configuration() : bytes_(ownBytes_) {
+  auto live = block::programBlock();
+  std::copy(live.begin(), live.end(), ownBytes_.begin());
+  buildWorkingColours();
+}
 
 Configuration::Configuration(block::Bytes bytes) : bytes_(bytes) {
   buildWorkingColours();

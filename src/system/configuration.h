@@ -22,9 +22,11 @@ inline constexpr std::size_t kDefaultsLineLength = 47;
 
 class Configuration {
  public:
-  // Works on the program's own block.
+  // Works on its own copy of the program's block, so that no two
+  // configurations (two sessions, two tests) see each other's changes.
+  // "Save to Fingerly" writes bytes() into the program file.
   Configuration();
-  // Works on another block of the same layout (a copy, in tests).
+  // Works on a block the caller keeps, of the same layout.
   explicit Configuration(block::Bytes bytes);
   Configuration(const Configuration&) = delete;
   Configuration& operator=(const Configuration&) = delete;
@@ -97,6 +99,7 @@ class Configuration {
  private:
   std::span<std::uint8_t, kSettingsImageSize> image() const;
 
+  std::array<std::uint8_t, block::kSize> ownBytes_{};
   block::Bytes bytes_;
   bool colourScreen_ = true;
   ColourTable working_;

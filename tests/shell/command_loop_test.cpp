@@ -21,6 +21,7 @@
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace shell {
@@ -29,10 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = platform::key;
 using platform::charKey;
-
-struct Ended {
-  int code;
-};
 
 // Fourteen lines of instructions before "abc" and "de"; a second exercise
 // without instructions. No requirements: every run completes its line.
@@ -49,24 +46,17 @@ struct Step {
   std::function<void()> look = {};
 };
 
-class CommandLoopTest : public ::testing::Test {
+class CommandLoopTest : public testsupport::SessionTest {
  protected:
   CommandLoopTest() {
-    platform::dos::pending() = {};
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    std::string pattern = (fs::temp_directory_path() / "fingerly-loop-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    fs::create_directories(folder / "courses");
-    std::ofstream(folder / "courses" / "KEYS.CRS", std::ios::binary) << CourseText();
+    writeCourse("KEYS.CRS", CourseText());
     backend.pushKey(key::Return);  // a new person
     backend.pushText("Ann\rLEE\r");
     startUp(session,
-            {folder.string() + "/", (folder / "courses").string() + "/",
+            {session.dirs.student, session.dirs.course,
              std::string(FINGERLY_BINARY_DIR) + "/program/"},
             keyboard, course::LogOn);
   }
-  ~CommandLoopTest() override { fs::remove_all(folder); }
 
   void script(std::vector<Step> steps) {
     auto all = std::make_shared<std::vector<Step>>(std::move(steps));
@@ -110,10 +100,6 @@ class CommandLoopTest : public ::testing::Test {
   bool shows(int r, std::string_view text) { return row(r).find(text) != std::string::npos; }
   const sys::StudentRecord& record(int line) { return session.student.record(line); }
 
-  fs::path folder;
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
   keyboard::KeyboardState keyboard;
 };
 

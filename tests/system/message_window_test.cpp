@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "system/memory.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace sys {
@@ -14,27 +15,20 @@ namespace {
 
 namespace key = platform::key;
 
-struct ProgramEnded {
-  int code;
-};
+using testsupport::ProgramEnded;
 
-class MessageWindowTest : public ::testing::Test {
+class MessageWindowTest : public testsupport::SessionTest {
  protected:
-  MessageWindowTest() {
-    platform::dos::pending() = {};
-    session_.exitProcess = [](int code) { throw ProgramEnded{code}; };
-  }
-  ~MessageWindowTest() override { platform::dos::pending() = {}; }
 
   // The characters of a shown row, columns from..to, as the screen holds them.
   std::string shownRow(int row, int from = 1, int to = 80) const {
     std::string text;
     for (int col = from; col <= to; ++col)
-      text.push_back(char(backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch));
+      text.push_back(char(backend.shown()[std::size_t(platform::cellIndex(row, col))].ch));
     return text;
   }
   std::uint8_t shownChar(int row, int col) const {
-    return backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch;
+    return backend.shown()[std::size_t(platform::cellIndex(row, col))].ch;
   }
   static std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -42,38 +36,35 @@ class MessageWindowTest : public ::testing::Test {
     return text;
   }
 
-  platform::HeadlessBackend backend_;
-  platform::Screen screen_{backend_};
-  Session session_{screen_};
-  MessageWindow& messages_ = session_.messages;
+  MessageWindow& messages_ = session.messages;
 };
 
 TEST_F(MessageWindowTest, NothingToReportShowsNothingAndResetsTheInputs) {
   messages_.ignore(2);
   messages_.fileName = "A.TXT";
   messages_.offersExit = false;
-  int presents = backend_.presents();
+  int presents = backend.presents();
   EXPECT_TRUE(messages_.show());
   EXPECT_TRUE(messages_.allClear);
-  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_EQ(backend.presents(), presents);
   EXPECT_TRUE(messages_.ignored.none());
   EXPECT_TRUE(messages_.fileName.empty());
   EXPECT_TRUE(messages_.offersExit);
 }
 
 TEST_F(MessageWindowTest, IgnoredFailureIsSilentButNotAllClear) {
-  backend_.pushKey(key::Esc);
+  backend.pushKey(key::Esc);
   messages_.ignore(2);
   platform::dos::pending().ioResult = 2;
   EXPECT_TRUE(messages_.show());
   EXPECT_FALSE(messages_.allClear);
-  EXPECT_EQ(backend_.keysLeft(), 1u) << "no key may be awaited";
+  EXPECT_EQ(backend.keysLeft(), 1u) << "no key may be awaited";
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
   EXPECT_TRUE(messages_.ignored.none());
 }
 
 TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   std::string message;
   for (int i = 0; i < 100; ++i) message.push_back(char('A' + i % 26));
   messages_.text = message;
@@ -87,7 +78,7 @@ TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
 }
 
 TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   messages_.text = "Invalid Parameters";
   messages_.show();
   // Width 56: columns 12 to 70.
@@ -96,12 +87,12 @@ TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Invalid Parameters");
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
             "Press Alt-E to Exit Fingerly, Any other key to continue");
-  EXPECT_EQ(backend_.attrAt(11, 13), session_.config.colour(colour::ErrorMessage, colour::Window));
-  EXPECT_EQ(backend_.attrAt(10, 12), session_.config.colour(colour::ErrorMessage, colour::Border));
+  EXPECT_EQ(backend.attrAt(11, 13), session.config.colour(colour::ErrorMessage, colour::Window));
+  EXPECT_EQ(backend.attrAt(10, 12), session.config.colour(colour::ErrorMessage, colour::Border));
 }
 
 TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   messages_.text = " ";
   EXPECT_TRUE(messages_.show());
   EXPECT_EQ(shownChar(10, 12), 0xDA);
@@ -109,11 +100,11 @@ TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "");
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
             "Press Alt-E to Exit Fingerly, Any other key to continue");
-  EXPECT_EQ(backend_.keysLeft(), 0u);
+  EXPECT_EQ(backend.keysLeft(), 0u);
 }
 
 TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Saved";
   messages_.isError = false;
   EXPECT_TRUE(messages_.show());
@@ -122,7 +113,7 @@ TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
 }
 
 TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Fingerly Identification String not Found";
   messages_.offersExit = false;
   EXPECT_TRUE(messages_.show());
@@ -131,7 +122,7 @@ TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
 }
 
 TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Disk trouble";
   try {
     messages_.show();
@@ -142,7 +133,7 @@ TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
 }
 
 TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   platform::dos::pending().runtimeFault = 200;
   EXPECT_FALSE(messages_.show());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Division by zero");
@@ -150,7 +141,7 @@ TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
 }
 
 TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   std::string path = std::string(FINGERLY_BINARY_DIR) + "/no-such-folder/STUDENT.FGR";
   platform::dos::File file;
   ASSERT_FALSE(file.open(path, platform::dos::Access::Read));
@@ -163,7 +154,7 @@ TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
 }
 
 TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   auto& pending = platform::dos::pending();
   pending.ioResult = 101;
   pending.criticalError = 2;
@@ -183,14 +174,14 @@ TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
 }
 
 TEST_F(MessageWindowTest, WindowIsDrawnOnTheDisplayWhileComposing) {
-  backend_.pushKey(key::Return);
-  screen_.copyDisplayToCopy();
-  screen_.writeToCopy(true);
+  backend.pushKey(key::Return);
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
   messages_.text = "While composing";
   messages_.show();
-  EXPECT_TRUE(screen_.writingToCopy());
+  EXPECT_TRUE(screen.writingToCopy());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "While composing");
-  EXPECT_EQ(screen_.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
+  EXPECT_EQ(screen.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
 }
 
 TEST(ErrorTexts, CodesHaveTheirTexts) {
@@ -211,22 +202,22 @@ class KeyReaderTest : public MessageWindowTest {};
 
 TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
   std::vector<int> topics;
-  session_.helpContext = 9;
-  session_.showHelp = [&](int topic) {
+  session.helpContext = 9;
+  session.showHelp = [&](int topic) {
     topics.push_back(topic);
     // F1 inside help does not open a second viewer.
-    EXPECT_EQ(session_.ReadKeyWithHelp(), key::Esc);
+    EXPECT_EQ(session.ReadKeyWithHelp(), key::Esc);
   };
-  backend_.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
-  EXPECT_EQ(session_.ReadKeyWithHelp(), platform::charKey('a'));
+  backend.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
+  EXPECT_EQ(session.ReadKeyWithHelp(), platform::charKey('a'));
   EXPECT_EQ(topics, std::vector<int>{9});
 }
 
 TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {
   int redetections = 0;
-  session_.redetectDisplay = [&] { ++redetections; };
-  backend_.pushKeys({key::AltF1, key::F1, key::Return});
-  EXPECT_EQ(session_.ReadKeyWithHelp(), key::Return);
+  session.redetectDisplay = [&] { ++redetections; };
+  backend.pushKeys({key::AltF1, key::F1, key::Return});
+  EXPECT_EQ(session.ReadKeyWithHelp(), key::Return);
   EXPECT_EQ(redetections, 1);
 }
 
@@ -237,11 +228,11 @@ namespace sys {
 namespace {
 
 TEST_F(MessageWindowTest, TryGetMemoryFailsSilently) {
-  int presents = backend_.presents();
+  int presents = backend.presents();
   std::unique_ptr<std::uint8_t[]> block;
   EXPECT_FALSE(TryGetMemory(SIZE_MAX / 2, block));
   EXPECT_EQ(block, nullptr);
-  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_EQ(backend.presents(), presents);
   EXPECT_EQ(platform::dos::pending().runtimeFault, 0);
   EXPECT_TRUE(TryGetMemory(4096, block));
   EXPECT_NE(block, nullptr);

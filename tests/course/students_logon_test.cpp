@@ -7,9 +7,9 @@
 #include "course/student_file.h"
 #include "platform/keys.h"
 #include "system/supervisor_name.h"
-#include "test_students_support.h"
+#include "students_support.h"
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 namespace key = platform::key;
@@ -52,7 +52,7 @@ class LogOn : public StudentRun {
   // shows what it waited with.
   std::string screenWhenWaiting() {
     EXPECT_THROW(course::LogOn(session), ScriptEnded);
-    return screenText();
+    return shownText();
   }
   void logOff() { course::SaveStudentFile(session); }
 };
@@ -200,9 +200,9 @@ TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 // The shown screen at each wait for a key, the script's keys given one per wait.
@@ -256,4 +256,4 @@ TEST_F(LogOnScreens, DialogIsWholeAgainAfterTheMissingCourseMessage) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport
