@@ -12,7 +12,7 @@
 #include "course/statistics.h"
 #include "course/student_codec.h"
 #include "platform/dos.h"
-#include "session_support.h"
+#include "support/headless_session.h"
 
 namespace {
 
@@ -25,12 +25,10 @@ std::vector<std::string> LinesOf(const std::string& path) {
   return lines;
 }
 
-class ExerciseReportTest : public ::testing::Test {
+class ExerciseReportTest : public testsupport::SessionTest {
  protected:
   ExerciseReportTest() {
-    platform::dos::pending() = {};
-    sys::Session& s = cs.session;
-    s.dirs.student = cs.session.dirs.course;
+    sys::Session& s = session;
     s.printer.setEnvironment({"", false});
     s.printer.destination = {Kind::File, printed()};
     s.course.name = "KEYS";
@@ -45,19 +43,16 @@ class ExerciseReportTest : public ::testing::Test {
     s.student.header.familyName = "LEE ";
     s.calendar.dateLine = "Tuesday December 22, 2026";
   }
-  ~ExerciseReportTest() override { platform::dos::pending() = {}; }
-  std::string printed() const { return cs.session.dirs.course + "printed.txt"; }
-
-  course_test::CourseSession cs;
+  std::string printed() const { return session.dirs.student + "printed.txt"; }
 };
 
 TEST_F(ExerciseReportTest, OpensWithTheTestLineThePageHeaderAndTheStudent) {
-  cs.type("YY");
-  ASSERT_TRUE(course::StartExerciseReport(cs.session));
-  EXPECT_TRUE(cs.session.printer.isOpen());
-  cs.session.printer.PrintLine("strip");
-  sys::ClosePrinter(cs.session);
-  EXPECT_FALSE(cs.session.printer.isOpen());
+  type("YY");
+  ASSERT_TRUE(course::StartExerciseReport(session));
+  EXPECT_TRUE(session.printer.isOpen());
+  session.printer.PrintLine("strip");
+  sys::ClosePrinter(session);
+  EXPECT_FALSE(session.printer.isOpen());
 
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);
@@ -82,9 +77,9 @@ TEST_F(ExerciseReportTest, OpensWithTheTestLineThePageHeaderAndTheStudent) {
 
 TEST_F(ExerciseReportTest, NoToEitherQuestionPrintsNothing) {
   for (const char* answers : {"N", "YN"}) {
-    cs.type(answers);
-    EXPECT_FALSE(course::StartExerciseReport(cs.session)) << answers;
-    EXPECT_FALSE(cs.session.printer.isOpen());
+    type(answers);
+    EXPECT_FALSE(course::StartExerciseReport(session)) << answers;
+    EXPECT_FALSE(session.printer.isOpen());
   }
   EXPECT_FALSE(std::filesystem::exists(printed()));
 }
@@ -93,13 +88,13 @@ TEST_F(ExerciseReportTest, NoToEitherQuestionPrintsNothing) {
 // the report is not printed.
 TEST_F(ExerciseReportTest, APrinterThatTakesNoTextIsClosedAndReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  cs.session.printer.destination = {Kind::File, "/dev/full"};
-  cs.type("YY");
-  cs.type({platform::key::Return});
-  EXPECT_FALSE(course::StartExerciseReport(cs.session));
-  EXPECT_FALSE(cs.session.printer.isOpen());
-  EXPECT_TRUE(cs.anySnapshotHas("File Printer")) << cs.snapshots.back();
-  EXPECT_TRUE(cs.anySnapshotHas("Disk write error")) << cs.snapshots.back();
+  session.printer.destination = {Kind::File, "/dev/full"};
+  type("YY");
+  type({platform::key::Return});
+  EXPECT_FALSE(course::StartExerciseReport(session));
+  EXPECT_FALSE(session.printer.isOpen());
+  EXPECT_TRUE(anySnapshotHas("File Printer")) << snapshots.back();
+  EXPECT_TRUE(anySnapshotHas("Disk write error")) << snapshots.back();
 }
 
 // --- The class report.
@@ -149,17 +144,8 @@ std::string StudentFile(const std::string& given, const std::string& family,
 
 class ClassReportTest : public ::testing::Test {
  protected:
-  ClassReportTest() {
-    platform::dos::pending() = {};
-    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-class-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern + "/";
-  }
-  ~ClassReportTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    platform::dos::pending() = {};
-  }
+  ClassReportTest() { platform::dos::pending() = {}; }
+  ~ClassReportTest() override { platform::dos::pending() = {}; }
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder + name, std::ios::binary) << bytes;
   }
@@ -185,7 +171,8 @@ class ClassReportTest : public ::testing::Test {
     return course::RunClassReport({folder, csv, true}, out, errors);
   }
 
-  std::string folder;
+  testsupport::TempFolder students;
+  const std::string folder = students.path();
   std::ostringstream out, errors;
 };
 

@@ -88,21 +88,18 @@ TEST(StatisticsRowTest, WhichLinesAreListed) {
   }
 }
 
-class StatisticsScreenTest : public drilltest::DrillFixture {
+class StatisticsScreenTest : public testsupport::DrillFixture {
  protected:
   StatisticsScreenTest() {
-    platform::dos::pending() = {};
-    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-stats-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern + "/";
-    session.dirs.student = folder;
+    folder = session.dirs.student;
     session.printer.setEnvironment({"", false});
     session.printer.destination = {Kind::File, printed()};
     session.student.header.givenName = "Ann";
     session.student.header.familyName = "LEE";
     session.calendar.dateLine = "Tuesday December 22, 2026";
     session.calendar.shortDate = "22-Dec-26";
-    // Every continue prompt keeps the screen as the student saw it.
+    // Every wait keeps the screen as the student saw it and gets a key that
+    // answers no question and continues every prompt.
     backend.onScriptEnd([this] {
       screen.present();
       std::vector<std::string> rows;
@@ -111,12 +108,6 @@ class StatisticsScreenTest : public drilltest::DrillFixture {
       return platform::InputEvent::ofKey(platform::charKey('x'));
     });
   }
-  ~StatisticsScreenTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    platform::dos::pending() = {};
-  }
-
   static std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;

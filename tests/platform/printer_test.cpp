@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using platform::PrinterDestination;
 using platform::PrinterPort;
 using Kind = platform::PrinterDestination::Kind;
 namespace dos = platform::dos;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

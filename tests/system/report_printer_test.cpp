@@ -11,6 +11,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace sys {
@@ -20,22 +21,7 @@ using Kind = platform::PrinterDestination::Kind;
 
 constexpr const char* kDate = "Tuesday December 22, 2026";
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-print-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern + "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testsupport::TempFolder;
 
 std::vector<std::string> linesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -157,34 +143,22 @@ TEST_F(ReportPrinterTest, PrintLineKeepsToTheMargins) {
 
 // --- The questions.
 
-struct ProgramEnded {
-  int code;
-};
-
-class AskForPrinterTest : public ::testing::Test {
+class AskForPrinterTest : public testsupport::SessionTest {
  protected:
   AskForPrinterTest() {
-    platform::dos::pending() = {};
-    session.exitProcess = [](int code) { throw ProgramEnded{code}; };
     session.printer.setEnvironment({"", false});
-    session.dirs.student = folder.path();
-    session.printer.destination = {Kind::File, folder.path() + "printed.txt"};
+    session.printer.destination = {Kind::File, printed()};
     screen.setWindow({2, 14, 79, 24});
   }
-  ~AskForPrinterTest() override { platform::dos::pending() = {}; }
 
+  std::string printed() const { return session.dirs.student + "printed.txt"; }
   std::string row(int r) {
     screen.present();
     std::string text = backend.rowText(r, 2, 79);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
   }
-  bool printerTouched() const { return std::filesystem::exists(folder.path() + "printed.txt"); }
-
-  TempFolder folder;
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  Session session{screen};
+  bool printerTouched() const { return std::filesystem::exists(printed()); }
 };
 
 TEST_F(AskForPrinterTest, OnlyTwoYesAnswersOpenThePrinter) {
@@ -204,28 +178,25 @@ TEST_F(AskForPrinterTest, OnlyTwoYesAnswersOpenThePrinter) {
       {"YY", true, ask + "Y", ready + "Y"},
   };
   for (const Case& c : cases) {
-    backend.pushText(c.keys);
+    type(c.keys);
     EXPECT_EQ(AskForPrinter(session), c.printing) << c.keys;
     EXPECT_EQ(session.printer.isOpen(), c.printing) << c.keys;
     EXPECT_EQ(printerTouched(), c.printing) << c.keys;
     EXPECT_EQ(row(14), c.firstRow);
     EXPECT_EQ(row(15), c.secondRow);
     session.printer.close();
-    std::filesystem::remove(folder.path() + "printed.txt");
+    std::filesystem::remove(printed());
   }
 }
 
 TEST_F(AskForPrinterTest, ADestinationThatCannotOpenIsReportedByName) {
-  const std::string name = folder.path() + "gone/printed.txt";
+  const std::string name = session.dirs.student + "gone/printed.txt";
   session.printer.destination = {Kind::File, name};
-  backend.pushText("YY");
+  type("YY");
   // The message window waits for its key: the screen is read then.
   std::string shown;
-  backend.onScriptEnd([&] {
-    screen.present();
-    for (int r = 1; r <= 25; ++r) shown += backend.rowText(r) + "\n";
-    return platform::InputEvent::ofKey(platform::key::Return);
-  });
+  beforeEachKey([&] { shown = shownText(); });
+  type({platform::key::Return});
   EXPECT_FALSE(AskForPrinter(session));
   EXPECT_FALSE(session.printer.isOpen());
   EXPECT_NE(shown.find("File " + name), std::string::npos) << shown;
