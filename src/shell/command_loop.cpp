@@ -6,7 +6,11 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+<<<<<<< HEAD
 #include "exercise/statistics_screen.h"
+=======
+#include "editor/run_editor.h"
+>>>>>>> main
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -127,6 +131,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
+  setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::NewCourse, [&s] {
     course::ChooseCourse(s);
     RefreshCurrentLine(s);

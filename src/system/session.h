@@ -16,6 +16,7 @@
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
@@ -72,6 +73,7 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  EditorMemory editor;   // the word processor's margins and file mask
   ReportPrinter printer;  // open while a report prints (the PrinterOpen flag)
 
   // The help routine (F1); installed by the help subsystem, empty until then.
