@@ -6,11 +6,8 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
-<<<<<<< HEAD
-#include "exercise/statistics_screen.h"
-=======
 #include "editor/run_editor.h"
->>>>>>> main
+#include "exercise/statistics_screen.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
