@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "exercise/compare_texts.h"
+
 namespace shell {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -14,6 +16,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--compare") {
+      line.compare.emplace(argv + i + 1, argv + argc);
+      break;
     } else if (arg.starts_with("--printer=")) {
       line.printer = arg.substr(std::string_view("--printer=").size());
       line.printerGiven = true;
@@ -46,7 +51,8 @@ std::string usageText() {
          "                       or to LPT1.TXT in the student folder\n"
          "  --report STUDENTS/   print one row per student and course of the\n"
          "                       student files in STUDENTS/, without a terminal\n"
-         "  --csv                with --report: comma-separated, with a header row\n";
+         "  --csv                with --report: comma-separated, with a header row\n" +
+         std::string(exercise::CompareUsage());
 }
 
 }  // namespace shell

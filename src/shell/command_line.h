@@ -3,6 +3,7 @@
 // directories.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct CommandLine {
   bool report = false;   // --report STUDENTS/: the class report of that folder
   bool csv = false;      // --csv: the class report as CSV
   std::vector<std::string> unknownOptions;
+  // --compare and everything after it.
+  std::optional<std::vector<std::string>> compare;
 };
 
 CommandLine parseCommandLine(int argc, const char* const* argv);

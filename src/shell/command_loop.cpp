@@ -130,15 +130,20 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::NewCourse, [&s] {
+    s.passage.discard();
     course::ChooseCourse(s);
     RefreshCurrentLine(s);
   });
-  // The moves and the dialogs that choose a line; no error classification is
-  // stored until passages can be typed, so there is none to discard.
+  // The moves and the dialogs that choose a line: the error classification of
+  // the last passage run goes with the line it belongs to. Prior on the first
+  // line and Next on the last keep it, having moved nothing.
   for (int id : {command::Prior, command::Next, command::First, command::Last, command::GoTo,
                  command::LessonIndex})
     setCommand(id, [&s, id] {
+      const int lineBefore = s.course.currentLine;
       course::RunCourseCommand(s, id);
+      if ((id != command::Prior && id != command::Next) || s.course.currentLine != lineBefore)
+        s.passage.discard();
       RefreshCurrentLine(s);
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})

@@ -9,6 +9,7 @@
 #include "course/class_report.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "exercise/compare_texts.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -65,6 +66,12 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "fingerly: unknown option %s\n\n%s", line.unknownOptions.front().c_str(),
                  usageText().c_str());
     return 2;
+  }
+  if (line.compare) {
+    const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
+    std::fputs(compared.out.c_str(), stdout);
+    std::fputs(compared.err.c_str(), stderr);
+    return compared.status;
   }
   if (line.help) {
     std::fputs(usageText().c_str(), stdout);

@@ -20,6 +20,7 @@
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
+#include "system/passage_result.h"
 #include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
@@ -73,6 +74,7 @@ class Session {
   StudentState student;  // the open student file
 
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
+  PassageResult passage;  // the stored error classification of the last passage run
   EditorMemory editor;   // the word processor's margins and file mask
   ReportPrinter printer;  // open while a report prints (the PrinterOpen flag)
 

@@ -228,6 +228,33 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
   EXPECT_TRUE(shows(3, "Instruction 8"));
 }
 
+// The stored error classification of a passage run belongs to its line: a
+// command that changes the line discards it, a move that goes nowhere keeps it.
+TEST_F(CommandLoopTest, ChangingTheLineDiscardsTheStoredClassification) {
+  CommandLoop loop(session, keyboard);
+  struct Case {
+    int from;
+    int id;
+    bool kept;
+  } cases[] = {
+      {1, sys::command::Prior, true},   {3, sys::command::Next, true},
+      {2, sys::command::Prior, false},  {2, sys::command::Next, false},
+      {2, sys::command::First, false},  {2, sys::command::Last, false},
+      {1, sys::command::First, false},  {3, sys::command::Last, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " from line " << c.from);
+    session.course.currentLine = std::uint16_t(c.from);
+    session.passage.stored = true;
+    session.passage.counts.total = 4;
+    session.passage.strips.resize(2);
+    loop.dispatch(c.id);
+    EXPECT_EQ(session.passage.stored, c.kept);
+    EXPECT_EQ(session.passage.strips.size(), c.kept ? 2u : 0u);
+    EXPECT_EQ(session.passage.counts.total, c.kept ? 4 : 0);
+  }
+}
+
 TEST_F(CommandLoopTest, KeptMenuComesBackWithItsSubmenuOpen) {
   CommandLoop loop(session, keyboard);
   std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, false);
