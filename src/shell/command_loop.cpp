@@ -8,6 +8,7 @@
 #include "course/student_file.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
+#include "shell/configure_commands.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -148,6 +149,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
+  InstallConfigureCommands(*this, s, keyboard);
 }
 
 void CommandLoop::run() {

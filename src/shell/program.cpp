@@ -25,17 +25,28 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
   keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
   startUp(session, directories, keyboard, course::LogOn);
   CommandLoop loop(session, keyboard);
-  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
-  menu->setSelectKeys(MainMenuSelectKeys());
-  loop.setMenu([&menu] {
-    platform::MenuChoice choice = menu->run();
+  std::unique_ptr<platform::Menu> menu;
+  std::uint32_t menuRevision = 0;
+  // The menu is built again when its labels or colours changed.
+  auto currentMenu = [&]() -> platform::Menu& {
+    if (!menu || menuRevision != session.config.revision()) {
+      menu = BuildMainMenu(session, session.supervisorMode);
+      menu->setSelectKeys(MainMenuSelectKeys());
+      menuRevision = session.config.revision();
+    }
+    return *menu;
+  };
+  loop.setMenu([&] {
+    platform::MenuChoice choice = currentMenu().run();
     return CommandLoop::MenuChoice{choice.id, choice.key};
   });
-  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
-  loop.setMenuPathKeeper([&menu] { return menu->savePath(); },
-                         [&menu](const platform::MenuPath& path) {
-                           menu->restorePath(path);
-                           menu->display();
+  loop.setMenuEraser([&](bool resetSelection) {
+    if (menu) menu->erase(resetSelection);
+  });
+  loop.setMenuPathKeeper([&] { return menu ? menu->savePath() : platform::MenuPath{}; },
+                         [&](const platform::MenuPath& path) {
+                           currentMenu().restorePath(path);
+                           currentMenu().display();
                          });
   loop.run();
   shutDown(session);
