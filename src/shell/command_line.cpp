@@ -16,6 +16,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--compile-help" && i + 1 < argc) {
+      line.compileHelp = argv[++i];
     } else if (arg == "--compare") {
       line.compare.emplace(argv + i + 1, argv + argc);
       break;
@@ -44,6 +46,10 @@ std::string usageText() {
          "Options:\n"
          "  --help               show this text and end\n"
          "  --version            show the version and end\n"
+         "  --compile-help SOURCE\n"
+         "                       compile a help source (FINGERLY.TXT) into the help\n"
+         "                       file beside it (FINGERLY.HLP) and end; exit code 1\n"
+         "                       when it is refused\n"
          "  --printer=FILE       print reports by appending them to FILE\n"
          "  --printer='|COMMAND' print reports through COMMAND (run by /bin/sh),\n"
          "                       which reads them on its standard input; without\n"

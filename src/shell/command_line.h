@@ -13,6 +13,7 @@ struct CommandLine {
   std::vector<std::string> directories;  // as given, in order
   bool help = false;
   bool version = false;
+  std::string compileHelp;  // --compile-help SOURCE: the help source to compile
   std::string printer;   // --printer=PATH or --printer='|COMMAND'; empty: LPT1
   bool printerGiven = false;
   bool report = false;   // --report STUDENTS/: the class report of that folder

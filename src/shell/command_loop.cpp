@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "help/context_help.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
 #include "shell/configure_commands.h"
@@ -125,6 +126,8 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   sys::Session& s = session_;
   setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
+  setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });

@@ -9,6 +9,7 @@
 #include "course/class_report.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "help/context_help.h"
 #include "exercise/compare_texts.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -88,6 +89,7 @@ int runProgram(int argc, char** argv) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;
