@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -125,6 +126,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
+  setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
     course::ChooseCourse(s);
     RefreshCurrentLine(s);
