@@ -48,12 +48,12 @@ struct KeyboardScreen {
   platform::Screen screen{backend};
   keyboard::KeyboardState state;
   explicit KeyboardScreen(const std::vector<std::uint8_t>& image) {
-    using namespace keyboard::testing;
+    using namespace testsupport;
     keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
                            true);
   }
   keyboard::KeyPainter painter() {
-    using namespace keyboard::testing;
+    using namespace testsupport;
     return keyboard::KeyPainter(screen, state, ShippedShiftSets(), ShippedColours());
   }
 };
@@ -120,8 +120,8 @@ void drillFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
 }  // namespace
 
 int main() {
-  const std::string path = keyboard::testing::ShippedLayoutPath();
-  const std::vector<std::uint8_t> image = keyboard::testing::ReadBytes(path);
+  const std::string path = testsupport::ShippedLayoutPath();
+  const std::vector<std::uint8_t> image = testsupport::ReadBytes(path);
   if (image.size() != keyboard::kLayoutBytes) {
     std::fprintf(stderr, "bench_keys: %s missing or short; build the program folder first\n",
                  path.c_str());

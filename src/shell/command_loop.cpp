@@ -6,6 +6,9 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "help/context_help.h"
+#include "editor/run_editor.h"
+#include "shell/configure_commands.h"
 #include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
@@ -123,24 +126,33 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   sys::Session& s = session_;
   setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
+  setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
+  setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
+    s.passage.discard();
     course::ChooseCourse(s);
     RefreshCurrentLine(s);
   });
-  // The moves and the dialogs that choose a line; no error classification is
-  // stored until passages can be typed, so there is none to discard.
+  // The moves and the dialogs that choose a line: the error classification of
+  // the last passage run goes with the line it belongs to. Prior on the first
+  // line and Next on the last keep it, having moved nothing.
   for (int id : {command::Prior, command::Next, command::First, command::Last, command::GoTo,
                  command::LessonIndex})
     setCommand(id, [&s, id] {
+      const int lineBefore = s.course.currentLine;
       course::RunCourseCommand(s, id);
+      if ((id != command::Prior && id != command::Next) || s.course.currentLine != lineBefore)
+        s.passage.discard();
       RefreshCurrentLine(s);
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
+  InstallConfigureCommands(*this, s, keyboard);
 }
 
 void CommandLoop::run() {

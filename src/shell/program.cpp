@@ -6,6 +6,8 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "help/context_help.h"
+#include "exercise/compare_texts.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -20,17 +22,28 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
   keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
   startUp(session, directories, keyboard, course::LogOn);
   CommandLoop loop(session, keyboard);
-  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
-  menu->setSelectKeys(MainMenuSelectKeys());
-  loop.setMenu([&menu] {
-    platform::MenuChoice choice = menu->run();
+  std::unique_ptr<platform::Menu> menu;
+  std::uint32_t menuRevision = 0;
+  // The menu is built again when its labels or colours changed.
+  auto currentMenu = [&]() -> platform::Menu& {
+    if (!menu || menuRevision != session.config.revision()) {
+      menu = BuildMainMenu(session, session.supervisorMode);
+      menu->setSelectKeys(MainMenuSelectKeys());
+      menuRevision = session.config.revision();
+    }
+    return *menu;
+  };
+  loop.setMenu([&] {
+    platform::MenuChoice choice = currentMenu().run();
     return CommandLoop::MenuChoice{choice.id, choice.key};
   });
-  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
-  loop.setMenuPathKeeper([&menu] { return menu->savePath(); },
-                         [&menu](const platform::MenuPath& path) {
-                           menu->restorePath(path);
-                           menu->display();
+  loop.setMenuEraser([&](bool resetSelection) {
+    if (menu) menu->erase(resetSelection);
+  });
+  loop.setMenuPathKeeper([&] { return menu ? menu->savePath() : platform::MenuPath{}; },
+                         [&](const platform::MenuPath& path) {
+                           currentMenu().restorePath(path);
+                           currentMenu().display();
                          });
   loop.run();
   shutDown(session);
@@ -43,10 +56,17 @@ int runProgram(int argc, char** argv) {
                  usageText().c_str());
     return 2;
   }
+  if (line.compare) {
+    const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
+    std::fputs(compared.out.c_str(), stdout);
+    std::fputs(compared.err.c_str(), stderr);
+    return compared.status;
+  }
   if (line.help) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;

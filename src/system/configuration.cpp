@@ -50,7 +50,11 @@ std::size_t checkedIndex(int number) {
 
 }  // namespace
 
-Configuration::Configuration() : Configuration(block::programBlock()) {}
+Configuration::Configuration() : bytes_(ownBytes_) {
+  auto live = block::programBlock();
+  std::copy(live.begin(), live.end(), ownBytes_.begin());
+  buildWorkingColours();
+}
 
 Configuration::Configuration(block::Bytes bytes) : bytes_(bytes) {
   buildWorkingColours();
@@ -149,6 +153,7 @@ bool Configuration::setPrompt(int number, std::string_view text) {
   auto entry = bytes_.subspan(promptOffset(number), 1 + capacity);
   entry[0] = std::uint8_t(text.size());
   std::copy(text.begin(), text.end(), entry.begin() + 1);
+  ++revision_;
   return true;
 }
 
@@ -160,6 +165,7 @@ platform::Attr Configuration::colour(int item, int slot) const {
 
 void Configuration::setColour(int item, int slot, platform::Attr attr) {
   working_.at(std::size_t(item - 1)).attrs.at(std::size_t(slot - 1)) = attr;
+  ++revision_;
 }
 
 const ColourTable& Configuration::monochromeTable() {
@@ -176,6 +182,7 @@ const ColourTable& Configuration::monochromeTable() {
 }
 
 void Configuration::buildWorkingColours() {
+  ++revision_;
   if (colourScreen_) {
     working_ = decodeColourTable(image().first<kColourTableSize>());
     return;

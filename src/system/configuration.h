@@ -22,9 +22,11 @@ inline constexpr std::size_t kDefaultsLineLength = 47;
 
 class Configuration {
  public:
-  // Works on the program's own block.
+  // Works on its own copy of the program's block, so that no two
+  // configurations (two sessions, two tests) see each other's changes.
+  // "Save to Fingerly" writes bytes() into the program file.
   Configuration();
-  // Works on another block of the same layout (a copy, in tests).
+  // Works on a block the caller keeps, of the same layout.
   explicit Configuration(block::Bytes bytes);
   Configuration(const Configuration&) = delete;
   Configuration& operator=(const Configuration&) = delete;
@@ -91,14 +93,20 @@ class Configuration {
     return defaultsText_.at(std::size_t(line - 1));
   }
 
+  // Counts the changes to prompts and working colours, so that what is built
+  // from them once (the menu) can tell when to build again.
+  std::uint32_t revision() const { return revision_; }
+
   // The whole block, for saving it into the program file.
   std::span<const std::uint8_t, block::kSize> bytes() const { return bytes_; }
 
  private:
   std::span<std::uint8_t, kSettingsImageSize> image() const;
 
+  std::array<std::uint8_t, block::kSize> ownBytes_{};
   block::Bytes bytes_;
   bool colourScreen_ = true;
+  std::uint32_t revision_ = 0;
   ColourTable working_;
   std::array<std::string, kColourItemCount> itemNames_;
   std::array<std::string, kDefaultsLineCount> defaultsText_;

@@ -11,7 +11,7 @@ namespace {
 using course::AnalyseCourseText;
 using course::AnalysisMessage;
 using course::AnalysisResult;
-using course_test::Text;
+using testsupport::Text;
 namespace message = course::message;
 
 std::vector<AnalysisMessage> texts(const AnalysisResult& result) { return result.messages; }
@@ -281,12 +281,12 @@ TEST(AnalyseCourse, NulBytesAreRefused) {
   AnalysisResult zeros = AnalyseCourseText(sys::MakeStoredText(std::string(5000, '\0')), 0);
   EXPECT_EQ(texts(zeros), std::vector<AnalysisMessage>{message::FirstLineNotDot});
 
-  std::string withNul = course_test::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
+  std::string withNul = testsupport::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
   withNul.insert(9, 1, '\0');  // ".NUMBER 1\0"
   AnalysisResult inNumber = AnalyseCourseText(sys::MakeStoredText(withNul), 0);
   EXPECT_EQ(texts(inNumber), std::vector<AnalysisMessage>{message::NumberMissing});
 
-  std::string inCommand = course_test::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
+  std::string inCommand = testsupport::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
   inCommand.insert(inCommand.find(".LES") + 4, std::string("\0SON", 4));
   AnalysisResult nulCommand = AnalyseCourseText(sys::MakeStoredText(inCommand), 0);
   EXPECT_EQ(texts(nulCommand),

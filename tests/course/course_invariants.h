@@ -9,7 +9,7 @@
 #include "course/navigation.h"
 #include "system/text_store.h"
 
-namespace course_test {
+namespace testsupport {
 
 // Returns the first broken rule, or an empty string.
 inline std::string CheckCourseInvariants(const std::string& bytes) {
@@ -58,4 +58,4 @@ inline std::string CheckCourseInvariants(const std::string& bytes) {
   return {};
 }
 
-}  // namespace course_test
+}  // namespace testsupport

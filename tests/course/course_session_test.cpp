@@ -5,8 +5,8 @@
 
 namespace {
 
-using course_test::CourseSession;
-using course_test::Lines;
+using testsupport::CourseSession;
+using testsupport::Lines;
 namespace key = platform::key;
 
 // Lesson 1: one exercise of 2 lines. Lesson 2: exercises of 1, 2 and 4 lines.
@@ -116,7 +116,7 @@ TEST(ChangeExercise, OffersTheRangesAndRefusesNumbersOutside) {
   t.type("3\r");
   course::ChangeExercise(t.session);
   EXPECT_EQ(t.session.course.currentLine, 8) << "lesson 2, exercise 3, line 3";
-  EXPECT_TRUE(t.keys.empty());
+  EXPECT_TRUE(t.typed.empty());
   ASSERT_GE(t.snapshots.size(), 12u);
   // The window spans columns 3-47, rows 3-7; its lines start at row 4.
   EXPECT_NE(t.snapshots[0].find("Change Exercise "), std::string::npos);
@@ -136,7 +136,7 @@ TEST(ChangeExercise, ANumberTypedFirstReplacesTheOfferedOne) {
   course::ChangeExercise(t.session);
   EXPECT_EQ(t.session.course.currentLine, 8) << "lesson 2, exercise 3, line 3";
   EXPECT_FALSE(t.anySnapshotHas("Invalid number. Press any key..."));
-  EXPECT_TRUE(t.keys.empty());
+  EXPECT_TRUE(t.typed.empty());
 }
 
 TEST(ChangeExercise, RefusalLeavesTheDialogAsItWas) {
@@ -159,7 +159,7 @@ TEST(ChangeExercise, EscapeChangesNothing) {
     t.type({key::Esc});
     course::ChangeExercise(t.session);
     EXPECT_EQ(t.session.course.currentLine, 3) << "ESC at step " << step;
-    EXPECT_TRUE(t.keys.empty());
+    EXPECT_TRUE(t.typed.empty());
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "system/text_store.h"
 
-namespace course_test {
+namespace testsupport {
 
 inline std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
@@ -18,4 +18,4 @@ inline sys::StoredText Text(std::initializer_list<std::string> lines) {
   return sys::MakeStoredText(Lines(lines));
 }
 
-}  // namespace course_test
+}  // namespace testsupport

@@ -32,7 +32,7 @@ TEST(CourseFixtures, HoldTheInvariants) {
   for (const auto& file : files) {
     std::string bytes = contents(file);
     if (bytes.size() > sys::kMaxTextFileSize) bytes.resize(sys::kMaxTextFileSize);
-    EXPECT_EQ(course_test::CheckCourseInvariants(bytes), "") << file.filename();
+    EXPECT_EQ(testsupport::CheckCourseInvariants(bytes), "") << file.filename();
   }
 }
 

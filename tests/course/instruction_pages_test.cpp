@@ -60,7 +60,7 @@ TEST(InstructionPages, ShortTextIsAtEndAtOnce) {
 }
 
 TEST(InstructionRange, RunsToTheFirstTextBlockOfTheExercise) {
-  sys::StoredText text = course_test::Text({
+  sys::StoredText text = testsupport::Text({
       ".NUMBER 5",        // 1
       ".LESSON",          // 2
       ".EXER",            // 3

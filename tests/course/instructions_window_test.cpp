@@ -5,7 +5,7 @@
 
 namespace {
 
-using course_test::CourseSession;
+using testsupport::CourseSession;
 
 // One exercise with 25 instruction lines, one without any, one with 3.
 std::string InstructedCourse() {

@@ -11,7 +11,7 @@ namespace {
 
 using course::FindLine;
 using course::LinePosition;
-using course_test::Text;
+using testsupport::Text;
 
 // Lesson 1: exercise 1 with 2 lines. Lesson 2: exercises of 1, 2 and 4 lines.
 sys::StoredText NavigationCourse() {
@@ -133,7 +133,7 @@ TEST(LessonIndex, EntriesArePaddedAndCutAtTheEqualsSign) {
 }
 
 TEST(LessonIndex, ListsHeadingsWithoutLinesAndStopsAt255) {
-  std::string bytes = course_test::Lines({".NUMBER 0", ".LESSON Empty lesson", ".EXER  No lines  "});
+  std::string bytes = testsupport::Lines({".NUMBER 0", ".LESSON Empty lesson", ".EXER  No lines  "});
   for (int i = 0; i < 300; ++i) bytes += ".EXER\r\n";
   sys::LessonIndex index = course::BuildLessonIndex(sys::MakeStoredText(bytes));
   ASSERT_EQ(index.entries.size(), 255u);

@@ -1,5 +1,6 @@
-// A session with a small loaded course, a student with records for it and
-// the exercise window on screen, for the exercise window and drill tests.
+// The shared headless session with a small loaded course, a student with
+// records for it and the exercise window on screen, for the exercise window
+// and drill tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +8,9 @@
 #include <string>
 
 #include "system/text_store.h"
-#include "platform/headless.h"
-#include "system/session.h"
+#include "support/headless_session.h"
 
-namespace drilltest {
+namespace testsupport {
 
 // Lesson 1 asks for 20 WPM and 90 % and three repetitions.
 inline const char* kCourseText =
@@ -21,12 +21,8 @@ inline const char* kCourseText =
     "abc\r\n"
     "dd ee\r\n";
 
-class DrillFixture : public ::testing::Test {
+class DrillFixture : public SessionTest {
  protected:
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
-
   DrillFixture() {
     platform::WindowSpec spec;
     spec.rect = {1, 13, 80, 25};
@@ -91,4 +87,4 @@ class DrillFixture : public ::testing::Test {
   }
 };
 
-}  // namespace drilltest
+}  // namespace testsupport

@@ -4,7 +4,7 @@
 
 namespace {
 
-using drilltest::DrillFixture;
+using testsupport::DrillFixture;
 
 class ExerciseWindowTest : public DrillFixture {};
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using drilltest::DrillFixture;
+using testsupport::DrillFixture;
 using platform::charKey;
 namespace key = platform::key;
 

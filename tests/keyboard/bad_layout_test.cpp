@@ -7,7 +7,7 @@
 namespace keyboard {
 namespace {
 
-using testing::KeyboardScreen;
+using testsupport::KeyboardScreen;
 
 // Lights, marks and restores every code under every lock and Ctrl state.
 void HighlightEverything(KeyboardScreen& kb) {
@@ -31,7 +31,7 @@ void ExpectRowsBelowUntouched(const KeyboardScreen& kb) {
 }
 
 TEST(BadLayout, ShortFileShowsWhatThereIsAndLoads) {
-  std::vector<std::uint8_t> image = testing::ReadBytes(testing::ShippedLayoutPath());
+  std::vector<std::uint8_t> image = testsupport::ReadBytes(testsupport::ShippedLayoutPath());
   ASSERT_EQ(image.size(), kLayoutBytes);
   image.resize(2 * 80 * 6 + 1);  // six full rows, row 7 missing all but one character
   KeyboardScreen kb(image);
@@ -74,9 +74,9 @@ TEST(BadLayout, RandomBytesLoadWithoutHarm) {
 
 TEST(BadLayout, LabelsNeverRunIntoTheNextRow) {
   std::vector<std::string> rows(12);
-  rows[4] = testing::At(74, "Tabulat");  // a seven-letter label from column 74 reaches 80
-  rows[6] = testing::At(80, "x");        // a key character's label starts at 79
-  KeyboardScreen kb(testing::ImageOf(rows));
+  rows[4] = testsupport::At(74, "Tabulat");  // a seven-letter label from column 74 reaches 80
+  rows[6] = testsupport::At(80, "x");        // a key character's label starts at 79
+  KeyboardScreen kb(testsupport::ImageOf(rows));
   const platform::Cell nextRow = kb.screen.cell(8, 1);
   kb.painter().LightKeys("x");
   kb.painter().DrawKey("Tabulat", KeyTab, keyclass::Lit);

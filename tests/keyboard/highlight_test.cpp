@@ -12,7 +12,7 @@ namespace {
 using platform::shift::CapsLock;
 using platform::shift::Ctrl;
 using platform::shift::NumLock;
-using testing::KeyboardScreen;
+using testsupport::KeyboardScreen;
 constexpr int kOrd = keyclass::Ordinary, kMark = keyclass::Marked, kLit = keyclass::Lit,
               kHome = keyclass::HomeRow;
 
@@ -35,7 +35,7 @@ class HighlightTest : public ::testing::TestWithParam<HighlightCase> {};
 
 TEST_P(HighlightTest, ShowsTheKeys) {
   const HighlightCase& c = GetParam();
-  KeyboardScreen kb(testing::ReadBytes(testing::ShippedLayoutPath()));
+  KeyboardScreen kb(testsupport::ReadBytes(testsupport::ShippedLayoutPath()));
   kb.setFlags(c.flags);
   KeyPainter painter = kb.painter();
   c.act(painter, kb.backend);

@@ -7,15 +7,15 @@
 namespace keyboard {
 namespace {
 
-using testing::At;
-using testing::ImageOf;
-using testing::KeyboardScreen;
+using testsupport::At;
+using testsupport::ImageOf;
+using testsupport::KeyboardScreen;
 
 // --- The shipped layout.
 
 class ShippedLayout : public ::testing::Test {
  protected:
-  ShippedLayout() : image(testing::ReadBytes(testing::ShippedLayoutPath())), kb(image) {}
+  ShippedLayout() : image(testsupport::ReadBytes(testsupport::ShippedLayoutPath())), kb(image) {}
   std::vector<std::uint8_t> image;
   KeyboardScreen kb;
 };

@@ -10,13 +10,13 @@
 #include "platform/headless.h"
 #include "platform/screen.h"
 
-namespace keyboard::testing {
+namespace testsupport {
 
 // A layout image from rows of code page 437 text (row 1 first), each cell in
 // the keyboard's ordinary attribute; missing rows and columns are blank.
 inline std::vector<std::uint8_t> ImageOf(const std::vector<std::string>& rows) {
-  std::vector<std::uint8_t> image(kLayoutBytes);
-  for (std::size_t cell = 0; cell < kLayoutBytes / 2; ++cell) {
+  std::vector<std::uint8_t> image(keyboard::kLayoutBytes);
+  for (std::size_t cell = 0; cell < keyboard::kLayoutBytes / 2; ++cell) {
     const std::size_t row = cell / 80, col = cell % 80;
     const bool inside = row < rows.size() && col < rows[row].size();
     image[2 * cell] = inside ? std::uint8_t(rows[row][col]) : ' ';
@@ -38,22 +38,22 @@ class KeyboardScreen {
   explicit KeyboardScreen(const std::vector<std::uint8_t>& image,
                           platform::AdapterType adapter = platform::AdapterType::Colour)
       : screen(backend_init(adapter)) {
-    ResetKeyboardState(state);
-    ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
+    keyboard::ResetKeyboardState(state);
+    keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
                  adapter == platform::AdapterType::Colour);
   }
 
-  KeyPainter painter() { return KeyPainter(screen, state, ShippedShiftSets(), ShippedColours()); }
+  keyboard::KeyPainter painter() { return keyboard::KeyPainter(screen, state, ShippedShiftSets(), ShippedColours()); }
   void setFlags(std::uint8_t flags) { backend.setShiftFlags(flags); }
 
   // The text written at the key of code, as many cells as the label has.
   std::string textAt(std::uint8_t code, std::size_t length) const {
-    const KeyRecord& r = state.keyMap[code];
+    const keyboard::KeyRecord& r = state.keyMap[code];
     return screen.readText(r.row, r.column, int(length));
   }
   // True when the key of code shows the label in the class's attribute.
   ::testing::AssertionResult shows(std::uint8_t code, std::string_view label, int keyClass) const {
-    const KeyRecord& r = state.keyMap[code];
+    const keyboard::KeyRecord& r = state.keyMap[code];
     if (!r.hasKey()) return ::testing::AssertionFailure() << "code " << int(code) << " has no key";
     const std::string text = textAt(code, label.size());
     if (text != label)
@@ -72,7 +72,7 @@ class KeyboardScreen {
 
   platform::HeadlessBackend backend;
   platform::Screen screen;
-  KeyboardState state;
+  keyboard::KeyboardState state;
 
  private:
   platform::Backend& backend_init(platform::AdapterType adapter) {
@@ -81,4 +81,4 @@ class KeyboardScreen {
   }
 };
 
-}  // namespace keyboard::testing
+}  // namespace testsupport

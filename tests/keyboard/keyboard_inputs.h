@@ -11,13 +11,14 @@
 
 #include "keyboard/key_map.h"
 #include "keyboard/key_painter.h"
+#include "support/files.h"
 
-namespace keyboard::testing {
+namespace testsupport {
 
 // The shift table of a US keyboard: the key character and shifted character
 // under both codes of every pair, the keypad codes under their characters.
-inline ShiftTable UsShiftTable() {
-  ShiftTable table;
+inline keyboard::ShiftTable UsShiftTable() {
+  keyboard::ShiftTable table;
   for (int c = 0; c < 256; ++c) table[2 * c] = table[2 * c + 1] = std::uint8_t(c);
   auto pair = [&](std::uint8_t u, std::uint8_t s) {
     for (std::uint8_t c : {u, s}) {
@@ -30,31 +31,22 @@ inline ShiftTable UsShiftTable() {
   for (char c = 'a'; c <= 'z'; ++c) pair(c, char(c - 'a' + 'A'));
   const std::string_view keypad = "0123456789+-.*/";
   for (std::size_t i = 0; i < keypad.size(); ++i)
-    table[2 * (KeyPad0 + i)] = table[2 * (KeyPad0 + i) + 1] = std::uint8_t(keypad[i]);
+    table[2 * (keyboard::KeyPad0 + i)] = table[2 * (keyboard::KeyPad0 + i) + 1] = std::uint8_t(keypad[i]);
   return table;
 }
 
-inline CharSet SetOf(std::string_view chars) {
-  CharSet set;
+inline keyboard::CharSet SetOf(std::string_view chars) {
+  keyboard::CharSet set;
   for (unsigned char c : chars) set.set(c);
   return set;
 }
 
-inline StoredShiftSets ShippedShiftSets() {
-  return StoredShiftSets{SetOf("\"()*+:<>?HIJKLMNOPUY_{}~"), SetOf("!#$%&@ABCDEFGQRSTVWXZ^|"),
+inline keyboard::StoredShiftSets ShippedShiftSets() {
+  return keyboard::StoredShiftSets{SetOf("\"()*+:<>?HIJKLMNOPUY_{}~"), SetOf("!#$%&@ABCDEFGQRSTVWXZ^|"),
                          SetOf("',-./089;=[]`hijklmnopuy"), SetOf("1234567\\abcdefgqrstvwxz")};
 }
 
 // The keyboard item's colours as shipped: every class its own attribute.
-inline KeyColours ShippedColours() { return KeyColours{0x1E, 0x17, 0x4E, 0x7B}; }
+inline keyboard::KeyColours ShippedColours() { return keyboard::KeyColours{0x1E, 0x17, 0x4E, 0x7B}; }
 
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::string ShippedLayoutPath() {
-  return std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY";
-}
-
-}  // namespace keyboard::testing
+}  // namespace testsupport

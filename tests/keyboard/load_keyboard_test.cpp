@@ -9,6 +9,7 @@
 #include "keyboard/keyboard_inputs.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace keyboard {
@@ -16,27 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ended {
-  int code;
-};
-
-// A session whose program directory is a fresh folder, whose end is an exception.
-class LoadKeyboardTest : public ::testing::Test {
+class LoadKeyboardTest : public testsupport::SessionTest {
  protected:
-  LoadKeyboardTest() : screen(backend), session(screen) {
-    char pattern[] = "/tmp/fingerly-keyboard-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    session.dirs.program = folder + "/";
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    platform::dos::pending() = {};
-  }
-  ~LoadKeyboardTest() override { fs::remove_all(folder); }
 
   void place(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(folder + "/" + name, std::ios::binary);
+    std::ofstream out(session.dirs.program + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  std::vector<std::uint8_t> shipped() { return testing::ReadBytes(testing::ShippedLayoutPath()); }
+  std::vector<std::uint8_t> shipped() { return testsupport::ReadBytes(testsupport::ShippedLayoutPath()); }
 
   bool shownAnywhere(const std::string& text) {
     for (int row = 1; row <= platform::kScreenRows; ++row)
@@ -44,10 +32,6 @@ class LoadKeyboardTest : public ::testing::Test {
     return false;
   }
 
-  platform::HeadlessBackend backend;
-  platform::Screen screen;
-  sys::Session session;
-  std::string folder;
   KeyboardState state;
 };
 
@@ -81,7 +65,7 @@ TEST_F(LoadKeyboardTest, MissingLayoutIsReportedAndEndsTheProgram) {
   try {
     LoadKeyboard(session, state);
     FAIL() << "the program went on without its keyboard layout";
-  } catch (const Ended& ended) {
+  } catch (const testsupport::ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);
   }
   EXPECT_TRUE(shownAnywhere("File not found"));

@@ -6,8 +6,8 @@
 #include "support.h"
 
 using namespace platform;
-using testing_support::HeadlessScreen;
-using testing_support::TempFolder;
+using testsupport::HeadlessScreen;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 using namespace platform;
 using namespace platform::dos;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

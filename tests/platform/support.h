@@ -1,19 +1,15 @@
-// Shared fixture pieces for the toolkit tests: a headless screen and helpers
-// to read it back and to make throw-away folders.
+// A headless screen for the toolkit tests (which have no Session), with
+// helpers to read it back; throw-away folders come from support/temp_folder.h.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
+#include "support/temp_folder.h"
 
-namespace testing_support {
+namespace testsupport {
 
 struct HeadlessScreen {
   platform::HeadlessBackend backend;
@@ -39,30 +35,4 @@ struct HeadlessScreen {
   }
 };
 
-// A folder under the system's temporary directory, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string templ = (std::filesystem::temp_directory_path() / "fingerly-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    path_ = templ + "/";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name, const std::string& contents = "x") const {
-    std::ofstream(path_ + name, std::ios::binary) << contents;
-    return path_ + name;
-  }
-  std::string folder(const std::string& name) const {
-    std::filesystem::create_directories(path_ + name);
-    return path_ + name + "/";
-  }
-
- private:
-  std::string path_;
-};
-
-}  // namespace testing_support
+}  // namespace testsupport

@@ -5,7 +5,7 @@
 #include "support.h"
 
 using namespace platform;
-using testing_support::HeadlessScreen;
+using testsupport::HeadlessScreen;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace shell {
@@ -29,10 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = platform::key;
 using platform::charKey;
-
-struct Ended {
-  int code;
-};
 
 // Fourteen lines of instructions before "abc" and "de"; a second exercise
 // without instructions. No requirements: every run completes its line.
@@ -49,24 +46,17 @@ struct Step {
   std::function<void()> look = {};
 };
 
-class CommandLoopTest : public ::testing::Test {
+class CommandLoopTest : public testsupport::SessionTest {
  protected:
   CommandLoopTest() {
-    platform::dos::pending() = {};
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    std::string pattern = (fs::temp_directory_path() / "fingerly-loop-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder = pattern;
-    fs::create_directories(folder / "courses");
-    std::ofstream(folder / "courses" / "KEYS.CRS", std::ios::binary) << CourseText();
+    writeCourse("KEYS.CRS", CourseText());
     backend.pushKey(key::Return);  // a new person
     backend.pushText("Ann\rLEE\r");
     startUp(session,
-            {folder.string() + "/", (folder / "courses").string() + "/",
+            {session.dirs.student, session.dirs.course,
              std::string(FINGERLY_BINARY_DIR) + "/program/"},
             keyboard, course::LogOn);
   }
-  ~CommandLoopTest() override { fs::remove_all(folder); }
 
   void script(std::vector<Step> steps) {
     auto all = std::make_shared<std::vector<Step>>(std::move(steps));
@@ -110,10 +100,6 @@ class CommandLoopTest : public ::testing::Test {
   bool shows(int r, std::string_view text) { return row(r).find(text) != std::string::npos; }
   const sys::StudentRecord& record(int line) { return session.student.record(line); }
 
-  fs::path folder;
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
   keyboard::KeyboardState keyboard;
 };
 
@@ -240,6 +226,33 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
   EXPECT_TRUE(shows(3, "Instruction 9"));
   loop.dispatch(sys::command::ScrollUp);
   EXPECT_TRUE(shows(3, "Instruction 8"));
+}
+
+// The stored error classification of a passage run belongs to its line: a
+// command that changes the line discards it, a move that goes nowhere keeps it.
+TEST_F(CommandLoopTest, ChangingTheLineDiscardsTheStoredClassification) {
+  CommandLoop loop(session, keyboard);
+  struct Case {
+    int from;
+    int id;
+    bool kept;
+  } cases[] = {
+      {1, sys::command::Prior, true},   {3, sys::command::Next, true},
+      {2, sys::command::Prior, false},  {2, sys::command::Next, false},
+      {2, sys::command::First, false},  {2, sys::command::Last, false},
+      {1, sys::command::First, false},  {3, sys::command::Last, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " from line " << c.from);
+    session.course.currentLine = std::uint16_t(c.from);
+    session.passage.stored = true;
+    session.passage.counts.total = 4;
+    session.passage.strips.resize(2);
+    loop.dispatch(c.id);
+    EXPECT_EQ(session.passage.stored, c.kept);
+    EXPECT_EQ(session.passage.strips.size(), c.kept ? 2u : 0u);
+    EXPECT_EQ(session.passage.counts.total, c.kept ? 4 : 0);
+  }
 }
 
 TEST_F(CommandLoopTest, KeptMenuComesBackWithItsSubmenuOpen) {

@@ -8,17 +8,15 @@
 #include "platform/headless.h"
 #include "keyboard/key_map.h"
 #include "shell/command_loop.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace {
 
 namespace key = platform::key;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public testsupport::SessionTest {
  protected:
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
 
   // The labels shown in the open submenu whose frame starts at this column:
   // every row below the bar down to the submenu's bottom frame line.

@@ -12,6 +12,7 @@
 #include "shell/program.h"
 #include "shell/start_up.h"
 #include "shell/version_screen.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace shell {
@@ -19,21 +20,15 @@ namespace {
 
 namespace key = platform::key;
 
-struct ProgramEnded {
-  int code;
-};
+using testsupport::ProgramEnded;
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testsupport::SessionTest {
  protected:
-  ShellTest() {
-    platform::dos::pending() = {};
-    session_.exitProcess = [](int code) { throw ProgramEnded{code}; };
-  }
-  std::string row(int r, int from = 1, int to = 80) const { return backend_.rowText(r, from, to); }
+  std::string shownRow(int r, int from = 1, int to = 80) const { return backend.rowText(r, from, to); }
   // Runs the whole program on the headless screen; returns the exit code.
   int run() {
     try {
-      runSession(session_, directories());
+      runSession(session, directories());
     } catch (const ProgramEnded& ended) {
       return ended.code;
     }
@@ -45,11 +40,8 @@ class ShellTest : public ::testing::Test {
     std::string here = FINGERLY_BINARY_DIR;
     return {here, here, here + "/program"};
   }
-  void startUp() { shell::startUp(session_, directories(), keyboard_); }
+  void startUp() { shell::startUp(session, directories(), keyboard_); }
 
-  platform::HeadlessBackend backend_;
-  platform::Screen screen_{backend_};
-  sys::Session session_{screen_};
   keyboard::KeyboardState keyboard_;
 };
 
@@ -63,43 +55,43 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
 }
 
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
-  showVersionScreen(session_);
-  screen_.present();
-  EXPECT_EQ(row(2, 32, 74), " Fingerly                     Version 3.21 ");
-  EXPECT_EQ(row(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
-  EXPECT_EQ(row(1, 31, 31), "┌");
-  EXPECT_EQ(row(8, 75, 75), "┘");
-  EXPECT_EQ(backend_.attrAt(1, 31), session_.config.colour(sys::colour::CopyRight, 3));
-  EXPECT_EQ(backend_.attrAt(2, 33), session_.config.colour(sys::colour::CopyRight, 2));
+  showVersionScreen(session);
+  screen.present();
+  EXPECT_EQ(shownRow(2, 32, 74), " Fingerly                     Version 3.21 ");
+  EXPECT_EQ(shownRow(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
+  EXPECT_EQ(shownRow(1, 31, 31), "┌");
+  EXPECT_EQ(shownRow(8, 75, 75), "┘");
+  EXPECT_EQ(backend.attrAt(1, 31), session.config.colour(sys::colour::CopyRight, 3));
+  EXPECT_EQ(backend.attrAt(2, 33), session.config.colour(sys::colour::CopyRight, 2));
 }
 
 TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
-  sys::BasicDefaults settings = session_.config.settings();
+  sys::BasicDefaults settings = session.config.settings();
   std::string saved = settings.versionText;
   settings.versionText = "4";
-  session_.config.setSettings(settings);
-  showVersionScreen(session_);
+  session.config.setSettings(settings);
+  showVersionScreen(session);
   settings.versionText = saved;
-  session_.config.setSettings(settings);
-  screen_.present();
-  EXPECT_EQ(row(2, 62, 74), "Version 4.XX ");
+  session.config.setSettings(settings);
+  screen.present();
+  EXPECT_EQ(shownRow(2, 62, 74), "Version 4.XX ");
 }
 
 TEST_F(ShellTest, DirectoriesGetASlash) {
-  auto dirs = takeDirectories(session_, {"/tmp/students", "courses/", "prog"});
+  auto dirs = takeDirectories(session, {"/tmp/students", "courses/", "prog"});
   EXPECT_EQ(dirs.student, "/tmp/students/");
   EXPECT_EQ(dirs.course, "courses/");
   EXPECT_EQ(dirs.program, "prog/");
-  auto none = takeDirectories(session_, {});
+  auto none = takeDirectories(session, {});
   std::string cwd = std::filesystem::current_path().string() + "/";
   EXPECT_EQ(none.student, cwd);
   EXPECT_EQ(none.program, cwd);
 }
 
 TEST_F(ShellTest, WrongCountShowsInvalidParametersAndTakesTheCurrentDirectory) {
-  backend_.pushKey(key::Return);
-  auto dirs = takeDirectories(session_, {"a", "b"});
-  EXPECT_NE(row(11).find("Invalid Parameters"), std::string::npos);
+  backend.pushKey(key::Return);
+  auto dirs = takeDirectories(session, {"a", "b"});
+  EXPECT_NE(shownRow(11).find("Invalid Parameters"), std::string::npos);
   std::string cwd = std::filesystem::current_path().string() + "/";
   EXPECT_EQ(dirs.student, cwd);
   EXPECT_EQ(dirs.course, cwd);
@@ -112,8 +104,8 @@ TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
   std::filesystem::create_directories(dir);
   for (const char* name : {"SUPERV1.FGR", "superv22.fgr", "SMITH1.FGR"})
     std::ofstream(dir / name) << "x";
-  session_.dirs.student = dir.string() + "/";
-  deleteSupervisorFiles(session_);
+  session.dirs.student = dir.string() + "/";
+  deleteSupervisorFiles(session);
   EXPECT_FALSE(std::filesystem::exists(dir / "SUPERV1.FGR"));
   EXPECT_FALSE(std::filesystem::exists(dir / "superv22.fgr"));
   EXPECT_TRUE(std::filesystem::exists(dir / "SMITH1.FGR"));
@@ -125,83 +117,83 @@ TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
   auto students = std::filesystem::path(FINGERLY_BINARY_DIR) / "shell_test_run_students";
   std::filesystem::remove_all(students);
   std::filesystem::create_directories(students);
-  backend_.pushKey(key::Return);  // log on as a new person
-  backend_.pushText("Ann\rLEE\r");
-  backend_.pushKeys({key::F8, platform::charKey('x'), key::AltE});
+  backend.pushKey(key::Return);  // log on as a new person
+  backend.pushText("Ann\rLEE\r");
+  backend.pushKeys({key::F8, platform::charKey('x'), key::AltE});
   const std::string program = std::string(FINGERLY_BINARY_DIR) + "/program/";
   const std::string courses = std::string(FINGERLY_SOURCE_DIR) + "/data/courses/";
   int code = -1;
   try {
-    runSession(session_, {students.string() + "/", courses, program});
+    runSession(session, {students.string() + "/", courses, program});
   } catch (const ProgramEnded& ended) {
     code = ended.code;
   }
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(students / "LEE1.FGR"));
   std::filesystem::remove_all(students);
-  EXPECT_EQ(session_.lastCommand, std::uint32_t(sys::command::Exit));
-  EXPECT_FALSE(session_.flags.running);
-  EXPECT_EQ(row(1), std::string(80, ' '));
-  EXPECT_EQ(row(2, 1, 25), "Thanks for using FINGERLY");
-  EXPECT_EQ(screen_.cursorShape(), platform::CursorShape::Normal);
+  EXPECT_EQ(session.lastCommand, std::uint32_t(sys::command::Exit));
+  EXPECT_FALSE(session.flags.running);
+  EXPECT_EQ(shownRow(1), std::string(80, ' '));
+  EXPECT_EQ(shownRow(2, 1, 25), "Thanks for using FINGERLY");
+  EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Normal);
 }
 
 TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
-  const sys::Configuration& config = session_.config;
-  backend_.setClock().setDate({1992, 4, 3, 5});
-  backend_.pushKey(key::AltE);
-  backend_.onScriptEnd([] { return platform::InputEvent::ofKey(key::AltE); });
+  const sys::Configuration& config = session.config;
+  backend.setClock().setDate({1992, 4, 3, 5});
+  backend.pushKey(key::AltE);
+  backend.onScriptEnd([] { return platform::InputEvent::ofKey(key::AltE); });
   // Look at the screen when the loop first waits for a key.
-  sys::Session& s = session_;
+  sys::Session& s = session;
   startUp();
-  screen_.present();
-  EXPECT_EQ(row(1, 1, 20), "Friday April 3, 1992");
-  EXPECT_EQ(row(13, 1, 1), "┌");
-  EXPECT_EQ(row(25, 80, 80), "┘");
-  EXPECT_EQ(backend_.attrAt(13, 1), config.colour(sys::colour::MainDisplay, 3));
-  EXPECT_EQ(backend_.attrAt(14, 2), config.colour(sys::colour::MainDisplay, 2));
+  screen.present();
+  EXPECT_EQ(shownRow(1, 1, 20), "Friday April 3, 1992");
+  EXPECT_EQ(shownRow(13, 1, 1), "┌");
+  EXPECT_EQ(shownRow(25, 80, 80), "┘");
+  EXPECT_EQ(backend.attrAt(13, 1), config.colour(sys::colour::MainDisplay, 3));
+  EXPECT_EQ(backend.attrAt(14, 2), config.colour(sys::colour::MainDisplay, 2));
   EXPECT_EQ(s.windows.top(), s.main.exercise);
-  EXPECT_EQ(screen_.cursorShape(), platform::CursorShape::Hidden);
-  EXPECT_FALSE(screen_.writingToCopy());
+  EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Hidden);
+  EXPECT_FALSE(screen.writingToCopy());
 }
 
 TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
   startUp();
-  CommandLoop loop(session_, keyboard_);
-  ASSERT_TRUE(session_.flags.keyboardShown);
+  CommandLoop loop(session, keyboard_);
+  ASSERT_TRUE(session.flags.keyboardShown);
   loop.dispatch(sys::command::KeyboardOrInstructions);
-  screen_.present();
-  EXPECT_FALSE(session_.flags.keyboardShown);
-  EXPECT_EQ(row(2, 1, 1), "┌");
-  EXPECT_NE(row(2).find("Instructions"), std::string::npos);
-  EXPECT_EQ(session_.windows.top(), session_.main.exercise);
+  screen.present();
+  EXPECT_FALSE(session.flags.keyboardShown);
+  EXPECT_EQ(shownRow(2, 1, 1), "┌");
+  EXPECT_NE(shownRow(2).find("Instructions"), std::string::npos);
+  EXPECT_EQ(session.windows.top(), session.main.exercise);
   loop.dispatch(sys::command::KeyboardOrInstructions);
-  screen_.present();
-  EXPECT_TRUE(session_.flags.keyboardShown);
-  EXPECT_EQ(row(2).find("Instructions"), std::string::npos);
-  EXPECT_EQ(session_.windows.top(), session_.main.exercise);
+  screen.present();
+  EXPECT_TRUE(session.flags.keyboardShown);
+  EXPECT_EQ(shownRow(2).find("Instructions"), std::string::npos);
+  EXPECT_EQ(session.windows.top(), session.main.exercise);
 }
 
 TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
   startUp();
-  CommandLoop loop(session_, keyboard_);
+  CommandLoop loop(session, keyboard_);
   int fullScreenToggles = 0;
   loop.setCommand(sys::command::FullScreen, [&] { ++fullScreenToggles; });
-  backend_.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
+  backend.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
   for (int i = 0; i < 5; ++i) loop.readCommand();
   EXPECT_EQ(fullScreenToggles, 2);
-  EXPECT_EQ(session_.lastCommand, 0u);
-  EXPECT_TRUE(session_.flags.menuShown);
+  EXPECT_EQ(session.lastCommand, 0u);
+  EXPECT_TRUE(session.flags.menuShown);
 }
 
 TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
   startUp();
-  CommandLoop loop(session_, keyboard_);
+  CommandLoop loop(session, keyboard_);
   int scrolls = 0;
   loop.setCommand(sys::command::ScrollDown, [&] { ++scrolls; });
   loop.dispatch(sys::command::ScrollDown);
   EXPECT_EQ(scrolls, 0);
-  session_.flags.keyboardShown = false;
+  session.flags.keyboardShown = false;
   loop.dispatch(sys::command::ScrollDown);
   EXPECT_EQ(scrolls, 1);
 }

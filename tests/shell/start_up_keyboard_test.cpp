@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/start_up.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace shell {
@@ -19,37 +20,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ended {
-  int code;
-};
-
-class StartUpKeyboard : public ::testing::Test {
+// Students, courses and the program folder are all one throw-away folder.
+class StartUpKeyboard : public testsupport::SessionTest {
  protected:
-  StartUpKeyboard() : screen(backend), session(screen) {
-    char pattern[] = "/tmp/fingerly-start-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    platform::dos::pending() = {};
+  StartUpKeyboard() {
+    // The help file of the build, so that start-up has help and says nothing.
+    fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/FINGERLY.HLP",
+                  folder.path() + "FINGERLY.HLP");
   }
-  ~StartUpKeyboard() override { fs::remove_all(folder); }
 
   std::vector<std::uint8_t> shippedLayout() {
     std::ifstream in(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::vector<std::string> directories() { return {folder + "/", folder + "/", folder + "/"}; }
+  std::vector<std::string> directories() { return {folder.path(), folder.path(), folder.path()}; }
 
-  platform::HeadlessBackend backend;
-  platform::Screen screen;
-  sys::Session session;
-  std::string folder;
   keyboard::KeyboardState keyboard;
 };
 
 TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
   const std::vector<std::uint8_t> image = shippedLayout();
   ASSERT_EQ(image.size(), keyboard::kLayoutBytes);
-  std::ofstream(folder + "/IBMPCRN.KEY", std::ios::binary)
+  std::ofstream(folder.path() + "IBMPCRN.KEY", std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   startUp(session, directories(), keyboard);
   EXPECT_EQ(keyboard.keyMap['q'].row, 5);
@@ -69,7 +61,7 @@ TEST_F(StartUpKeyboard, MissingLayoutEndsTheRunAfterTheMessage) {
   try {
     startUp(session, directories(), keyboard);
     FAIL() << "start-up went on without a keyboard layout";
-  } catch (const Ended& ended) {
+  } catch (const testsupport::ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);
   }
   bool reported = false;

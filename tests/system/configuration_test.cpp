@@ -78,6 +78,27 @@ TEST_F(ConfigurationCopy, SettingsAreReadAndWrittenInTheBlock) {
   EXPECT_EQ(config_.settings().defaultCourseFile, "A_VERY_LONG_");
 }
 
+TEST(Configuration, EachWorksOnItsOwnCopyOfTheProgramsBlock) {
+  auto live = block::programBlock();
+  const std::vector<std::uint8_t> before(live.begin(), live.end());
+  Configuration changed;
+  ASSERT_TRUE(changed.setPrompt(promptNumber(Prompt::InvalidParameters), "Falsche Parameter"));
+  BasicDefaults settings = changed.settings();
+  settings.seeMenu = true;
+  settings.beepFrequency = 1000;
+  changed.setSettings(settings);
+  changed.setColour(colour::Menu, colour::Title, 0x11);
+  changed.storeWorkingColours();
+
+  Configuration fresh;
+  EXPECT_EQ(fresh.prompt(Prompt::InvalidParameters), "Invalid Parameters");
+  EXPECT_FALSE(fresh.settings().seeMenu);
+  EXPECT_EQ(fresh.settings().beepFrequency, 440);
+  EXPECT_NE(fresh.colour(colour::Menu, colour::Title), 0x11);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), live.begin())) << "the program's block";
+  EXPECT_TRUE(std::equal(fresh.bytes().begin(), fresh.bytes().end(), live.begin()));
+}
+
 TEST(SettingsImage, EncodingRoundTripsTheShippedImageByteForByte) {
   auto live = block::programBlock();
   std::span<const std::uint8_t, kSettingsImageSize> image(live.data() + block::kSettingsImageOffset,

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "system/message_window.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace sys {
@@ -21,16 +22,14 @@ void fillPattern(platform::Screen& screen, std::uint8_t seed) {
                                               platform::Attr((row + col * 3 + seed) & 0x7F)});
 }
 
-class MessageRestore : public ::testing::Test {
+class MessageRestore : public testsupport::SessionTest {
  protected:
-  MessageRestore() { platform::dos::pending() = {}; }
-  ~MessageRestore() override { platform::dos::pending() = {}; }
 
   void showMessage() {
-    backend_.pushKey(key::Return);
-    session_.messages.text = "Something to report";
-    session_.messages.show();
-    ASSERT_EQ(backend_.keysLeft(), 0u);
+    backend.pushKey(key::Return);
+    session.messages.text = "Something to report";
+    session.messages.show();
+    ASSERT_EQ(backend.keysLeft(), 0u);
   }
   platform::WindowSpec windowAt(platform::Rect rect) const {
     platform::WindowSpec spec;
@@ -41,36 +40,33 @@ class MessageRestore : public ::testing::Test {
     return spec;
   }
 
-  platform::HeadlessBackend backend_;
-  platform::Screen screen_{backend_};
-  Session session_{screen_};
 };
 
 TEST_F(MessageRestore, DisplayIsBackAfterTheWindow) {
-  fillPattern(screen_, 0);
-  const platform::CellGrid before = screen_.display();
-  screen_.present();
+  fillPattern(screen, 0);
+  const platform::CellGrid before = screen.display();
+  screen.present();
   showMessage();
-  EXPECT_EQ(screen_.display(), before);
-  screen_.present();
-  EXPECT_EQ(backend_.shown(), before);
+  EXPECT_EQ(screen.display(), before);
+  screen.present();
+  EXPECT_EQ(backend.shown(), before);
 }
 
 TEST_F(MessageRestore, WhileComposingTheDisplayAndTheCopyAreBothKept) {
-  fillPattern(screen_, 0);
-  const platform::CellGrid shownBefore = screen_.display();
-  screen_.present();
-  screen_.copyDisplayToCopy();
-  screen_.writeToCopy(true);
-  fillPattern(screen_, 40);  // the redraw under way, not shown yet
-  const platform::CellGrid composed = screen_.offScreenCopy();
+  fillPattern(screen, 0);
+  const platform::CellGrid shownBefore = screen.display();
+  screen.present();
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
+  fillPattern(screen, 40);  // the redraw under way, not shown yet
+  const platform::CellGrid composed = screen.offScreenCopy();
   showMessage();
-  EXPECT_NE(backend_.shown(), shownBefore) << "the message is shown on the visible screen";
-  EXPECT_TRUE(screen_.writingToCopy());
-  EXPECT_EQ(screen_.display(), shownBefore);
-  EXPECT_EQ(screen_.offScreenCopy(), composed);
-  screen_.present();
-  EXPECT_EQ(backend_.shown(), shownBefore);
+  EXPECT_NE(backend.shown(), shownBefore) << "the message is shown on the visible screen";
+  EXPECT_TRUE(screen.writingToCopy());
+  EXPECT_EQ(screen.display(), shownBefore);
+  EXPECT_EQ(screen.offScreenCopy(), composed);
+  screen.present();
+  EXPECT_EQ(backend.shown(), shownBefore);
 }
 
 // A dialog window displayed while composing keeps what it covers in the copy;
@@ -79,29 +75,29 @@ TEST_F(MessageRestore, WhileComposingTheDisplayAndTheCopyAreBothKept) {
 TEST_F(MessageRestore, DialogsBelowStillComeOffCleanly) {
   for (bool composing : {false, true}) {
     SCOPED_TRACE(composing ? "composing" : "on the display");
-    fillPattern(screen_, 3);
-    const platform::CellGrid under = screen_.display();
+    fillPattern(screen, 3);
+    const platform::CellGrid under = screen.display();
     if (composing) {
-      screen_.copyDisplayToCopy();
-      screen_.writeToCopy(true);
+      screen.copyDisplayToCopy();
+      screen.writeToCopy(true);
     }
-    platform::Window* dialog = session_.windows.create(windowAt({4, 9, 56, 17}));
+    platform::Window* dialog = session.windows.create(windowAt({4, 9, 56, 17}));
     ASSERT_NE(dialog, nullptr);
-    session_.windows.display(*dialog);
+    session.windows.display(*dialog);
     if (composing) {
-      screen_.writeToCopy(false);
-      screen_.copyCopyToDisplay();
-      screen_.writeToCopy(true);
+      screen.writeToCopy(false);
+      screen.copyCopyToDisplay();
+      screen.writeToCopy(true);
     }
-    const platform::CellGrid withDialog = screen_.display();
+    const platform::CellGrid withDialog = screen.display();
     showMessage();
-    EXPECT_EQ(screen_.display(), withDialog);
-    session_.windows.dispose(*dialog);
+    EXPECT_EQ(screen.display(), withDialog);
+    session.windows.dispose(*dialog);
     if (composing) {
-      screen_.writeToCopy(false);
-      screen_.copyCopyToDisplay();
+      screen.writeToCopy(false);
+      screen.copyCopyToDisplay();
     }
-    EXPECT_EQ(screen_.display(), under);
+    EXPECT_EQ(screen.display(), under);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "system/memory.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
 namespace sys {
@@ -14,27 +15,20 @@ namespace {
 
 namespace key = platform::key;
 
-struct ProgramEnded {
-  int code;
-};
+using testsupport::ProgramEnded;
 
-class MessageWindowTest : public ::testing::Test {
+class MessageWindowTest : public testsupport::SessionTest {
  protected:
-  MessageWindowTest() {
-    platform::dos::pending() = {};
-    session_.exitProcess = [](int code) { throw ProgramEnded{code}; };
-  }
-  ~MessageWindowTest() override { platform::dos::pending() = {}; }
 
   // The characters of a shown row, columns from..to, as the screen holds them.
   std::string shownRow(int row, int from = 1, int to = 80) const {
     std::string text;
     for (int col = from; col <= to; ++col)
-      text.push_back(char(backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch));
+      text.push_back(char(backend.shown()[std::size_t(platform::cellIndex(row, col))].ch));
     return text;
   }
   std::uint8_t shownChar(int row, int col) const {
-    return backend_.shown()[std::size_t(platform::cellIndex(row, col))].ch;
+    return backend.shown()[std::size_t(platform::cellIndex(row, col))].ch;
   }
   static std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -42,38 +36,78 @@ class MessageWindowTest : public ::testing::Test {
     return text;
   }
 
-  platform::HeadlessBackend backend_;
-  platform::Screen screen_{backend_};
-  Session session_{screen_};
-  MessageWindow& messages_ = session_.messages;
+  MessageWindow& messages_ = session.messages;
 };
 
 TEST_F(MessageWindowTest, NothingToReportShowsNothingAndResetsTheInputs) {
-  messages_.ignore(2);
   messages_.fileName = "A.TXT";
   messages_.offersExit = false;
-  int presents = backend_.presents();
-  EXPECT_TRUE(messages_.show());
+  int presents = backend.presents();
+  EXPECT_EQ(messages_.report({2}), 0);
   EXPECT_TRUE(messages_.allClear);
-  EXPECT_EQ(backend_.presents(), presents);
-  EXPECT_TRUE(messages_.ignored.none());
+  EXPECT_EQ(backend.presents(), presents);
   EXPECT_TRUE(messages_.fileName.empty());
   EXPECT_TRUE(messages_.offersExit);
-}
-
-TEST_F(MessageWindowTest, IgnoredFailureIsSilentButNotAllClear) {
-  backend_.pushKey(key::Esc);
-  messages_.ignore(2);
+  // What one call expected, the next does not.
+  backend.pushKey(key::Esc);
   platform::dos::pending().ioResult = 2;
   EXPECT_TRUE(messages_.show());
+  EXPECT_EQ(backend.keysLeft(), 0u) << "the failure is shown";
+}
+
+TEST_F(MessageWindowTest, ExpectedFailureIsSilentButNotAllClear) {
+  backend.pushKey(key::Esc);
+  platform::dos::pending().ioResult = 2;
+  EXPECT_EQ(messages_.report({18, 2}), 2);
   EXPECT_FALSE(messages_.allClear);
-  EXPECT_EQ(backend_.keysLeft(), 1u) << "no key may be awaited";
+  EXPECT_EQ(backend.keysLeft(), 1u) << "no key may be awaited";
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
-  EXPECT_TRUE(messages_.ignored.none());
+}
+
+// Each pending code is reported by the first call that meets it, once, and
+// never again by a later call; an expected one never.
+TEST_F(MessageWindowTest, EveryPendingCodeIsShownOnceOrExpected) {
+  struct Case {
+    const char* name;
+    int io, dos;
+    std::int16_t code;
+    int expected;  // 0: none
+    int met;
+    std::vector<std::string> lines;  // below the window's top frame line
+  } cases[] = {
+      {"a search's usual end", 0, 18, 0, 18, 18, {}},
+      {"a search that failed", 0, 3, 0, 18, 0, {"Path not found"}},
+      {"a code and the same pending search code", 0, 3, 3, 18, 0, {"Path not found"}},
+      {"a code and the same pending I/O code", 100, 0, 100, 0, 0, {"Disk read error"}},
+      {"an I/O failure and a search code", 5, 3, 0, 0, 0, {"Path not found", "File access denied"}},
+      {"a name taken", 80, 0, 0, 80, 80, {}},
+  };
+  for (const Case& c : cases) {
+    platform::dos::pending() = {};
+    platform::dos::pending().ioResult = c.io;
+    platform::dos::pending().dosError = c.dos;
+    messages_.code = c.code;
+    if (!c.lines.empty()) backend.pushKey(key::Return);
+    EXPECT_EQ(messages_.report({c.expected}), c.met) << c.name;
+    EXPECT_EQ(backend.keysLeft(), 0u) << c.name;
+    std::vector<std::string> shown;
+    for (int row = 11; row < 11 + int(c.lines.size()); ++row)
+      shown.push_back(trimmed(shownRow(row, 13, 69)));
+    EXPECT_EQ(shown, c.lines) << c.name;
+    if (!c.lines.empty())
+      EXPECT_EQ(trimmed(shownRow(11 + int(c.lines.size()), 13, 69)),
+                "Press Alt-E to Exit Fingerly, Any other key to continue")
+          << c.name << ": one line each";
+    EXPECT_EQ(platform::dos::pending().ioResult, 0) << c.name;
+    EXPECT_EQ(platform::dos::pending().dosError, 0) << c.name;
+    int presents = backend.presents();
+    EXPECT_TRUE(messages_.show()) << c.name;
+    EXPECT_EQ(backend.presents(), presents) << c.name << ": nothing left to show";
+  }
 }
 
 TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   std::string message;
   for (int i = 0; i < 100; ++i) message.push_back(char('A' + i % 26));
   messages_.text = message;
@@ -87,7 +121,7 @@ TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
 }
 
 TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   messages_.text = "Invalid Parameters";
   messages_.show();
   // Width 56: columns 12 to 70.
@@ -96,12 +130,12 @@ TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Invalid Parameters");
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
             "Press Alt-E to Exit Fingerly, Any other key to continue");
-  EXPECT_EQ(backend_.attrAt(11, 13), session_.config.colour(colour::ErrorMessage, colour::Window));
-  EXPECT_EQ(backend_.attrAt(10, 12), session_.config.colour(colour::ErrorMessage, colour::Border));
+  EXPECT_EQ(backend.attrAt(11, 13), session.config.colour(colour::ErrorMessage, colour::Window));
+  EXPECT_EQ(backend.attrAt(10, 12), session.config.colour(colour::ErrorMessage, colour::Border));
 }
 
 TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   messages_.text = " ";
   EXPECT_TRUE(messages_.show());
   EXPECT_EQ(shownChar(10, 12), 0xDA);
@@ -109,11 +143,11 @@ TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "");
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)),
             "Press Alt-E to Exit Fingerly, Any other key to continue");
-  EXPECT_EQ(backend_.keysLeft(), 0u);
+  EXPECT_EQ(backend.keysLeft(), 0u);
 }
 
 TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Saved";
   messages_.isError = false;
   EXPECT_TRUE(messages_.show());
@@ -122,7 +156,7 @@ TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
 }
 
 TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Fingerly Identification String not Found";
   messages_.offersExit = false;
   EXPECT_TRUE(messages_.show());
@@ -131,7 +165,7 @@ TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
 }
 
 TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   messages_.text = "Disk trouble";
   try {
     messages_.show();
@@ -141,8 +175,21 @@ TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
   }
 }
 
+TEST_F(MessageWindowTest, AMessageCutShortByTheEndIsNeverShownAgain) {
+  for (platform::KeyWord ending : {key::AltE, platform::KeyWord(0)}) {
+    if (ending != 0) backend.pushKey(ending);  // else the test's keys run out
+    messages_.text = "Disk trouble";
+    messages_.fileName = "A.TXT";
+    platform::dos::pending().dosError = 3;
+    EXPECT_ANY_THROW(messages_.show());
+    int presents = backend.presents();
+    EXPECT_TRUE(messages_.show());
+    EXPECT_EQ(backend.presents(), presents) << "nothing is left to show";
+  }
+}
+
 TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
-  backend_.pushKey(key::AltE);
+  backend.pushKey(key::AltE);
   platform::dos::pending().runtimeFault = 200;
   EXPECT_FALSE(messages_.show());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Division by zero");
@@ -150,7 +197,7 @@ TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
 }
 
 TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   std::string path = std::string(FINGERLY_BINARY_DIR) + "/no-such-folder/STUDENT.FGR";
   platform::dos::File file;
   ASSERT_FALSE(file.open(path, platform::dos::Access::Read));
@@ -163,7 +210,7 @@ TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
 }
 
 TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
-  backend_.pushKey(key::Return);
+  backend.pushKey(key::Return);
   auto& pending = platform::dos::pending();
   pending.ioResult = 101;
   pending.criticalError = 2;
@@ -183,14 +230,14 @@ TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
 }
 
 TEST_F(MessageWindowTest, WindowIsDrawnOnTheDisplayWhileComposing) {
-  backend_.pushKey(key::Return);
-  screen_.copyDisplayToCopy();
-  screen_.writeToCopy(true);
+  backend.pushKey(key::Return);
+  screen.copyDisplayToCopy();
+  screen.writeToCopy(true);
   messages_.text = "While composing";
   messages_.show();
-  EXPECT_TRUE(screen_.writingToCopy());
+  EXPECT_TRUE(screen.writingToCopy());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "While composing");
-  EXPECT_EQ(screen_.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
+  EXPECT_EQ(screen.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
 }
 
 TEST(ErrorTexts, CodesHaveTheirTexts) {
@@ -209,24 +256,62 @@ TEST(ErrorTexts, CodesHaveTheirTexts) {
 
 class KeyReaderTest : public MessageWindowTest {};
 
-TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
-  std::vector<int> topics;
-  session_.helpContext = 9;
-  session_.showHelp = [&](int topic) {
-    topics.push_back(topic);
+// A help service that records the topics asked for and reads one key while
+// "on the screen", as the viewer would.
+class RecordingHelp final : public HelpService {
+ public:
+  RecordingHelp(Session& session, std::vector<int>& topics) : session_(session), topics_(topics) {}
+  bool showTopic(std::uint16_t topic) override {
+    topics_.push_back(topic);
     // F1 inside help does not open a second viewer.
     EXPECT_EQ(session_.ReadKeyWithHelp(), key::Esc);
-  };
-  backend_.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
-  EXPECT_EQ(session_.ReadKeyWithHelp(), platform::charKey('a'));
+    return true;
+  }
+
+ private:
+  Session& session_;
+  std::vector<int>& topics_;
+};
+
+TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
+  std::vector<int> topics;
+  session.helpContext = 9;
+  session.help = std::make_unique<RecordingHelp>(session, topics);
+  backend.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
+  EXPECT_EQ(session.ReadKeyWithHelp(), platform::charKey('a'));
   EXPECT_EQ(topics, std::vector<int>{9});
+}
+
+TEST_F(KeyReaderTest, WithoutAHelpServiceF1IsPassedOver) {
+  backend.pushKeys({key::F1, key::F1, key::Return});
+  EXPECT_EQ(session.ReadKeyWithHelp(), key::Return);
+}
+
+TEST_F(KeyReaderTest, EventReaderPassesClicksAndTakesF1) {
+  std::vector<int> topics;
+  session.helpContext = 15;
+  session.help = std::make_unique<RecordingHelp>(session, topics);
+  const BasicDefaults before = session.config.settings();
+  BasicDefaults withMouse = before;
+  withMouse.useMouse = true;
+  session.config.setSettings(withMouse);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  backend.pushKeys({key::F1, key::Esc});
+  backend.pushClick(5, 7);
+  platform::InputEvent e = session.ReadEventWithHelp();
+  session.config.setSettings(before);
+  ASSERT_EQ(e.kind, platform::InputEvent::Kind::Mouse);
+  EXPECT_EQ(e.mouse.row, 5);
+  EXPECT_EQ(e.mouse.col, 7);
+  EXPECT_EQ(topics, std::vector<int>{15});
 }
 
 TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {
   int redetections = 0;
-  session_.redetectDisplay = [&] { ++redetections; };
-  backend_.pushKeys({key::AltF1, key::F1, key::Return});
-  EXPECT_EQ(session_.ReadKeyWithHelp(), key::Return);
+  session.redetectDisplay = [&] { ++redetections; };
+  backend.pushKeys({key::AltF1, key::F1, key::Return});
+  EXPECT_EQ(session.ReadKeyWithHelp(), key::Return);
   EXPECT_EQ(redetections, 1);
 }
 
@@ -237,11 +322,11 @@ namespace sys {
 namespace {
 
 TEST_F(MessageWindowTest, TryGetMemoryFailsSilently) {
-  int presents = backend_.presents();
+  int presents = backend.presents();
   std::unique_ptr<std::uint8_t[]> block;
   EXPECT_FALSE(TryGetMemory(SIZE_MAX / 2, block));
   EXPECT_EQ(block, nullptr);
-  EXPECT_EQ(backend_.presents(), presents);
+  EXPECT_EQ(backend.presents(), presents);
   EXPECT_EQ(platform::dos::pending().runtimeFault, 0);
   EXPECT_TRUE(TryGetMemory(4096, block));
   EXPECT_NE(block, nullptr);

@@ -7,9 +7,9 @@
 
 #include "course/student_codec.h"
 #include "course/student_file.h"
-#include "test_students_support.h"
+#include "students_support.h"
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 using course::OpenOutcome;
@@ -276,4 +276,4 @@ TEST_F(StudentFile, SupervisorFilesAreDeleted) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport

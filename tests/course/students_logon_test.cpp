@@ -7,9 +7,9 @@
 #include "course/student_file.h"
 #include "platform/keys.h"
 #include "system/supervisor_name.h"
-#include "test_students_support.h"
+#include "students_support.h"
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 namespace key = platform::key;
@@ -52,7 +52,7 @@ class LogOn : public StudentRun {
   // shows what it waited with.
   std::string screenWhenWaiting() {
     EXPECT_THROW(course::LogOn(session), ScriptEnded);
-    return screenText();
+    return shownText();
   }
   void logOff() { course::SaveStudentFile(session); }
 };
@@ -183,6 +183,16 @@ TEST_F(LogOn, AltEEndsTheProgramFromTheListAndFromTheDialog) {
   EXPECT_TRUE(studentFiles().empty());
 }
 
+TEST_F(LogOn, AStudentFolderThatCannotBeSearchedIsReportedOnce) {
+  session.dirs.student += "missing/";
+  type({key::Space});  // answers the message
+  std::string list = screenWhenWaiting();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(snapshots[0].find("Path not found"), std::string::npos) << snapshots[0];
+  EXPECT_NE(list.find("New Person"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Path not found"), std::string::npos) << list;
+}
+
 TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
   addStudent("BROWN1.FGR", "Bob", "BROWN");
   addStudent("JONES1.FGR", "Anne", "JONES");
@@ -200,9 +210,9 @@ TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 // The shown screen at each wait for a key, the script's keys given one per wait.
@@ -256,4 +266,4 @@ TEST_F(LogOnScreens, DialogIsWholeAgainAfterTheMissingCourseMessage) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport

@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/program.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 #include "system/supervisor_name.h"
 
@@ -19,36 +20,22 @@ namespace {
 namespace fs = std::filesystem;
 namespace key = platform::key;
 
-struct Ended {
-  int code;
-};
-
-class StudentRun : public ::testing::Test {
+class StudentRun : public testsupport::SessionTest {
  protected:
-  StudentRun() {
-    platform::dos::pending() = {};
-    session.exitProcess = [](int code) { throw Ended{code}; };
-    std::string pattern = (fs::temp_directory_path() / "fingerly-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    students = pattern;
-  }
-  ~StudentRun() override { fs::remove_all(students); }
+  StudentRun() : students(session.dirs.student) {}
 
   int run() {
     try {
-      runSession(session, {students.string() + "/",
+      runSession(session, {session.dirs.student,
                            std::string(FINGERLY_SOURCE_DIR) + "/data/courses/",
                            std::string(FINGERLY_BINARY_DIR) + "/program/"});
-    } catch (const Ended& ended) {
+    } catch (const testsupport::ProgramEnded& ended) {
       return ended.code;
     }
     return -1;
   }
 
-  fs::path students;
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
+  const fs::path students;
 };
 
 TEST_F(StudentRun, SupervisorFilesAreGoneAfterStartUpAndAfterExit) {

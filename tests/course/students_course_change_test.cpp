@@ -6,9 +6,9 @@
 #include "course/student_codec.h"
 #include "course/student_file.h"
 #include "platform/keys.h"
-#include "test_students_support.h"
+#include "students_support.h"
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 namespace key = platform::key;
@@ -156,7 +156,7 @@ TEST_F(CourseChange, ScreenIsAsBeforeAfterTheListAndTheAnalysisMessages) {
   course::ChooseCourse(session);
   EXPECT_EQ(backend.keysLeft(), 0u);
   EXPECT_EQ(session.student.current().name, "WORDS");
-  EXPECT_NE(screenText().find("Message Window"), std::string::npos) << "last shown: the message";
+  EXPECT_NE(shownText().find("Message Window"), std::string::npos) << "last shown: the message";
   EXPECT_EQ(screen.display(), before);
 }
 
@@ -192,9 +192,9 @@ TEST_F(CourseChange, StudentWhoseCourseIsMissingChoosesAnother) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport
 
-namespace students_test {
+namespace testsupport {
 namespace {
 
 TEST_F(CourseChange, AMissingCourseFolderIsReportedOnce) {
@@ -202,7 +202,7 @@ TEST_F(CourseChange, AMissingCourseFolderIsReportedOnce) {
   session.dirs.course = session.dirs.student + "no-such-folder/";
   std::string shown;
   backend.onScriptEnd([&]() -> platform::InputEvent {
-    if (shown.empty()) shown = screenText();
+    if (shown.empty()) shown = shownText();
     return platform::InputEvent::ofKey(key::Return);
   });
   course::ChooseCourse(session);
@@ -213,4 +213,4 @@ TEST_F(CourseChange, AMissingCourseFolderIsReportedOnce) {
 }
 
 }  // namespace
-}  // namespace students_test
+}  // namespace testsupport

@@ -1,5 +1,5 @@
-// A headless run for the student tests: a session over a throw-away student
-// folder and course folder, with the program's end caught instead of taken.
+// The shared headless session for the student tests, with a course KEYS of
+// four lines in its course folder.
 #pragma once
 
 #include <stdlib.h>
@@ -15,18 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
-#include "platform/screen.h"
-#include "system/session.h"
+#include "support/headless_session.h"
 
-namespace students_test {
-
-// Thrown by the session's end of the program, so that a test sees it.
-struct ProgramEnded {
-  int code;
-};
-// Thrown when the program waits for a key the test did not script.
-struct ScriptEnded {};
+namespace testsupport {
 
 // A course of `lines` drill lines, two per exercise; `declared` is the
 // count its first line declares (a different count fails the analysis).
@@ -43,41 +34,19 @@ inline std::string CourseText(int lines, int declared = -1) {
   return crlf;
 }
 
-class StudentRun : public ::testing::Test {
+class StudentRun : public SessionTest {
  protected:
-  StudentRun() {
-    std::string templ = (std::filesystem::temp_directory_path() / "fingerly-st-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    root_ = templ + "/";
-    std::filesystem::create_directories(root_ + "students");
-    std::filesystem::create_directories(root_ + "courses");
-    session.dirs.student = root_ + "students/";
-    session.dirs.course = root_ + "courses/";
-    session.dirs.program = root_;
-    session.exitProcess = [](int code) { throw ProgramEnded{code}; };
-    backend.onScriptEnd([this]() -> platform::InputEvent {
-      if (std::getenv("FINGERLY_TEST_SHOW_WAIT")) std::fputs(screenText().c_str(), stderr);
-      throw ScriptEnded{};
-    });
-    writeCourse("KEYS", CourseText(4));
-  }
-  ~StudentRun() override {
-    session.student.file.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  StudentRun() { writeCourse("KEYS", CourseText(4)); }
 
   void writeCourse(const std::string& name, const std::string& text) {
-    std::ofstream(session.dirs.course + name + ".CRS", std::ios::binary) << text;
+    WriteText(session.dirs.course + name + ".CRS", text);
   }
   std::string studentPath(const std::string& file) const { return session.dirs.student + file; }
   std::vector<std::uint8_t> readStudent(const std::string& file) const {
-    std::ifstream in(studentPath(file), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadBytes(studentPath(file));
   }
   void writeStudent(const std::string& file, const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream(studentPath(file), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteBytes(studentPath(file), bytes);
   }
   bool exists(const std::string& file) const { return std::filesystem::exists(studentPath(file)); }
   std::vector<std::string> studentFiles() const {
@@ -87,19 +56,6 @@ class StudentRun : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // The shown screen as text, row by row.
-  std::string screenText() const {
-    std::string all;
-    for (int r = 1; r <= platform::kScreenRows; ++r) all += backend.rowText(r) + "\n";
-    return all;
-  }
-
-  platform::HeadlessBackend backend;
-  platform::Screen screen{backend};
-  sys::Session session{screen};
-
- private:
-  std::string root_;
 };
 
 // The test's own little-endian reading of a file image.
@@ -116,4 +72,4 @@ struct Bytes {
   }
 };
 
-}  // namespace students_test
+}  // namespace testsupport

@@ -1,0 +1,28 @@
+#include "editor/editor_files.h"
+
+#include "editor/text_buffer.h"
+#include "platform/dos.h"
+
+namespace editor {
+
+std::string StudentNameStem(std::string_view fileName) {
+  std::string name = platform::dos::nameOf(fileName);
+  if (std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot, 4);
+  return name;
+}
+
+std::string StudentFileName(std::string_view stem) {
+  std::string name;
+  for (char c : stem)
+    if (c != '/' && c != '\\') name += c;
+  if (name.empty()) name = StudentNameStem(kDefaultFileName);
+  return name + "." + std::string(kStudentExtension);
+}
+
+std::string TrimmedForCaller(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace editor

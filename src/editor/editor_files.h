@@ -1,0 +1,31 @@
+// The names under which the editor keeps files. A student's text is always
+// saved with the extension STU in the current folder; the supervisor may name
+// any file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+inline constexpr std::string_view kDefaultFileName = "NONAME.STU";
+inline constexpr std::string_view kStudentExtension = "STU";
+inline constexpr std::string_view kStudentFileMask = "*.STU";
+inline constexpr int kStudentNameWidth = 8;
+inline constexpr int kFullNameWidth = 67;
+
+// The part of the file name a student edits: the name without its folder,
+// with the first "." and the three characters after it removed
+// ("LETTER.TXT" -> "LETTER").
+std::string StudentNameStem(std::string_view fileName);
+
+// The file a student's edited name is saved as: path separators are dropped,
+// so the file stays in the current folder, and ".STU" is put on; a name left
+// empty is the default name's.
+std::string StudentFileName(std::string_view stem);
+
+// The text handed back to a caller: without its trailing characters of code
+// 32 or less.
+std::string TrimmedForCaller(std::string_view text);
+
+}  // namespace editor

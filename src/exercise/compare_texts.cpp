@@ -1,0 +1,179 @@
+#include "exercise/compare_texts.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "exercise/difference_strips.h"
+#include "exercise/passage_results.h"
+#include "exercise/word_analysis.h"
+#include "platform/cp437.h"
+#include "system/configuration.h"
+
+namespace exercise {
+
+namespace {
+
+// The longest text the tutor holds in one piece.
+constexpr std::size_t kMaxTextBytes = 65520;
+
+// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = std::uint8_t(s[i]);
+    int more = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      more = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      more = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      more = 3;
+      cp = c & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    if (i + std::size_t(more) >= s.size()) return std::nullopt;
+    for (int k = 1; k <= more; ++k) {
+      const auto d = std::uint8_t(s[i + std::size_t(k)]);
+      if ((d & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+    out.push_back(cp);
+    i += std::size_t(more) + 1;
+  }
+  return out;
+}
+
+// Code page 437 bytes of UTF-8 text: ASCII as it is (line ends included),
+// other characters by their glyph, '?' for those the code page lacks.
+std::string Cp437Of(const std::u32string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t cp : text) {
+    if (cp < 0x80) {
+      out.push_back(char(cp));
+    } else {
+      const int ch = platform::unicodeToCp437(cp);
+      out.push_back(ch < 0 ? '?' : char(ch));
+    }
+  }
+  return out;
+}
+
+struct ReadResult {
+  std::optional<std::string> bytes;
+  std::string reason;
+};
+
+ReadResult ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {std::nullopt, std::strerror(errno)};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {std::nullopt, "read error"};
+  return {std::move(bytes), {}};
+}
+
+}  // namespace
+
+std::string PassageTextOf(std::string_view fileBytes) {
+  if (fileBytes.starts_with("\xEF\xBB\xBF")) fileBytes.remove_prefix(3);
+  const std::optional<std::u32string> decoded = DecodeUtf8(fileBytes);
+  const std::string text = decoded ? Cp437Of(*decoded) : std::string(fileBytes);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+  if (out.ends_with("\r\n")) out.resize(out.size() - 2);
+  return out;
+}
+
+std::string_view CompareUsage() {
+  return "  --compare SOURCE TYPED [--strips]\n"
+         "             compare a typed text with its source word by word and print\n"
+         "             the mistakes by class (--strips: the texts word under word\n"
+         "             first); UTF-8 or code page 437 text, LF or CR LF line ends\n";
+}
+
+CompareOutput CompareFiles(const std::vector<std::string>& args) {
+  CompareOutput result;
+  std::vector<std::string> files;
+  bool strips = false;
+  for (const std::string& arg : args) {
+    if (arg == "--strips") {
+      strips = true;
+    } else if (arg.starts_with("--")) {
+      result.status = 2;
+      result.err = "fingerly: --compare: unknown option " + arg + "\n";
+      return result;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 2) {
+    result.status = 2;
+    result.err = "usage: fingerly --compare SOURCE TYPED [--strips]\n";
+    return result;
+  }
+
+  std::string texts[2];
+  for (int k = 0; k < 2; ++k) {
+    ReadResult read = ReadFile(files[std::size_t(k)]);
+    if (!read.bytes) {
+      result.status = 2;
+      result.err = "fingerly: " + files[std::size_t(k)] + ": " + read.reason + "\n";
+      return result;
+    }
+    texts[k] = PassageTextOf(*read.bytes);
+    if (texts[k].size() > kMaxTextBytes) {
+      result.status = 1;
+      result.err = "fingerly: " + files[std::size_t(k)] + ": Too many words to analyse\n";
+      return result;
+    }
+  }
+
+  const int prime = WordTablePrime(texts[0].size());
+  const WordList source = BuildWordList(texts[0], prime);
+  const WordList typed = BuildWordList(texts[1], prime);
+  for (int k = 0; k < 2; ++k)
+    if ((k == 0 ? source : typed).overflowed())
+      result.err += "fingerly: " + files[std::size_t(k)] + ": Too many Words in string \n";
+  const PassageAnalysis analysis = AnalysePassage(source, typed);
+  if (analysis.refused) {
+    result.status = 1;
+    result.err += "fingerly: " + files[0] + ", " + files[1] + ": Too many words to analyse\n";
+    return result;
+  }
+
+  const sys::Configuration config;
+  const PromptLookup prompt = [&config](sys::Prompt entry) { return config.prompt(entry); };
+  if (strips) {
+    for (const sys::DifferenceStrip& strip : BuildDifferenceStrips(analysis, source, typed, {})) {
+      for (int row = 0; row < sys::kStripRows; ++row) {
+        std::string line = StripRowText(strip, row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        result.out += platform::cp437ToUtf8(line) + "\n";
+      }
+      result.out += "\n";
+    }
+  }
+  for (const std::string& line : ClassificationColumn(analysis.counts, prompt)) result.out += line + "\n";
+  return result;
+}
+
+}  // namespace exercise

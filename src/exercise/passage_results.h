@@ -1,0 +1,74 @@
+// The results of a passage run: the record update and completion rule, and
+// the classification screen's eleven lines (speed figures on the left, the
+// error counts on the right). Plain functions over plain values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exercise/line_results.h"
+#include "system/course_model.h"
+#include "system/passage_result.h"
+
+namespace exercise {
+
+struct PassageRun {
+  int typedLength = 0;   // T
+  int sourceLength = 0;  // S
+  std::int32_t seconds = 0;
+  std::int32_t fastestGroup = 2147483647;
+  bool analysed = false;  // false: the analysis was refused; LastMistakes stays
+  int mistakes = 0;       // the analysis' total
+};
+
+struct PassageOutcome {
+  RunRecord record;
+  int accuracy = 0;  // over the typed length, for the completion rule
+  bool completed = false;
+};
+
+// Attempts, date, times, speeds, totals, LastMistakes and Completed after
+// the run. A passage less than nine tenths typed is never completed.
+PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& run,
+                                     int requiredWpm, int requiredAccuracy, std::string_view today);
+
+// The accuracy the classification screen shows: over the source length.
+int ShownPassageAccuracy(int sourceLength, int mistakes);
+
+// The width of the classification screen's lines.
+inline constexpr int kClassificationWidth = 77;
+inline constexpr int kClassificationLines = 11;
+
+// A class label with its count in its last four characters.
+std::string CountLabel(std::string_view label, int count);
+
+// The right column's nine count lines in the screen's order, then the
+// "Total Mistakes" line.
+std::vector<std::string> ClassificationColumn(const sys::ErrorCounts& counts,
+                                              const PromptLookup& prompt);
+
+struct ClassificationFigures {
+  sys::ExerciseKind kind = sys::KindContinuous;
+  int attempts = 0;
+  std::int32_t lastSeconds = 0;
+  int sourceLength = 0;
+  int typedLength = 0;
+  int lastWpm = 0;
+  int fastestWpm = 0;
+  int requiredWpm = 0;
+  int requiredAccuracy = 0;
+  int lastMistakes = 0;
+  int initialErrors = 0;
+  bool completed = false;
+  sys::ErrorCounts counts;
+};
+
+// The eleven lines, each kClassificationWidth characters; the last one holds
+// only the total, at columns 60 to 77.
+std::array<std::string, kClassificationLines> ClassificationLines(const ClassificationFigures& f,
+                                                                  const PromptLookup& prompt);
+
+}  // namespace exercise

@@ -1,0 +1,101 @@
+// The word analysis of a passage: both texts are cut into words, the two word
+// sequences are aligned on words that occur once in each, and every
+// difference between those anchors is classified (spelling, spacing, swapped
+// words, extra, missing, joined and split words) and counted. Plain functions
+// over plain values; the passage runner and `fingerly --compare` use them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/passage_result.h"
+
+namespace exercise {
+
+// The two word counts of one analysis together may not pass this.
+inline constexpr int kMaxAnalysedWords = 9360;
+
+// One word: a run of characters from a non-separator (NUL, CR and blank are
+// separators) with the blanks after it; at a line end or the end of the text
+// the word ends with one CR or NUL instead of its blanks.
+struct WordEntry {
+  int index = 0;    // in its text, from 1
+  int offset = 0;   // of its first character in the text
+  int length = 0;   // characters, its final blanks or CR included
+  int hash = 0;     // 1 to P
+  int next = 0;     // the next word of the same text with the same hash; 0: none
+  bool unique = true;  // no other word of its text has the same hash
+};
+
+class WordList {
+ public:
+  int count() const { return int(words_.size()) - 1; }
+  int prime() const { return prime_; }
+  // More words than P: the words after the P-th were left out.
+  bool overflowed() const { return overflowed_; }
+  // Entries 1 to count().
+  const WordEntry& entry(int index) const { return words_[std::size_t(index)]; }
+  // The first word with this hash (1 to P); 0: none.
+  int head(int hash) const { return heads_[std::size_t(hash)]; }
+  // The word's characters, its final separator included (a line-end blank
+  // run reads as CR, the end of the text as NUL).
+  std::string_view word(int index) const;
+  // The text as the words were cut from it, a NUL after its last character.
+  const std::string& text() const { return text_; }
+
+ private:
+  friend WordList BuildWordList(std::string_view text, int prime);
+  std::string text_;
+  int prime_ = 2;
+  bool overflowed_ = false;
+  std::vector<WordEntry> words_;  // words_[0] is unused
+  std::vector<int> heads_;        // by hash; heads_[0] is unused
+};
+
+// P for a source passage of this length: the smallest prime above half of it.
+int WordTablePrime(std::size_t sourceLength);
+
+// Cuts a text (CR LF line ends, code page 437) into words, hashed into a
+// table of size `prime`; both texts of one analysis use the same prime.
+WordList BuildWordList(std::string_view text, int prime);
+
+enum class ErrorClass : std::uint8_t {
+  Match = 0,
+  Spelling = 1,
+  Missing = 2,
+  Extra = 3,
+  Joined = 4,
+  Split = 5,
+  Transposition = 6,
+  Spacing = 7,
+};
+
+// One step of the alignment: a source word, a typed word or both, and how
+// many columns the pair takes on the difference display.
+struct AlignEntry {
+  int source = 0;  // word index; 0: none
+  int typed = 0;   // word index; 0: none
+  int width = 0;
+  ErrorClass errorClass = ErrorClass::Match;
+  friend bool operator==(const AlignEntry&, const AlignEntry&) = default;
+};
+
+struct PassageAnalysis {
+  bool refused = false;  // too many words: nothing was analysed
+  sys::ErrorCounts counts;
+  std::vector<AlignEntry> entries;  // in text order
+};
+
+// Compares a typed (or corrected) text with its source, both cut by
+// BuildWordList with the same prime.
+PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed);
+
+// The word comparisons the alignment is made of, for a source word and a
+// typed word (each with its final separator).
+bool SameWord(std::string_view a, std::string_view b);
+bool SpacingOnly(std::string_view a, std::string_view b);
+bool SimilarWord(std::string_view source, std::string_view typed);
+
+}  // namespace exercise

@@ -1,0 +1,149 @@
+#include "exercise/compare_texts.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using exercise::CompareFiles;
+using exercise::PassageTextOf;
+
+class CompareFilesTest : public ::testing::Test {
+ protected:
+  CompareFilesTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-compare-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dir_ = pattern;
+  }
+  ~CompareFilesTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::string file(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string dir_;
+};
+
+const char* const kCounts[] = {
+    "Spelling ...................   ", "Word Transposition .........   ",
+    "Extra Words ................   ", "Joined Words ...............   ",
+    "Missing Words ..............   ", "Split Words ................   ",
+    "Spacing Incorrect ..........   ", ">2 Consecutive Missing Words   ",
+    ">2 Consecutive Extra Words .   ", "Total Mistakes   ",
+};
+
+std::string CountsText(const std::vector<int>& counts) {
+  std::string text;
+  for (std::size_t k = 0; k < counts.size(); ++k) text += kCounts[k] + std::to_string(counts[k]) + "\n";
+  return text;
+}
+
+TEST(PassageTextOf, ReadsUtf8OrCodePage437WithEitherLineEnd) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"one\ntwo\n", "one\r\ntwo"},
+      {"one\r\ntwo\r\n", "one\r\ntwo"},
+      {"one\r\ntwo", "one\r\ntwo"},
+      {"\xEF\xBB\xBF" "Caf\xC3\xA9\n", "Caf\x82"},        // UTF-8 with a byte order mark
+      {"Caf\x82 \xFE\r\n", "Caf\x82 \xFE"},               // not UTF-8: code page 437 as it is
+      {"\xE2\x82\xAC 5\n", "? 5"},                        // a character code page 437 lacks
+      {"\n\nend\n\n", "\r\n\r\nend\r\n"},
+      {"", ""},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(PassageTextOf(bytes), text) << bytes;
+}
+
+TEST_F(CompareFilesTest, PrintsTheCountsAsTheScreenWritesThem) {
+  const std::string source = file("source.txt", "The cat sat on the mat.\n");
+  struct Case {
+    std::string typed;
+    std::vector<int> counts;
+  };
+  const std::vector<Case> cases = {
+      {"The cat sat on the mat.\r\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"The cat sta on the mat.\n", {1, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {"The cat on sat the mat.\n", {0, 1, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {"The catsat on the mat.\n", {0, 0, 0, 1, 0, 0, 0, 0, 0, 1}},
+      {"The the mat.\n", {0, 0, 0, 0, 0, 0, 0, 2, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    const auto out = CompareFiles({source, file("typed.txt", c.typed)});
+    EXPECT_EQ(out.status, 0) << c.typed;
+    EXPECT_EQ(out.out, CountsText(c.counts)) << c.typed;
+    EXPECT_EQ(out.err, "");
+  }
+}
+
+TEST_F(CompareFilesTest, StripsComeBeforeTheCounts) {
+  const auto out = CompareFiles({file("s", "The cat sat\non the mat.\n"),
+                                 file("t", "The cat\non the mat.\n"), "--strips"});
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, "The cat sat\n"
+                     "        MMM\n"
+                     "The cat\n"
+                     "\n"
+                     "on the mat.\n"
+                     "\n"
+                     "on the mat.\n"
+                     "\n" +
+                         CountsText({0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
+  std::string many;
+  for (int k = 0; k < 9000; ++k) many += "word ";
+  const std::string big = file("big", many), small = file("small", "a b c");
+  const std::string missing = dir_ + "/nothing-here";
+
+  const auto refused = CompareFiles({big, big});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("Too many words to analyse"), std::string::npos);
+
+  const auto unreadable = CompareFiles({small, missing});
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_NE(unreadable.err.find(missing), std::string::npos);
+  EXPECT_NE(unreadable.err.find("No such file"), std::string::npos);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{small}, {small, small, small}, {small, small, "--strip"}, {}}) {
+    const auto misuse = CompareFiles(args);
+    EXPECT_EQ(misuse.status, 2);
+    EXPECT_EQ(misuse.out, "");
+    EXPECT_FALSE(misuse.err.empty());
+  }
+}
+
+// The program itself: no terminal needed, results on stdout, the status as
+// its exit code.
+TEST_F(CompareFilesTest, TheProgramComparesWithoutATerminal) {
+  const std::string source = file("s", "The cat sat on the mat.\n");
+  const std::string typed = file("t", "The cat  sat on the mat.\n");
+  const std::string command = std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " " +
+                              typed + " </dev/null 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(output, CountsText({0, 0, 0, 0, 0, 0, 1, 0, 0, 1}));
+
+  const std::string missing = std::string(FINGERLY_EXECUTABLE) + " --compare " + source +
+                              " >/dev/null 2>&1";
+  const int misuse = std::system(missing.c_str());
+  EXPECT_EQ(WEXITSTATUS(misuse), 2);
+}
+
+}  // namespace
