@@ -10,6 +10,7 @@
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
 #include "shell/configure_commands.h"
+#include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -133,6 +134,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
+  setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);
