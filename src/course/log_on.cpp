@@ -18,8 +18,6 @@ namespace dos = platform::dos;
 using platform::KeyWord;
 namespace key = platform::key;
 
-constexpr std::string_view kNewPerson = sys::shippedText(sys::Prompt::NewPerson);
-
 platform::Attr LogOnColour(const sys::Session& session, int slot) {
   return session.config.colour(sys::colour::LogOn, slot);
 }
@@ -208,20 +206,19 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
 
 StudentList BuildStudentList(sys::Session& session) {
   StudentList list;
-  list.names.emplace_back(kNewPerson);
+  list.names.push_back(session.config.prompt(sys::Prompt::NewPerson));
   list.files.emplace_back();
-  list.longest = kNewPerson.size();
+  list.longest = list.names.front().size();
   auto found = dos::findFiles(session.dirs.student + "*.FGR");
-  dos::pending().dosError = 0;  // the end of the search is no error
+  session.messages.report({dos::code::NoMoreFiles});  // the end of the search is no error
   for (const auto& entry : found) {
     if (int(list.names.size()) >= kMaxStudents) break;
     if (entry.isDirectory) continue;
     auto header = ReadHeader(session.dirs.student + entry.name);
     if (!header) {
-      session.messages.ignore(dos::code::FileNotFound);
-      session.messages.ignore(dos::code::FileNotOpen);
+      // A file that went between the search and the read is no longer listed.
       session.messages.fileName = entry.name;
-      session.messages.show();
+      session.messages.report({dos::code::FileNotFound, dos::code::FileNotOpen});
       continue;
     }
     list.names.push_back(FullName(header->givenName, header->familyName));

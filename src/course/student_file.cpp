@@ -60,15 +60,13 @@ OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName)
   student.currentSlot = 0;
   student.fileName = fileName;
   if (!student.file.createExclusive(PathOf(session, fileName))) {
-    if (dos::pending().ioResult == dos::code::FileExists) {
-      dos::takeIoResult();
-      return OpenOutcome::NameTaken;
-    }
-    ReportFileResult(session);
+    session.messages.fileName = fileName;
+    if (session.messages.report({dos::code::FileExists}) != 0) return OpenOutcome::NameTaken;
     EndProgramClearingScreen(session);
   }
-  student.file.tryLock();  // a file just made is ours; nobody else can hold it yet
-  dos::takeIoResult();
+  // A file just made is ours; nobody else can hold it yet, so a refused lock
+  // (a file system without locks) changes nothing.
+  if (!student.file.tryLock()) session.messages.report({dos::code::AccessDenied});
   student.header.settings = CurrentSettingsImage(session);
   auto header = EncodeStudentHeader(student.header);
   if (!WriteAt(session, 0, header)) {
@@ -123,7 +121,7 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
     EndProgramClearingScreen(session);
   }
   if (!student.file.tryLock()) {
-    dos::takeIoResult();
+    session.messages.report({dos::code::AccessDenied});  // another run holds it
     student.file.close();
     return OpenOutcome::Locked;
   }
@@ -132,15 +130,18 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
     ShowText(session, DamageText(contents.damage), dos::code::DiskReadError);
     EndProgramClearingScreen(session);
   }
-  dos::takeIoResult();
   student.header = contents.header;
   student.courses = std::move(contents.courses);
   student.currentSlot = contents.currentSlot;
   student.appendAt = contents.goodEnd;
   ApplyStudentSettings(session);
+  // The damage text says what a failed read would; anything else pending is
+  // shown with it, once.
   if (contents.damage != StudentFileDamage::None) {
     bool cutShort = contents.damage == StudentFileDamage::ShortEntry;
     ShowText(session, DamageText(contents.damage), cutShort ? dos::code::DiskReadError : 0);
+  } else {
+    ReportFileResult(session);
   }
   LoadCurrentCourse(session);
   return OpenOutcome::Opened;
@@ -149,7 +150,8 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
 }  // namespace
 
 OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew) {
-  session.student.file.close();
+  // Closing a file that is not open would leave "File not open" pending.
+  if (session.student.file.isOpen()) session.student.file.close();
   return isNew ? CreateNewStudent(session, fileName) : OpenExistingStudent(session, fileName);
 }
 
@@ -201,11 +203,8 @@ void ApplyStudentSettings(sys::Session& session) {
 }
 
 void DeleteSupervisorFiles(sys::Session& session) {
-  auto& pending = dos::pending();
   auto found = dos::findFiles(session.dirs.student + std::string(kSupervisorFileMask));
-  // Finding none is the usual case, not an error.
-  if (pending.dosError == dos::code::NoMoreFiles) pending.dosError = 0;
-  if (pending.dosError != 0) session.messages.show();
+  session.messages.report({dos::code::NoMoreFiles});  // finding none is the usual case
   // Each file is met once: a file that cannot be removed is reported and passed over.
   for (const auto& entry : found) {
     if (entry.isDirectory) continue;

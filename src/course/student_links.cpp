@@ -61,18 +61,11 @@ std::optional<std::string> PickFileName(sys::Session& session, const std::string
   InstallInputHooks(session, input);
   auto result = platform::pickFromDirectory(session.screen, session.windows, folder + mask, spec,
                                             input);
-  auto& pending = platform::dos::pending();
-  if (pending.dosError == platform::dos::code::NoMoreFiles) pending.dosError = 0;
-  if (result.error != 0) {
-    if (result.error != platform::kDirPickEscaped &&
-        result.error != platform::dos::code::NoMoreFiles) {
-      // The list's code is the pending search error itself: report it once.
-      if (pending.dosError == result.error) pending.dosError = 0;
-      session.messages.code = std::int16_t(result.error);
-      session.messages.show();
-    }
-    return std::nullopt;
-  }
+  const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
+                      result.error != platform::dos::code::NoMoreFiles;
+  if (failed) session.messages.code = std::int16_t(result.error);
+  session.messages.report({platform::dos::code::NoMoreFiles});
+  if (result.error != 0) return std::nullopt;
   return platform::dos::nameOf(result.path);
 }
 

@@ -29,10 +29,24 @@ void MessageWindow::resetInputs() {
   code = 0;
   isError = true;
   offersExit = true;
-  ignored.reset();
 }
 
-bool MessageWindow::show() {
+int MessageWindow::report(std::initializer_list<int> expected) {
+  const auto& pending = platform::dos::pending();
+  std::bitset<256> codes;
+  int met = 0;
+  for (int c : expected) {
+    if (c == 0) continue;
+    codes.set(std::size_t(c & 0xFF));
+    if (pending.ioResult == c || pending.dosError == c) met = c;
+  }
+  showExpecting(codes);
+  return met;
+}
+
+bool MessageWindow::show() { return showExpecting({}); }
+
+bool MessageWindow::showExpecting(const std::bitset<256>& ignored) {
   auto& pending = platform::dos::pending();
   allClear = true;
   Codes codes;
@@ -52,8 +66,10 @@ bool MessageWindow::show() {
     allClear = false;
     isError = true;
   }
+  // The caller's code already says what the pending code would: one line.
+  if (code != 0 && codes.io == code) codes.io = 0;
+  if (code != 0 && codes.dos == code) codes.dos = 0;
   if (text.empty() && codes.fault == 0 && codes.dos == 0 && codes.io == 0 && code == 0) {
-    ignored.reset();
     fileName.clear();
     isError = true;
     offersExit = true;
@@ -62,11 +78,18 @@ bool MessageWindow::show() {
   allClear = false;
 
   std::vector<std::string> lines;
-  std::string shownText = text.substr(0, kMaximumText);
-  std::size_t width = std::max(kMinimumWidth, shownText.size());
+  std::size_t width = kMinimumWidth;
   if (!fileName.empty())
     lines.push_back(session_.config.prompt(sys::Prompt::File) + fileName.substr(0, kFileNameCapacity));
-  if (!text.empty()) lines.push_back(text.size() >= 2 ? shownText : std::string());
+  if (text.size() == 1) lines.emplace_back();
+  // A line break in the message starts another line of the window (the help
+  // compiler shows the source line under its message).
+  for (std::size_t from = 0; text.size() >= 2;) {
+    std::size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, std::min(end - from, kMaximumText)));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
   if (codes.fault != 0) lines.push_back(ErrorText(codes.fault));
   if (codes.dos != 0) lines.push_back(ErrorText(codes.dos));
   if (codes.critical >= 0) lines.push_back(ErrorText(150 + codes.critical));
@@ -76,7 +99,16 @@ bool MessageWindow::show() {
   width = std::min(width, kMaximumText);
 
   bool offerExit = isError && offersExit;
-  bool result = display(lines, width, offerExit, codes.fault != 0);
+  bool result = false;
+  try {
+    result = display(lines, width, offerExit, codes.fault != 0);
+  } catch (...) {
+    // The program ended while the window waited: nothing of this message may
+    // show up with the next one.
+    resetInputs();
+    pending.dosError = 0;
+    throw;
+  }
 
   if (!isError) allClear = true;
   resetInputs();

@@ -1,10 +1,22 @@
 // The one pop-up through which every error and notice reaches the user.
-// A caller fills the inputs, then calls show(); the window also collects the
-// pending DOS, I/O, critical-error and run-time fault codes by itself.
+// A caller fills the inputs, then calls report() (or show(), which is report()
+// expecting nothing); the window also collects the pending DOS, I/O,
+// critical-error and run-time fault codes by itself and clears them, so each
+// is shown once:
+//
+//   auto found = platform::dos::findFiles(folder + "*.FGR");
+//   session.messages.report({platform::dos::code::NoMoreFiles});  // the usual end
+//
+//   if (!file.createExclusive(path) &&
+//       session.messages.report({platform::dos::code::FileExists}) != 0)
+//     return NameTaken;  // the caller's own outcome, never shown
+//
+// Nobody else clears the pending codes by hand.
 #pragma once
 
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,21 +32,28 @@ class MessageWindow {
   std::int16_t code = 0;     // result of a DOS operation or command, CommandErrorText
   bool isError = true;       // false: a notice, no Alt-E, allClear stays true
   bool offersExit = true;    // false: only "Press Any Key To Continue"
-  std::bitset<256> ignored;  // expected codes that must not be reported
 
   // --- Output.
   bool allClear = true;
 
-  // Shows what there is to show and waits for a key; returns false after Alt-E
-  // when the program was not ended. Nothing to show: returns true at once.
-  bool show();
+  // Deals with what the last operations left pending. A pending I/O or DOS
+  // code listed in `expected` is an outcome the caller handles itself: it is
+  // cleared without a word (allClear becomes false) and returned, and no other
+  // pending file code is shown with it. Otherwise everything pending is shown
+  // with the inputs, once: a pending code equal to `code` is not repeated.
+  // Returns 0 when no expected code was pending.
+  int report(std::initializer_list<int> expected);
 
-  void ignore(int code) { ignored.set(std::size_t(code & 0xFF)); }
+  // report({}): shows what there is to show and waits for a key; returns false
+  // after Alt-E when the program was not ended. Nothing to show: returns true
+  // at once.
+  bool show();
 
  private:
   friend class Session;
   explicit MessageWindow(Session& session) : session_(session) {}
   void resetInputs();
+  bool showExpecting(const std::bitset<256>& expected);
   // Opens the window with its lines and prompt and waits for a key; false
   // after Alt-E where it was offered.
   bool display(const std::vector<std::string>& lines, std::size_t width, bool offerExit,

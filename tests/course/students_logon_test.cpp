@@ -183,6 +183,16 @@ TEST_F(LogOn, AltEEndsTheProgramFromTheListAndFromTheDialog) {
   EXPECT_TRUE(studentFiles().empty());
 }
 
+TEST_F(LogOn, AStudentFolderThatCannotBeSearchedIsReportedOnce) {
+  session.dirs.student += "missing/";
+  type({key::Space});  // answers the message
+  std::string list = screenWhenWaiting();
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(snapshots[0].find("Path not found"), std::string::npos) << snapshots[0];
+  EXPECT_NE(list.find("New Person"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Path not found"), std::string::npos) << list;
+}
+
 TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
   addStudent("BROWN1.FGR", "Bob", "BROWN");
   addStudent("JONES1.FGR", "Anne", "JONES");

@@ -40,27 +40,70 @@ class MessageWindowTest : public testsupport::SessionTest {
 };
 
 TEST_F(MessageWindowTest, NothingToReportShowsNothingAndResetsTheInputs) {
-  messages_.ignore(2);
   messages_.fileName = "A.TXT";
   messages_.offersExit = false;
   int presents = backend.presents();
-  EXPECT_TRUE(messages_.show());
+  EXPECT_EQ(messages_.report({2}), 0);
   EXPECT_TRUE(messages_.allClear);
   EXPECT_EQ(backend.presents(), presents);
-  EXPECT_TRUE(messages_.ignored.none());
   EXPECT_TRUE(messages_.fileName.empty());
   EXPECT_TRUE(messages_.offersExit);
-}
-
-TEST_F(MessageWindowTest, IgnoredFailureIsSilentButNotAllClear) {
+  // What one call expected, the next does not.
   backend.pushKey(key::Esc);
-  messages_.ignore(2);
   platform::dos::pending().ioResult = 2;
   EXPECT_TRUE(messages_.show());
+  EXPECT_EQ(backend.keysLeft(), 0u) << "the failure is shown";
+}
+
+TEST_F(MessageWindowTest, ExpectedFailureIsSilentButNotAllClear) {
+  backend.pushKey(key::Esc);
+  platform::dos::pending().ioResult = 2;
+  EXPECT_EQ(messages_.report({18, 2}), 2);
   EXPECT_FALSE(messages_.allClear);
   EXPECT_EQ(backend.keysLeft(), 1u) << "no key may be awaited";
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
-  EXPECT_TRUE(messages_.ignored.none());
+}
+
+// Each pending code is reported by the first call that meets it, once, and
+// never again by a later call; an expected one never.
+TEST_F(MessageWindowTest, EveryPendingCodeIsShownOnceOrExpected) {
+  struct Case {
+    const char* name;
+    int io, dos;
+    std::int16_t code;
+    int expected;  // 0: none
+    int met;
+    std::vector<std::string> lines;  // below the window's top frame line
+  } cases[] = {
+      {"a search's usual end", 0, 18, 0, 18, 18, {}},
+      {"a search that failed", 0, 3, 0, 18, 0, {"Path not found"}},
+      {"a code and the same pending search code", 0, 3, 3, 18, 0, {"Path not found"}},
+      {"a code and the same pending I/O code", 100, 0, 100, 0, 0, {"Disk read error"}},
+      {"an I/O failure and a search code", 5, 3, 0, 0, 0, {"Path not found", "File access denied"}},
+      {"a name taken", 80, 0, 0, 80, 80, {}},
+  };
+  for (const Case& c : cases) {
+    platform::dos::pending() = {};
+    platform::dos::pending().ioResult = c.io;
+    platform::dos::pending().dosError = c.dos;
+    messages_.code = c.code;
+    if (!c.lines.empty()) backend.pushKey(key::Return);
+    EXPECT_EQ(messages_.report({c.expected}), c.met) << c.name;
+    EXPECT_EQ(backend.keysLeft(), 0u) << c.name;
+    std::vector<std::string> shown;
+    for (int row = 11; row < 11 + int(c.lines.size()); ++row)
+      shown.push_back(trimmed(shownRow(row, 13, 69)));
+    EXPECT_EQ(shown, c.lines) << c.name;
+    if (!c.lines.empty())
+      EXPECT_EQ(trimmed(shownRow(11 + int(c.lines.size()), 13, 69)),
+                "Press Alt-E to Exit Fingerly, Any other key to continue")
+          << c.name << ": one line each";
+    EXPECT_EQ(platform::dos::pending().ioResult, 0) << c.name;
+    EXPECT_EQ(platform::dos::pending().dosError, 0) << c.name;
+    int presents = backend.presents();
+    EXPECT_TRUE(messages_.show()) << c.name;
+    EXPECT_EQ(backend.presents(), presents) << c.name << ": nothing left to show";
+  }
 }
 
 TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
@@ -132,6 +175,19 @@ TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
   }
 }
 
+TEST_F(MessageWindowTest, AMessageCutShortByTheEndIsNeverShownAgain) {
+  for (platform::KeyWord ending : {key::AltE, platform::KeyWord(0)}) {
+    if (ending != 0) backend.pushKey(ending);  // else the test's keys run out
+    messages_.text = "Disk trouble";
+    messages_.fileName = "A.TXT";
+    platform::dos::pending().dosError = 3;
+    EXPECT_ANY_THROW(messages_.show());
+    int presents = backend.presents();
+    EXPECT_TRUE(messages_.show());
+    EXPECT_EQ(backend.presents(), presents) << "nothing is left to show";
+  }
+}
+
 TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
   backend.pushKey(key::AltE);
   platform::dos::pending().runtimeFault = 200;
@@ -200,17 +256,55 @@ TEST(ErrorTexts, CodesHaveTheirTexts) {
 
 class KeyReaderTest : public MessageWindowTest {};
 
+// A help service that records the topics asked for and reads one key while
+// "on the screen", as the viewer would.
+class RecordingHelp final : public HelpService {
+ public:
+  RecordingHelp(Session& session, std::vector<int>& topics) : session_(session), topics_(topics) {}
+  bool showTopic(std::uint16_t topic) override {
+    topics_.push_back(topic);
+    // F1 inside help does not open a second viewer.
+    EXPECT_EQ(session_.ReadKeyWithHelp(), key::Esc);
+    return true;
+  }
+
+ private:
+  Session& session_;
+  std::vector<int>& topics_;
+};
+
 TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
   std::vector<int> topics;
   session.helpContext = 9;
-  session.showHelp = [&](int topic) {
-    topics.push_back(topic);
-    // F1 inside help does not open a second viewer.
-    EXPECT_EQ(session.ReadKeyWithHelp(), key::Esc);
-  };
+  session.help = std::make_unique<RecordingHelp>(session, topics);
   backend.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
   EXPECT_EQ(session.ReadKeyWithHelp(), platform::charKey('a'));
   EXPECT_EQ(topics, std::vector<int>{9});
+}
+
+TEST_F(KeyReaderTest, WithoutAHelpServiceF1IsPassedOver) {
+  backend.pushKeys({key::F1, key::F1, key::Return});
+  EXPECT_EQ(session.ReadKeyWithHelp(), key::Return);
+}
+
+TEST_F(KeyReaderTest, EventReaderPassesClicksAndTakesF1) {
+  std::vector<int> topics;
+  session.helpContext = 15;
+  session.help = std::make_unique<RecordingHelp>(session, topics);
+  const BasicDefaults before = session.config.settings();
+  BasicDefaults withMouse = before;
+  withMouse.useMouse = true;
+  session.config.setSettings(withMouse);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  backend.pushKeys({key::F1, key::Esc});
+  backend.pushClick(5, 7);
+  platform::InputEvent e = session.ReadEventWithHelp();
+  session.config.setSettings(before);
+  ASSERT_EQ(e.kind, platform::InputEvent::Kind::Mouse);
+  EXPECT_EQ(e.mouse.row, 5);
+  EXPECT_EQ(e.mouse.col, 7);
+  EXPECT_EQ(topics, std::vector<int>{15});
 }
 
 TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {
