@@ -23,6 +23,7 @@
 #include "system/main_windows.h"
 #include "system/message_window.h"
 #include "system/passage_result.h"
+#include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -40,7 +41,6 @@ struct LoopFlags {
   bool keyboardShown = true;
   bool fullScreenMode = false;
   bool exerciseActive = false;
-  bool printerOpen = false;
   bool showInstructionsFirst = false;
   bool instructionsAtEnd = false;
   bool instructionsAtTop = true;
@@ -78,6 +78,7 @@ class Session {
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
   PassageResult passage;  // the stored error classification of the last passage run
   EditorMemory editor;   // the word processor's margins and file mask
+  ReportPrinter printer;  // open while a report prints (the PrinterOpen flag)
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside
