@@ -8,7 +8,9 @@
 #include "course/student_file.h"
 #include "help/context_help.h"
 #include "editor/run_editor.h"
+#include "exercise/statistics_screen.h"
 #include "shell/configure_commands.h"
+#include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -129,8 +131,10 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
+  setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
+  setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

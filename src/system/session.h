@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foreground_job.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "system/calendar.h"
@@ -22,6 +23,7 @@
 #include "system/main_windows.h"
 #include "system/message_window.h"
 #include "system/passage_result.h"
+#include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -39,7 +41,6 @@ struct LoopFlags {
   bool keyboardShown = true;
   bool fullScreenMode = false;
   bool exerciseActive = false;
-  bool printerOpen = false;
   bool showInstructionsFirst = false;
   bool instructionsAtEnd = false;
   bool instructionsAtTop = true;
@@ -77,6 +78,7 @@ class Session {
   std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
   PassageResult passage;  // the stored error classification of the last passage run
   EditorMemory editor;   // the word processor's margins and file mask
+  ReportPrinter printer;  // open while a report prints (the PrinterOpen flag)
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside
@@ -97,6 +99,12 @@ class Session {
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.
   std::function<void()> redetectDisplay;
+
+  // Lends the terminal to another program (the shell service) with text shown
+  // above it, and takes it back, repainted; installed by the program's start
+  // where there is a terminal. Unset, the program runs as it is.
+  std::function<platform::ProgramOutcome(const std::string& text, const platform::ProgramCall& call)>
+      runOnTerminal;
 
   // Ends the program at once with the exit code, the terminal restored.
   [[noreturn]] void endProgram(int exitCode);
