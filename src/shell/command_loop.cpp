@@ -114,14 +114,11 @@ int helpContextOf(int id) {
   return -1;
 }
 
-CommandLoop::CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard)
-    : session_(session) {
-  installCommands(keyboard);
-}
+CommandLoop::CommandLoop(sys::Session& session) : session_(session) { installCommands(); }
 
-void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
+void CommandLoop::installCommands() {
   sys::Session& s = session_;
-  setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
+  setCommand(command::Do, [&s] { DoExercise(s); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
@@ -241,9 +238,9 @@ void CommandLoop::toggleKeyboardAndInstructions() {
     windows.bringToTop(*s.main.keyboard);
   } else {
     s.flags.keyboardShown = false;
-    if (!s.flags.instructionsAtTop && !s.flags.menuShown)
+    if (!s.course.instructionsWindow.atTop && !s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
-    else if (s.flags.instructionsAtTop && s.flags.menuShown)
+    else if (s.course.instructionsWindow.atTop && s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
     else
       windows.bringToTop(*s.main.instructions);
