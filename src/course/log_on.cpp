@@ -18,8 +18,6 @@ namespace dos = platform::dos;
 using platform::KeyWord;
 namespace key = platform::key;
 
-constexpr std::string_view kNewPerson = sys::shippedText(sys::Prompt::NewPerson);
-
 platform::Attr LogOnColour(const sys::Session& session, int slot) {
   return session.config.colour(sys::colour::LogOn, slot);
 }
@@ -208,9 +206,9 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
 
 StudentList BuildStudentList(sys::Session& session) {
   StudentList list;
-  list.names.emplace_back(kNewPerson);
+  list.names.push_back(session.config.prompt(sys::Prompt::NewPerson));
   list.files.emplace_back();
-  list.longest = kNewPerson.size();
+  list.longest = list.names.front().size();
   auto found = dos::findFiles(session.dirs.student + "*.FGR");
   session.messages.report({dos::code::NoMoreFiles});  // the end of the search is no error
   for (const auto& entry : found) {

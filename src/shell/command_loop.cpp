@@ -6,7 +6,9 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "help/context_help.h"
 #include "editor/run_editor.h"
+#include "shell/configure_commands.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -120,6 +122,8 @@ void CommandLoop::installCommands() {
   sys::Session& s = session_;
   setCommand(command::Do, [&s] { DoExercise(s); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
+  setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
@@ -143,6 +147,7 @@ void CommandLoop::installCommands() {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
+  InstallConfigureCommands(*this, s);
 }
 
 void CommandLoop::run() {

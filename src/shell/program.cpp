@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "help/context_help.h"
 #include "exercise/compare_texts.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -20,17 +21,28 @@ namespace shell {
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
   startUp(session, directories, course::LogOn);
   CommandLoop loop(session);
-  std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, session.supervisorMode);
-  menu->setSelectKeys(MainMenuSelectKeys());
-  loop.setMenu([&menu] {
-    platform::MenuChoice choice = menu->run();
+  std::unique_ptr<platform::Menu> menu;
+  std::uint32_t menuRevision = 0;
+  // The menu is built again when its labels or colours changed.
+  auto currentMenu = [&]() -> platform::Menu& {
+    if (!menu || menuRevision != session.config.revision()) {
+      menu = BuildMainMenu(session, session.supervisorMode);
+      menu->setSelectKeys(MainMenuSelectKeys());
+      menuRevision = session.config.revision();
+    }
+    return *menu;
+  };
+  loop.setMenu([&] {
+    platform::MenuChoice choice = currentMenu().run();
     return CommandLoop::MenuChoice{choice.id, choice.key};
   });
-  loop.setMenuEraser([&menu](bool resetSelection) { menu->erase(resetSelection); });
-  loop.setMenuPathKeeper([&menu] { return menu->savePath(); },
-                         [&menu](const platform::MenuPath& path) {
-                           menu->restorePath(path);
-                           menu->display();
+  loop.setMenuEraser([&](bool resetSelection) {
+    if (menu) menu->erase(resetSelection);
+  });
+  loop.setMenuPathKeeper([&] { return menu ? menu->savePath() : platform::MenuPath{}; },
+                         [&](const platform::MenuPath& path) {
+                           currentMenu().restorePath(path);
+                           currentMenu().display();
                          });
   loop.run();
   shutDown(session);
@@ -53,6 +65,7 @@ int runProgram(int argc, char** argv) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;

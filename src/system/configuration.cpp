@@ -153,6 +153,7 @@ bool Configuration::setPrompt(int number, std::string_view text) {
   auto entry = bytes_.subspan(promptOffset(number), 1 + capacity);
   entry[0] = std::uint8_t(text.size());
   std::copy(text.begin(), text.end(), entry.begin() + 1);
+  ++revision_;
   return true;
 }
 
@@ -164,6 +165,7 @@ platform::Attr Configuration::colour(int item, int slot) const {
 
 void Configuration::setColour(int item, int slot, platform::Attr attr) {
   working_.at(std::size_t(item - 1)).attrs.at(std::size_t(slot - 1)) = attr;
+  ++revision_;
 }
 
 const ColourTable& Configuration::monochromeTable() {
@@ -180,6 +182,7 @@ const ColourTable& Configuration::monochromeTable() {
 }
 
 void Configuration::buildWorkingColours() {
+  ++revision_;
   if (colourScreen_) {
     working_ = decodeColourTable(image().first<kColourTableSize>());
     return;

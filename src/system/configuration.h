@@ -93,6 +93,10 @@ class Configuration {
     return defaultsText_.at(std::size_t(line - 1));
   }
 
+  // Counts the changes to prompts and working colours, so that what is built
+  // from them once (the menu) can tell when to build again.
+  std::uint32_t revision() const { return revision_; }
+
   // The whole block, for saving it into the program file.
   std::span<const std::uint8_t, block::kSize> bytes() const { return bytes_; }
 
@@ -102,6 +106,7 @@ class Configuration {
   std::array<std::uint8_t, block::kSize> ownBytes_{};
   block::Bytes bytes_;
   bool colourScreen_ = true;
+  std::uint32_t revision_ = 0;
   ColourTable working_;
   std::array<std::string, kColourItemCount> itemNames_;
   std::array<std::string, kDefaultsLineCount> defaultsText_;

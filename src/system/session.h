@@ -29,6 +29,7 @@
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/help_service.h"
 #include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/keyboard_model.h"
@@ -107,12 +108,21 @@ class Session {
   // --- The word processor's margins and file mask.
   EditorMemory editor;
 
-  // The help routine (F1); installed by the help subsystem, empty until then.
-  std::function<void(int topic)> showHelp;
+  // Help: the service of the help subsystem (none until start-up gives one)
+  // and the flag that is set while help is on the screen, so that F1 inside
+  // help never opens it a second time.
+  std::unique_ptr<HelpService> help;
   bool helpBusy = false;
+  // Shows topic HelpContext unless help is already on the screen. This is
+  // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
+  // lists and line editors read their keys through ReadKeyWithHelp.
+  void showContextHelp();
 
   // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
   platform::KeyWord ReadKeyWithHelp();
+  // The same for the toolkit's components that take mouse clicks as well
+  // (when the mouse is on and the settings use it).
+  platform::InputEvent ReadEventWithHelp();
 
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.

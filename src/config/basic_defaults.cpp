@@ -1,0 +1,200 @@
+#include "config/basic_defaults.h"
+
+#include <string_view>
+
+#include "course/student_file.h"
+#include "course/student_links.h"
+#include "exercise/exercise_window.h"
+#include "platform/line_editor.h"
+#include "platform/pick_list.h"
+#include "system/session.h"
+
+namespace config {
+namespace {
+
+using namespace sys::colour;
+constexpr int kHilite = 5, kHelp = 6, kAltNormal = 5;
+
+constexpr int kFlagLines = 10;
+constexpr int kFrequencyLine = 11, kDurationLine = 12, kLayoutLine = 13, kCourseLine = 14;
+constexpr int kSupervisorRows = 14, kStudentRows = 12;
+// Value columns (1-based) of a 47-character line.
+constexpr std::size_t kFlagColumn = 44, kNumberColumn = 42, kFileColumn = 35;
+constexpr int kNumberWidth = 5;
+constexpr std::size_t kFileWidth = 12;
+constexpr std::size_t kLineLength = sys::kDefaultsLineLength;
+
+constexpr platform::Rect kValueBox{15, 20, 63, 22};
+
+std::string padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The settings' flags in line order.
+std::array<bool*, kFlagLines> flagsOf(sys::BasicDefaults& v) {
+  return {&v.lineBeep,    &v.beepAvailable,  &v.highlightNext,    &v.returnNeeded,
+          &v.fullScreen,  &v.seeMenu,        &v.instructionsOnce, &v.continueOnWrongKey,
+          &v.seeKeyboard, &v.useMouse};
+}
+
+void putValue(std::string& line, std::size_t column, const std::string& value) {
+  line.resize(kLineLength, ' ');
+  line.replace(column - 1, value.size(), value);
+}
+
+std::string flagText(const sys::Session& session, bool on) {
+  return padded(session.config.prompt(on ? sys::Prompt::Yes : sys::Prompt::No), 3);
+}
+
+std::uint16_t& numberOf(sys::BasicDefaults& values, int line) {
+  return line == kFrequencyLine ? values.beepFrequency : values.beepDuration;
+}
+
+// A whole number that fits the 16-bit setting.
+std::optional<std::uint16_t> readNumber(std::string text) {
+  while (!text.empty() && std::uint8_t(text.front()) <= ' ') text.erase(text.begin());
+  while (!text.empty() && std::uint8_t(text.back()) <= ' ') text.pop_back();
+  long value = 0;
+  if (text.empty() || !platform::parseInteger(text, value) || value < 0 || value > 0xFFFF)
+    return std::nullopt;
+  return std::uint16_t(value);
+}
+
+void toggleFlag(sys::Session& session, int line) {
+  sys::BasicDefaults values = session.config.settings();
+  bool& flag = *flagsOf(values)[std::size_t(line - 1)];
+  flag = !flag;
+  session.config.setSettings(values);
+  putValue(session.config.defaultsLine(line), kFlagColumn, flagText(session, flag));
+}
+
+void changeNumber(sys::Session& session, int line) {
+  std::string& text = session.config.defaultsLine(line);
+  sys::BasicDefaults values = session.config.settings();
+  putValue(text, kNumberColumn, padded(std::to_string(numberOf(values, line)), kNumberWidth));
+  if (!EnterValue(session, text, kNumberWidth)) return;
+  if (auto number = readNumber(text.substr(kNumberColumn - 1, kNumberWidth))) {
+    numberOf(values, line) = *number;
+    session.config.setSettings(values);
+  }
+}
+
+void chooseFile(sys::Session& session, int line) {
+  const bool layout = line == kLayoutLine;
+  // Layouts are read from the program folder, so they are chosen there.
+  const std::string& folder = layout ? session.dirs.program : session.dirs.course;
+  auto name = course::PickFileName(session, folder, layout ? "*.KEY" : "*.CRS");
+  if (!name) return;
+  if (name->size() > kFileWidth) {
+    session.messages.fileName = *name;
+    session.messages.text = "Name longer than 12 characters: not taken";
+    session.messages.offersExit = false;
+    session.messages.show();
+    return;
+  }
+  sys::BasicDefaults values = session.config.settings();
+  (layout ? values.keyboardLayoutFile : values.defaultCourseFile) = *name;
+  session.config.setSettings(values);
+  putValue(session.config.defaultsLine(line), kFileColumn, padded(*name, kFileWidth));
+}
+
+void changeLine(sys::Session& session, int line) {
+  if (line <= kFlagLines)
+    toggleFlag(session, line);
+  else if (line <= kDurationLine)
+    changeNumber(session, line);
+  else if (session.supervisorMode)
+    chooseFile(session, line);
+}
+
+}  // namespace
+
+int DefaultsRowCount(const sys::Session& session) {
+  return session.supervisorMode ? kSupervisorRows : kStudentRows;
+}
+
+void FillDefaultsValues(sys::Session& session) {
+  sys::Configuration& config = session.config;
+  sys::BasicDefaults values = config.settings();
+  auto flags = flagsOf(values);
+  for (int line = 1; line <= kFlagLines; ++line)
+    putValue(config.defaultsLine(line), kFlagColumn, flagText(session, *flags[std::size_t(line - 1)]));
+  for (int line : {kFrequencyLine, kDurationLine})
+    putValue(config.defaultsLine(line), kNumberColumn,
+             padded(std::to_string(numberOf(values, line)), kNumberWidth));
+  putValue(config.defaultsLine(kLayoutLine), kFileColumn, padded(values.keyboardLayoutFile, kFileWidth));
+  putValue(config.defaultsLine(kCourseLine), kFileColumn, padded(values.defaultCourseFile, kFileWidth));
+}
+
+bool EnterValue(sys::Session& session, std::string& line, int width) {
+  platform::Screen& screen = session.screen;
+  const sys::Configuration& config = session.config;
+  line.resize(kLineLength, ' ');
+  const auto fieldStart = kLineLength - std::size_t(width) - 1;  // 0-based
+  platform::SavedRect saved = screen.saveRect(kValueBox);
+  screen.fill(kValueBox, {' ', config.colour(PopUp, Window)});
+  screen.drawFrame(kValueBox, platform::kSingleFrame, config.colour(ConfigurationTables, Border),
+                   config.prompt(sys::Prompt::EnterValue), config.colour(ConfigurationTables, Title));
+  platform::LineEditor editor(screen);
+  course::InstallInputHooks(session, editor.input);
+  platform::LineEditSpec spec;
+  spec.row = kValueBox.y1 + 1;
+  spec.col = kValueBox.x1 + 1;
+  spec.prompt = line.substr(0, fieldStart);
+  spec.width = width;
+  spec.promptAttr = config.colour(PopUp, kAltNormal);
+  spec.fieldAttr = config.colour(PopUp, Select);
+  spec.forceUpper = true;
+  spec.cursorAtEnd = false;
+  std::string field = line.substr(fieldStart, std::size_t(width));
+  platform::LineEditResult result = editor.edit(spec, field);
+  screen.restoreRect(saved);
+  if (!result.accepted()) return false;
+  line.replace(fieldStart, std::size_t(width), padded(field, std::size_t(width)));
+  return true;
+}
+
+void BasicDefaultsDialog(sys::Session& session) {
+  platform::Screen& screen = session.screen;
+  const sys::Configuration& config = session.config;
+  exercise::ShowTitleOnly(session);
+  FillDefaultsValues(session);
+  const int rows = DefaultsRowCount(session);
+
+  platform::WindowSpec spec;
+  spec.rect = {4, 4, 52, 5 + rows};
+  spec.windowAttr = config.colour(ConfigurationTables, Window);
+  spec.frameAttr = config.colour(ConfigurationTables, Border);
+  spec.headerAttr = config.colour(ConfigurationTables, Title);
+  spec.header = config.prompt(sys::Prompt::ChangeBasicDefaults);
+  platform::Window* window = session.windows.create(spec);
+  if (!window) return;
+  session.windows.display(*window);
+  screen.writeString(spec.rect.y2, spec.rect.x1 + 2,
+                     config.prompt(sys::Prompt::LeaveOrSelect),
+                     config.colour(ConfigurationTables, Select));
+
+  platform::PickColours colours;
+  colours.normal = config.colour(ConfigurationTables, Window);
+  colours.frame = config.colour(ConfigurationTables, Border);
+  colours.header = config.colour(ConfigurationTables, Title);
+  colours.selected = config.colour(ConfigurationTables, Select);
+  colours.altNormal = config.colour(ConfigurationTables, kHilite);
+  colours.altSelected = config.colour(ConfigurationTables, kHelp);
+  platform::PickList list(screen, session.windows, rows,
+                          [&session](int line) { return session.config.defaultsLine(line); });
+  course::InstallInputHooks(session, list.input);
+  int current = 1, first = 1;
+  for (;;) {
+    platform::PickResult picked = list.runInArea(window->inside(), colours, current, first);
+    current = std::max(picked.current, 1);
+    first = std::max(picked.first, 1);
+    if (picked.key == platform::key::Esc) break;
+    if (picked.key == platform::key::Return) changeLine(session, current);
+  }
+  session.windows.dispose(*window);
+  course::StoreStudentSettings(session);
+}
+
+}  // namespace config

@@ -1,0 +1,257 @@
+#include "config/program_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "system/memory.h"
+#include "system/session.h"
+
+namespace config {
+namespace {
+
+namespace dos = platform::dos;
+
+// The first occurrence of the pattern in bytes, or npos.
+std::size_t firstOccurrence(std::span<const std::uint8_t> bytes,
+                            std::span<const std::uint8_t> pattern) {
+  auto found = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+  return found == bytes.end() ? std::string::npos : std::size_t(found - bytes.begin());
+}
+
+// Reads n bytes from offset into buffer; the count read, or -1 (code pending).
+std::int64_t readAt(dos::File& file, std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
+  if (!file.seek(offset)) return -1;
+  std::size_t got = file.read(buffer, n);
+  if (dos::pending().ioResult != 0) return -1;
+  return std::int64_t(got);
+}
+
+void failWithErrno(dos::IoKind kind) { dos::pending().ioResult = dos::errnoToDos(errno, kind); }
+
+// A file descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(n));
+  }
+  return true;
+}
+
+// The whole file, or nothing (code pending).
+bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
+  std::int64_t size = file.size();
+  if (size < 0 || !file.seek(0)) return false;
+  contents.resize(std::size_t(size));
+  return file.readExact(contents.data(), contents.size());
+}
+
+// The modification time the stamp rule gives the new file.
+struct timespec stampFor(const struct stat& old, const platform::Date& today, int mode) {
+  struct timespec when {};
+  when.tv_nsec = UTIME_OMIT;
+  if (mode == 0) {
+    when = old.st_mtim;
+  } else if (mode == 1) {
+    std::tm local{};
+    time_t t = old.st_mtime;
+    if (!::localtime_r(&t, &local)) return when;
+    local.tm_year = today.year - 1900;
+    local.tm_mon = today.month - 1;
+    local.tm_mday = today.day;
+    local.tm_isdst = -1;
+    time_t stamped = std::mktime(&local);
+    if (stamped != time_t(-1)) {
+      when.tv_sec = stamped;
+      when.tv_nsec = 0;
+    }
+  }
+  return when;
+}
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Makes the rename itself durable.
+void flushFolder(const std::string& path) {
+  Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) ::fsync(folder.get());
+}
+
+// The new program file beside the old one: written whole, flushed, given the
+// old mode and its stamp, then renamed over the old one. On any failure the
+// new file is removed and the old one is untouched.
+bool replaceFile(const SaveRequest& request, const struct stat& old,
+                 std::span<const std::uint8_t> contents) {
+  auto observe = [&](SaveStep step) {
+    if (request.observer) request.observer(step);
+  };
+  std::string temporary = request.path + ".saving-XXXXXX";
+  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) {
+    failWithErrno(dos::IoKind::Open);
+    return false;
+  }
+  auto fail = [&](dos::IoKind kind) {
+    failWithErrno(kind);
+    ::unlink(temporary.c_str());
+    return false;
+  };
+  if (!writeAll(fd.get(), contents)) return fail(dos::IoKind::Write);
+  observe(SaveStep::Written);
+  if (::fsync(fd.get()) != 0) return fail(dos::IoKind::Write);
+  observe(SaveStep::Flushed);
+  if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(dos::IoKind::Other);
+  observe(SaveStep::ModeGiven);
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1] = stampFor(old, request.today, request.stampMode);
+  if (times[1].tv_nsec != UTIME_OMIT && ::futimens(fd.get(), times) != 0)
+    return fail(dos::IoKind::Other);
+  observe(SaveStep::Stamped);
+  if (!fd.close()) return fail(dos::IoKind::Write);
+  if (::rename(temporary.c_str(), request.path.c_str()) != 0) return fail(dos::IoKind::Other);
+  observe(SaveStep::Renamed);
+  flushFolder(request.path);
+  return true;
+}
+
+}  // namespace
+
+std::int64_t FindPatternBackward(dos::File& file, std::span<const std::uint8_t> pattern,
+                                 std::int64_t skip) {
+  const auto length = std::int64_t(pattern.size());
+  if (length == 0 || length >= kSearchWindow) return 0;
+  std::unique_ptr<std::uint8_t[]> buffer;
+  if (!sys::TryGetMemory(std::size_t(kSearchWindow), buffer)) return kHeapOverflow;
+  std::uint8_t* const buf = buffer.get();
+
+  const std::int64_t size = file.size();
+  if (size < 0) return dos::takeIoResult();
+  std::int64_t start = std::max<std::int64_t>(size - skip - kSearchWindow, 0);
+  std::int64_t n = readAt(file, start, buf, std::size_t(kSearchWindow));
+  if (n < 0) return dos::takeIoResult();
+  if (auto at = firstOccurrence({buf, std::size_t(n)}, pattern); at != std::string::npos)
+    return start + std::int64_t(at);
+
+  const std::int64_t step = kSearchWindow - length;
+  while (start > 0) {
+    // The window's first bytes go to the buffer's end, so that an occurrence
+    // cut by the window boundary is still whole in the next window.
+    std::copy(buf, buf + length, buf + step);
+    // The next window ends where this one began: near the file's start it is
+    // shorter, and the kept bytes are moved to follow it directly.
+    const std::int64_t wanted = std::min(step, start);
+    start -= wanted;
+    n = readAt(file, start, buf, std::size_t(wanted));
+    if (n < 0) return dos::takeIoResult();
+    if (n < step) std::copy(buf + step, buf + step + length, buf + n);
+    if (n > 0) {
+      std::span<const std::uint8_t> window(buf, std::size_t(n + length));
+      if (auto at = firstOccurrence(window, pattern); at != std::string::npos)
+        return start + std::int64_t(at);
+    }
+  }
+  return 0;
+}
+
+SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
+  dos::File file;
+  if (!file.open(request.path, dos::Access::Read)) return SaveResult::Failed;
+  struct stat old {};
+  if (::stat(request.path.c_str(), &old) != 0) {
+    failWithErrno(dos::IoKind::Open);
+    return SaveResult::Failed;
+  }
+  std::int64_t found = FindPatternBackward(file, request.pattern, 0);
+  if (found == 0) return SaveResult::NotFound;
+  if (found <= kLastSearchErrorCode) {
+    dos::pending().ioResult = int(found);
+    return SaveResult::Failed;
+  }
+  std::vector<std::uint8_t> contents;
+  if (!readWhole(file, contents)) return SaveResult::Failed;
+  file.close();
+  // A pattern without a whole block after it is no block of this program.
+  if (std::uint64_t(found) + request.block.size() > contents.size()) return SaveResult::NotFound;
+  if (request.observer) request.observer(SaveStep::Searched);
+  std::copy(request.block.begin(), request.block.end(), contents.begin() + found);
+  return replaceFile(request, old, contents) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+std::string RunningProgramPath() {
+  std::string path(PATH_MAX, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (n <= 0 || std::size_t(n) >= path.size()) return {};
+  path.resize(std::size_t(n));
+  return path;
+}
+
+void SaveToExecutable(sys::Session& session, const std::string& programPath) {
+  session.config.storeWorkingColours();
+  sys::MessageWindow& messages = session.messages;
+  SaveRequest request;
+  request.path = programPath;
+  request.block = session.config.bytes();
+  request.pattern = sys::block::identificationPattern();
+  request.today = session.screen.clock().today();
+  if (programPath.empty()) {
+    dos::pending().ioResult = dos::code::FileNotFound;
+    messages.offersExit = false;
+    messages.show();
+    return;
+  }
+  switch (WriteBlockIntoProgramFile(request)) {
+    case SaveResult::Saved:
+      messages.show();  // nothing pending: shows nothing
+      break;
+    case SaveResult::NotFound:
+      messages.text = session.config.prompt(sys::Prompt::IdentificationNotFound);
+      messages.fileName = programPath;
+      messages.offersExit = false;
+      messages.show();
+      break;
+    case SaveResult::Failed:
+      messages.fileName = programPath;
+      messages.offersExit = false;
+      messages.show();
+      break;
+  }
+}
+
+void SaveToExecutable(sys::Session& session) { SaveToExecutable(session, RunningProgramPath()); }
+
+}  // namespace config
