@@ -9,6 +9,7 @@
 #include "help/context_help.h"
 #include "editor/run_editor.h"
 #include "shell/configure_commands.h"
+#include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -128,6 +129,7 @@ void CommandLoop::installCommands() {
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
+  setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

@@ -82,6 +82,9 @@ int runProgram(int argc, char** argv) {
     terminal->suspend();
     terminal->resume();
   };
+  session.runOnTerminal = [&](const std::string& text, const platform::ProgramCall& call) {
+    return terminal->runProgram(text, call);
+  };
   session.beforeExit = [&] {
     // The closing text is shown again on the normal screen, which the
     // terminal gets back when the program's screen comes down.

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foreground_job.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "system/calendar.h"
@@ -127,6 +128,12 @@ class Session {
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.
   std::function<void()> redetectDisplay;
+
+  // Lends the terminal to another program (the shell service) with text shown
+  // above it, and takes it back, repainted; installed by the program's start
+  // where there is a terminal. Unset, the program runs as it is.
+  std::function<platform::ProgramOutcome(const std::string& text, const platform::ProgramCall& call)>
+      runOnTerminal;
 
   // Ends the program at once with the exit code, the terminal restored.
   [[noreturn]] void endProgram(int exitCode);
