@@ -8,6 +8,7 @@
 #include "course/student_file.h"
 #include "help/context_help.h"
 #include "editor/run_editor.h"
+#include "exercise/statistics_screen.h"
 #include "shell/configure_commands.h"
 #include "shell/operating_system.h"
 #include "shell/screen_commands.h"
@@ -127,6 +128,7 @@ void CommandLoop::installCommands() {
   setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
+  setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });

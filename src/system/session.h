@@ -13,6 +13,7 @@
 //   textStore, course, student                              the course subsystem
 //   exercise, passage                                       the exercise engine
 //   editor                                                  the word processor
+//   printer                                                 the statistics
 //
 // A new subsystem adds its state as one group here, with its owner named.
 #pragma once
@@ -37,6 +38,7 @@
 #include "system/main_windows.h"
 #include "system/message_window.h"
 #include "system/passage_result.h"
+#include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -54,7 +56,6 @@ struct LoopFlags {
   bool menuShown = false;
   bool keyboardShown = true;   // else the instructions window is the visible one
   bool fullScreenMode = false;
-  bool printerOpen = false;
   bool showInstructionsFirst = false;  // inside Do: the instructions come before the run
 };
 
@@ -108,6 +109,10 @@ class Session {
 
   // --- The word processor's margins and file mask.
   EditorMemory editor;
+
+  // --- The statistics: the report printer, open while a report prints (the
+  // PrinterOpen flag).
+  ReportPrinter printer;
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside
