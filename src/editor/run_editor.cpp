@@ -60,7 +60,8 @@ class PopUpBox {
   platform::Window* window_ = nullptr;
 };
 
-enum class WriteResult { Unchanged, Written, Cancelled, Failed };
+// Declined: the answer was No. Cancelled: Esc, or the box could not be shown.
+enum class WriteResult { Unchanged, Written, Declined, Cancelled, Failed };
 
 class EditorRun {
  public:
@@ -242,7 +243,8 @@ class EditorRun {
                                session_.config.colour(PopUp, Select), true);
     }
     handBack();
-    if (answer.escaped || !answer.yes) return WriteResult::Cancelled;
+    if (answer.escaped) return WriteResult::Cancelled;
+    if (!answer.yes) return WriteResult::Declined;
     return write(fileName_) ? WriteResult::Written : WriteResult::Failed;
   }
 
@@ -297,7 +299,10 @@ class EditorRun {
   void readFile() {
     std::optional<std::string> chosen = pickFile();
     if (!chosen) return;
-    save();
+    // The text in the editor is not given up for the file unless the student
+    // said so: a failed save or Esc at the question keeps it.
+    WriteResult saved = save();
+    if (saved == WriteResult::Failed || saved == WriteResult::Cancelled) return;
     using Outcome = platform::dos::FileStart::Outcome;
     platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
     if (file.outcome == Outcome::NotOpened) {

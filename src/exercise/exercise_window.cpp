@@ -58,6 +58,18 @@ void ShowContinuePrompt(sys::Session& session) {
   ShowExerciseStatus(session);
 }
 
+void ShowStripViewerStatus(sys::Session& session) {
+  DrawFrameLines(session, {});
+  if (!ExerciseWindowShown(session)) return;
+  const platform::Rect& r = session.main.exercise->rect();
+  const platform::Attr select = session.config.colour(MainDisplay, sys::colour::Select);
+  const std::string& status = session.config.prompt(sys::Prompt::StatusStopExercise);
+  const int column = std::max(r.x1 + 2, r.x2 - 2 - int(status.size()) + 1);
+  session.screen.writeString(r.y2, column, status, select);
+  session.screen.writeString(r.y2, r.x1 + 2, session.config.prompt(sys::Prompt::PgDnPgUpUpDownHint),
+                             select);
+}
+
 void ShowTitleOnly(sys::Session& session) { DrawFrameLines(session, {}); }
 
 platform::Rect ExerciseInside(const sys::Session& session) {

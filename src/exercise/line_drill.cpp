@@ -94,22 +94,23 @@ bool RunLineDrill(sys::Session& session) {
       lit.clear();
     }
     const int repetition = judge.repetition();
-    const Judgement j = judge.judge(key);
+    const Judgement j = judge.judge(key, [&](const Judgement& j) {
+      if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
+        rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
+      if (j.markPressed && lightNext) {
+        const char pressed = char(j.shown);
+        painter.MarkKeys(std::string_view(&pressed, 1));
+        lit.push_back(pressed);
+      }
+      if (j.moved) rows.caret(j.column, ' ');
+      if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
+      if (j.beep) sys::ErrorBeep(screen, settings);
+    });
     if (j.verdict == Verdict::Escape) {
       KeepTypedLines(session, judge);
       session.exercise.active = false;
       return false;
     }
-    if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
-      rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
-    if (j.markPressed && lightNext) {
-      const char pressed = char(j.shown);
-      painter.MarkKeys(std::string_view(&pressed, 1));
-      lit.push_back(pressed);
-    }
-    if (j.moved) rows.caret(j.column, ' ');
-    if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
-    if (j.beep) sys::ErrorBeep(screen, settings);
   }
   KeepTypedLines(session, judge);
 

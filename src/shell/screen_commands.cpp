@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
+#include "exercise/passage_run.h"
 #include "keyboard/key_map.h"
 #include "system/session.h"
 
@@ -74,10 +75,10 @@ bool runExercise(sys::Session& session) {
       return exercise::RunLineDrill(session);
     case sys::KindContinuous:
       session.helpContext = sys::help_context::ContinuousPassage;
-      return false;  // the passage runner is not part of the program yet
+      return exercise::RunPassageExercise(session);
     case sys::KindProof:
       session.helpContext = sys::help_context::ProofPassage;
-      return false;
+      return exercise::RunPassageExercise(session);
   }
   return false;
 }
@@ -133,7 +134,8 @@ void DisplayLastRun(sys::Session& session) {
   if (!line || !session.main.exercise) return;
   if (line->kind == sys::KindLines || line->kind == sys::KindPlainLines)
     exercise::DisplayTypedLines(session);
-  // Passages: the stored error classification comes with the passage runner.
+  else
+    exercise::DisplayPassageResult(session);
 }
 
 void ToggleFullScreen(sys::Session& session) {

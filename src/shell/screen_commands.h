@@ -24,7 +24,8 @@ void DoExercise(sys::Session& session);
 // student starts the exercise. Only for an exercise with instructions.
 void PageInstructionsUntilStart(sys::Session& session, platform::Window& target);
 
-// "Display (Alt-F9)": the typed lines of the last run of a line exercise.
+// "Display (Alt-F9)": the typed lines of the last run of a line exercise, or
+// the difference strips and classification of the last passage run.
 void DisplayLastRun(sys::Session& session);
 
 // "Type Fullscreen (F7)".

@@ -120,6 +120,10 @@ std::vector<DrillCase> DrillCases() {
        {"xyabc"}, 2, 8, 7},
       {"fewer than five keystrokes: no fastest speed", "abcd", 1, false, Typed("abcd", 50), true, 0,
        {"abcd"}, 0, 1, 0},
+      // The fifth keystroke's beep (50 ms) ends the first group: 85 hundredths,
+      // not 80 with the beep pushed into the second group.
+      {"a wrong fifth key's beep is timed with its group", "abcdefghij", 1, false, Typed("abcdXefghij"),
+       true, 1, {"abcdXefghij"}, 1, 2, 70},
       {"an 81-key repetition keeps 80 characters", k81, 1, false, Typed(k81, 2), true, 0,
        {std::string(80, 'q')}, 0, 1, 255},
       {"ESC stops the run and records nothing", "abc", 2, false, Typed("ab") + Pressed({key::Esc}), false, 0,
