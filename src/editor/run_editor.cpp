@@ -157,13 +157,13 @@ class EditorRun {
   platform::Rect wideBox() const { return {area_.x1 + 1, area_.y1 + 1, area_.x1 + 72, area_.y1 + 3}; }
   platform::Rect narrowBox() const { return {area_.x1 + 20, area_.y1 + 1, area_.x1 + 60, area_.y1 + 3}; }
 
-  platform::LineEditSpec field(int column, int width) const {
+  platform::LineEditSpec field(int column, int width, int maxLength = 0) const {
     using namespace sys::colour;
     platform::LineEditSpec spec;
     spec.row = area_.y1 + 2;
     spec.col = column;
     spec.width = width;
-    spec.maxLength = width;
+    spec.maxLength = maxLength > 0 ? maxLength : width;
     spec.promptAttr = session_.config.colour(PopUp, Window);
     spec.fieldAttr = session_.config.colour(PopUp, Select);
     return spec;
@@ -253,7 +253,7 @@ class EditorRun {
     handBack();
     bool accepted;
     if (session_.supervisorMode) {
-      accepted = editInBox(wideBox(), kFileNameTitle, field(area_.x1 + 3, kFullNameWidth), fileName_);
+      accepted = editInBox(wideBox(), kFileNameTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), fileName_);
     } else {
       std::string stem = StudentNameStem(fileName_);
       accepted = editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
@@ -267,7 +267,7 @@ class EditorRun {
     std::string& mask = session_.editor.fileMask;
     if (!session_.supervisorMode) {
       mask = std::string(kStudentFileMask);
-    } else if (!editInBox(wideBox(), kFileMaskTitle, field(area_.x1 + 3, kFullNameWidth), mask)) {
+    } else if (!editInBox(wideBox(), kFileMaskTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), mask)) {
       return std::nullopt;
     }
     using namespace sys::colour;
