@@ -60,6 +60,43 @@ class PopUpBox {
   platform::Window* window_ = nullptr;
 };
 
+using EditingCommand = void (EditorState::*)();
+
+// The commands that are moves, deletions and switches of the editing state.
+EditingCommand EditingCommandOf(EditorCommand command) {
+  using C = EditorCommand;
+  struct Entry {
+    EditorCommand command;
+    EditingCommand action;
+  };
+  static constexpr Entry kTable[] = {
+      {C::CharacterLeft, &EditorState::characterLeft},
+      {C::CharacterRight, &EditorState::characterRight},
+      {C::LineUp, &EditorState::lineUp},
+      {C::LineDown, &EditorState::lineDown},
+      {C::WordLeft, &EditorState::wordLeft},
+      {C::WordRight, &EditorState::wordRight},
+      {C::LineStart, &EditorState::lineStart},
+      {C::LineEnd, &EditorState::lineEnd},
+      {C::PageUp, &EditorState::pageUp},
+      {C::PageDown, &EditorState::pageDown},
+      {C::TextStart, &EditorState::textStart},
+      {C::TextEnd, &EditorState::textEnd},
+      {C::DeleteLeft, &EditorState::deleteLeft},
+      {C::DeleteAtCursor, &EditorState::deleteAtCursor},
+      {C::DeleteWordRight, &EditorState::deleteWordRight},
+      {C::DeleteLine, &EditorState::deleteLine},
+      {C::DeleteToLineEnd, &EditorState::deleteToLineEnd},
+      {C::DeleteToLineStart, &EditorState::deleteToLineStart},
+      {C::SwitchInsertMode, &EditorState::switchInsertMode},
+      {C::SwitchWrapMode, &EditorState::switchWrapMode},
+      {C::RestartSpeedCount, &EditorState::restartSpeedCount},
+  };
+  for (const Entry& entry : kTable)
+    if (entry.command == command) return entry.action;
+  return nullptr;
+}
+
 // Declined: the answer was No. Cancelled: Esc, or the box could not be shown.
 enum class WriteResult { Unchanged, Written, Declined, Cancelled, Failed };
 
@@ -101,38 +138,18 @@ class EditorRun {
   void execute(const EditorKey& key) {
     using C = EditorCommand;
     if (request_.proofMode && IsFileCommand(key.command)) return;
+    if (auto edit = EditingCommandOf(key.command)) return (state_.*edit)();
     switch (key.command) {
-      case C::None: break;
       case C::TypeCharacter: state_.typeCharacter(key.character, secondOfDay(session_.screen)); break;
       case C::NewLine: state_.newLine(); break;
+      case C::ReformatParagraph: state_.reformatParagraph(); break;
       case C::Leave: leave(); break;
       case C::Abandon: abandon(); break;
-      case C::CharacterLeft: state_.characterLeft(); break;
-      case C::CharacterRight: state_.characterRight(); break;
-      case C::LineUp: state_.lineUp(); break;
-      case C::LineDown: state_.lineDown(); break;
-      case C::WordLeft: state_.wordLeft(); break;
-      case C::WordRight: state_.wordRight(); break;
-      case C::LineStart: state_.lineStart(); break;
-      case C::LineEnd: state_.lineEnd(); break;
-      case C::PageUp: state_.pageUp(); break;
-      case C::PageDown: state_.pageDown(); break;
-      case C::TextStart: state_.textStart(); break;
-      case C::TextEnd: state_.textEnd(); break;
-      case C::DeleteLeft: state_.deleteLeft(); break;
-      case C::DeleteAtCursor: state_.deleteAtCursor(); break;
-      case C::DeleteWordRight: state_.deleteWordRight(); break;
-      case C::DeleteLine: state_.deleteLine(); break;
-      case C::DeleteToLineEnd: state_.deleteToLineEnd(); break;
-      case C::DeleteToLineStart: state_.deleteToLineStart(); break;
-      case C::SwitchInsertMode: state_.switchInsertMode(); break;
-      case C::SwitchWrapMode: state_.switchWrapMode(); break;
-      case C::ReformatParagraph: state_.reformatParagraph(); break;
       case C::SetRightMargin: askRightMargin(); break;
-      case C::RestartSpeedCount: state_.restartSpeedCount(); break;
       case C::ReadFile: readFile(); break;
       case C::SaveFile: save(); break;
       case C::WriteUnderName: writeUnderName(); break;
+      default: break;
     }
   }
 
