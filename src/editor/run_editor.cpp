@@ -339,12 +339,9 @@ class EditorRun {
     if (saved == WriteResult::Failed || saved == WriteResult::Cancelled) return;
     using Outcome = platform::dos::FileStart::Outcome;
     platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
-    if (file.outcome == Outcome::NotOpened) {
-      platform::dos::takeIoResult();  // a file that cannot be opened is passed over silently
-      return;
-    }
-    if (file.outcome == Outcome::NotRegular) {
-      reportFile(*chosen, kNotRegularFile);
+    if (file.outcome == Outcome::NotOpened || file.outcome == Outcome::NotRegular) {
+      // Said, not passed over: the student chose this file. The text stays.
+      reportFile(*chosen, file.outcome == Outcome::NotRegular ? kNotRegularFile : std::string_view{});
       return;
     }
     fileName_ = *chosen;
