@@ -121,18 +121,35 @@ class EditorRun {
       view_.drawStatus(state_, fileName_);
       view_.drawText(state_);
       view_.placeCursor(state_);
-      platform::KeyWord key = readKey();
-      EditorKey command = CommandOfKey(key, [this] { return readKey(); });
+      platform::InputEvent event = readEvent();
+      if (event.kind == platform::InputEvent::Kind::Mouse) {
+        click(event.mouse);
+        continue;
+      }
+      EditorKey command = CommandOfKey(event.key, [this] { return readKey(); });
       execute(command);
     }
     handBack();
   }
 
  private:
+  platform::InputEvent readEvent() {
+    platform::InputEvent event = session_.ReadEventWithHelp();
+    state_.keyRead(secondOfDay(session_.screen));
+    return event;
+  }
   platform::KeyWord readKey() {
     platform::KeyWord key = session_.ReadKeyWithHelp();
     state_.keyRead(secondOfDay(session_.screen));
     return key;
+  }
+
+  // With the mouse on: the left button puts the cursor where it is clicked in
+  // the text; the right button is Esc, as everywhere in the program.
+  void click(const platform::MouseClick& at) {
+    const bool inText = at.col >= area_.x1 && at.col <= area_.x2 && at.row >= area_.y1 && at.row <= area_.y2;
+    if (at.button == 1 && inText) state_.moveToWindowPlace(at.row - area_.y1 + 1, at.col - area_.x1 + 1);
+    if (at.button == 3) leave();
   }
 
   void execute(const EditorKey& key) {

@@ -7,6 +7,7 @@
 #include "course/student_file.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
+#include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
 #include "exercise/word_analysis.h"
 #include "platform/keys.h"
@@ -420,10 +421,10 @@ bool RunPassageExercise(sys::Session& session) {
   if (!current || !session.main.exercise) return true;
   const sys::ExerciseLine line = *current;
   const PassageTexts texts = LoadPassageTexts(session, line);
-  session.flags.exerciseActive = true;
+  session.exercise.active = true;
   const bool ran = line.kind == sys::KindProof ? RunProof(session, line, texts)
                                                : RunContinuous(session, line, texts);
-  session.flags.exerciseActive = false;
+  session.exercise.active = false;
   return ran;
 }
 
@@ -474,13 +475,10 @@ void ShowClassification(sys::Session& session) {
                          last.substr(from, std::size_t(in.width()) - from),
                          session.config.colour(sys::colour::MainDisplay, sys::colour::Window));
   }
+  PrintClassification(session, lines);
   ShowContinuePrompt(session);
 }
 
-void DisplayPassageResult(sys::Session& session) {
-  if (!session.passage.stored) return;
-  ShowDifferenceStrips(session);
-  ShowClassification(session);
-}
+void DisplayPassageResult(sys::Session& session) { DisplayPassageReport(session); }
 
 }  // namespace exercise

@@ -417,6 +417,26 @@ TEST_F(RunEditorTest, TheMainMenusCommandShowsTheCursorOnlyWhileEditing) {
   EXPECT_TRUE(anySnapshotHas(" Edit "));
 }
 
+TEST_F(RunEditorTest, WithTheMouseOnALeftClickPutsTheCursorInTheText) {
+  auto settings = session.config.settings();
+  settings.useMouse = true;
+  session.config.setSettings(settings);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  std::string text = "first line\r\nsecond line\r\nthird";
+  request.text = &text;
+  backend.pushClick(6, 2 + 7);   // row 2 of the text, column 8: "second |line"
+  backend.pushKey(platform::charKey('X'));
+  backend.pushClick(9, 30);      // below the text: the last line, at its end
+  backend.pushKey(platform::charKey('Z'));
+  backend.pushClick(2, 30);      // on the status row: nothing
+  backend.pushClick(5, 10, 3);   // the right button leaves as Esc does
+  type({key::Esc});              // the name box
+  run();
+  EXPECT_EQ(text, "first line\r\nsecond Xline\r\nthirdZ");
+  EXPECT_TRUE(anySnapshotHas("Enter or Change FileName"));
+}
+
 TEST(EditorBufferSize, TheMainMenusMemoryRule) {
   struct Case {
     std::uint64_t free;
