@@ -84,11 +84,13 @@ class NameDialog {
     for (;;) {
       if (!readGiven()) continue;
       if (!readFamily()) continue;
-      if (CheckNewName(list_, given_, family_) == NameCheck::Duplicate) {
-        drawFrame(header.startDate);
-        session_.screen.writeString(17, 6,
-                                    prompt(sys::Prompt::DuplicateNames),
-                                    colour(sys::colour::Select));
+      NameCheck check = CheckNewName(list_, given_, family_);
+      if (check == NameCheck::Duplicate) {
+        showRefusal(prompt(sys::Prompt::DuplicateNames), header.startDate);
+        continue;
+      }
+      if (check == NameCheck::NoLetters) {
+        showRefusal(std::string(kFamilyNameNeedsLetter), header.startDate);
         continue;
       }
       break;
@@ -103,6 +105,12 @@ class NameDialog {
  private:
   platform::Attr colour(int slot) const { return LogOnColour(session_, slot); }
   std::string prompt(sys::Prompt entry) const { return session_.config.prompt(entry); }
+
+  // The dialog's frame again, with why the name was refused on its bottom line.
+  void showRefusal(const std::string& why, const std::string& date) {
+    drawFrame(date);
+    session_.screen.writeString(17, 6, why, colour(sys::colour::Select));
+  }
 
   void drawFrame(const std::string& date) {
     auto& screen = session_.screen;
@@ -191,7 +199,9 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
            dos::findNoCase(session.dirs.student, name).has_value();
   };
   for (;;) {
-    auto name = MakeStudentFileName(session.student.header.familyName, taken);
+    const auto owner = IsSupervisorName(session.student.header.givenName) ? FileOwner::Supervisor
+                                                                          : FileOwner::Student;
+    auto name = MakeStudentFileName(session.student.header.familyName, taken, owner);
     if (!name) {
       session.messages.text = "Invalid File Name";  // not a prompt of the shipped table
       session.messages.show();
@@ -236,6 +246,7 @@ NameCheck CheckNewName(const StudentList& list, const std::string& given,
   std::string full = FullName(given, family);
   if (std::find(list.names.begin() + 1, list.names.end(), full) != list.names.end())
     return NameCheck::Duplicate;
+  if (!HasLetter(family)) return NameCheck::NoLetters;
   return NameCheck::Accepted;
 }
 

@@ -47,6 +47,18 @@ std::vector<std::uint8_t> ReadImage(dos::File& file) {
   return image;
 }
 
+// True when the file's header names the supervisor. Nothing is left pending.
+bool IsSupervisorFile(const std::string& path) {
+  int before = dos::pending().ioResult;
+  dos::File file;
+  HeaderBytes bytes{};
+  bool supervisor = file.open(path, dos::Access::Read) &&
+                    file.readExact(bytes.data(), bytes.size()) &&
+                    IsSupervisorName(DecodeStudentHeader(bytes).givenName);
+  dos::pending().ioResult = before;
+  return supervisor;
+}
+
 void EndProgramRemovingNewFile(sys::Session& session) {
   auto& student = session.student;
   student.file.close();
@@ -208,6 +220,9 @@ void DeleteSupervisorFiles(sys::Session& session) {
   // Each file is met once: a file that cannot be removed is reported and passed over.
   for (const auto& entry : found) {
     if (entry.isDirectory) continue;
+    // Only the supervisor's own work files go: a student's file of a like name,
+    // or a file whose header cannot be read, is never the clean-up's to remove.
+    if (!IsSupervisorFile(session.dirs.student + entry.name)) continue;
     if (!dos::deleteFile(session.dirs.student + entry.name)) {
       session.messages.fileName = entry.name;
       session.messages.show();

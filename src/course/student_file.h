@@ -43,8 +43,9 @@ void StoreStudentSettings(sys::Session& session);
 // screen (the working colour table follows), the 19-byte group on monochrome.
 void ApplyStudentSettings(sys::Session& session);
 
-// Removes every SUPERV*.FGR in the student folder; a file that cannot be
-// removed is reported once and passed over.
+// Removes the supervisor's work files: each SUPERV*.FGR of the student folder
+// whose header names the supervisor. A file that cannot be removed is reported
+// once and passed over.
 void DeleteSupervisorFiles(sys::Session& session);
 
 }  // namespace course

@@ -9,6 +9,15 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The accented letters of code page 437: 0x80-0x9A (C cedilla to U umlaut),
+// 0xA0-0xA5 (a acute to N tilde) and 0xE1 (sharp s).
+bool IsAccentedLetter(unsigned char c) {
+  return (c >= 0x80 && c <= 0x9A) || (c >= 0xA0 && c <= 0xA5) || c == 0xE1;
+}
+
+// The start of the supervisor's work file names (kSupervisorFileMask without "*.FGR").
+constexpr std::string_view kSupervisorFilePrefix = "SUPERV";
+
 }  // namespace
 
 std::string TrimControls(std::string_view text) {
@@ -40,19 +49,31 @@ bool IsSupervisorName(std::string_view givenName) {
   return UpperCaseCp437(TrimControls(givenName)) == UpperCaseCp437(sys::kSupervisorName);
 }
 
+bool HasLetter(std::string_view name) {
+  for (char c : name)
+    if (IsAsciiLetter(c) || IsAccentedLetter(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
 std::string FileNameBase(std::string_view familyName) {
   std::string base;
   for (char c : familyName)
     if (static_cast<unsigned char>(c) > 32 && c != '/') base += c;
   for (std::size_t at; (at = base.find("..")) != std::string::npos;) base.erase(at, 2);
+  base.erase(0, base.find_first_not_of('.'));
   return base;
 }
 
 std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken) {
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
+    FileOwner owner) {
   std::string base = FileNameBase(familyName);
   if (base.empty()) return std::nullopt;
-  std::string name = base.substr(0, 6) + "1.FGR";
+  std::size_t kept = 6;
+  if (owner == FileOwner::Student &&
+      UpperCaseCp437(base.substr(0, kSupervisorFilePrefix.size())) == kSupervisorFilePrefix)
+    kept = kSupervisorFilePrefix.size() - 1;
+  std::string name = base.substr(0, kept) + "1.FGR";
   while (taken(name)) {
     std::size_t first = 0;
     while (first < name.size() && !IsDigit(name[first])) ++first;

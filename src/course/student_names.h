@@ -29,17 +29,28 @@ bool IsSupervisorName(std::string_view givenName);
 inline constexpr std::string_view kSupervisorFamilyName = "SUPERVISOR";
 inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";
 
+// True when the name holds a letter: an ASCII letter or an accented letter of
+// code page 437. A family name without one is asked for again.
+bool HasLetter(std::string_view name);
+
 // The family name with what cannot stand in a file name in the student folder
-// taken out: characters of code 0 to 32, "/", and ".." (so a name never leads
-// out of the folder).
+// taken out: characters of code 0 to 32, "/", ".." (so a name never leads out
+// of the folder) and leading dots (so the file is never a hidden one).
 std::string FileNameBase(std::string_view familyName);
+
+// Whose file a name is made for: only the supervisor's file may match
+// kSupervisorFileMask, which the clean-up looks at.
+enum class FileOwner { Student, Supervisor };
 
 // The first free file name for a family name: the base's first 6 characters,
 // "1", ".FGR"; while `taken` says the name is in use, the first run of digits
-// (at most 5) is counted up. Empty when the name holds no digit to count up,
-// or when the base is empty (nothing usable): the "Invalid File Name" case.
+// (at most 5) is counted up. A student's base beginning with "SUPERV" keeps
+// only 5 characters, so that no student's file looks like the supervisor's.
+// Empty when the name holds no digit to count up, or when the base is empty
+// (nothing usable): the "Invalid File Name" case.
 std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken);
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
+    FileOwner owner = FileOwner::Student);
 
 // Case-insensitive equality of two file names, as DOS compared them.
 bool SameFileName(std::string_view a, std::string_view b);

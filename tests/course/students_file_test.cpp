@@ -7,6 +7,7 @@
 
 #include "course/student_codec.h"
 #include "course/student_file.h"
+#include "system/supervisor_name.h"
 #include "students_support.h"
 
 namespace testsupport {
@@ -267,12 +268,29 @@ TEST_F(StudentFile, StudentsOwnSettingsAreAppliedAndStored) {
   EXPECT_EQ(b.u8(82 + 56), 0x1F);
 }
 
-TEST_F(StudentFile, SupervisorFilesAreDeleted) {
-  writeStudent("SUPERV1.FGR", {1});
-  writeStudent("superv2.fgr", {1});
-  writeStudent("SMITH1.FGR", {1});
+TEST_F(StudentFile, OnlyTheSupervisorsOwnFilesAreDeleted) {
+  auto headerOf = [&](const std::string& given, const std::string& family) {
+    sys::StudentHeader h;
+    h.givenName = given;
+    h.familyName = family;
+    h.courseCount = 1;
+    auto bytes = course::EncodeStudentHeader(h);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  const std::string supervisor(sys::kSupervisorName);
+  struct Case { const char* file; std::vector<std::uint8_t> bytes; bool deleted; };
+  std::vector<Case> cases{
+      {"SUPERV1.FGR", headerOf(supervisor, "SUPERVISOR"), true},
+      {"superv2.fgr", headerOf(" " + supervisor + " ", "SUPERVISOR"), true},
+      {"SUPERV3.FGR", headerOf("Anna", "SUPERVIELLE"), false},  // a student's file
+      {"SUPERV4.FGR", {1}, false},                              // no header to tell
+      {"SUPERV5.FGR", {}, false},
+      {"SMITH1.FGR", headerOf(supervisor, "SUPERVISOR"), false},  // not a work file name
+  };
+  for (auto& c : cases) writeStudent(c.file, c.bytes);
   course::DeleteSupervisorFiles(session);
-  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  for (auto& c : cases) EXPECT_EQ(exists(c.file), !c.deleted) << c.file;
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
 }
 
 }  // namespace

@@ -131,10 +131,34 @@ TEST_F(LogOn, HostileFamilyNamesStayInTheStudentFolder) {
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"X1.FGR"});
 }
 
-TEST_F(LogOn, FamilyNameWithNothingUsableEndsWithInvalidFileName) {
-  register_("Eve", "../..");
-  EXPECT_EQ(screenWhenWaiting().find("Invalid File Name") != std::string::npos, true);
-  EXPECT_TRUE(studentFiles().empty());
+TEST_F(LogOn, FamilyNameWithoutALetterIsAskedForAgain) {
+  for (const char* family : {"../..", ".", "...", "-", "42"}) {
+    register_("Eve", family);
+    std::string shown = screenWhenWaiting();
+    EXPECT_NE(shown.find(course::kFamilyNameNeedsLetter), std::string::npos) << family;
+    EXPECT_TRUE(studentFiles().empty()) << family;
+  }
+}
+
+TEST_F(LogOn, FamilyNameWithoutALetterThenOneWithLettersRegisters) {
+  register_("Eve", "...");
+  // Back at the given name; it stays, the family name is typed again.
+  backend.pushKey(key::Return);
+  for (int i = 0; i < 3; ++i) backend.pushKey(key::Backspace);
+  backend.pushText(".DOT\r");
+  logOn();
+  EXPECT_EQ(session.student.fileName, "DOT1.FGR");
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"DOT1.FGR"});
+}
+
+TEST_F(LogOn, AStudentWhoseNameBeginsLikeTheSupervisorsKeepsTheFile) {
+  register_("Anna", "Supervielle");
+  logOn();
+  EXPECT_EQ(session.student.fileName, "SUPER1.FGR");
+  logOff();
+  course::DeleteSupervisorFiles(session);
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SUPER1.FGR"});
+  EXPECT_EQ(readStudent("SUPER1.FGR").size(), 1061u + 21 + 33 * 4);
 }
 
 TEST_F(LogOn, SupervisorIsRecognisedWithBlanksInAnyCase) {
