@@ -1,6 +1,6 @@
 // The real program in a pseudo-terminal with the help file the build compiled:
-// F1 on the main screen, in the menu and in a drill shows the help of that
-// place; without a help file start-up says "Help not Available" and goes on.
+// F1 at log-on, on the main screen, in the menu and in a drill shows the help
+// of that place; without a help file start-up says "Help not Available" and goes on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +68,14 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   RunFolder folder;
   auto s = startIn(folder);
   ASSERT_TRUE(s);
+  // The list of students at log-on reads its keys as every list does: F1
+  // shows the help of start-up.
+  ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
+  s->send(kF1);
+  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
+  SendEsc(*s);
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); },
+                           kWaitMs));
   testsupport::RegisterStudent(*s);
   WaitForMainScreen(*s);
 
