@@ -41,7 +41,7 @@ std::string CurrentTitleLine(const sys::Session& session) {
 
 void ShowStatusLine(sys::Session& session) {
   StatusSituation situation = session.flags.menuShown        ? StatusSituation::Menu
-                              : session.flags.exerciseActive ? StatusSituation::Exercise
+                              : session.exercise.active ? StatusSituation::Exercise
                                                              : StatusSituation::Idle;
   DrawFrameLines(session, session.config.prompt(StatusPrompt(situation)));
 }

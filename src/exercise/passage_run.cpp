@@ -420,10 +420,10 @@ bool RunPassageExercise(sys::Session& session) {
   if (!current || !session.main.exercise) return true;
   const sys::ExerciseLine line = *current;
   const PassageTexts texts = LoadPassageTexts(session, line);
-  session.flags.exerciseActive = true;
+  session.exercise.active = true;
   const bool ran = line.kind == sys::KindProof ? RunProof(session, line, texts)
                                                : RunContinuous(session, line, texts);
-  session.flags.exerciseActive = false;
+  session.exercise.active = false;
   return ran;
 }
 

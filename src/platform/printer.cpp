@@ -205,7 +205,9 @@ void PrinterPort::write(std::string_view cp437Text) {
   if (!isOpen() || error_ != 0) return;
   std::string converted;
   if (toUtf8_) {
-    converted = cp437ToUtf8(cp437Text);
+    // Line ends stay line ends; every other byte is a code page 437 glyph.
+    for (char ch : cp437Text)
+      converted += ch == '\n' ? std::string(1, ch) : cp437ToUtf8(std::uint8_t(ch));
     cp437Text = converted;
   }
   while (!cp437Text.empty()) {

@@ -118,14 +118,11 @@ int helpContextOf(int id) {
   return -1;
 }
 
-CommandLoop::CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard)
-    : session_(session) {
-  installCommands(keyboard);
-}
+CommandLoop::CommandLoop(sys::Session& session) : session_(session) { installCommands(); }
 
-void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
+void CommandLoop::installCommands() {
   sys::Session& s = session_;
-  setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
+  setCommand(command::Do, [&s] { DoExercise(s); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
   setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
   setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
@@ -154,7 +151,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
-  InstallConfigureCommands(*this, s, keyboard);
+  InstallConfigureCommands(*this, s);
 }
 
 void CommandLoop::run() {
@@ -250,9 +247,9 @@ void CommandLoop::toggleKeyboardAndInstructions() {
     windows.bringToTop(*s.main.keyboard);
   } else {
     s.flags.keyboardShown = false;
-    if (!s.flags.instructionsAtTop && !s.flags.menuShown)
+    if (!s.course.instructionsWindow.atTop && !s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
-    else if (s.flags.instructionsAtTop && s.flags.menuShown)
+    else if (s.course.instructionsWindow.atTop && s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
     else
       windows.bringToTop(*s.main.instructions);

@@ -23,9 +23,8 @@
 namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
-  startUp(session, directories, keyboard, course::LogOn);
-  CommandLoop loop(session, keyboard);
+  startUp(session, directories, course::LogOn);
+  CommandLoop loop(session);
   std::unique_ptr<platform::Menu> menu;
   std::uint32_t menuRevision = 0;
   // The menu is built again when its labels or colours changed.

@@ -85,7 +85,7 @@ TEST_F(PassageRunTest, ContinuousPassageWithOneSpellingErrorIsClassifiedAndRecor
   EXPECT_TRUE(session.passage.stored);
   EXPECT_EQ(session.passage.counts[sys::ErrorCounter::Spelling], 1);
   EXPECT_EQ(session.passage.strips.size(), 3u);
-  EXPECT_FALSE(session.flags.exerciseActive);
+  EXPECT_FALSE(session.exercise.active);
 }
 
 TEST_F(PassageRunTest, FrameNotesFollowTheSourceLine) {

@@ -170,8 +170,9 @@ TEST_F(PrinterPortTest, ANamedFileGetsUtf8WhenTheLocaleIsUtf8) {
     ASSERT_TRUE(p.open({Kind::File, path}, folder.path()));
     EXPECT_EQ(p.name(), path);
     p.write(kCp437Text);
+    p.write("\n");
     EXPECT_TRUE(p.close());
-    EXPECT_EQ(slurp(path), utf8 ? kUtf8Text : kCp437Text) << utf8;
+    EXPECT_EQ(slurp(path), std::string(utf8 ? kUtf8Text : kCp437Text) + "\n") << utf8;
   }
 }
 
@@ -181,8 +182,9 @@ TEST_F(PrinterPortTest, ACommandReadsTheTextOnItsInput) {
   ASSERT_TRUE(p.open({Kind::Command, "cat > '" + out + "'"}, folder.path()));
   EXPECT_EQ(p.name(), "|cat > '" + out + "'");
   p.write(kCp437Text);
+  p.write("\n");
   EXPECT_TRUE(p.close());
-  EXPECT_EQ(slurp(out), kUtf8Text);
+  EXPECT_EQ(slurp(out), std::string(kUtf8Text) + "\n");
 }
 
 TEST_F(PrinterPortTest, FailuresAreReportedByTheirCodes) {
