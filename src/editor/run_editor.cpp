@@ -121,18 +121,35 @@ class EditorRun {
       view_.drawStatus(state_, fileName_);
       view_.drawText(state_);
       view_.placeCursor(state_);
-      platform::KeyWord key = readKey();
-      EditorKey command = CommandOfKey(key, [this] { return readKey(); });
+      platform::InputEvent event = readEvent();
+      if (event.kind == platform::InputEvent::Kind::Mouse) {
+        click(event.mouse);
+        continue;
+      }
+      EditorKey command = CommandOfKey(event.key, [this] { return readKey(); });
       execute(command);
     }
     handBack();
   }
 
  private:
+  platform::InputEvent readEvent() {
+    platform::InputEvent event = session_.ReadEventWithHelp();
+    state_.keyRead(secondOfDay(session_.screen));
+    return event;
+  }
   platform::KeyWord readKey() {
     platform::KeyWord key = session_.ReadKeyWithHelp();
     state_.keyRead(secondOfDay(session_.screen));
     return key;
+  }
+
+  // With the mouse on: the left button puts the cursor where it is clicked in
+  // the text; the right button is Esc, as everywhere in the program.
+  void click(const platform::MouseClick& at) {
+    const bool inText = at.col >= area_.x1 && at.col <= area_.x2 && at.row >= area_.y1 && at.row <= area_.y2;
+    if (at.button == 1 && inText) state_.moveToWindowPlace(at.row - area_.y1 + 1, at.col - area_.x1 + 1);
+    if (at.button == 3) leave();
   }
 
   void execute(const EditorKey& key) {
@@ -300,16 +317,15 @@ class EditorRun {
     spec.colours.altNormal = colour(directory_pick_slot::AltNormal);
     spec.colours.altSelected = colour(directory_pick_slot::AltHilite);
     auto result = platform::pickFromDirectory(session_.screen, session_.windows, pathOf(mask), spec, input_);
-    auto& pending = platform::dos::pending();
     // An empty list is no error; any other code is reported once, as a notice.
-    if (pending.dosError == platform::dos::code::NoMoreFiles || pending.dosError == result.error)
-      pending.dosError = 0;
-    if (result.error == 0) return nameOf(result.path);
-    if (result.error != platform::kDirPickEscaped && result.error != platform::dos::code::NoMoreFiles) {
+    const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
+                        result.error != platform::dos::code::NoMoreFiles;
+    if (failed) {
       session_.messages.code = std::int16_t(result.error);
       session_.messages.isError = false;
-      session_.messages.show();
     }
+    session_.messages.report({platform::dos::code::NoMoreFiles});
+    if (result.error == 0) return nameOf(result.path);
     return std::nullopt;
   }
 
@@ -322,12 +338,9 @@ class EditorRun {
     if (saved == WriteResult::Failed || saved == WriteResult::Cancelled) return;
     using Outcome = platform::dos::FileStart::Outcome;
     platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
-    if (file.outcome == Outcome::NotOpened) {
-      platform::dos::takeIoResult();  // a file that cannot be opened is passed over silently
-      return;
-    }
-    if (file.outcome == Outcome::NotRegular) {
-      reportFile(*chosen, kNotRegularFile);
+    if (file.outcome == Outcome::NotOpened || file.outcome == Outcome::NotRegular) {
+      // Said, not passed over: the student chose this file. The text stays.
+      reportFile(*chosen, file.outcome == Outcome::NotRegular ? kNotRegularFile : std::string_view{});
       return;
     }
     fileName_ = *chosen;

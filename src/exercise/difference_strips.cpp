@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
 #include "platform/keys.h"
 #include "system/colour_slots.h"
@@ -191,6 +192,7 @@ void ShowDifferenceStrips(sys::Session& session) {
   DrawStripsFrom(session, top, fitting);
   if (strips.size() <= std::size_t(fitting)) {
     ShowContinuePrompt(session);
+    PrintStoredStrips(session);
     return;
   }
   for (;;) {
@@ -205,6 +207,7 @@ void ShowDifferenceStrips(sys::Session& session) {
     }
   }
   ShowExerciseStatus(session);
+  PrintStoredStrips(session);
 }
 
 }  // namespace exercise

@@ -7,6 +7,7 @@
 #include "course/student_file.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
+#include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
 #include "exercise/word_analysis.h"
 #include "platform/keys.h"
@@ -474,13 +475,10 @@ void ShowClassification(sys::Session& session) {
                          last.substr(from, std::size_t(in.width()) - from),
                          session.config.colour(sys::colour::MainDisplay, sys::colour::Window));
   }
+  PrintClassification(session, lines);
   ShowContinuePrompt(session);
 }
 
-void DisplayPassageResult(sys::Session& session) {
-  if (!session.passage.stored) return;
-  ShowDifferenceStrips(session);
-  ShowClassification(session);
-}
+void DisplayPassageResult(sys::Session& session) { DisplayPassageReport(session); }
 
 }  // namespace exercise

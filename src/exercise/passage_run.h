@@ -37,8 +37,9 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run);
 // the continue prompt.
 void ShowClassification(sys::Session& session);
 
-// "Display" for a passage line: the strips and the classification screen of
-// the last run, when one is stored.
+// "Display" for a passage line: when a classification of the last run is
+// stored, the offer to print it, the strips and the classification screen
+// (exercise_report.h).
 void DisplayPassageResult(sys::Session& session);
 
 }  // namespace exercise

@@ -368,6 +368,50 @@ TEST_F(RunEditorTest, TheStatusRowShowsTheLiveSpeed) {
   EXPECT_EQ(snapshots[0].substr(81, 50), "\xB3      Line 1     Col 51  Insert  Wrap   WPM 10  N");
 }
 
+TEST_F(RunEditorTest, AChosenFileThatCannotBeReadIsReportedAndTheTextStays) {
+  WriteText(in("GONE.STU"), "soon gone");
+  std::filesystem::create_symlink(in("GONE.STU"), in("LINK.STU"));
+  struct Case {
+    std::string name;
+    int downs;
+    std::string message;
+  } cases[] = {{"GONE.STU", 1, "File not found"}, {"LINK.STU", 2, "Not a regular file"}};
+  for (const Case& c : cases) {
+    std::string text = "kept";
+    request.text = &text;
+    type({key::F3});
+    for (int i = 0; i < c.downs; ++i) type({key::Down});
+    type("\r");
+    type({key::Esc});  // the message
+    type({key::Esc});
+    // The file goes between the list and the choice.
+    beforeEachKey([this] {
+      if (!typed.empty() && typed.front() == key::Return) std::filesystem::remove(in("GONE.STU"));
+    });
+    snapshots.clear();
+    run();
+    EXPECT_EQ(text, "kept") << c.name;
+    EXPECT_TRUE(anySnapshotHas("File " + c.name)) << c.name;
+    EXPECT_TRUE(anySnapshotHas(c.message)) << c.name << "\n" << snapshots.back();
+    WriteText(in("GONE.STU"), "back");
+  }
+}
+
+TEST_F(RunEditorTest, TheSupervisorsMaskIsKeptAndAFolderThatCannotBeListedIsANotice) {
+  session.supervisorMode = true;
+  type({key::F3, key::Backspace, key::Backspace, key::Backspace});
+  type("nowhere/*.TXT\r");
+  type({key::Esc});  // the notice
+  type({key::F3});
+  type({key::Esc});  // the mask box, left: the command is given up
+  type({key::Esc});
+  run();
+  EXPECT_TRUE(anySnapshotHas("Enter File Mask"));
+  EXPECT_TRUE(anySnapshotHas("Path not found"));
+  EXPECT_EQ(session.editor.fileMask, "nowhere/*.TXT");
+  EXPECT_EQ(platform::dos::pending().dosError, 0);
+}
+
 TEST_F(RunEditorTest, AnswerNoKeepsTheChangeMarked) {
   type("abc");
   type({key::F2});
@@ -415,6 +459,26 @@ TEST_F(RunEditorTest, TheMainMenusCommandShowsTheCursorOnlyWhileEditing) {
   EXPECT_EQ(shapes, (std::vector<platform::CursorShape>{platform::CursorShape::Fat, platform::CursorShape::Normal}));
   EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Hidden);
   EXPECT_TRUE(anySnapshotHas(" Edit "));
+}
+
+TEST_F(RunEditorTest, WithTheMouseOnALeftClickPutsTheCursorInTheText) {
+  auto settings = session.config.settings();
+  settings.useMouse = true;
+  session.config.setSettings(settings);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  std::string text = "first line\r\nsecond line\r\nthird";
+  request.text = &text;
+  backend.pushClick(6, 2 + 7);   // row 2 of the text, column 8: "second |line"
+  backend.pushKey(platform::charKey('X'));
+  backend.pushClick(9, 30);      // below the text: the last line, at its end
+  backend.pushKey(platform::charKey('Z'));
+  backend.pushClick(2, 30);      // on the status row: nothing
+  backend.pushClick(5, 10, 3);   // the right button leaves as Esc does
+  type({key::Esc});              // the name box
+  run();
+  EXPECT_EQ(text, "first line\r\nsecond Xline\r\nthirdZ");
+  EXPECT_TRUE(anySnapshotHas("Enter or Change FileName"));
 }
 
 TEST(EditorBufferSize, TheMainMenusMemoryRule) {

@@ -302,12 +302,14 @@ TEST_F(StripViewerTest, DisplayShowsTheStoredClassificationAgain) {
   session.course.currentLine = 1;
   course::SelectCurrentLine(session);
   const std::size_t before = snapshots.size();
-  type("xx");
+  type("nxx");  // no printing, then the strips and the classification
   exercise::DisplayPassageResult(session);
-  ASSERT_EQ(snapshots.size(), before + 2);
-  EXPECT_EQ(snapshotRow(snapshots[before], 14).substr(1, 23), kSource[0]);
-  EXPECT_EQ(snapshotRow(snapshots[before + 1], 24).substr(60, 18), "Total Mistakes   0");
-  EXPECT_EQ(snapshotRow(snapshots[before + 1], 23).substr(1, 26), "You completed this line OK");
+  ASSERT_EQ(snapshots.size(), before + 3);
+  EXPECT_NE(snapshotRow(snapshots[before], 14).find("Do you want to sent output to Printer(Y/N)?"),
+            std::string::npos);
+  EXPECT_EQ(snapshotRow(snapshots[before + 1], 14).substr(1, 23), kSource[0]);
+  EXPECT_EQ(snapshotRow(snapshots[before + 2], 24).substr(60, 18), "Total Mistakes   0");
+  EXPECT_EQ(snapshotRow(snapshots[before + 2], 23).substr(1, 26), "You completed this line OK");
 }
 
 }  // namespace
