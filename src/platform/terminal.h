@@ -126,10 +126,10 @@ class TerminalBackend final : public Backend {
   bool mouseOn_ = false;
   bool linuxConsole_ = false;
   bool suspended_ = false;
-  bool repeatProbed_ = false;
+  bool repeatProbed_ = false;  // the probe's answer is still due
   bool endingBySignal_ = false;
   std::chrono::steady_clock::time_point lastInputAt_{};
-  std::function<void()> beforeSignalEnd_;  // the probe's answer is still due
+  std::function<void()> beforeSignalEnd_;
   int soundHz_ = 0;
 };
 

@@ -88,8 +88,13 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   s->send(kF10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
   s->send(kF1);
-  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
-  EXPECT_TRUE(s->screen().contains("ESC leaves Help, F1 for Index"));
+  // The whole window, not only its title: a repaint may reach us in pieces.
+  ASSERT_TRUE(s->waitUntil(
+      [](const TerminalModel& m) {
+        return m.contains(" The main screen and the menu ") && m.contains("ESC leaves Help, F1 for Index");
+      },
+      kWaitMs))
+      << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) {

@@ -379,11 +379,11 @@ TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
       if (!c.typedApart) backend.pushKey(key::Esc);
       return platform::InputEvent::ofKey(charKey('x'));
     });
-    EXPECT_FALSE(exercise::RunLineDrill(session, keys));
+    EXPECT_FALSE(exercise::RunLineDrill(session));
     EXPECT_EQ(backend.keysLeft(), 0u);
     EXPECT_EQ(backend.tones().size() - tonesBefore, c.beeps);
     EXPECT_EQ(backend.sleptMs() - sleptBefore, std::int64_t(c.beeps) * 65535);
-    EXPECT_FALSE(session.flags.exerciseActive);
+    EXPECT_FALSE(session.exercise.active);
   }
 }
 
