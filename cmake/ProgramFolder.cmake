@@ -17,3 +17,18 @@ foreach(layout IBMPCRN)
 endforeach()
 add_custom_target(keyboard_layouts DEPENDS ${keyboard_layouts})
 add_dependencies(program_folder keyboard_layouts)
+
+# Help: the shipped help source is copied into the program folder and
+# compiled there into FINGERLY.HLP by the program's own help compiler, so the
+# shipped help file is always the compiled shipped source.
+set(help_source ${PROJECT_SOURCE_DIR}/data/program/FINGERLY.TXT)
+set(help_copy ${FINGERLY_PROGRAM_DIR}/FINGERLY.TXT)
+set(help_file ${FINGERLY_PROGRAM_DIR}/FINGERLY.HLP)
+add_custom_command(OUTPUT ${help_file}
+  COMMAND ${CMAKE_COMMAND} -E copy ${help_source} ${help_copy}
+  COMMAND fingerly --compile-help ${help_copy}
+  DEPENDS fingerly ${help_source}
+  BYPRODUCTS ${help_copy}
+  COMMENT "Help file FINGERLY.HLP")
+add_custom_target(help_file DEPENDS ${help_file})
+add_dependencies(program_folder help_file)

@@ -81,6 +81,13 @@ bool EditorState::newLine() {
   return true;
 }
 
+void EditorState::moveCursorTo(std::size_t offset) {
+  offset = std::min(offset, buffer_.length());
+  if (offset > 0 && buffer_[offset] == kLF && buffer_[offset - 1] == kCR) --offset;
+  cursor_ = offset;
+  followCursor();
+}
+
 void EditorState::characterLeft() {
   if (cursor_ == 0) return;
   std::size_t start = buffer_.lineStart(cursor_);

@@ -56,6 +56,8 @@ class EditorState {
   bool newLine();
 
   // --- Moves.
+  // To an offset of the text (clamped to it; off a line end's LF).
+  void moveCursorTo(std::size_t offset);
   void characterLeft();
   void characterRight();
   void lineUp();

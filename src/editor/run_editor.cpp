@@ -203,9 +203,19 @@ class EditorRun {
     window.show();
   }
 
+  // The path of a file name: names without a folder are in the editor's folder.
+  std::string pathOf(const std::string& name) const {
+    return name.starts_with('/') ? name : request_.folder + name;
+  }
+  // The file name of a chosen path, shown and saved under.
+  std::string nameOf(const std::string& path) const {
+    const std::string& folder = request_.folder;
+    return !folder.empty() && path.starts_with(folder) ? path.substr(folder.size()) : path;
+  }
+
   bool write(const std::string& name) {
     using platform::dos::ReplaceOutcome;
-    ReplaceOutcome outcome = platform::dos::replaceFile(name, buffer_.text());
+    ReplaceOutcome outcome = platform::dos::replaceFile(pathOf(name), buffer_.text());
     if (outcome == ReplaceOutcome::Written) {
       state_.setModified(false);
       return true;
@@ -270,12 +280,12 @@ class EditorRun {
     spec.colours.selected = colour(Select);
     spec.colours.altNormal = colour(directory_pick_slot::AltNormal);
     spec.colours.altSelected = colour(directory_pick_slot::AltHilite);
-    auto result = platform::pickFromDirectory(session_.screen, session_.windows, mask, spec, input_);
+    auto result = platform::pickFromDirectory(session_.screen, session_.windows, pathOf(mask), spec, input_);
     auto& pending = platform::dos::pending();
     // An empty list is no error; any other code is reported once, as a notice.
     if (pending.dosError == platform::dos::code::NoMoreFiles || pending.dosError == result.error)
       pending.dosError = 0;
-    if (result.error == 0) return result.path;
+    if (result.error == 0) return nameOf(result.path);
     if (result.error != platform::kDirPickEscaped && result.error != platform::dos::code::NoMoreFiles) {
       session_.messages.code = std::int16_t(result.error);
       session_.messages.isError = false;
@@ -289,7 +299,7 @@ class EditorRun {
     if (!chosen) return;
     save();
     using Outcome = platform::dos::FileStart::Outcome;
-    platform::dos::FileStart file = platform::dos::readFileStart(*chosen, buffer_.capacity());
+    platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
     if (file.outcome == Outcome::NotOpened) {
       platform::dos::takeIoResult();  // a file that cannot be opened is passed over silently
       return;
@@ -368,8 +378,9 @@ EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request) {
 std::optional<std::size_t> EditorBufferSizeFor(std::uint64_t freeBytes) {
   if (freeBytes <= kEditorReserve) return std::nullopt;
   const std::uint64_t room = freeBytes - kEditorReserve;
+  // No buffer is larger than the standing one, the largest block there is.
   if (room >= 65535) return kStandingBufferSize;
-  return std::max(std::size_t(room), kSmallestEditorBuffer);
+  return std::clamp(std::size_t(room), kSmallestEditorBuffer, kStandingBufferSize);
 }
 
 void RunEditorCommand(sys::Session& session) {

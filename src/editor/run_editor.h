@@ -44,6 +44,9 @@ struct EditorRequest {
   // without its trailing characters of code 32 or less. Ctrl-Break drops the
   // changes: the text handed back is the one handed over.
   std::string* text = nullptr;
+  // Where names without a folder are read and saved (with a trailing "/");
+  // empty: the current folder.
+  std::string folder;
 };
 
 struct EditorOutcome {
@@ -54,8 +57,8 @@ struct EditorOutcome {
 EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request);
 
 // The main menu's rule for the editor's buffer: nothing when 15000 bytes or
-// fewer are free, else the free bytes less 15000 (at least 5000) while that
-// is below 65535, else the standing size.
+// fewer are free, else the free bytes less 15000, at least 5000 and at most
+// the standing size.
 std::optional<std::size_t> EditorBufferSizeFor(std::uint64_t freeBytes);
 
 // "Editor (Alt-F5)": free text and files, in the main menu's rectangle.

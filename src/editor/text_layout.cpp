@@ -41,6 +41,12 @@ WrapResult WrapTypedLine(TextBuffer& buffer, std::size_t cursor, int rightMargin
   const std::size_t after = end - cursor;  // characters behind the cursor
   SplitLine split = SplitAtMargin(NormaliseLine(buffer.lineAt(start)), rightMargin);
 
+  if (split.overflow.empty() && !(after == 0 && IsBlank(buffer[cursor - 1]))) {
+    // Normalised, the line fits: it stays one line and the cursor keeps its
+    // place among the characters behind it.
+    if (!buffer.replace(start, end - start, split.first)) return {};
+    return {true, start + split.first.size() - std::min(after, split.first.size())};
+  }
   const std::size_t next = buffer.nextLineStart(start);
   const bool nextHasText = next != TextBuffer::npos && buffer.lineEnd(next) > next;
   std::string replacement = split.first;

@@ -38,6 +38,8 @@ struct WrapResult {
 // goes to the next line (a new one when this is the last line or the next one
 // is empty, else in front of the next line's text with one blank). The cursor
 // keeps its place among the characters that followed it, on the next line.
+// A line that fits the margin once normalised is not broken; only a blank
+// typed at its end moves the cursor on to the next line.
 WrapResult WrapTypedLine(TextBuffer& buffer, std::size_t cursor, int rightMargin);
 
 // Reformats the paragraph from the line holding `offset`: short lines are

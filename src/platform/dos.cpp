@@ -217,6 +217,22 @@ bool File::readExact(void* buffer, std::size_t n) {
   return false;
 }
 
+bool File::setReadOnly(bool on) {
+  if (failIfClosed()) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    failWith(errno, IoKind::Other);
+    return false;
+  }
+  mode_t mode = st.st_mode & 07777;
+  mode = on ? (mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+  if (::fchmod(fd_, mode) != 0) {
+    failWith(errno, IoKind::Other);
+    return false;
+  }
+  return true;
+}
+
 bool File::write(const void* buffer, std::size_t n) {
   if (failIfClosed()) return false;
   if (!writable_) {

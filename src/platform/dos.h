@@ -116,6 +116,9 @@ class File {
   // conflicts. Released by unlock() or close().
   bool tryLock();
   bool unlock();
+  // The DOS read-only attribute: on, every write permission goes; off, the
+  // owner may write again.
+  bool setReadOnly(bool on);
 
  private:
   bool failIfClosed();

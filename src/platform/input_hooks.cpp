@@ -11,10 +11,4 @@ InputEvent InputHooks::next(Screen& screen) const {
   return InputEvent::ofKey(screen.readKey());
 }
 
-bool InputHooks::requestHelp(int kind, int topic) const {
-  if (!help) return false;
-  help(kind, topic);
-  return true;
-}
-
 }  // namespace platform

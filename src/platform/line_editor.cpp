@@ -165,10 +165,7 @@ LineEditResult LineEditor::edit(const LineEditSpec& spec, std::string& text) {
       result.key = key::Esc;
       break;
     }
-    if (k == key::F1) {
-      input.requestHelp(help_kind::LineEditor, 0);
-      continue;
-    }
+    if (k == key::F1) continue;  // the program's key reader opens help on it
     field.apply(k);
   }
   // Show what the caller now holds, so ESC puts the old text back on screen.
@@ -245,7 +242,6 @@ YesNoResult LineEditor::askYesNo(int row, int col, const std::string& prompt, At
       result.escaped = true;
       break;
     }
-    if (k == key::F1) input.requestHelp(help_kind::LineEditor, 0);
   }
   show(result.yes);
   screen_.restoreCursor();

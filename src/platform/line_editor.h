@@ -13,8 +13,8 @@
 // the cursor, in insert or overwrite mode; Left, Right, Home, End; Ctrl-Left and
 // Ctrl-Right move by words; Backspace deletes before the cursor, Del at it; Ins
 // toggles insert and overwrite (insert shows the normal cursor, overwrite the
-// block); RETURN accepts; ESC gives the old text back; F1 asks for help (kind
-// help_kind::LineEditor, topic 0) unless F1 is an exit key. A click in the field
+// block); RETURN accepts; ESC gives the old text back; F1 (unless an exit key)
+// is passed over, the program's key reader having opened help on it. A click in the field
 // (with the mouse enabled) moves the cursor there. Other keys are ignored.
 // The cursor shape and position are restored when the edit ends.
 #pragma once

@@ -319,10 +319,6 @@ bool Menu::handleKey(KeyWord k, MenuChoice& choice) {
     choice = MenuChoice{focusItem().id, key::Esc};
     return true;
   }
-  if (k == key::F1) {
-    input.requestHelp(help_kind::Menu, focusItem().id);
-    return false;
-  }
   bool across = focus().horizontal();
   switch (k) {
     case key::Home: focus().selected = 0; moveWithin(0); return false;

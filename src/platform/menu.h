@@ -39,8 +39,8 @@
 //   selects it and acts as RETURN on it.
 // - ESC closes the innermost open submenu; at the top level it ends the menu.
 // - A select key ends the menu at once, wherever it is.
-// - F1, unless it is a select key: the help routine (kind help_kind::Menu,
-//   topic the id of the highlighted item).
+// - F1, unless it is a select key, is passed over (the program's key reader
+//   opens help on it before the menu sees it).
 // - A mouse click (mouse enabled) on an item of an open level acts as a hot key.
 // The run ends with the menu still on the screen, its submenus as they were.
 #pragma once

@@ -86,10 +86,6 @@ PickResult PickList::runInArea(const Rect& area, const PickColours& colours, int
       result.key = key::Esc;
       break;
     }
-    if (k == key::F1) {
-      input.requestHelp(help_kind::PickList, current);
-      continue;
-    }
     if (!count_) continue;
     switch (k) {
       case key::Up: current = std::max(1, current - 1); break;

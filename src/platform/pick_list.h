@@ -14,8 +14,8 @@
 //
 // Keys: Up, Down (no wrap), PgUp, PgDn (a page is the area's height), Home,
 // End, Ctrl-PgUp and Ctrl-PgDn (as Home and End); RETURN and ESC end the run;
-// exit keys end it too; F1 asks for help (kind help_kind::PickList, topic the
-// current item) unless F1 is an exit key. With the mouse enabled, a click on an
+// exit keys end it too; F1 (unless an exit key) is passed over, the program's
+// key reader having opened help on it. With the mouse enabled, a click on an
 // item makes it current and picks it (the run ends as with RETURN). Other keys
 // are ignored.
 #pragma once

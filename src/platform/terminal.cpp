@@ -279,6 +279,19 @@ void TerminalBackend::resume() {
   if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_));
 }
 
+ProgramOutcome TerminalBackend::runProgram(const std::string& text, const ProgramCall& call) {
+  suspend();
+  writeRaw(fd_, text.data(), text.size());
+  ProgramOutcome outcome = runForegroundJob(call, fd_);
+  // One repaint, once the size is known again: it may have changed meanwhile.
+  const bool presented = presented_;
+  presented_ = false;
+  resume();
+  presented_ = presented;
+  checkSize();
+  return outcome;
+}
+
 void TerminalBackend::probeRepeat() {
   // Nothing is on the alternate screen yet, and the first frame clears it.
   writeAll("\x1b[H \x1b[b\x1b[6n");

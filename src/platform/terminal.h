@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/foreground_job.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 
@@ -68,6 +69,10 @@ class TerminalBackend final : public Backend {
   // the terminal back in its normal modes, resume takes it again and repaints.
   void suspend();
   void resume();
+  // Lends the terminal to call as its foreground job: in the normal modes on
+  // the normal screen, with text written there first; then takes it back
+  // and repaints what was shown.
+  ProgramOutcome runProgram(const std::string& text, const ProgramCall& call);
 
   ColourMode colourMode() const { return renderer_.options().mode; }
   bool kittyKeyboard() const { return kittyOn_; }

@@ -16,6 +16,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.help = true;
     } else if (arg == "--version") {
       line.version = true;
+    } else if (arg == "--compile-help" && i + 1 < argc) {
+      line.compileHelp = argv[++i];
     } else if (arg == "--compare") {
       line.compare.emplace(argv + i + 1, argv + argc);
       break;
@@ -36,7 +38,10 @@ std::string usageText() {
          "\n"
          "Options:\n"
          "  --help     show this text and end\n"
-         "  --version  show the version and end\n" +
+         "  --version  show the version and end\n"
+         "  --compile-help SOURCE\n"
+         "             compile a help source (FINGERLY.TXT) into the help file beside\n"
+         "             it (FINGERLY.HLP) and end; exit code 1 when it is refused\n" +
          std::string(exercise::CompareUsage());
 }
 

@@ -13,6 +13,7 @@ struct CommandLine {
   std::vector<std::string> directories;  // as given, in order
   bool help = false;
   bool version = false;
+  std::string compileHelp;  // --compile-help SOURCE: the help source to compile
   std::vector<std::string> unknownOptions;
   // --compare and everything after it.
   std::optional<std::vector<std::string>> compare;

@@ -6,8 +6,10 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
+#include "help/context_help.h"
 #include "editor/run_editor.h"
 #include "shell/configure_commands.h"
+#include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
 #include "system/session.h"
@@ -124,10 +126,13 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
   sys::Session& s = session_;
   setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
+  setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
+  setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
+  setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

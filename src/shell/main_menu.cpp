@@ -114,6 +114,8 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
   bar.helpRow = 1;
 
   auto menu = std::make_unique<platform::Menu>(session.screen, bar);
+  // F1 in the menu shows the help of the current context.
+  menu->input.eventReader = [&session] { return session.ReadEventWithHelp(); };
   Level open = Level::Bar;
   for (const ItemSpec& item : kItems) {
     if (item.supervisorOnly && !supervisorMode) continue;

@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
+#include "help/context_help.h"
 #include "exercise/compare_texts.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -65,6 +66,7 @@ int runProgram(int argc, char** argv) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;
@@ -80,6 +82,9 @@ int runProgram(int argc, char** argv) {
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();
+  };
+  session.runOnTerminal = [&](const std::string& text, const platform::ProgramCall& call) {
+    return terminal->runProgram(text, call);
   };
   session.beforeExit = [&] {
     // The closing text is shown again on the normal screen, which the

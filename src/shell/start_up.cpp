@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "course/student_file.h"
 #include "exercise/exercise_window.h"
+#include "help/context_help.h"
 #include "platform/dos.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
@@ -135,9 +136,10 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // 9. The mouse, where there is one and the settings ask for it.
   if (screen.backend().mousePresent() && session.config.settings().useMouse)
     screen.setMouseEnabled(true);
-  // 10. Help context; the help routine is installed by the help subsystem.
-  session.helpContext = sys::help_context::StartUp;
-  // 11. The help file comes with its subsystem.
+  // 10-11. HelpContext 4, the help service behind the session's key reader
+  // (which the menu, pick lists and line editors read through), and the help
+  // file opened; without it the run goes on without help.
+  help::StartHelp(session);
   // 12-13. Log-on: the student file, the student's settings and course, and
   // supervisor mode.
   if (logOn) logOn(session);

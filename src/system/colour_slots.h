@@ -49,6 +49,10 @@ inline constexpr int TextA = 4, TextB = 5, TextC = 6, SelectedReference = 7, Ref
 namespace configuration_tables_slot {
 inline constexpr int Hilite = 5, Help = 6;
 }
+namespace help_window_slot {
+// The three highlights of help text take the Select slot's place and on.
+inline constexpr int HighlightA = 4, HighlightB = 5, HighlightC = 6, SelectedRef = 7, Ref = 8;
+}
 namespace pop_up_slot {
 inline constexpr int AltNormal = 5, AltHilite = 6;
 }

@@ -78,11 +78,18 @@ bool MessageWindow::showExpecting(const std::bitset<256>& ignored) {
   allClear = false;
 
   std::vector<std::string> lines;
-  std::string shownText = text.substr(0, kMaximumText);
-  std::size_t width = std::max(kMinimumWidth, shownText.size());
+  std::size_t width = kMinimumWidth;
   if (!fileName.empty())
     lines.push_back(session_.config.prompt(sys::Prompt::File) + fileName.substr(0, kFileNameCapacity));
-  if (!text.empty()) lines.push_back(text.size() >= 2 ? shownText : std::string());
+  if (text.size() == 1) lines.emplace_back();
+  // A line break in the message starts another line of the window (the help
+  // compiler shows the source line under its message).
+  for (std::size_t from = 0; text.size() >= 2;) {
+    std::size_t end = text.find('\n', from);
+    lines.push_back(text.substr(from, std::min(end - from, kMaximumText)));
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
   if (codes.fault != 0) lines.push_back(ErrorText(codes.fault));
   if (codes.dos != 0) lines.push_back(ErrorText(codes.dos));
   if (codes.critical >= 0) lines.push_back(ErrorText(150 + codes.critical));

@@ -28,27 +28,34 @@ Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
 
 Session::~Session() { installMemoryFailureHook(nullptr); }
 
-platform::KeyWord Session::ReadKeyWithHelp() {
+void Session::showContextHelp() {
+  if (helpBusy || !help) return;
+  helpBusy = true;
+  help->showTopic(helpContext);
+  helpBusy = false;
+}
+
+platform::InputEvent Session::ReadEventWithHelp() {
   for (;;) {
-    platform::KeyWord key;
-    if (screen.mouseEnabled() && screen.backend().mousePresent() && config.settings().useMouse) {
-      platform::InputEvent event = screen.readEvent();
-      key = event.kind == platform::InputEvent::Kind::Mouse ? keyOfClick(event.mouse) : event.key;
-    } else {
-      key = screen.readKey();
-    }
-    if (key == platform::key::F1) {
-      if (!helpBusy) {
-        helpBusy = true;
-        if (showHelp) showHelp(helpContext);
-        helpBusy = false;
-      }
-    } else if (key == platform::key::AltF1) {
+    platform::InputEvent event;
+    if (screen.mouseEnabled() && screen.backend().mousePresent() && config.settings().useMouse)
+      event = screen.readEvent();
+    else
+      event = platform::InputEvent::ofKey(screen.readKey());
+    if (event.kind == platform::InputEvent::Kind::Mouse) return event;
+    if (event.key == platform::key::F1) {
+      showContextHelp();
+    } else if (event.key == platform::key::AltF1) {
       if (!helpBusy && redetectDisplay) redetectDisplay();
     } else {
-      return key;
+      return event;
     }
   }
+}
+
+platform::KeyWord Session::ReadKeyWithHelp() {
+  platform::InputEvent event = ReadEventWithHelp();
+  return event.kind == platform::InputEvent::Kind::Mouse ? keyOfClick(event.mouse) : event.key;
 }
 
 void Session::endProgram(int exitCode) {

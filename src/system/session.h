@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/foreground_job.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "system/calendar.h"
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
+#include "system/help_service.h"
 #include "system/editor_memory.h"
 #include "system/help_contexts.h"
 #include "system/main_windows.h"
@@ -77,16 +79,31 @@ class Session {
   PassageResult passage;  // the stored error classification of the last passage run
   EditorMemory editor;   // the word processor's margins and file mask
 
-  // The help routine (F1); installed by the help subsystem, empty until then.
-  std::function<void(int topic)> showHelp;
+  // Help: the service of the help subsystem (none until start-up gives one)
+  // and the flag that is set while help is on the screen, so that F1 inside
+  // help never opens it a second time.
+  std::unique_ptr<HelpService> help;
   bool helpBusy = false;
+  // Shows topic HelpContext unless help is already on the screen. This is
+  // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
+  // lists and line editors read their keys through ReadKeyWithHelp.
+  void showContextHelp();
 
   // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
   platform::KeyWord ReadKeyWithHelp();
+  // The same for the toolkit's components that take mouse clicks as well
+  // (when the mouse is on and the settings use it).
+  platform::InputEvent ReadEventWithHelp();
 
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.
   std::function<void()> redetectDisplay;
+
+  // Lends the terminal to another program (the shell service) with text shown
+  // above it, and takes it back, repainted; installed by the program's start
+  // where there is a terminal. Unset, the program runs as it is.
+  std::function<platform::ProgramOutcome(const std::string& text, const platform::ProgramCall& call)>
+      runOnTerminal;
 
   // Ends the program at once with the exit code, the terminal restored.
   [[noreturn]] void endProgram(int exitCode);

@@ -133,7 +133,7 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
 }
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {
-  testsupport::RunFolder folder({"KEYS.CRS"});  // no layout
+  testsupport::RunFolder folder({"KEYS.CRS", "FINGERLY.HLP"});  // no layout
   auto s = startIn(folder.path());
   ASSERT_TRUE(s);
   testsupport::RegisterStudent(*s);

@@ -226,20 +226,36 @@ TEST(LineEditor, YesNoQuestion) {
   }
 }
 
-TEST(LineEditor, HelpOnF1AndClicksInTheField) {
+TEST(LineEditor, F1IsPassedOverAndClicksMoveInTheField) {
   HeadlessScreen s;
   s.backend.setMousePresent(true);
   s.screen.setMouseEnabled(true);
   LineEditor editor(s.screen);
-  int kind = 0;
-  editor.input.help = [&](int k, int) { kind = k; };
   std::string text = "abcdef";
   s.backend.pushKey(key::F1);
   s.backend.pushClick(10, 13);  // on "c"
-  s.backend.pushKeys({charKey('X'), key::Return});
+  s.backend.pushKeys({charKey('X'), key::F1, key::Return});
   editor.edit(fieldSpec(), text);
-  EXPECT_EQ(kind, help_kind::LineEditor);
   EXPECT_EQ(text, "abXcdef");
+}
+
+// The program's key reader takes F1 (opening help) before the editor sees it.
+TEST(LineEditor, AnInstalledReaderDecidesWhatTheEditorSees) {
+  HeadlessScreen s;
+  LineEditor editor(s.screen);
+  int helpRequests = 0;
+  editor.input.keyReader = [&] {
+    for (;;) {
+      KeyWord k = s.screen.readKey();
+      if (k != key::F1) return k;
+      ++helpRequests;
+    }
+  };
+  std::string text = "ab";
+  s.backend.pushKeys({key::F1, charKey('c'), key::F1, key::Return});
+  editor.edit(fieldSpec(), text);
+  EXPECT_EQ(helpRequests, 2);
+  EXPECT_EQ(text, "abc");
 }
 
 }  // namespace

@@ -160,19 +160,32 @@ TEST_F(MenuTest, SelectKeysEndTheMenuWherever) {
   EXPECT_EQ(c.key, key::AltE);
 }
 
-TEST_F(MenuTest, F1CallsTheHelpRoutineUnlessItIsASelectKey) {
-  int kind = 0, topic = 0;
-  menu.input.help = [&](int k, int t) { kind = k; topic = t; };
+TEST_F(MenuTest, F1IsPassedOverUnlessItIsASelectKey) {
   menu.setSelectKeys({});
   MenuChoice c = runWith({charKey('m'), key::F1, key::Esc, key::Esc});
-  EXPECT_EQ(kind, help_kind::Menu);
-  EXPECT_EQ(topic, 21);
   EXPECT_EQ(c.key, key::Esc);
+  EXPECT_EQ(c.id, 2) << "F1 left the open submenu as it was";
   menu.setSelectKeys({key::F1});
-  kind = 0;
   c = runWith({key::F1});
   EXPECT_EQ(c.key, key::F1);
-  EXPECT_EQ(kind, 0);
+}
+
+// The program's reader opens help on F1 and never passes it on, so even a
+// menu whose select keys include F1 goes on running.
+TEST_F(MenuTest, AReaderThatTakesF1KeepsTheMenuRunning) {
+  int helpRequests = 0;
+  menu.input.keyReader = [&] {
+    for (;;) {
+      KeyWord k = s.screen.readKey();
+      if (k != key::F1) return k;
+      ++helpRequests;
+    }
+  };
+  menu.setSelectKeys({key::F1, key::AltE});
+  MenuChoice c = runWith({charKey('m'), key::F1, key::Down, key::AltE});
+  EXPECT_EQ(helpRequests, 1);
+  EXPECT_EQ(c.key, key::AltE);
+  EXPECT_EQ(c.id, 22);
 }
 
 TEST_F(MenuTest, AKeptMenuComesBackWithTheSameSubmenuOpen) {

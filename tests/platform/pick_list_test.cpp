@@ -126,11 +126,9 @@ TEST(PickList, MouseClickPicksAnItem) {
   EXPECT_EQ(r.current, 8);
 }
 
-TEST(PickList, HelpAlternateItemsAndEmptyLists) {
+TEST(PickList, F1PassedOverAlternateItemsAndEmptyLists) {
   HeadlessScreen s;
-  int topic = -1;
   PickList list(s.screen, s.windows, 4, itemName);
-  list.input.help = [&](int kind, int t) { topic = kind == help_kind::PickList ? t : -2; };
   list.setAlternate([](int i) { return i % 2 == 0; });
   s.backend.pushKeys({key::Down, key::F1});
   s.backend.onScriptEnd([&] {
@@ -139,8 +137,9 @@ TEST(PickList, HelpAlternateItemsAndEmptyLists) {
     EXPECT_EQ(s.screen.cell(6, 5).attr, 0x17);
     return InputEvent::ofKey(key::Return);
   });
-  list.runInWindow(windowSpec());
-  EXPECT_EQ(topic, 2);
+  PickResult picked = list.runInWindow(windowSpec());
+  EXPECT_EQ(picked.key, key::Return) << "F1 does not end the list";
+  EXPECT_EQ(picked.current, 2);
 
   PickList empty(s.screen, s.windows, 0, itemName);
   s.backend.onScriptEnd({});

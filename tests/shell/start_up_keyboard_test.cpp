@@ -23,6 +23,11 @@ namespace fs = std::filesystem;
 // Students, courses and the program folder are all one throw-away folder.
 class StartUpKeyboard : public testsupport::SessionTest {
  protected:
+  StartUpKeyboard() {
+    // The help file of the build, so that start-up has help and says nothing.
+    fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/FINGERLY.HLP",
+                  folder.path() + "FINGERLY.HLP");
+  }
 
   std::vector<std::uint8_t> shippedLayout() {
     std::ifstream in(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", std::ios::binary);

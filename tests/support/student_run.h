@@ -16,9 +16,10 @@ namespace testsupport {
 
 class RunFolder {
  public:
-  // Copies the named files in: "IBMPCRN.KEY" from the build's program folder,
-  // course files from data/courses.
-  explicit RunFolder(const std::vector<std::string>& files = {"IBMPCRN.KEY", "KEYS.CRS"}) {
+  // Copies the named files in: "IBMPCRN.KEY" and "FINGERLY.HLP" from the
+  // build's program folder, course files from data/courses.
+  explicit RunFolder(const std::vector<std::string>& files = {"IBMPCRN.KEY", "FINGERLY.HLP",
+                                                              "KEYS.CRS"}) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "fingerly-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();

@@ -250,11 +250,18 @@ void TerminalModel::privateMode(int mode, bool on, std::string_view whole) {
     case 1006: sgrMouse_ = on; return;
     case 1049:
       if (on == altScreen_) return;
+      // As xterm: the cursor is saved with the normal screen and comes back with it.
       if (on) {
         savedMain_ = grid_;
+        savedMainRow_ = row_;
+        savedMainCol_ = col_;
         for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
       } else if (savedMain_.size() == grid_.size()) {
         grid_ = savedMain_;
+        row_ = savedMainRow_;
+        col_ = savedMainCol_;
+        pendingWrap_ = false;
+        clampCursor();
       }
       altScreen_ = on;
       return;

@@ -30,6 +30,15 @@ struct ModelCell {
   ModelPen pen;
 };
 
+// Whether two cells look the same: a blank shows its background (and
+// reverse, underline, blink) but neither foreground colour nor bold.
+inline bool sameLook(const ModelCell& a, const ModelCell& b) {
+  if (a.ch != b.ch) return false;
+  if (a.ch != U' ') return a.pen == b.pen;
+  return a.pen.bg == b.pen.bg && a.pen.reverse == b.pen.reverse && a.pen.underline == b.pen.underline &&
+         a.pen.blink == b.pen.blink;
+}
+
 class TerminalModel {
  public:
   explicit TerminalModel(int rows = 25, int cols = 80);
@@ -105,6 +114,7 @@ class TerminalModel {
   // The character REP repeats: the one just printed, if nothing came since.
   std::optional<char32_t> lastPrinted_;
   int savedRow_ = 1, savedCol_ = 1;
+  int savedMainRow_ = 1, savedMainCol_ = 1;  // the cursor of the normal screen
 };
 
 }  // namespace testsupport

@@ -256,17 +256,55 @@ TEST(ErrorTexts, CodesHaveTheirTexts) {
 
 class KeyReaderTest : public MessageWindowTest {};
 
+// A help service that records the topics asked for and reads one key while
+// "on the screen", as the viewer would.
+class RecordingHelp final : public HelpService {
+ public:
+  RecordingHelp(Session& session, std::vector<int>& topics) : session_(session), topics_(topics) {}
+  bool showTopic(std::uint16_t topic) override {
+    topics_.push_back(topic);
+    // F1 inside help does not open a second viewer.
+    EXPECT_EQ(session_.ReadKeyWithHelp(), key::Esc);
+    return true;
+  }
+
+ private:
+  Session& session_;
+  std::vector<int>& topics_;
+};
+
 TEST_F(KeyReaderTest, F1OpensHelpOnTheCurrentContext) {
   std::vector<int> topics;
   session.helpContext = 9;
-  session.showHelp = [&](int topic) {
-    topics.push_back(topic);
-    // F1 inside help does not open a second viewer.
-    EXPECT_EQ(session.ReadKeyWithHelp(), key::Esc);
-  };
+  session.help = std::make_unique<RecordingHelp>(session, topics);
   backend.pushKeys({key::F1, key::F1, key::Esc, key::AltF1, platform::charKey('a')});
   EXPECT_EQ(session.ReadKeyWithHelp(), platform::charKey('a'));
   EXPECT_EQ(topics, std::vector<int>{9});
+}
+
+TEST_F(KeyReaderTest, WithoutAHelpServiceF1IsPassedOver) {
+  backend.pushKeys({key::F1, key::F1, key::Return});
+  EXPECT_EQ(session.ReadKeyWithHelp(), key::Return);
+}
+
+TEST_F(KeyReaderTest, EventReaderPassesClicksAndTakesF1) {
+  std::vector<int> topics;
+  session.helpContext = 15;
+  session.help = std::make_unique<RecordingHelp>(session, topics);
+  const BasicDefaults before = session.config.settings();
+  BasicDefaults withMouse = before;
+  withMouse.useMouse = true;
+  session.config.setSettings(withMouse);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  backend.pushKeys({key::F1, key::Esc});
+  backend.pushClick(5, 7);
+  platform::InputEvent e = session.ReadEventWithHelp();
+  session.config.setSettings(before);
+  ASSERT_EQ(e.kind, platform::InputEvent::Kind::Mouse);
+  EXPECT_EQ(e.mouse.row, 5);
+  EXPECT_EQ(e.mouse.col, 7);
+  EXPECT_EQ(topics, std::vector<int>{15});
 }
 
 TEST_F(KeyReaderTest, AltF1RedetectsTheDisplay) {

@@ -1,0 +1,114 @@
+#include "system/dos_shell.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos.h"
+#include "system/session.h"
+
+namespace sys {
+namespace {
+
+std::vector<std::string> splitAtBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+platform::ProgramCall callFor(bool useCommandProcessor, const std::string& commandLine) {
+  platform::ProgramCall call;
+  const bool noCommand = commandLine.find_first_not_of(' ') == std::string::npos;
+  if (useCommandProcessor || noCommand) {
+    call.program = CommandProcessor(std::getenv("COMSPEC"), std::getenv("SHELL"));
+    if (!noCommand) call.args = {"-c", commandLine};
+    return call;
+  }
+  std::vector<std::string> words = splitAtBlanks(commandLine);
+  call.program = words.front();
+  call.args.assign(words.begin() + 1, words.end());
+  return call;
+}
+
+std::optional<long> availableNow() {
+  std::ifstream in("/proc/meminfo");
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return AvailableKilobytes(text.str());
+}
+
+// What the screen shows above the cursor, as lines of plain text: the stage
+// texts, written again on the terminal's own screen above the program's output.
+std::string textAboveCursor(const platform::Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= screen.cursorRow(); ++row) {
+    int width = row < screen.cursorRow() ? platform::kScreenCols : screen.cursorCol() - 1;
+    std::string line = width > 0 ? screen.readText(row, 1, width) : std::string();
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    if (row < screen.cursorRow()) text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CommandProcessor(const char* comspec, const char* shell) {
+  if (comspec && *comspec) return comspec;
+  if (shell && *shell) return shell;
+  return "/bin/sh";
+}
+
+std::optional<long> AvailableKilobytes(const std::string& meminfo) {
+  std::istringstream in(meminfo);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("MemAvailable:", 0) != 0) continue;
+    std::istringstream value(line.substr(13));
+    long kilobytes = 0;
+    std::string unit;
+    if (value >> kilobytes >> unit && unit == "kB" && kilobytes >= 0) return kilobytes;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {
+  using Failure = platform::ProgramOutcome::Failure;
+  namespace code = platform::dos::code;
+  switch (outcome.failure) {
+    case Failure::None:
+      return 0;
+    case Failure::Directory:
+      if (outcome.error == ENOENT || outcome.error == ENOTDIR) return code::PathNotFound;
+      return std::int16_t(platform::dos::errnoToDos(outcome.error, platform::dos::IoKind::Open));
+    case Failure::Start:
+      if (outcome.error == ENOEXEC) return 11;  // not a program: "Invalid Format"
+      if (outcome.error == E2BIG) return 10;    // "Invalid Environment"
+      return std::int16_t(platform::dos::errnoToDos(outcome.error, platform::dos::IoKind::Open));
+  }
+  return 0;
+}
+
+std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCommandProcessor,
+                           const std::string& commandLine) {
+  platform::ProgramCall call = callFor(useCommandProcessor, commandLine);
+  call.directory = session.dirs.student;
+  const bool interactive = commandLine.find_first_not_of(' ') == std::string::npos;
+  stage(0, 0);
+  if (interactive)
+    if (std::optional<long> kilobytes = availableNow()) stage(1, *kilobytes);
+  // Everything the student did is on disk before anyone else gets the terminal.
+  if (session.student.file.isOpen()) session.student.file.commit();
+  const platform::ProgramOutcome outcome =
+      session.runOnTerminal ? session.runOnTerminal(textAboveCursor(session.screen), call)
+                            : platform::runForegroundJob(call, -1);
+  const std::int16_t error = DosErrorOf(outcome);
+  if (!interactive || error != 0) stage(2, 0);
+  stage(3, 0);
+  return error;
+}
+
+}  // namespace sys
