@@ -109,7 +109,7 @@ std::vector<std::size_t> differences(const Bytes& a, const Bytes& b) {
 }
 
 // A folder under the build folder (where programs may run) holding a copy of
-// the built program, the layout and the first course.
+// the built program, the layout, the help file and the first course.
 class ProgramCopy {
  public:
   ProgramCopy() {
@@ -118,7 +118,8 @@ class ProgramCopy {
     root_ = templ + "/";
     fs::create_directories(root_ + "bin");
     fs::copy_file(FINGERLY_EXECUTABLE, program());
-    fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", root_ + "IBMPCRN.KEY");
+    for (const char* name : {"IBMPCRN.KEY", "FINGERLY.HLP"})
+      fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + name, root_ + name);
     fs::copy_file(std::string(FINGERLY_SOURCE_DIR) + "/data/courses/KEYS.CRS", root_ + "KEYS.CRS");
     setOldStamp();
   }
@@ -176,7 +177,16 @@ class ProgramCopy {
   std::string root_;
 };
 
-// The supervisor registers: the reserved given name, any family name.
+// F10 and the Configure menu; the caller then chooses items by their hot keys.
+void openConfigure(PtySession& s) {
+  s.send(kF10);
+  ASSERT_TRUE(s.waitForText("Configure", kWaitMs)) << s.screen().screenText();
+  s.send("c");
+  ASSERT_TRUE(s.waitForText("Save to Fingerly", kWaitMs)) << s.screen().screenText();
+}
+
+// The supervisor registers (the reserved given name, any family name) and
+// opens the Configure menu.
 void registerSupervisor(PtySession& s, const std::string& newPerson = "New Person") {
   ASSERT_TRUE(s.waitForText(newPerson, kWaitMs)) << s.screen().screenText();
   s.send("\r");
@@ -188,17 +198,20 @@ void registerSupervisor(PtySession& s, const std::string& newPerson = "New Perso
   ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); },
                           kWaitMs))
       << s.screen().screenText();
+  openConfigure(s);
 }
 
-// F10 and the Configure menu, with the item's hot key.
-void configure(PtySession& s, const std::string& hotKey) {
-  if (!s.screen().contains("Save to Fingerly")) {
-    s.send(kF10);
-    ASSERT_TRUE(s.waitForText("Configure", kWaitMs)) << s.screen().screenText();
-    s.send("c");
-    ASSERT_TRUE(s.waitForText("Save to Fingerly", kWaitMs)) << s.screen().screenText();
-  }
-  s.send(hotKey);
+// Chooses a Configure item by its hot key; the submenu is open.
+void configure(PtySession& s, const std::string& hotKey) { s.send(hotKey); }
+
+// After a dialog: it is gone and the kept menu is back with its submenu.
+void waitForMenuWithout(PtySession& s, const std::string& dialogText) {
+  ASSERT_TRUE(s.waitUntil(
+      [&](const TerminalModel& m) {
+        return !m.contains(dialogText) && m.contains("Save to Fingerly");
+      },
+      kWaitMs))
+      << s.screen().screenText();
 }
 
 void sendTimes(PtySession& s, const char* key, int n) {
@@ -217,9 +230,7 @@ void translateNewPerson(PtySession& s) {
   ASSERT_TRUE(s.waitForText("Newcomer", kWaitMs)) << s.screen().screenText();
   ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
   s.send("\x1b");
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves translate"); },
-                          kWaitMs))
-      << s.screen().screenText();
+  waitForMenuWithout(s, "ESC leaves translate");
 }
 
 // "Log On Windows" Select (70) becomes 60: the picker's Left.
@@ -233,10 +244,7 @@ void recolourLogOnSelect(PtySession& s) {
   s.send("\r");
   s.pump(300);
   s.send("\x1b");
-  ASSERT_TRUE(
-      s.waitUntil([](const TerminalModel& m) { return !m.contains("Colour Configuration Table"); },
-                  kWaitMs))
-      << s.screen().screenText();
+  waitForMenuWithout(s, "Colour Configuration Table");
 }
 
 void save(PtySession& s) {
