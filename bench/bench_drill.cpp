@@ -142,10 +142,9 @@ std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int
   platform::Screen screen(backend);
   sys::Session session(screen);
   session.dirs.program = std::string(FINGERLY_BINARY_DIR) + "/program/";
-  keyboard::KeyboardState keyboard;
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  shell::createMainWindows(session, keyboard);
+  shell::createMainWindows(session);
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
   loadCourse(session, repetitions);
@@ -157,7 +156,7 @@ std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int
   std::vector<platform::KeyWord> keys = typed;
   keys.push_back(platform::charKey('z'));
   backend.script(keys);
-  exercise::RunLineDrill(session, keyboard);
+  exercise::RunLineDrill(session);
   std::vector<MeasuringBackend::Cost> costs = backend.costs();
   costs.resize(std::min(costs.size(), typed.size() - 1));
   return costs;

@@ -35,7 +35,7 @@ void repaint(sys::Session& session, platform::Window* window, int item) {
 
 }  // namespace
 
-void ApplyColours(sys::Session& session, keyboard::KeyboardState& keyboard) {
+void ApplyColours(sys::Session& session) {
   platform::Screen& screen = session.screen;
   sys::MainWindows& main = session.main;
   const bool composing = screen.writingToCopy();
@@ -45,7 +45,7 @@ void ApplyColours(sys::Session& session, keyboard::KeyboardState& keyboard) {
   }
   repaint(session, main.instructions, Instruction);
   repaint(session, main.keyboard, KeyBoard);
-  if (main.keyboard && main.keyboard->displayed()) keyboard::Keys(session, keyboard).DrawAllKeys();
+  if (main.keyboard && main.keyboard->displayed()) keyboard::Keys(session).DrawAllKeys();
   if (!session.flags.keyboardShown && main.instructions && main.instructions->displayed()) {
     session.windows.bringToTop(*main.instructions);
     course::DrawInstructions(session, *main.instructions);
@@ -73,10 +73,10 @@ void WithKeyboardInFront(sys::Session& session, const std::function<void()>& wor
   }
 }
 
-void RestoreDefaults(sys::Session& session, keyboard::KeyboardState& keyboard) {
+void RestoreDefaults(sys::Session& session) {
   session.config.restoreDefaultSettings();
   course::StoreStudentSettings(session);
-  ApplyColours(session, keyboard);
+  ApplyColours(session);
 }
 
 }  // namespace config

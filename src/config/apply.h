@@ -8,16 +8,13 @@
 namespace sys {
 class Session;
 }
-namespace keyboard {
-struct KeyboardState;
-}
 
 namespace config {
 
 // Gives the keyboard, instructions and exercise windows the working table's
 // colours and redraws them and the keys, composed off screen and shown in one
 // move; the window order stays as it was.
-void ApplyColours(sys::Session& session, keyboard::KeyboardState& keyboard);
+void ApplyColours(sys::Session& session);
 
 // Runs `work` with the keyboard window and then the exercise window on top;
 // when the instructions were the visible one they come back on top
@@ -27,6 +24,6 @@ void WithKeyboardInFront(sys::Session& session, const std::function<void()>& wor
 // "Restore Defaults": the built-in settings image over the current one (the
 // file names, shift table and prompts stay), stored in the student's file,
 // the working colours rebuilt and shown.
-void RestoreDefaults(sys::Session& session, keyboard::KeyboardState& keyboard);
+void RestoreDefaults(sys::Session& session);
 
 }  // namespace config

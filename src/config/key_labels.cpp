@@ -10,7 +10,7 @@ namespace {
 
 namespace key = platform::key;
 namespace kc = keyboard::keyclass;
-using keyboard::KeyboardState;
+using sys::KeyboardState;
 
 // Bits of the BIOS shift flags.
 constexpr std::uint8_t kRightShift = 0x01, kLeftShift = 0x02, kCtrl = 0x04, kAlt = 0x08,
@@ -71,13 +71,13 @@ std::optional<long> wholeNumber(std::string text) {
 void drawKey(sys::Session& session, KeyboardState& keyboard, std::uint8_t code, bool shifted,
              int keyClass) {
   const keyboard::KeyRecord& r = keyboard.keyMap[code];
-  keyboard::Keys(session, keyboard).DrawKey(shifted ? r.shiftedLabel : r.label, code, keyClass);
+  keyboard::Keys(session).DrawKey(shifted ? r.shiftedLabel : r.label, code, keyClass);
 }
 
 }  // namespace
 
-ShiftChange ChangeShiftedKey(sys::Session& session, KeyboardState& keyboard, std::uint8_t c,
-                             std::uint8_t v) {
+ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t v) {
+  KeyboardState& keyboard = session.keyboard;
   keyboard::KeyMap& map = keyboard.keyMap;
   auto table = session.config.shiftTable();
   if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0) return ShiftChange::NotConfigurable;
@@ -105,7 +105,8 @@ ShiftChange ChangeShiftedKey(sys::Session& session, KeyboardState& keyboard, std
   return ShiftChange::Done;
 }
 
-void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
+void ModifyKeys(sys::Session& session) {
+  KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
   clearExerciseWindow(session);
   screen.setCursorShape(platform::CursorShape::Normal);
@@ -130,7 +131,7 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
     std::optional<long> v = wholeNumber(readAnswer(session));
     // Codes beyond one byte are no characters: they are taken as no answer.
     if (v && *v >= 1 && *v <= 255) {
-      switch (ChangeShiftedKey(session, keyboard, c, std::uint8_t(*v))) {
+      switch (ChangeShiftedKey(session, c, std::uint8_t(*v))) {
         case ShiftChange::Done: break;
         case ShiftChange::NotConfigurable: refuse(); break;
         case ShiftChange::AlreadyUnshifted:
@@ -143,7 +144,8 @@ void ModifyKeys(sys::Session& session, KeyboardState& keyboard) {
   screen.setCursorShape(platform::CursorShape::Hidden);
 }
 
-void DisplayShiftedKeys(sys::Session& session, KeyboardState& keyboard) {
+void DisplayShiftedKeys(sys::Session& session) {
+  KeyboardState& keyboard = session.keyboard;
   clearExerciseWindow(session);
   writeLines(session, {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
   auto drawAll = [&](bool shifted) {
@@ -181,7 +183,8 @@ void DrawSpecialKeys(keyboard::KeyPainter& painter, const KeyboardState& keyboar
     draw(code, lastKey == code);
 }
 
-void TestSpecialKeys(sys::Session& session, KeyboardState& keyboard) {
+void TestSpecialKeys(sys::Session& session) {
+  KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
   exercise::ShowExerciseStatus(session);
   clearExerciseWindow(session);
@@ -189,11 +192,11 @@ void TestSpecialKeys(sys::Session& session, KeyboardState& keyboard) {
   std::uint8_t last = 0;
   while (last != keyboard::KeyEsc) {
     if (screen.keyPressed()) last = platform::keyChar(session.ReadKeyWithHelp());
-    keyboard::KeyPainter painter = keyboard::Keys(session, keyboard);
+    keyboard::KeyPainter painter = keyboard::Keys(session);
     DrawSpecialKeys(painter, keyboard, screen.shiftFlags(), last);
     if (last != keyboard::KeyEsc && !screen.keyPressed()) screen.delay(kPollMs);
   }
-  keyboard::KeyPainter painter = keyboard::Keys(session, keyboard);
+  keyboard::KeyPainter painter = keyboard::Keys(session);
   for (std::uint8_t code : {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter,
                             keyboard::KeyEsc})
     if (keyboard.keyMap[code].hasKey())

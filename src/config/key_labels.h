@@ -9,9 +9,9 @@
 
 namespace sys {
 class Session;
+struct KeyboardState;
 }
 namespace keyboard {
-struct KeyboardState;
 class KeyPainter;
 }
 
@@ -27,16 +27,15 @@ enum class ShiftChange { Done, NotConfigurable, AlreadyUnshifted };
 
 // Gives the key of `key` the shifted character `shifted`: the shift table in
 // the configuration, the key map and the working shift sets follow.
-ShiftChange ChangeShiftedKey(sys::Session& session, keyboard::KeyboardState& keyboard,
-                             std::uint8_t key, std::uint8_t shifted);
+ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t key, std::uint8_t shifted);
 
-void ModifyKeys(sys::Session& session, keyboard::KeyboardState& keyboard);
-void DisplayShiftedKeys(sys::Session& session, keyboard::KeyboardState& keyboard);
-void TestSpecialKeys(sys::Session& session, keyboard::KeyboardState& keyboard);
+void ModifyKeys(sys::Session& session);
+void DisplayShiftedKeys(sys::Session& session);
+void TestSpecialKeys(sys::Session& session);
 
 // One round of the special-key test: the lock, Ctrl, Shift and Alt keys by the
 // shift flags, Backspace, Tab, Enter and Esc by the last key's character.
-void DrawSpecialKeys(keyboard::KeyPainter& painter, const keyboard::KeyboardState& keyboard,
+void DrawSpecialKeys(keyboard::KeyPainter& painter, const sys::KeyboardState& keyboard,
                      std::uint8_t shiftFlags, std::uint8_t lastKey);
 
 }  // namespace config

@@ -58,7 +58,7 @@ std::string hintText(const sys::Session& session, InstructionHint hint) {
 // Writes "Press F9 to Do Exercise " when the last line is visible and keeps
 // the loop flag in step.
 void showEndPrompt(sys::Session& session, const TextArea& area, const InstructionPages& pages) {
-  session.flags.instructionsAtEnd = pages.atEnd();
+  session.course.instructionsWindow.atEnd = pages.atEnd();
   if (!pages.atEnd()) return;
   const std::string& prompt = session.config.prompt(sys::Prompt::PressF9ToDoExercise);
   int col = area.frame.x2 - int(prompt.size()) - 2;
@@ -77,16 +77,17 @@ void showHints(sys::Session& session, platform::Window& target, const Instructio
 }
 
 void placeInstructionsWindow(sys::Session& session) {
-  auto& flags = session.flags;
+  const auto& flags = session.flags;
+  auto& atTop = session.course.instructionsWindow.atTop;
   auto& main = session.main;
   if (!main.instructions) return;
   bool moved = false;
-  if (flags.menuShown && flags.instructionsAtTop) {
+  if (flags.menuShown && atTop) {
     moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
-    flags.instructionsAtTop = false;
-  } else if (!flags.menuShown && !flags.instructionsAtTop) {
+    atTop = false;
+  } else if (!flags.menuShown && !atTop) {
     moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::Instructions);
-    flags.instructionsAtTop = true;
+    atTop = true;
   }
   if (!moved) return;
   if (flags.keyboardShown && main.keyboard) session.windows.bringToTop(*main.keyboard);
@@ -147,7 +148,7 @@ void DrawInstructions(sys::Session& session, platform::Window& target) {
     // The rows keep no text of the exercise shown before.
     writeRows(session, area, pages);
     // Nothing to read: nothing holds the student back from the exercise.
-    session.flags.instructionsAtEnd = true;
+    session.course.instructionsWindow.atEnd = true;
     return;
   }
   writeRows(session, area, pages);
@@ -183,7 +184,7 @@ void InstructionsPageDown(sys::Session& session, platform::Window& target) {
   });
 }
 
-bool InstructionsAtEnd(const sys::Session& session) { return session.flags.instructionsAtEnd; }
+bool InstructionsAtEnd(const sys::Session& session) { return session.course.instructionsWindow.atEnd; }
 
 bool RunCourseCommand(sys::Session& session, int id) {
   using namespace sys::command;

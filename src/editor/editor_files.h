@@ -12,7 +12,10 @@ inline constexpr std::string_view kDefaultFileName = "NONAME.STU";
 inline constexpr std::string_view kStudentExtension = "STU";
 inline constexpr std::string_view kStudentFileMask = "*.STU";
 inline constexpr int kStudentNameWidth = 8;
+// The supervisor's field for a path or a mask; the path may be longer (as
+// long as the system allows) and scrolls inside it.
 inline constexpr int kFullNameWidth = 67;
+inline constexpr int kLongestPath = 4095;
 
 // The part of the file name a student edits: the name without its folder,
 // with the first "." and the three characters after it removed

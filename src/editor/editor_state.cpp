@@ -88,6 +88,12 @@ void EditorState::moveCursorTo(std::size_t offset) {
   followCursor();
 }
 
+void EditorState::moveToWindowPlace(int row, int column) {
+  const std::size_t start = buffer_.startOfLine(topLine_ + std::max(row, 1) - 1);
+  toColumnOfLine(start, firstColumn_ + std::max(column, 1) - 1);
+  followCursor();
+}
+
 void EditorState::characterLeft() {
   if (cursor_ == 0) return;
   std::size_t start = buffer_.lineStart(cursor_);

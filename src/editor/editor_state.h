@@ -58,6 +58,9 @@ class EditorState {
   // --- Moves.
   // To an offset of the text (clamped to it; off a line end's LF).
   void moveCursorTo(std::size_t offset);
+  // To a place in the window (1-based row and column of the text rows): the
+  // line shown there (the last line below the text) at that column, or its end.
+  void moveToWindowPlace(int row, int column);
   void characterLeft();
   void characterRight();
   void lineUp();

@@ -60,7 +60,45 @@ class PopUpBox {
   platform::Window* window_ = nullptr;
 };
 
-enum class WriteResult { Unchanged, Written, Cancelled, Failed };
+using EditingCommand = void (EditorState::*)();
+
+// The commands that are moves, deletions and switches of the editing state.
+EditingCommand EditingCommandOf(EditorCommand command) {
+  using C = EditorCommand;
+  struct Entry {
+    EditorCommand command;
+    EditingCommand action;
+  };
+  static constexpr Entry kTable[] = {
+      {C::CharacterLeft, &EditorState::characterLeft},
+      {C::CharacterRight, &EditorState::characterRight},
+      {C::LineUp, &EditorState::lineUp},
+      {C::LineDown, &EditorState::lineDown},
+      {C::WordLeft, &EditorState::wordLeft},
+      {C::WordRight, &EditorState::wordRight},
+      {C::LineStart, &EditorState::lineStart},
+      {C::LineEnd, &EditorState::lineEnd},
+      {C::PageUp, &EditorState::pageUp},
+      {C::PageDown, &EditorState::pageDown},
+      {C::TextStart, &EditorState::textStart},
+      {C::TextEnd, &EditorState::textEnd},
+      {C::DeleteLeft, &EditorState::deleteLeft},
+      {C::DeleteAtCursor, &EditorState::deleteAtCursor},
+      {C::DeleteWordRight, &EditorState::deleteWordRight},
+      {C::DeleteLine, &EditorState::deleteLine},
+      {C::DeleteToLineEnd, &EditorState::deleteToLineEnd},
+      {C::DeleteToLineStart, &EditorState::deleteToLineStart},
+      {C::SwitchInsertMode, &EditorState::switchInsertMode},
+      {C::SwitchWrapMode, &EditorState::switchWrapMode},
+      {C::RestartSpeedCount, &EditorState::restartSpeedCount},
+  };
+  for (const Entry& entry : kTable)
+    if (entry.command == command) return entry.action;
+  return nullptr;
+}
+
+// Declined: the answer was No. Cancelled: Esc, or the box could not be shown.
+enum class WriteResult { Unchanged, Written, Declined, Cancelled, Failed };
 
 class EditorRun {
  public:
@@ -83,55 +121,52 @@ class EditorRun {
       view_.drawStatus(state_, fileName_);
       view_.drawText(state_);
       view_.placeCursor(state_);
-      platform::KeyWord key = readKey();
-      EditorKey command = CommandOfKey(key, [this] { return readKey(); });
+      platform::InputEvent event = readEvent();
+      if (event.kind == platform::InputEvent::Kind::Mouse) {
+        click(event.mouse);
+        continue;
+      }
+      EditorKey command = CommandOfKey(event.key, [this] { return readKey(); });
       execute(command);
     }
     handBack();
   }
 
  private:
+  platform::InputEvent readEvent() {
+    platform::InputEvent event = session_.ReadEventWithHelp();
+    state_.keyRead(secondOfDay(session_.screen));
+    return event;
+  }
   platform::KeyWord readKey() {
     platform::KeyWord key = session_.ReadKeyWithHelp();
     state_.keyRead(secondOfDay(session_.screen));
     return key;
   }
 
+  // With the mouse on: the left button puts the cursor where it is clicked in
+  // the text; the right button is Esc, as everywhere in the program.
+  void click(const platform::MouseClick& at) {
+    const bool inText = at.col >= area_.x1 && at.col <= area_.x2 && at.row >= area_.y1 && at.row <= area_.y2;
+    if (at.button == 1 && inText) state_.moveToWindowPlace(at.row - area_.y1 + 1, at.col - area_.x1 + 1);
+    if (at.button == 3) leave();
+  }
+
   void execute(const EditorKey& key) {
     using C = EditorCommand;
     if (request_.proofMode && IsFileCommand(key.command)) return;
+    if (auto edit = EditingCommandOf(key.command)) return (state_.*edit)();
     switch (key.command) {
-      case C::None: break;
       case C::TypeCharacter: state_.typeCharacter(key.character, secondOfDay(session_.screen)); break;
       case C::NewLine: state_.newLine(); break;
+      case C::ReformatParagraph: state_.reformatParagraph(); break;
       case C::Leave: leave(); break;
       case C::Abandon: abandon(); break;
-      case C::CharacterLeft: state_.characterLeft(); break;
-      case C::CharacterRight: state_.characterRight(); break;
-      case C::LineUp: state_.lineUp(); break;
-      case C::LineDown: state_.lineDown(); break;
-      case C::WordLeft: state_.wordLeft(); break;
-      case C::WordRight: state_.wordRight(); break;
-      case C::LineStart: state_.lineStart(); break;
-      case C::LineEnd: state_.lineEnd(); break;
-      case C::PageUp: state_.pageUp(); break;
-      case C::PageDown: state_.pageDown(); break;
-      case C::TextStart: state_.textStart(); break;
-      case C::TextEnd: state_.textEnd(); break;
-      case C::DeleteLeft: state_.deleteLeft(); break;
-      case C::DeleteAtCursor: state_.deleteAtCursor(); break;
-      case C::DeleteWordRight: state_.deleteWordRight(); break;
-      case C::DeleteLine: state_.deleteLine(); break;
-      case C::DeleteToLineEnd: state_.deleteToLineEnd(); break;
-      case C::DeleteToLineStart: state_.deleteToLineStart(); break;
-      case C::SwitchInsertMode: state_.switchInsertMode(); break;
-      case C::SwitchWrapMode: state_.switchWrapMode(); break;
-      case C::ReformatParagraph: state_.reformatParagraph(); break;
       case C::SetRightMargin: askRightMargin(); break;
-      case C::RestartSpeedCount: state_.restartSpeedCount(); break;
       case C::ReadFile: readFile(); break;
       case C::SaveFile: save(); break;
       case C::WriteUnderName: writeUnderName(); break;
+      default: break;
     }
   }
 
@@ -156,13 +191,13 @@ class EditorRun {
   platform::Rect wideBox() const { return {area_.x1 + 1, area_.y1 + 1, area_.x1 + 72, area_.y1 + 3}; }
   platform::Rect narrowBox() const { return {area_.x1 + 20, area_.y1 + 1, area_.x1 + 60, area_.y1 + 3}; }
 
-  platform::LineEditSpec field(int column, int width) const {
+  platform::LineEditSpec field(int column, int width, int maxLength = 0) const {
     using namespace sys::colour;
     platform::LineEditSpec spec;
     spec.row = area_.y1 + 2;
     spec.col = column;
     spec.width = width;
-    spec.maxLength = width;
+    spec.maxLength = maxLength > 0 ? maxLength : width;
     spec.promptAttr = session_.config.colour(PopUp, Window);
     spec.fieldAttr = session_.config.colour(PopUp, Select);
     return spec;
@@ -242,7 +277,8 @@ class EditorRun {
                                session_.config.colour(PopUp, Select), true);
     }
     handBack();
-    if (answer.escaped || !answer.yes) return WriteResult::Cancelled;
+    if (answer.escaped) return WriteResult::Cancelled;
+    if (!answer.yes) return WriteResult::Declined;
     return write(fileName_) ? WriteResult::Written : WriteResult::Failed;
   }
 
@@ -251,7 +287,7 @@ class EditorRun {
     handBack();
     bool accepted;
     if (session_.supervisorMode) {
-      accepted = editInBox(wideBox(), kFileNameTitle, field(area_.x1 + 3, kFullNameWidth), fileName_);
+      accepted = editInBox(wideBox(), kFileNameTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), fileName_);
     } else {
       std::string stem = StudentNameStem(fileName_);
       accepted = editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
@@ -265,7 +301,7 @@ class EditorRun {
     std::string& mask = session_.editor.fileMask;
     if (!session_.supervisorMode) {
       mask = std::string(kStudentFileMask);
-    } else if (!editInBox(wideBox(), kFileMaskTitle, field(area_.x1 + 3, kFullNameWidth), mask)) {
+    } else if (!editInBox(wideBox(), kFileMaskTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), mask)) {
       return std::nullopt;
     }
     using namespace sys::colour;
@@ -297,15 +333,15 @@ class EditorRun {
   void readFile() {
     std::optional<std::string> chosen = pickFile();
     if (!chosen) return;
-    save();
+    // The text in the editor is not given up for the file unless the student
+    // said so: a failed save or Esc at the question keeps it.
+    WriteResult saved = save();
+    if (saved == WriteResult::Failed || saved == WriteResult::Cancelled) return;
     using Outcome = platform::dos::FileStart::Outcome;
     platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
-    if (file.outcome == Outcome::NotOpened) {
-      platform::dos::takeIoResult();  // a file that cannot be opened is passed over silently
-      return;
-    }
-    if (file.outcome == Outcome::NotRegular) {
-      reportFile(*chosen, kNotRegularFile);
+    if (file.outcome == Outcome::NotOpened || file.outcome == Outcome::NotRegular) {
+      // Said, not passed over: the student chose this file. The text stays.
+      reportFile(*chosen, file.outcome == Outcome::NotRegular ? kNotRegularFile : std::string_view{});
       return;
     }
     fileName_ = *chosen;

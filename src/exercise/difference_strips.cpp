@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "exercise/exercise_report.h"
+#include "exercise/exercise_window.h"
+#include "platform/keys.h"
+#include "system/colour_slots.h"
+#include "system/session.h"
+
 namespace exercise {
 
 namespace {
@@ -130,6 +136,78 @@ std::string StripRowText(const sys::DifferenceStrip& strip, int row) {
     text.push_back(ch == 0 ? ' ' : char(ch));
   }
   return text;
+}
+
+}  // namespace exercise
+
+namespace exercise {
+
+namespace {
+
+namespace key = platform::key;
+constexpr int kRowsPerStrip = sys::kStripRows + 1;  // with the empty row after it
+
+void DrawStrip(sys::Session& session, const sys::DifferenceStrip& strip, int topRow) {
+  const platform::Rect inside = ExerciseInside(session);
+  const platform::Attr blank = session.screen.textAttr();
+  const int columns = std::min(inside.width(), kStripColumns);
+  for (int row = 0; row < sys::kStripRows && topRow + row <= inside.height(); ++row)
+    for (int c = 0; c < columns; ++c) {
+      platform::Cell cell = strip.rows[std::size_t(row)][std::size_t(c)];
+      if (cell.ch == 0) cell = platform::Cell{' ', blank};
+      session.screen.putCell(inside.y1 + topRow + row - 1, inside.x1 + c, cell);
+    }
+}
+
+// The strips from `first` on, as many as fit.
+void DrawStripsFrom(sys::Session& session, std::size_t first, int fitting) {
+  session.screen.clearWindow();
+  const auto& strips = session.passage.strips;
+  for (int k = 0; k < fitting && first + std::size_t(k) < strips.size(); ++k)
+    DrawStrip(session, strips[first + std::size_t(k)], 1 + k * kRowsPerStrip);
+}
+
+}  // namespace
+
+StripColours StripColoursOf(const sys::Session& session) {
+  using namespace sys::colour;
+  const auto& c = session.config;
+  return {c.colour(ProseSource, Window), c.colour(MainDisplay, Window),
+          c.colour(ProseSource, prose_source_slot::Spelling), c.colour(ProseSource, prose_source_slot::Missing),
+          c.colour(ProseSource, prose_source_slot::Extra)};
+}
+
+void ShowDifferenceStrips(sys::Session& session) {
+  const auto& strips = session.passage.strips;
+  if (strips.empty() || !session.main.exercise) return;
+  platform::Screen& screen = session.screen;
+  ShowStripViewerStatus(session);
+  SelectExerciseTextWindow(session);
+  screen.clearWindow();
+  screen.setCursorShape(platform::CursorShape::Hidden);
+
+  const int height = ExerciseInside(session).height();
+  const int fitting = std::max(1, (height + 1) / kRowsPerStrip);
+  std::size_t top = 0;
+  DrawStripsFrom(session, top, fitting);
+  if (strips.size() <= std::size_t(fitting)) {
+    ShowContinuePrompt(session);
+    PrintStoredStrips(session);
+    return;
+  }
+  for (;;) {
+    const platform::KeyWord k = session.ReadKeyWithHelp();
+    if (platform::keyChar(k) == 27) break;
+    if ((k == key::Up || k == key::PgUp) && top > 0) {
+      --top;
+      DrawStripsFrom(session, top, fitting);
+    } else if ((k == key::Down || k == key::PgDn) && top + std::size_t(fitting) < strips.size()) {
+      ++top;
+      DrawStripsFrom(session, top, fitting);
+    }
+  }
+  ShowExerciseStatus(session);
+  PrintStoredStrips(session);
 }
 
 }  // namespace exercise

@@ -41,7 +41,7 @@ std::string CurrentTitleLine(const sys::Session& session) {
 
 void ShowStatusLine(sys::Session& session) {
   StatusSituation situation = session.flags.menuShown        ? StatusSituation::Menu
-                              : session.flags.exerciseActive ? StatusSituation::Exercise
+                              : session.exercise.active ? StatusSituation::Exercise
                                                              : StatusSituation::Idle;
   DrawFrameLines(session, session.config.prompt(StatusPrompt(situation)));
 }
@@ -56,6 +56,18 @@ void ShowContinuePrompt(sys::Session& session) {
   session.screen.flushKeys();
   session.ReadKeyWithHelp();
   ShowExerciseStatus(session);
+}
+
+void ShowStripViewerStatus(sys::Session& session) {
+  DrawFrameLines(session, {});
+  if (!ExerciseWindowShown(session)) return;
+  const platform::Rect& r = session.main.exercise->rect();
+  const platform::Attr select = session.config.colour(MainDisplay, sys::colour::Select);
+  const std::string& status = session.config.prompt(sys::Prompt::StatusStopExercise);
+  const int column = std::max(r.x1 + 2, r.x2 - 2 - int(status.size()) + 1);
+  session.screen.writeString(r.y2, column, status, select);
+  session.screen.writeString(r.y2, r.x1 + 2, session.config.prompt(sys::Prompt::PgDnPgUpUpDownHint),
+                             select);
 }
 
 void ShowTitleOnly(sys::Session& session) { DrawFrameLines(session, {}); }

@@ -25,6 +25,9 @@ void ShowExerciseStatus(sys::Session& session);
 // The continue prompt after results: waits a moment, drops waiting keys, reads
 // one key (F1 opens help) and then shows the exercise status again.
 void ShowContinuePrompt(sys::Session& session);
+// The strip viewer's frame lines: the paging keys at the left of the bottom
+// line, the exercise status at its right.
+void ShowStripViewerStatus(sys::Session& session);
 // Only the frame and the title line (before instructions are shown).
 void ShowTitleOnly(sys::Session& session);
 

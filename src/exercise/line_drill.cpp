@@ -51,21 +51,21 @@ class DrillRows {
 };
 
 void KeepTypedLines(sys::Session& session, const LineJudge& judge) {
-  for (std::size_t i = 0; i < session.typedLines.size() && i < judge.typedLines().size(); ++i)
-    session.typedLines[i] = judge.typedLines()[i];
+  for (std::size_t i = 0; i < session.exercise.typedLines.size() && i < judge.typedLines().size(); ++i)
+    session.exercise.typedLines[i] = judge.typedLines()[i];
 }
 
 }  // namespace
 
-bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
+bool RunLineDrill(sys::Session& session) {
   const std::optional<std::string> text = CurrentLineText(session);
   const sys::ExerciseLine* line = session.course.current();
   if (!text || text->empty() || !line) return false;
 
   platform::Screen& screen = session.screen;
-  session.flags.exerciseActive = true;
+  session.exercise.active = true;
   ShowExerciseStatus(session);
-  session.typedLines = {};
+  session.exercise.typedLines = {};
   SelectExerciseTextWindow(session);
   screen.gotoXY(1, kLineRow);
   screen.flushKeys();
@@ -75,7 +75,7 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
   const bool lightNext = keyboardVisible && settings.highlightNext;
   const platform::Attr right = session.config.colour(MainDisplay, sys::colour::Window);
   const platform::Attr wrong = session.config.colour(MainDisplay, sys::colour::main_display_slot::Hilite);
-  keyboard::KeyPainter painter = keyboard::Keys(session, keys);
+  keyboard::KeyPainter painter = keyboard::Keys(session);
   DrillRows rows(screen, ExerciseInside(session), right);
 
   sys::ExerciseClock clock(screen.clock());
@@ -94,22 +94,23 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
       lit.clear();
     }
     const int repetition = judge.repetition();
-    const Judgement j = judge.judge(key);
+    const Judgement j = judge.judge(key, [&](const Judgement& j) {
+      if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
+        rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
+      if (j.markPressed && lightNext) {
+        const char pressed = char(j.shown);
+        painter.MarkKeys(std::string_view(&pressed, 1));
+        lit.push_back(pressed);
+      }
+      if (j.moved) rows.caret(j.column, ' ');
+      if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
+      if (j.beep) sys::ErrorBeep(screen, settings);
+    });
     if (j.verdict == Verdict::Escape) {
       KeepTypedLines(session, judge);
-      session.flags.exerciseActive = false;
+      session.exercise.active = false;
       return false;
     }
-    if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
-      rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
-    if (j.markPressed && lightNext) {
-      const char pressed = char(j.shown);
-      painter.MarkKeys(std::string_view(&pressed, 1));
-      lit.push_back(pressed);
-    }
-    if (j.moved) rows.caret(j.column, ' ');
-    if (judge.repetition() != repetition) rows.startRepetition(judge.repetition());
-    if (j.beep) sys::ErrorBeep(screen, settings);
   }
   KeepTypedLines(session, judge);
 
@@ -117,7 +118,7 @@ bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys) {
   screen.flushKeys();
   FinishLineRun(session, LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(),
                                  judge.seconds(), judge.fastestGroup()});
-  session.flags.exerciseActive = false;
+  session.exercise.active = false;
   return true;
 }
 
@@ -128,7 +129,7 @@ void DisplayTypedLines(sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line || (line->kind != sys::KindLines && line->kind != sys::KindPlainLines)) return;
   const platform::Rect inside = ExerciseInside(session);
-  const int count = std::clamp<int>(line->repetitions, 0, int(session.typedLines.size()));
+  const int count = std::clamp<int>(line->repetitions, 0, int(session.exercise.typedLines.size()));
   for (int k = 1; k <= count; ++k) {
     int row = k;
     if (row > inside.height()) {
@@ -136,7 +137,7 @@ void DisplayTypedLines(sys::Session& session) {
       row = inside.height();
     }
     // Straight into the cells: a typed control character shows as its glyph.
-    std::string text = session.typedLines[std::size_t(k - 1)].substr(0, std::size_t(inside.width()));
+    std::string text = session.exercise.typedLines[std::size_t(k - 1)].substr(0, std::size_t(inside.width()));
     screen.writeString(inside.y1 + row - 1, inside.x1, text, screen.textAttr());
   }
   session.messages.text.assign(1, ' ');

@@ -18,7 +18,7 @@ namespace exercise {
 // Rows: the line on row 5, the caret on row 6, repetition k on row 6 + k. When
 // the repetitions need more rows than the window has, the typed rows scroll up
 // and the latest repetition is typed on the last row.
-bool RunLineDrill(sys::Session& session, keyboard::KeyboardState& keys);
+bool RunLineDrill(sys::Session& session);
 
 // The results of a normally ended drill: the results text in the exercise
 // window, the current line's record, the completion rule (a completed line

@@ -19,7 +19,8 @@ LineJudge::LineJudge(std::string_view lineText, int repetitions, bool continueOn
   if (repetitions_ == 1 && separator() == 1) finished_ = true;
 }
 
-Judgement LineJudge::judge(platform::KeyWord key) {
+Judgement LineJudge::judge(platform::KeyWord key,
+                           const std::function<void(const Judgement&)>& show) {
   if (!typing()) return {};
   std::uint8_t ch = platform::keyChar(key);
   if (position_ == separator() && ch == kReturn) ch = kBlank;
@@ -38,6 +39,7 @@ Judgement LineJudge::judge(platform::KeyWord key) {
   } else {
     j = judgeCharacter(ch);
   }
+  if (show) show(j);
   countKeystroke();
   if (finished_) seconds_ = clock_.ElapsedHundredths() / 100;
   return j;

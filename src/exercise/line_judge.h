@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,10 @@ class LineJudge {
   // The character expected next: the separator is a blank.
   std::uint8_t expected() const { return std::uint8_t(text_[std::size_t(position_ - 1)]); }
 
-  Judgement judge(platform::KeyWord key);
+  // Judges one key. `show` draws the judgement and sounds its beep before the
+  // keystroke is timed, so that a beep's time belongs to the group of the key
+  // that caused it (ESC is not shown).
+  Judgement judge(platform::KeyWord key, const std::function<void(const Judgement&)>& show = {});
 
   int keystrokes() const { return keystrokes_; }
   int mistakes() const { return mistakes_; }

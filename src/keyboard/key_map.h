@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/screen.h"
+#include "system/keyboard_model.h"
 
 namespace keyboard {
 
@@ -23,27 +24,14 @@ inline constexpr std::uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEs
                               KeyPadMinus = 199, KeyPadPoint = 200, KeyPadStar = 201,
                               KeyPadSlash = 202;
 
-// Drawing classes of a key.
-namespace keyclass {
-inline constexpr int Ordinary = 1;  // at rest; lock, Ctrl and Shift keys when off
-inline constexpr int Marked = 2;    // the space bar at rest; keys marked by the engine
-inline constexpr int Lit = 4;       // the next key; lock, Ctrl and Shift keys when on
-inline constexpr int HomeRow = 5;   // home-row keys at rest
-}  // namespace keyclass
-
-inline constexpr int kLabelCapacity = 7;
-
-struct KeyRecord {
-  std::uint8_t column = 0;  // where the label is written; 0: the code has no key
-  std::uint8_t row = 0;
-  std::string label;         // shown normally
-  std::string shiftedLabel;  // shown for the shifted character
-  std::uint8_t keyClass = keyclass::Ordinary;
-  bool hasKey() const { return column != 0; }
-};
-
-using KeyMap = std::array<KeyRecord, 256>;
-using CharSet = std::bitset<256>;
+// The keyboard's state lives in the session (system/keyboard_model.h); these
+// are its names here.
+namespace keyclass = sys::keyclass;
+using sys::CharSet;
+using sys::KeyboardState;
+using sys::KeyMap;
+using sys::KeyRecord;
+using sys::kLabelCapacity;
 
 // For each code, the key character and the shifted character of the key that
 // types it: entry 2c is the unshifted, 2c + 1 the shifted character of code c.
@@ -56,16 +44,6 @@ CharSet CharSetFrom(std::span<const std::uint8_t, 32> bytes);
 // The four stored shift sets, in the order the configuration keeps them.
 struct StoredShiftSets {
   CharSet leftCapsOff, rightCapsOff, leftCapsOn, rightCapsOn;
-};
-
-// Everything the keyboard keeps for the run.
-struct KeyboardState {
-  KeyMap keyMap{};
-  int spaceBarWidth = 0;
-  bool keypadPresent = false;
-  bool capsState = false;  // the Caps Lock state the picture shows
-  bool numState = false;   // the Num Lock state the picture shows
-  CharSet leftShiftSet, rightShiftSet;  // characters typed with the left / right Shift
 };
 
 // The layout image: 12 rows of 80 cells, character then attribute.

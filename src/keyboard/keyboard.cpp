@@ -53,15 +53,15 @@ StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config) {
                          CharSetFrom(config.shiftSet(2)), CharSetFrom(config.shiftSet(3))};
 }
 
-void LoadKeyboard(sys::Session& session, KeyboardState& state) {
+void LoadKeyboard(sys::Session& session) {
   const std::vector<std::uint8_t> image = readLayout(session);
-  ShowKeyboard(session.screen, state, image, ShiftTableFrom(session.config.shiftTable()),
+  ShowKeyboard(session.screen, session.keyboard, image, ShiftTableFrom(session.config.shiftTable()),
                StoredShiftSetsOf(session.config), KeyColoursOf(session.config),
                session.config.colourScreen());
 }
 
-KeyPainter Keys(sys::Session& session, KeyboardState& state) {
-  return KeyPainter(session.screen, state, StoredShiftSetsOf(session.config),
+KeyPainter Keys(sys::Session& session) {
+  return KeyPainter(session.screen, session.keyboard, StoredShiftSetsOf(session.config),
                     KeyColoursOf(session.config));
 }
 

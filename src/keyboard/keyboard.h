@@ -2,7 +2,8 @@
 // at start-up and lighting keys, with the shift table, shift sets and colours
 // taken from the session's configuration at each call.
 //
-// The caller owns the KeyboardState (one per run, made at start-up).
+// The keyboard's state is the session's (session.keyboard); only these
+// functions and the painters they make write it.
 #pragma once
 
 #include <string_view>
@@ -20,10 +21,10 @@ StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config);
 // Reads the layout file named by the settings from the program directory into
 // the current window (rows 1 to 12), builds the key map and draws every key.
 // A file that cannot be opened or read is reported and ends the program.
-void LoadKeyboard(sys::Session& session, KeyboardState& state);
+void LoadKeyboard(sys::Session& session);
 
 // A painter on the session's screen with the configuration as it now is:
-//   Keys(session, state).LightKeys("H");
-KeyPainter Keys(sys::Session& session, KeyboardState& state);
+//   Keys(session).LightKeys("H");
+KeyPainter Keys(sys::Session& session);
 
 }  // namespace keyboard

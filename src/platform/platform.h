@@ -8,6 +8,7 @@
 //   menu.h, pick_list.h          pull-down menu; pick list
 //   line_editor.h, dir_pick.h    line editor, number entry, yes/no; directory pick list
 //   dos.h                        files with pending result codes, directory search
+//   printer.h                    the printer LPT1: the spooler, a file or a command
 //   cp437.h, letter_case.h       code page 437 text
 //   key_decoder.h, renderer.h    terminal input and output, used by the terminal backend
 #pragma once
@@ -23,5 +24,6 @@
 #include "platform/line_editor.h"
 #include "platform/menu.h"
 #include "platform/pick_list.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/windows.h"

@@ -21,6 +21,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--compare") {
       line.compare.emplace(argv + i + 1, argv + argc);
       break;
+    } else if (arg.starts_with("--printer=")) {
+      line.printer = arg.substr(std::string_view("--printer=").size());
+      line.printerGiven = true;
+    } else if (arg == "--report") {
+      line.report = true;
+    } else if (arg == "--csv") {
+      line.csv = true;
     } else {
       line.unknownOptions.emplace_back(arg);
     }
@@ -37,11 +44,20 @@ std::string usageText() {
          "layout, help source and compiled help file).\n"
          "\n"
          "Options:\n"
-         "  --help     show this text and end\n"
-         "  --version  show the version and end\n"
+         "  --help               show this text and end\n"
+         "  --version            show the version and end\n"
          "  --compile-help SOURCE\n"
-         "             compile a help source (FINGERLY.TXT) into the help file beside\n"
-         "             it (FINGERLY.HLP) and end; exit code 1 when it is refused\n" +
+         "                       compile a help source (FINGERLY.TXT) into the help\n"
+         "                       file beside it (FINGERLY.HLP) and end; exit code 1\n"
+         "                       when it is refused\n"
+         "  --printer=FILE       print reports by appending them to FILE\n"
+         "  --printer='|COMMAND' print reports through COMMAND (run by /bin/sh),\n"
+         "                       which reads them on its standard input; without\n"
+         "                       --printer reports go to the print spooler (lp),\n"
+         "                       or to LPT1.TXT in the student folder\n"
+         "  --report STUDENTS/   print one row per student and course of the\n"
+         "                       student files in STUDENTS/, without a terminal\n"
+         "  --csv                with --report: comma-separated, with a header row\n" +
          std::string(exercise::CompareUsage());
 }
 

@@ -8,6 +8,7 @@
 #include "course/student_file.h"
 #include "help/context_help.h"
 #include "editor/run_editor.h"
+#include "exercise/statistics_screen.h"
 #include "shell/configure_commands.h"
 #include "shell/operating_system.h"
 #include "shell/screen_commands.h"
@@ -117,19 +118,17 @@ int helpContextOf(int id) {
   return -1;
 }
 
-CommandLoop::CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard)
-    : session_(session) {
-  installCommands(keyboard);
-}
+CommandLoop::CommandLoop(sys::Session& session) : session_(session) { installCommands(); }
 
-void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
+void CommandLoop::installCommands() {
   sys::Session& s = session_;
-  setCommand(command::Do, [&s, &keyboard] { DoExercise(s, keyboard); });
+  setCommand(command::Do, [&s] { DoExercise(s); });
   setCommand(command::Exit, [&s] { s.flags.running = false; });
   setCommand(command::Help, [&s] { ::help::RunHelpCommand(s); });
   setCommand(command::MakeHelpFile, [&s] { ::help::RunMakeHelpFile(s); });
   setCommand(command::Display, [&s] { DisplayLastRun(s); });
   setCommand(command::FullScreen, [&s] { ToggleFullScreen(s); });
+  setCommand(command::Statistics, [&s] { exercise::ShowStatistics(s); });
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
@@ -152,7 +151,7 @@ void CommandLoop::installCommands(keyboard::KeyboardState& keyboard) {
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})
     setCommand(id, [&s, id] { course::RunCourseCommand(s, id); });
-  InstallConfigureCommands(*this, s, keyboard);
+  InstallConfigureCommands(*this, s);
 }
 
 void CommandLoop::run() {
@@ -248,9 +247,9 @@ void CommandLoop::toggleKeyboardAndInstructions() {
     windows.bringToTop(*s.main.keyboard);
   } else {
     s.flags.keyboardShown = false;
-    if (!s.flags.instructionsAtTop && !s.flags.menuShown)
+    if (!s.course.instructionsWindow.atTop && !s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
-    else if (s.flags.instructionsAtTop && s.flags.menuShown)
+    else if (s.course.instructionsWindow.atTop && s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
     else
       windows.bringToTop(*s.main.instructions);

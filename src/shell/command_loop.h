@@ -15,9 +15,6 @@
 namespace sys {
 class Session;
 }
-namespace keyboard {
-struct KeyboardState;
-}
 
 namespace shell {
 
@@ -28,9 +25,8 @@ int helpContextOf(int id);
 
 class CommandLoop {
  public:
-  // Installs the commands of the exercise screen and the course; the keyboard
-  // is the run's on-screen keyboard, lit during drills.
-  CommandLoop(sys::Session& session, keyboard::KeyboardState& keyboard);
+  // Installs the commands of the exercise screen and the course.
+  explicit CommandLoop(sys::Session& session);
 
   // Installs the routine of a command; a later subsystem adds its own here.
   void setCommand(int id, std::function<void()> action) { actions_[id] = std::move(action); }
@@ -62,7 +58,7 @@ class CommandLoop {
   void toggleMenu();
   void applyMenuRule(int id);
   void toggleKeyboardAndInstructions();
-  void installCommands(keyboard::KeyboardState& keyboard);
+  void installCommands();
   void readMenuCommand();
   void readKeyCommand();
 

@@ -7,17 +7,15 @@
 
 namespace shell {
 
-void InstallConfigureCommands(CommandLoop& loop, sys::Session& s, keyboard::KeyboardState& keyboard) {
+void InstallConfigureCommands(CommandLoop& loop, sys::Session& s) {
   loop.setCommand(sys::command::BasicDefaults, [&s] { config::BasicDefaultsDialog(s); });
-  loop.setCommand(sys::command::RestoreDefaults, [&s, &keyboard] { config::RestoreDefaults(s, keyboard); });
-  loop.setCommand(sys::command::ColourSettings, [&s, &keyboard] {
-    if (config::ColourDialog(s)) config::ApplyColours(s, keyboard);
+  loop.setCommand(sys::command::RestoreDefaults, [&s] { config::RestoreDefaults(s); });
+  loop.setCommand(sys::command::ColourSettings, [&s] {
+    if (config::ColourDialog(s)) config::ApplyColours(s);
   });
   // The keyboard commands work with the keyboard in front.
-  auto inFront = [&s, &keyboard](void (*command)(sys::Session&, keyboard::KeyboardState&)) {
-    return [&s, &keyboard, command] {
-      config::WithKeyboardInFront(s, [&] { command(s, keyboard); });
-    };
+  auto inFront = [&s](void (*command)(sys::Session&)) {
+    return [&s, command] { config::WithKeyboardInFront(s, [&] { command(s); }); };
   };
   loop.setCommand(sys::command::ModifyKeys, inFront(config::ModifyKeys));
   loop.setCommand(sys::command::DisplayShiftedKeys, inFront(config::DisplayShiftedKeys));

@@ -4,9 +4,6 @@
 namespace sys {
 class Session;
 }
-namespace keyboard {
-struct KeyboardState;
-}
 
 namespace shell {
 
@@ -14,7 +11,6 @@ class CommandLoop;
 
 // Basic Defaults, Restore Defaults, Colour Settings, Modify Keys, Display
 // Shifted Keys, Test Special Keys, Translate Prompts and Save to Fingerly.
-void InstallConfigureCommands(CommandLoop& loop, sys::Session& session,
-                              keyboard::KeyboardState& keyboard);
+void InstallConfigureCommands(CommandLoop& loop, sys::Session& session);
 
 }  // namespace shell

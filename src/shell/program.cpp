@@ -1,13 +1,17 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <iostream>
+#include <optional>
 
 #include "keyboard/key_map.h"
 #include "course/course.h"
+#include "course/class_report.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
 #include "help/context_help.h"
 #include "exercise/compare_texts.h"
+#include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
@@ -19,9 +23,8 @@
 namespace shell {
 
 void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  keyboard::KeyboardState keyboard;  // the on-screen keyboard, for the whole run
-  startUp(session, directories, keyboard, course::LogOn);
-  CommandLoop loop(session, keyboard);
+  startUp(session, directories, course::LogOn);
+  CommandLoop loop(session);
   std::unique_ptr<platform::Menu> menu;
   std::uint32_t menuRevision = 0;
   // The menu is built again when its labels or colours changed.
@@ -49,6 +52,25 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
   shutDown(session);
 }
 
+namespace {
+
+int usageError(const std::string& what) {
+  std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
+  return 2;
+}
+
+// --report STUDENTS/ [--csv]: the class report, without a terminal.
+int runClassReport(const CommandLine& line) {
+  if (line.directories.size() != 1) return usageError("--report takes one student folder");
+  course::ClassReportOptions options;
+  options.folder = line.directories.front();
+  options.csv = line.csv;
+  options.utf8 = platform::localeIsUtf8();
+  return course::RunClassReport(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
 int runProgram(int argc, char** argv) {
   CommandLine line = parseCommandLine(argc, argv);
   if (!line.unknownOptions.empty()) {
@@ -71,6 +93,13 @@ int runProgram(int argc, char** argv) {
     std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
     return 0;
   }
+  if (line.report) return runClassReport(line);
+  if (line.csv) return usageError("--csv goes with --report");
+  std::optional<platform::PrinterDestination> printer;
+  if (line.printerGiven) {
+    printer = platform::parsePrinterDestination(line.printer);
+    if (!printer) return usageError("--printer needs a file name or '|COMMAND'");
+  }
   std::string error;
   std::unique_ptr<platform::TerminalBackend> terminal = platform::openTerminal({}, &error);
   if (!terminal) {
@@ -79,6 +108,7 @@ int runProgram(int argc, char** argv) {
   }
   platform::Screen screen(*terminal);
   sys::Session session(screen);
+  if (printer) session.printer.destination = *printer;
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();

@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
+#include "exercise/passage_run.h"
 #include "keyboard/key_map.h"
 #include "system/session.h"
 
@@ -43,7 +44,7 @@ bool instructionsDue(const sys::Session& session) {
   if (student.hasCourse() && line >= 1 && line <= int(student.current().records.size()))
     due = due || !student.record(line).instructionsSeen;
   // The visible instructions window has been read to its end already.
-  if (session.flags.instructionsAtEnd && !session.flags.keyboardShown) due = false;
+  if (session.course.instructionsWindow.atEnd && !session.flags.keyboardShown) due = false;
   return due;
 }
 
@@ -65,19 +66,19 @@ void showInstructionsFirst(sys::Session& session, Composing& composing) {
 }
 
 // Runs the current line by its kind; true when it ended normally.
-bool runExercise(sys::Session& session, keyboard::KeyboardState& keyboard) {
+bool runExercise(sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line) return false;
   switch (line->kind) {
     case sys::KindLines:
     case sys::KindPlainLines:
-      return exercise::RunLineDrill(session, keyboard);
+      return exercise::RunLineDrill(session);
     case sys::KindContinuous:
       session.helpContext = sys::help_context::ContinuousPassage;
-      return false;  // the passage runner is not part of the program yet
+      return exercise::RunPassageExercise(session);
     case sys::KindProof:
       session.helpContext = sys::help_context::ProofPassage;
-      return false;
+      return exercise::RunPassageExercise(session);
   }
   return false;
 }
@@ -107,21 +108,21 @@ void PageInstructionsUntilStart(sys::Session& session, platform::Window& target)
   }
 }
 
-void DoExercise(sys::Session& session, keyboard::KeyboardState& keyboard) {
+void DoExercise(sys::Session& session) {
   if (!windowsReady(session)) return;
   sys::LoopFlags& flags = session.flags;
   platform::WindowStack& windows = session.windows;
   {
     Composing composing(session.screen);
     // The menu was closed: the instructions window goes back under the date line.
-    if (!flags.instructionsAtTop) course::DrawInstructions(session, *session.main.instructions);
+    if (!session.course.instructionsWindow.atTop) course::DrawInstructions(session, *session.main.instructions);
     if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
     flags.showInstructionsFirst = instructionsDue(session);
     if (flags.showInstructionsFirst) showInstructionsFirst(session, composing);
   }
   exercise::ShowStatusAndHeader(session);
 
-  if (runExercise(session, keyboard)) markInstructionsSeen(session);
+  if (runExercise(session)) markInstructionsSeen(session);
 
   Composing composing(session.screen);
   if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
@@ -133,7 +134,8 @@ void DisplayLastRun(sys::Session& session) {
   if (!line || !session.main.exercise) return;
   if (line->kind == sys::KindLines || line->kind == sys::KindPlainLines)
     exercise::DisplayTypedLines(session);
-  // Passages: the stored error classification comes with the passage runner.
+  else
+    exercise::DisplayPassageResult(session);
 }
 
 void ToggleFullScreen(sys::Session& session) {

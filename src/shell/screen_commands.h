@@ -11,9 +11,6 @@ class Window;
 namespace sys {
 class Session;
 }
-namespace keyboard {
-struct KeyboardState;
-}
 
 namespace shell {
 
@@ -21,13 +18,14 @@ namespace shell {
 // their last line and starts with F9, Down or PgDn; ESC does not leave), then
 // the run by the kind of the current line. A run that ends normally sets the
 // InstructionsSeen flag of the line that is current afterwards.
-void DoExercise(sys::Session& session, keyboard::KeyboardState& keyboard);
+void DoExercise(sys::Session& session);
 
 // Reads keys while the instructions shown in `target` are paged, until the
 // student starts the exercise. Only for an exercise with instructions.
 void PageInstructionsUntilStart(sys::Session& session, platform::Window& target);
 
-// "Display (Alt-F9)": the typed lines of the last run of a line exercise.
+// "Display (Alt-F9)": the typed lines of the last run of a line exercise, or
+// the difference strips and classification of the last passage run.
 void DisplayLastRun(sys::Session& session);
 
 // "Type Fullscreen (F7)".

@@ -46,7 +46,8 @@ void setInitialFlags(sys::Session& session) {
   session.flags.menuShown = settings.seeMenu;
   session.flags.keyboardShown = settings.seeKeyboard;
   session.flags.fullScreenMode = settings.fullScreen;
-  for (auto& line : session.typedLines) line.clear();
+  session.exercise = sys::ExerciseState{};
+  session.course.instructionsWindow = sys::InstructionsWindow{};
 }
 
 platform::WindowSpec windowSpec(const sys::Configuration& config, int item, platform::Rect rect,
@@ -84,7 +85,7 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
 
 void deleteSupervisorFiles(sys::Session& session) { course::DeleteSupervisorFiles(session); }
 
-void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard) {
+void createMainWindows(sys::Session& session) {
   const sys::Configuration& config = session.config;
   platform::WindowStack& windows = session.windows;
   platform::Screen& screen = session.screen;
@@ -101,7 +102,7 @@ void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard)
       windows.create(windowSpec(config, sys::colour::KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
-  keyboard::LoadKeyboard(session, keyboard);
+  keyboard::LoadKeyboard(session);
   if (!session.flags.keyboardShown && session.main.instructions)
     windows.bringToTop(*session.main.instructions);
 
@@ -116,11 +117,10 @@ void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard)
 }
 
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
-             keyboard::KeyboardState& keyboard,
              const std::function<void(sys::Session&)>& logOn) {
   platform::Screen& screen = session.screen;
   // 1. The toolkit, message window, memory hook and colours are the session's.
-  keyboard::ResetKeyboardState(keyboard);
+  keyboard::ResetKeyboardState(session.keyboard);
   clearScreen(session);
   // 2-4. Directories.
   session.dirs = takeDirectories(session, directories);
@@ -156,7 +156,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // 19-23. Compose the three windows off screen.
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  createMainWindows(session, keyboard);
+  createMainWindows(session);
   // 24. The status line and the instructions, the copy to the display in one
   // move, then the status line again and the exercise header.
   exercise::ShowStatusLine(session);

@@ -14,10 +14,6 @@ class Session;
 struct Directories;
 }
 
-namespace keyboard {
-struct KeyboardState;
-}
-
 namespace shell {
 
 // The three directories from the command line: none (the current directory
@@ -34,11 +30,10 @@ void deleteSupervisorFiles(sys::Session& session);
 // logOn, when given, runs at the log-on step (it opens the student file and
 // loads the course); the run then starts at the first line not yet completed.
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
-             keyboard::KeyboardState& keyboard,
              const std::function<void(sys::Session&)>& logOn = {});
 
 // Creates and shows the three main windows (composing in the screen copy),
 // the keyboard window with its layout drawn.
-void createMainWindows(sys::Session& session, keyboard::KeyboardState& keyboard);
+void createMainWindows(sys::Session& session);
 
 }  // namespace shell

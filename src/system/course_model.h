@@ -62,6 +62,13 @@ struct InstructionPosition {
   int shown = 0;
 };
 
+// Where the instructions window stands and whether it shows the last
+// instruction line; the instructions (course/course.h) keep it up to date.
+struct InstructionsWindow {
+  bool atEnd = false;  // the last instruction line is in view
+  bool atTop = true;   // rows 2 to 12; false while moved to 5 to 12, below the menu bar
+};
+
 inline constexpr int kMaxCourseNameLength = 8;
 
 struct CourseState {
@@ -73,6 +80,7 @@ struct CourseState {
   CurrentView view;
   LessonIndex lessonIndex;
   InstructionPosition instructions;
+  InstructionsWindow instructionsWindow;
 
   const ExerciseLine* current() const {
     return currentLine >= 1 && currentLine <= lines.size() && currentLine <= lineCount

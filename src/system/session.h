@@ -1,7 +1,21 @@
-// The state the system keeps for the whole run, in one place: the toolkit
-// screen and window stack, the configuration block, the message window, the
-// three directories, the command loop's flags, the loaded course and the open
-// student file. Start-up makes one Session; every subsystem is handed it.
+// The state the system keeps for the whole run, in one place. Start-up makes
+// one Session; every subsystem is handed it. It is kept in groups, and each
+// group has one owner that writes it (start-up may set a group to its first
+// values); everyone else only reads it:
+//
+//   services (screen, windows, config, messages, calendar)  the system itself
+//   dirs, flags, helpContext, lastCommand                   the shell
+//   supervisorMode                                          the log-on (course)
+//   main                                                    start-up makes the windows;
+//                                                           the shell and the
+//                                                           instructions arrange them
+//   keyboard                                                the keyboard subsystem
+//   textStore, course, student                              the course subsystem
+//   exercise, passage                                       the exercise engine
+//   editor                                                  the word processor
+//   printer                                                 the statistics
+//
+// A new subsystem adds its state as one group here, with its owner named.
 #pragma once
 
 #include <array>
@@ -20,9 +34,11 @@
 #include "system/help_service.h"
 #include "system/editor_memory.h"
 #include "system/help_contexts.h"
+#include "system/keyboard_model.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
 #include "system/passage_result.h"
+#include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
 
@@ -34,19 +50,23 @@ struct Directories {
   std::string program = "./";  // the program file, help source and help file, layouts
 };
 
+// The command loop's flags.
 struct LoopFlags {
   bool running = true;
   bool menuShown = false;
-  bool keyboardShown = true;
+  bool keyboardShown = true;   // else the instructions window is the visible one
   bool fullScreenMode = false;
-  bool exerciseActive = false;
-  bool printerOpen = false;
-  bool showInstructionsFirst = false;
-  bool instructionsAtEnd = false;
-  bool instructionsAtTop = true;
+  bool showInstructionsFirst = false;  // inside Do: the instructions come before the run
 };
 
 inline constexpr int kTypedLineCount = 20;
+
+// The exercise engine's run: whether one is being typed, and what was typed in
+// the last line drill (one entry per repetition, for "Display").
+struct ExerciseState {
+  bool active = false;
+  std::array<std::string, kTypedLineCount> typedLines;
+};
 
 class Session {
  public:
@@ -64,20 +84,35 @@ class Session {
   MessageWindow messages;
   Calendar calendar;  // the names, DateLine and ShortDate
 
+  // --- The shell: the run's directories and the command loop's state.
   Directories dirs;
   LoopFlags flags;
-  MainWindows main;
   std::uint16_t helpContext = help_context::StartUp;
-  bool supervisorMode = false;
   std::uint32_t lastCommand = command::None;
+  // --- The log-on.
+  bool supervisorMode = false;
 
-  TextSlots textStore;   // the text file store (slot 1: the course text)
-  CourseState course;    // the loaded course and the current line
-  StudentState student;  // the open student file
+  // --- The display: the three windows of the run and the on-screen keyboard.
+  MainWindows main;
+  KeyboardState keyboard;
 
-  std::array<std::string, kTypedLineCount> typedLines;  // the drill's last run
-  PassageResult passage;  // the stored error classification of the last passage run
-  EditorMemory editor;   // the word processor's margins and file mask
+  // --- The course subsystem: the text file store (slot 1: the course text),
+  // the loaded course and the current line, the open student file.
+  TextSlots textStore;
+  CourseState course;
+  StudentState student;
+
+  // --- The exercise engine: the run, and the stored error classification of
+  // the last passage run.
+  ExerciseState exercise;
+  PassageResult passage;
+
+  // --- The word processor's margins and file mask.
+  EditorMemory editor;
+
+  // --- The statistics: the report printer, open while a report prints (the
+  // PrinterOpen flag).
+  ReportPrinter printer;
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside

@@ -7,6 +7,7 @@
 //   message_window.h       the one pop-up for errors and notices, and the error texts
 //   calendar.h             month and day names, the long and short dates
 //   memory.h               memory-request failures and TryGetMemory
+//   report_printer.h       the printer "LPT1" with pages, for the printed reports
 //   text_store.h           text files of up to 65520 bytes held by line in numbered slots
 //   typing_speed.h         words per minute and accuracy from raw counts
 //   stopwatch.h            the exercise stopwatch (across midnight) and the error beep
@@ -19,6 +20,7 @@
 #include "system/configuration.h"
 #include "system/memory.h"
 #include "system/message_window.h"
+#include "system/report_printer.h"
 #include "system/session.h"
 #include "system/stopwatch.h"
 #include "system/text_store.h"

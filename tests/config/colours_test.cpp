@@ -152,7 +152,7 @@ TEST(ApplyColours, TheMainWindowsAndKeysTakeTheNewColours) {
   config.setColour(MainDisplay, Window, 0x1F);
   config.setColour(MainDisplay, Border, 0x4F);
   config.setColour(KeyBoard, Window, 0x2E);
-  ApplyColours(run.session, run.keyboard);
+  ApplyColours(run.session);
   EXPECT_EQ(run.attrAt(13, 1), 0x4F);  // the exercise window's frame
   EXPECT_EQ(run.attrAt(18, 40), 0x1F);  // its inside
   EXPECT_EQ(run.session.main.exercise->spec().windowAttr, 0x1F);

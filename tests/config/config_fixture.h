@@ -102,7 +102,7 @@ class ConfigRun {
  public:
   platform::Screen screen{backend_};
   sys::Session session{screen};
-  keyboard::KeyboardState keyboard;
+  sys::KeyboardState& keyboard = session.keyboard;
   std::deque<platform::KeyWord> keys;
   std::vector<std::string> snapshots;
   std::string root;
@@ -140,7 +140,7 @@ class ConfigRun {
     session.main.keyboard = windows.create(spec(KeyBoard, {1, 1, 80, 12}, false));
     windows.display(*session.main.keyboard);
     keyboard::ResetKeyboardState(keyboard);
-    keyboard::LoadKeyboard(session, keyboard);
+    keyboard::LoadKeyboard(session);
     session.main.exercise = windows.create(spec(MainDisplay, {1, 13, 80, 25}, true));
     windows.display(*session.main.exercise);
   }

@@ -31,7 +31,7 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   ASSERT_TRUE(one.hasKey());
   ASSERT_TRUE(run.keyboard.rightShiftSet.test('!'));
   run.type("1\r43\r");
-  ModifyKeys(run.session, run.keyboard);
+  ModifyKeys(run.session);
   EXPECT_EQ(pairOf(config, '1'), std::make_pair(int('1'), int('+')));
   EXPECT_EQ(pairOf(config, '+'), std::make_pair(int('1'), int('+')));
   EXPECT_EQ(pairOf(config, '!'), std::make_pair(int('!'), int('!')));
@@ -61,7 +61,7 @@ TEST(ModifyKeys, TheKeyIsLitWhileTheCodeIsAsked) {
   ConfigRun run;
   const keyboard::KeyRecord one = run.keyboard.keyMap['1'];
   run.type("1\r\r");
-  ModifyKeys(run.session, run.keyboard);
+  ModifyKeys(run.session);
   // At the wait for the code's first key the "1" key is drawn lit.
   ASSERT_GE(run.snapshots.size(), 3u);
   EXPECT_EQ(run.shownRow(2, one.row).substr(std::size_t(one.column), 1), "1");
@@ -89,7 +89,7 @@ TEST(ModifyKeys, RefusalsChangeNothing) {
                                                   run.session.config.shiftTable().end());
     const keyboard::KeyMap mapBefore = run.keyboard.keyMap;
     run.type(c.typed);
-    ModifyKeys(run.session, run.keyboard);
+    ModifyKeys(run.session);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), run.session.config.shiftTable().begin()))
         << c.what;
     for (int code = 0; code < 256; ++code) {
@@ -107,7 +107,7 @@ TEST(DisplayShiftedKeys, ShowsTheShiftedLabelsUntilAKeyIsPressed) {
   const keyboard::KeyRecord one = run.keyboard.keyMap['1'];
   const keyboard::KeyRecord a = run.keyboard.keyMap['a'];
   run.type({platform::charKey('x')});
-  DisplayShiftedKeys(run.session, run.keyboard);
+  DisplayShiftedKeys(run.session);
   ASSERT_EQ(run.snapshots.size(), 1u);
   EXPECT_EQ(run.shownRow(0, one.row).substr(std::size_t(one.column), 1), "!");
   EXPECT_EQ(run.shownRow(0, a.row).substr(std::size_t(a.column), 1), "A");
@@ -144,7 +144,7 @@ TEST(TestSpecialKeys, EachFlagLightsItsKeysOnly) {
                                   keyboard::KeyBackspace, keyboard::KeyEsc};
   for (const auto& c : cases) {
     ConfigRun run;
-    keyboard::KeyPainter painter = keyboard::Keys(run.session, run.keyboard);
+    keyboard::KeyPainter painter = keyboard::Keys(run.session);
     DrawSpecialKeys(painter, run.keyboard, c.flags, c.lastKey);
     const keyboard::KeyColours colours = keyboard::KeyColoursOf(run.session.config);
     for (std::uint8_t code : watched) {
@@ -163,7 +163,7 @@ TEST(TestSpecialKeys, RunsUntilEscAndPutsTheFourKeysAtRest) {
   ConfigRun run;
   run.backend().setShiftFlags(platform::shift::LeftShift);
   run.backend().pushKeys({key::Tab, key::Esc});
-  TestSpecialKeys(run.session, run.keyboard);
+  TestSpecialKeys(run.session);
   const keyboard::KeyColours colours = keyboard::KeyColoursOf(run.session.config);
   const keyboard::KeyRecord& tab = run.keyboard.keyMap[keyboard::KeyTab];
   const keyboard::KeyRecord& shift = run.keyboard.keyMap[keyboard::KeyShiftLeft];

@@ -39,7 +39,7 @@ void changeStudentSettings(ConfigRun& run) {
 TEST(RestoreDefaults, BringsTheShippedSettingsBackOnDisk) {
   ConfigRun run;
   changeStudentSettings(run);
-  RestoreDefaults(run.session, run.keyboard);
+  RestoreDefaults(run.session);
   const sys::StudentHeader header = run.headerOnDisk();
   const auto defaults = sys::Configuration::defaultSettingsImage();
   EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), header.settings.begin()));
@@ -68,7 +68,7 @@ TEST(RestoreDefaults, OnMonochromeOnlyTheGroupReachesTheFile) {
   s.student.header.settings[56] = 0x5A;
   course::WriteStudentHeader(s);
   changeStudentSettings(run);
-  RestoreDefaults(s, run.keyboard);
+  RestoreDefaults(s);
   const sys::StudentHeader header = run.headerOnDisk();
   EXPECT_EQ(header.settings[56], 0x5A);
   EXPECT_EQ(groupOf(header).beepFrequency, 440);

@@ -31,7 +31,7 @@ class InstructionsWindow : public ::testing::Test {
     t.session.main.instructions = window;
     t.session.flags.keyboardShown = false;
     t.session.flags.menuShown = false;
-    t.session.flags.instructionsAtTop = true;
+    t.session.course.instructionsWindow.atTop = true;
   }
 
   // The instruction numbers shown in the ten text rows (0 for a blank row).
@@ -99,7 +99,7 @@ TEST_F(InstructionsWindow, HintsWithTheMenuShownCarryNoArrows) {
   course::DrawInstructions(t.session, *window);
   // Below the menu bar the window moves to rows 5-12: six text rows.
   EXPECT_EQ(window->rect().y1, 5);
-  EXPECT_FALSE(t.session.flags.instructionsAtTop);
+  EXPECT_FALSE(t.session.course.instructionsWindow.atTop);
   EXPECT_EQ(t.row(6, 2, 19), "Instruction line 1");
   EXPECT_EQ(t.row(11, 2, 19), "Instruction line 6");
   EXPECT_EQ(t.row(12, 3, 8), "PgDn \xC4");
@@ -113,7 +113,7 @@ TEST_F(InstructionsWindow, HintsWithTheMenuShownCarryNoArrows) {
   t.session.flags.menuShown = false;
   course::DrawInstructions(t.session, *window);
   EXPECT_EQ(window->rect().y1, 2);
-  EXPECT_TRUE(t.session.flags.instructionsAtTop);
+  EXPECT_TRUE(t.session.course.instructionsWindow.atTop);
 }
 
 TEST_F(InstructionsWindow, ExerciseWithoutInstructionsShowsOnlyTheFrame) {

@@ -111,4 +111,52 @@ TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
   EXPECT_EQ(status->code, 0);
 }
 
+TEST(EditorEndToEnd, ControlKeysReachTheEditorAndCtrlBackslashLeavesWithoutSaving) {
+  RunFolder folder;
+  auto s = startIn(folder);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  const std::string mainScreen = s->screen().screenText();
+  openEditor(*s);
+  s->send("one two three");
+  s->send("\x11s");  // ^Q S: start of the line
+  s->send("X");
+  s->send("\x06");   // ^F: word right
+  s->send("\x14");   // ^T: delete the word
+  s->send("\x13");   // ^S: character left (no flow control in the way)
+  s->send("Y");
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "XoneY three"); }, kWaitMs))
+      << s->screen().screenText();
+  s->send("\x1c");   // Ctrl-\ is Ctrl-Break: the changes are dropped, nothing asked
+  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
+      << s->screen().screenText();
+  EXPECT_FALSE(std::ifstream(folder.path() + "/NONAME.STU").good());
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+}
+
+TEST(EditorEndToEnd, LettersBeyondAsciiAreSavedInCodePage437) {
+  RunFolder folder;
+  auto s = startIn(folder);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  openEditor(*s);
+  s->send("Gr\u00fc\u00dfe aus dem Caf\u00e9\r");
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
+      << s->screen().screenText();
+  s->send("\x1b");
+  ASSERT_TRUE(s->waitForText("Enter or Change FileName", kWaitMs)) << s->screen().screenText();
+  s->send("\r");
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  EXPECT_EQ(fileBytes(folder.path() + "/NONAME.STU"), "Gr\x81\xE1" "e aus dem Caf\x82\r\n");
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+}
+
 }  // namespace

@@ -247,3 +247,49 @@ TEST(EditorSpeedCount, ClockStartsAtTheFirstCharacterAndRunsAcrossMidnight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command, in long random runs over small and large buffers: the text
+// stays within the buffer, the cursor on a character of it (never between a
+// CR and its LF) and inside the window.
+TEST(EditorCommands, AnyRunOfCommandsKeepsTextCursorAndViewSound) {
+  const std::vector<Command> commands = {
+      &EditorState::characterLeft,   &EditorState::characterRight, &EditorState::lineUp,
+      &EditorState::lineDown,        &EditorState::wordLeft,       &EditorState::wordRight,
+      &EditorState::lineStart,       &EditorState::lineEnd,        &EditorState::pageUp,
+      &EditorState::pageDown,        &EditorState::textStart,      &EditorState::textEnd,
+      &EditorState::deleteLeft,      &EditorState::deleteAtCursor, &EditorState::deleteWordRight,
+      &EditorState::deleteLine,      &EditorState::deleteToLineEnd, &EditorState::deleteToLineStart,
+      &EditorState::switchInsertMode, &EditorState::switchWrapMode,
+      [](EditorState& s) { s.reformatParagraph(); },
+      [](EditorState& s) { s.newLine(); },
+      [](EditorState& s) { s.setRightMargin(s.rightMargin() == 76 ? 10 : 76); },
+  };
+  const std::string typed = "abc de.  f\x82  ghij  ";
+  for (std::size_t bufferSize : {std::size_t(40), std::size_t(400), editor::kStandingBufferSize}) {
+    Editing e({"first line  of text", "", "  second\tparagraph", "\nlone LF and a lone CR\r!"}, bufferSize, 6);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int step = 0; step < 20000; ++step) {
+      unsigned pick = next();
+      if (pick % 3 == 0)
+        e.state.typeCharacter(typed[pick % typed.size()], step);
+      else
+        commands[pick % commands.size()](e.state);
+      const std::string& text = e.buffer.text();
+      ASSERT_LE(text.size(), e.buffer.capacity()) << step;
+      ASSERT_LE(e.state.cursor(), text.size()) << step;
+      ASSERT_FALSE(e.state.cursor() > 0 && e.state.cursor() < text.size() && text[e.state.cursor()] == '\n' &&
+                   text[e.state.cursor() - 1] == '\r')
+          << step;
+      ASSERT_EQ(text.find('\0'), std::string::npos) << step;
+      ASSERT_GE(e.state.row(), 1) << step;
+      ASSERT_LE(e.state.row(), e.state.textRows()) << step;
+      ASSERT_GE(e.state.windowColumn(), 1) << step;
+      ASSERT_LE(e.state.windowColumn(), e.state.rightMargin() + 1) << step;
+    }
+  }
+}
+
+}  // namespace

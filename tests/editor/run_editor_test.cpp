@@ -328,6 +328,75 @@ TEST_F(RunEditorTest, SavingReplacesTheFileAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST_F(RunEditorTest, ReadingAFileOffersToSaveTheTextFirst) {
+  WriteText(in("A.STU"), "file a");
+  struct Case {
+    const char* what;
+    std::vector<platform::KeyWord> answer;
+    std::string handedBack, noname;
+  } cases[] = {
+      {"yes: saved, then the file is read", {platform::charKey('y')}, "file a", "typed"},
+      {"no: the file is read, nothing saved", {platform::charKey('n')}, "file a", ""},
+      {"Esc: the read is given up (then Esc leaves, Esc in the name box)", {key::Esc, key::Esc}, "typed", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(in("NONAME.STU"));
+    std::string text;
+    request.text = &text;
+    type("typed");
+    type({key::F3, key::Down});
+    type("\r");
+    typed.insert(typed.end(), c.answer.begin(), c.answer.end());
+    type({key::Esc});
+    run();
+    EXPECT_EQ(text, c.handedBack) << c.what;
+    EXPECT_EQ(FileText(in("NONAME.STU")), c.noname) << c.what;
+    typed.clear();
+  }
+}
+
+TEST_F(RunEditorTest, TheStatusRowShowsTheLiveSpeed) {
+  // 50 characters, the first at 09:00:00 and the 50th a minute later.
+  backend.setClock().setTime({9, 0, 0, 0});
+  for (int i = 1; i <= 50; ++i) {
+    if (i > 1) backend.pushAdvance(i == 50 ? 6000 - 48 * 122 : 122);
+    backend.pushKey(platform::charKey('x'));
+  }
+  type({key::Esc, key::Esc});
+  run();
+  ASSERT_FALSE(snapshots.empty());
+  EXPECT_EQ(snapshots[0].substr(81, 50), "\xB3      Line 1     Col 51  Insert  Wrap   WPM 10  N");
+}
+
+TEST_F(RunEditorTest, AChosenFileThatCannotBeReadIsReportedAndTheTextStays) {
+  WriteText(in("GONE.STU"), "soon gone");
+  std::filesystem::create_symlink(in("GONE.STU"), in("LINK.STU"));
+  struct Case {
+    std::string name;
+    int downs;
+    std::string message;
+  } cases[] = {{"GONE.STU", 1, "File not found"}, {"LINK.STU", 2, "Not a regular file"}};
+  for (const Case& c : cases) {
+    std::string text = "kept";
+    request.text = &text;
+    type({key::F3});
+    for (int i = 0; i < c.downs; ++i) type({key::Down});
+    type("\r");
+    type({key::Esc});  // the message
+    type({key::Esc});
+    // The file goes between the list and the choice.
+    beforeEachKey([this] {
+      if (!typed.empty() && typed.front() == key::Return) std::filesystem::remove(in("GONE.STU"));
+    });
+    snapshots.clear();
+    run();
+    EXPECT_EQ(text, "kept") << c.name;
+    EXPECT_TRUE(anySnapshotHas("File " + c.name)) << c.name;
+    EXPECT_TRUE(anySnapshotHas(c.message)) << c.name << "\n" << snapshots.back();
+    WriteText(in("GONE.STU"), "back");
+  }
+}
+
 TEST_F(RunEditorTest, AnswerNoKeepsTheChangeMarked) {
   type("abc");
   type({key::F2});
@@ -364,6 +433,37 @@ TEST_F(RunEditorTest, F1ShowsTheHelpOfTheCurrentContext) {
   type({key::F1, key::Esc});
   run();
   EXPECT_EQ(topics, std::vector<int>{24});
+}
+
+TEST_F(RunEditorTest, TheMainMenusCommandShowsTheCursorOnlyWhileEditing) {
+  screen.setCursorShape(platform::CursorShape::Hidden);
+  std::vector<platform::CursorShape> shapes;
+  beforeEachKey([&] { shapes.push_back(screen.cursorShape()); });
+  type({key::Ins, key::Esc});
+  editor::RunEditorCommand(session);
+  EXPECT_EQ(shapes, (std::vector<platform::CursorShape>{platform::CursorShape::Fat, platform::CursorShape::Normal}));
+  EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Hidden);
+  EXPECT_TRUE(anySnapshotHas(" Edit "));
+}
+
+TEST_F(RunEditorTest, WithTheMouseOnALeftClickPutsTheCursorInTheText) {
+  auto settings = session.config.settings();
+  settings.useMouse = true;
+  session.config.setSettings(settings);
+  backend.setMousePresent(true);
+  screen.setMouseEnabled(true);
+  std::string text = "first line\r\nsecond line\r\nthird";
+  request.text = &text;
+  backend.pushClick(6, 2 + 7);   // row 2 of the text, column 8: "second |line"
+  backend.pushKey(platform::charKey('X'));
+  backend.pushClick(9, 30);      // below the text: the last line, at its end
+  backend.pushKey(platform::charKey('Z'));
+  backend.pushClick(2, 30);      // on the status row: nothing
+  backend.pushClick(5, 10, 3);   // the right button leaves as Esc does
+  type({key::Esc});              // the name box
+  run();
+  EXPECT_EQ(text, "first line\r\nsecond Xline\r\nthirdZ");
+  EXPECT_TRUE(anySnapshotHas("Enter or Change FileName"));
 }
 
 TEST(EditorBufferSize, TheMainMenusMemoryRule) {

@@ -19,7 +19,7 @@ TEST_F(ExerciseWindowTest, StatusLineForEachSituation) {
   };
   for (const Case& c : cases) {
     session.flags.menuShown = c.menu;
-    session.flags.exerciseActive = c.active;
+    session.exercise.active = c.active;
     exercise::ShowStatusLine(session);
     std::string bottom = screenRow(25, 3, 3 + int(std::string(c.text).size()) - 1);
     EXPECT_EQ(bottom, c.text);

@@ -16,13 +16,12 @@ namespace key = platform::key;
 
 class LineDrillTest : public DrillFixture {
  protected:
-  keyboard::KeyboardState keys;
 
   LineDrillTest() {
     // A few keys on row 3 of the picture, four columns apart.
     int column = 10;
     for (char ch : std::string("abcdex")) {
-      keyboard::KeyRecord& r = keys.keyMap[std::uint8_t(ch)];
+      keyboard::KeyRecord& r = session.keyboard.keyMap[std::uint8_t(ch)];
       r.column = std::uint8_t(column);
       r.row = 3;
       r.label = std::string(1, ch);
@@ -53,7 +52,7 @@ class LineDrillTest : public DrillFixture {
   }
 
   platform::Attr keyAttr(char ch) {
-    const keyboard::KeyRecord& r = keys.keyMap[std::uint8_t(ch)];
+    const keyboard::KeyRecord& r = session.keyboard.keyMap[std::uint8_t(ch)];
     return backend.attrAt(r.row, r.column);
   }
   platform::Attr insideAttr(int row, int col) { return backend.attrAt(13 + row, 1 + col); }
@@ -121,6 +120,10 @@ std::vector<DrillCase> DrillCases() {
        {"xyabc"}, 2, 8, 7},
       {"fewer than five keystrokes: no fastest speed", "abcd", 1, false, Typed("abcd", 50), true, 0,
        {"abcd"}, 0, 1, 0},
+      // The fifth keystroke's beep (50 ms) ends the first group: 85 hundredths,
+      // not 80 with the beep pushed into the second group.
+      {"a wrong fifth key's beep is timed with its group", "abcdefghij", 1, false, Typed("abcdXefghij"),
+       true, 1, {"abcdXefghij"}, 1, 2, 70},
       {"an 81-key repetition keeps 80 characters", k81, 1, false, Typed(k81, 2), true, 0,
        {std::string(80, 'q')}, 0, 1, 255},
       {"ESC stops the run and records nothing", "abc", 2, false, Typed("ab") + Pressed({key::Esc}), false, 0,
@@ -152,11 +155,11 @@ TEST_F(LineDrillTest, JudgesEveryKeystrokeOfTheRun) {
     const std::size_t tones = backend.tones().size();
     exercise::ShowExerciseHeader(session);
 
-    EXPECT_EQ(exercise::RunLineDrill(session, this->keys), c.normalEnd);
+    EXPECT_EQ(exercise::RunLineDrill(session), c.normalEnd);
     EXPECT_EQ(*next, keys.size()) << "keys left unread";
     EXPECT_EQ(int(backend.tones().size() - tones), c.beeps);
-    for (std::size_t i = 0; i < session.typedLines.size(); ++i)
-      EXPECT_EQ(session.typedLines[i], i < c.typedLines.size() ? c.typedLines[i] : "") << i;
+    for (std::size_t i = 0; i < session.exercise.typedLines.size(); ++i)
+      EXPECT_EQ(session.exercise.typedLines[i], i < c.typedLines.size() ? c.typedLines[i] : "") << i;
     const sys::StudentRecord& r = session.student.record(1);
     if (!c.normalEnd) {
       EXPECT_EQ(r, before);
@@ -184,13 +187,13 @@ TEST_F(LineDrillTest, CleanRunShowsResultsRecordsAndMovesOn) {
       EXPECT_EQ(insideRow(7), "ab");
       EXPECT_EQ(insideAttr(7, 1), colour(sys::colour::MainDisplay, sys::colour::Window));
       EXPECT_EQ(screenRow(25, 3, 42), "Press F1 for HELP, ESC to STOP exercise ");
-      EXPECT_TRUE(session.flags.exerciseActive);
+      EXPECT_TRUE(session.exercise.active);
     }
     if (i == 11)
       for (int r = 1; r <= 11; ++r) atPrompt.push_back(insideRow(r));
   });
   exercise::ShowExerciseHeader(session);  // as the command draws it before the run
-  ASSERT_TRUE(exercise::RunLineDrill(session, keys));
+  ASSERT_TRUE(exercise::RunLineDrill(session));
 
   EXPECT_EQ(atPrompt, (std::vector<std::string>{
                           "You have had 1 go at this line", "There were 9 characters typed.",
@@ -209,18 +212,18 @@ TEST_F(LineDrillTest, CleanRunShowsResultsRecordsAndMovesOn) {
   EXPECT_FALSE(r.instructionsSeen) << "the command loop sets it";
   EXPECT_EQ(session.course.currentLine, 2);
   EXPECT_EQ(session.course.view.line, 2);
-  EXPECT_FALSE(session.flags.exerciseActive);
-  EXPECT_EQ(session.typedLines[0], "abc ");
-  EXPECT_EQ(session.typedLines[2], "abc");
+  EXPECT_FALSE(session.exercise.active);
+  EXPECT_EQ(session.exercise.typedLines[0], "abc ");
+  EXPECT_EQ(session.exercise.typedLines[2], "abc");
 }
 
 TEST_F(LineDrillTest, EscLeavesTheRecordUntouched) {
   const sys::StudentRecord before = session.student.record(1);
   script({charKey('a'), charKey('b'), key::Esc}, 10);
-  EXPECT_FALSE(exercise::RunLineDrill(session, keys));
+  EXPECT_FALSE(exercise::RunLineDrill(session));
   EXPECT_EQ(session.student.record(1), before);
   EXPECT_EQ(session.course.currentLine, 1);
-  EXPECT_FALSE(session.flags.exerciseActive);
+  EXPECT_FALSE(session.exercise.active);
 }
 
 TEST_F(LineDrillTest, NextKeyIsLitAndWrongKeysMarked) {
@@ -252,7 +255,7 @@ TEST_F(LineDrillTest, NextKeyIsLitAndWrongKeysMarked) {
         break;
     }
   });
-  ASSERT_TRUE(exercise::RunLineDrill(session, keys));
+  ASSERT_TRUE(exercise::RunLineDrill(session));
   EXPECT_EQ(session.student.record(1).lastMistakes, 1);
   EXPECT_EQ(backend.tones().size(), 1u);
 }
@@ -266,7 +269,7 @@ TEST_F(LineDrillTest, FullScreenModeLightsNothing) {
     EXPECT_NE(keyAttr('a'), lit);
     EXPECT_NE(keyAttr('b'), lit);
   });
-  ASSERT_TRUE(exercise::RunLineDrill(session, keys));
+  ASSERT_TRUE(exercise::RunLineDrill(session));
 }
 
 TEST_F(LineDrillTest, RepetitionsBeyondTheWindowScrollTheTypedRows) {
@@ -284,18 +287,18 @@ TEST_F(LineDrillTest, RepetitionsBeyondTheWindowScrollTheTypedRows) {
       for (int r = 7; r <= 11; ++r) rows.push_back(insideRow(r));
   });
   session.flags.keyboardShown = false;
-  ASSERT_TRUE(exercise::RunLineDrill(session, keys));
+  ASSERT_TRUE(exercise::RunLineDrill(session));
   // The latest repetition is typed on the last row, the ones before it above.
   EXPECT_EQ(rows, (std::vector<std::string>{"3d ee", "4d ee", "5d ee", "6d ee", "7d e"}));
-  EXPECT_EQ(session.typedLines[6], "7d ee");
+  EXPECT_EQ(session.exercise.typedLines[6], "7d ee");
   EXPECT_EQ(session.student.record(2).lastMistakes, 7);
 }
 
 TEST_F(LineDrillTest, DisplayShowsTheTypedLinesOfTheLastRun) {
-  session.typedLines[0] = "abx ";
-  session.typedLines[1] = "abc ";
-  session.typedLines[2] = "abc";
-  session.typedLines[3] = "left from an older run";
+  session.exercise.typedLines[0] = "abx ";
+  session.exercise.typedLines[1] = "abc ";
+  session.exercise.typedLines[2] = "abc";
+  session.exercise.typedLines[3] = "left from an older run";
   std::vector<std::string> shown;
   script({charKey('z')}, 0, [&](std::size_t) {
     for (int r = 1; r <= 4; ++r) shown.push_back(insideRow(r));

@@ -32,38 +32,37 @@ class LoadKeyboardTest : public testsupport::SessionTest {
     return false;
   }
 
-  KeyboardState state;
 };
 
 TEST_F(LoadKeyboardTest, FindsTheLayoutWithoutRegardToCase) {
   ASSERT_EQ(session.config.settings().keyboardLayoutFile, "IBMPCRN.KEY");
   place("ibmpcrn.key", shipped());
-  LoadKeyboard(session, state);
-  EXPECT_TRUE(state.keypadPresent);
-  EXPECT_EQ(state.keyMap['q'].row, 5);
+  LoadKeyboard(session);
+  EXPECT_TRUE(session.keyboard.keypadPresent);
+  EXPECT_EQ(session.keyboard.keyMap['q'].row, 5);
   EXPECT_EQ(screen.readText(5, 8, 3), " q ");
   EXPECT_EQ(screen.cell(5, 8).attr, session.config.colour(sys::colour::KeyBoard, 2));
 }
 
 TEST_F(LoadKeyboardTest, UsesTheConfiguredShiftTableAndColours) {
   place("IBMPCRN.KEY", shipped());
-  LoadKeyboard(session, state);
-  EXPECT_EQ(state.keyMap['!'].label, " 1 ");
-  EXPECT_EQ(state.keyMap['!'].shiftedLabel, " ! ");
-  EXPECT_EQ(state.keyMap[KeyPad0 + 7].label, " 7 ");
+  LoadKeyboard(session);
+  EXPECT_EQ(session.keyboard.keyMap['!'].label, " 1 ");
+  EXPECT_EQ(session.keyboard.keyMap['!'].shiftedLabel, " ! ");
+  EXPECT_EQ(session.keyboard.keyMap[KeyPad0 + 7].label, " 7 ");
   backend.setShiftFlags(platform::shift::CapsLock);
-  Keys(session, state).LightKeys("h");
-  const KeyRecord& shiftLeft = state.keyMap[KeyShiftLeft];
+  Keys(session).LightKeys("h");
+  const KeyRecord& shiftLeft = session.keyboard.keyMap[KeyShiftLeft];
   EXPECT_EQ(screen.cell(shiftLeft.row, shiftLeft.column).attr,
             session.config.colour(sys::colour::KeyBoard, sys::colour::Select));
-  EXPECT_EQ(screen.readText(state.keyMap['q'].row, state.keyMap['q'].column, 3), " Q ");
+  EXPECT_EQ(screen.readText(session.keyboard.keyMap['q'].row, session.keyboard.keyMap['q'].column, 3), " Q ");
 }
 
 TEST_F(LoadKeyboardTest, MissingLayoutIsReportedAndEndsTheProgram) {
   backend.pushKey(platform::key::Return);  // the message window waits for a key
   screen.setCursorShape(platform::CursorShape::Hidden);
   try {
-    LoadKeyboard(session, state);
+    LoadKeyboard(session);
     FAIL() << "the program went on without its keyboard layout";
   } catch (const testsupport::ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);
@@ -77,9 +76,9 @@ TEST_F(LoadKeyboardTest, ShortLayoutLoadsWithoutAMessage) {
   std::vector<std::uint8_t> image = shipped();
   image.resize(700);
   place("IBMPCRN.KEY", image);
-  LoadKeyboard(session, state);  // no key scripted: a message would abort the test
-  EXPECT_TRUE(state.keyMap[KeyEsc].hasKey());
-  EXPECT_FALSE(state.keyMap['a'].hasKey());
+  LoadKeyboard(session);  // no key scripted: a message would abort the test
+  EXPECT_TRUE(session.keyboard.keyMap[KeyEsc].hasKey());
+  EXPECT_FALSE(session.keyboard.keyMap['a'].hasKey());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class CommandLoopTest : public testsupport::SessionTest {
     startUp(session,
             {session.dirs.student, session.dirs.course,
              std::string(FINGERLY_BINARY_DIR) + "/program/"},
-            keyboard, course::LogOn);
+            course::LogOn);
   }
 
   void script(std::vector<Step> steps) {
@@ -100,7 +100,6 @@ class CommandLoopTest : public testsupport::SessionTest {
   bool shows(int r, std::string_view text) { return row(r).find(text) != std::string::npos; }
   const sys::StudentRecord& record(int line) { return session.student.record(line); }
 
-  keyboard::KeyboardState keyboard;
 };
 
 TEST_F(CommandLoopTest, StartUpShowsTheStatusLineAndTheHeader) {
@@ -112,7 +111,7 @@ TEST_F(CommandLoopTest, StartUpShowsTheStatusLineAndTheHeader) {
 }
 
 TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd) {
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   script(join({
       {{key::Esc,
         [&] {
@@ -164,7 +163,7 @@ TEST_F(CommandLoopTest, ReturnRepeatsDoAndSeenInstructionsAreNotShownAgain) {
   sys::BasicDefaults settings = session.config.settings();
   settings.instructionsOnce = true;
   session.config.setSettings(settings);
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   script(join({{{key::Return}},  // nothing issued yet: RETURN does nothing
                {{key::F9}},
                {{key::PgDn}, {key::PgDn}},  // the instructions of line 1, to the end
@@ -185,7 +184,7 @@ TEST_F(CommandLoopTest, ReturnRepeatsDoAndSeenInstructionsAreNotShownAgain) {
 }
 
 TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   script(join({{{key::PgDn}, {key::PgDn}}, typed("ab"), {{key::Esc}}}));
   loop.dispatch(sys::command::Do);
   EXPECT_EQ(record(1).attempts, 0);
@@ -193,11 +192,11 @@ TEST_F(CommandLoopTest, EscDuringTheDrillRecordsNothing) {
   EXPECT_EQ(session.course.currentLine, 1);
   EXPECT_EQ(insideRow(5), "abc");
   EXPECT_TRUE(shows(25, "F9 to DO exercise"));
-  EXPECT_FALSE(session.flags.exerciseActive);
+  EXPECT_FALSE(session.exercise.active);
 }
 
 TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   loop.dispatch(sys::command::KeyboardOrInstructions);  // the instructions window in view
   EXPECT_TRUE(shows(3, "Instruction 1"));
   struct Case {
@@ -231,7 +230,7 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
 // The stored error classification of a passage run belongs to its line: a
 // command that changes the line discards it, a move that goes nowhere keeps it.
 TEST_F(CommandLoopTest, ChangingTheLineDiscardsTheStoredClassification) {
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   struct Case {
     int from;
     int id;
@@ -256,7 +255,7 @@ TEST_F(CommandLoopTest, ChangingTheLineDiscardsTheStoredClassification) {
 }
 
 TEST_F(CommandLoopTest, KeptMenuComesBackWithItsSubmenuOpen) {
-  CommandLoop loop(session, keyboard);
+  CommandLoop loop(session);
   std::unique_ptr<platform::Menu> menu = BuildMainMenu(session, false);
   menu->setSelectKeys(MainMenuSelectKeys());
   loop.setMenu([&] {

@@ -149,8 +149,7 @@ namespace {
 class MenuInLoopTest : public MainMenuTest {
  protected:
   std::unique_ptr<platform::Menu> menu = shell::BuildMainMenu(session, false);
-  keyboard::KeyboardState keyboard;
-  shell::CommandLoop loop{session, keyboard};
+  shell::CommandLoop loop{session};
   std::vector<int> ran;
 
   MenuInLoopTest() {

@@ -40,9 +40,8 @@ class ShellTest : public testsupport::SessionTest {
     std::string here = FINGERLY_BINARY_DIR;
     return {here, here, here + "/program"};
   }
-  void startUp() { shell::startUp(session, directories(), keyboard_); }
+  void startUp() { shell::startUp(session, directories()); }
 
-  keyboard::KeyboardState keyboard_;
 };
 
 TEST(CommandLine, OptionsNeverCountAsDirectories) {
@@ -159,7 +158,7 @@ TEST_F(ShellTest, FirstScreenHasTheDateAndTheThreeWindows) {
 
 TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
   startUp();
-  CommandLoop loop(session, keyboard_);
+  CommandLoop loop(session);
   ASSERT_TRUE(session.flags.keyboardShown);
   loop.dispatch(sys::command::KeyboardOrInstructions);
   screen.present();
@@ -176,7 +175,7 @@ TEST_F(ShellTest, F8SwapsKeyboardAndInstructions) {
 
 TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
   startUp();
-  CommandLoop loop(session, keyboard_);
+  CommandLoop loop(session);
   int fullScreenToggles = 0;
   loop.setCommand(sys::command::FullScreen, [&] { ++fullScreenToggles; });
   backend.pushKeys({key::Return, key::F7, key::Return, key::F10, key::Return});
@@ -188,7 +187,7 @@ TEST_F(ShellTest, ReturnRepeatsTheLastCommandAndF10ForgetsIt) {
 
 TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
   startUp();
-  CommandLoop loop(session, keyboard_);
+  CommandLoop loop(session);
   int scrolls = 0;
   loop.setCommand(sys::command::ScrollDown, [&] { ++scrolls; });
   loop.dispatch(sys::command::ScrollDown);

@@ -35,7 +35,6 @@ class StartUpKeyboard : public testsupport::SessionTest {
   }
   std::vector<std::string> directories() { return {folder.path(), folder.path(), folder.path()}; }
 
-  keyboard::KeyboardState keyboard;
 };
 
 TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
@@ -43,15 +42,15 @@ TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
   ASSERT_EQ(image.size(), keyboard::kLayoutBytes);
   std::ofstream(folder.path() + "IBMPCRN.KEY", std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-  startUp(session, directories(), keyboard);
-  EXPECT_EQ(keyboard.keyMap['q'].row, 5);
+  startUp(session, directories());
+  EXPECT_EQ(session.keyboard.keyMap['q'].row, 5);
   // The picture's key rows are on the display, drawn keys in their classes.
   for (int row = 3; row <= 11; row += 2)
     for (int col = 1; col <= 80; ++col) {
       const std::uint8_t ch = image[2 * ((row - 1) * 80 + col - 1)];
       EXPECT_EQ(screen.display()[platform::cellIndex(row, col)].ch, ch) << row << "," << col;
     }
-  const keyboard::KeyRecord& a = keyboard.keyMap['a'];
+  const keyboard::KeyRecord& a = session.keyboard.keyMap['a'];
   EXPECT_EQ(screen.display()[platform::cellIndex(a.row, a.column)].attr,
             session.config.colour(sys::colour::KeyBoard, 5));
 }
@@ -59,7 +58,7 @@ TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
 TEST_F(StartUpKeyboard, MissingLayoutEndsTheRunAfterTheMessage) {
   backend.pushKey(platform::key::Return);
   try {
-    startUp(session, directories(), keyboard);
+    startUp(session, directories());
     FAIL() << "start-up went on without a keyboard layout";
   } catch (const testsupport::ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);

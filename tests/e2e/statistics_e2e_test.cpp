@@ -1,0 +1,364 @@
+// The real program in a pseudo-terminal: a student's statistics after two
+// drill lines, on the screen and printed to the --printer file; the printer
+// LPT1 as the spooler and as LPT1.TXT; and the class report of a folder of
+// student files, without a terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/pty_session.h"
+#include "support/student_run.h"
+
+namespace {
+
+using testsupport::PtySession;
+using testsupport::RunFolder;
+using testsupport::TerminalModel;
+
+constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kF6 = "\x1b[17~";
+constexpr const char* kF9 = "\x1b[20~";
+constexpr const char* kPgDn = "\x1b[6~";
+constexpr int kWaitMs = 5000;
+constexpr const char* kLine1 = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";
+constexpr const char* kLine2 = "f j f j ff jj ff jj fjf jfj fff jjj fj jf fj";
+constexpr const char* kColumns =
+    "  Lssn Exer Line Attpts  Date       WPM   Mstk   Peak    WPM   Mstk  Comptd";
+
+std::unique_ptr<PtySession> startIn(const RunFolder& folder, std::vector<std::string> args = {},
+                                    std::map<std::string, std::optional<std::string>> env = {}) {
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  options.args = std::move(args);
+  options.env = std::move(env);
+  std::string error;
+  auto session = PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string trimmedRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Today as the student file writes it: " 3-Apr-92".
+std::string ShortDateToday() {
+  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::snprintf(text, sizeof text, "%2d-%s-%02d", local.tm_mday, months[local.tm_mon],
+                local.tm_year % 100);
+  return text;
+}
+
+void Pause(PtySession& s, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) s.pump(20);
+}
+
+// Waits for the continue prompt and lets its short pause (which drops keys
+// typed ahead) pass before the key is sent.
+void Continue(PtySession& s) {
+  ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
+  Pause(s, 500);
+  s.send("x");
+}
+
+void Answer(PtySession& s, const char* question, const char* key) {
+  ASSERT_TRUE(s.waitForText(question, kWaitMs)) << s.screen().screenText();
+  s.send(key);
+}
+
+// F9, and past the instructions when they are shown first.
+void StartDrill(PtySession& s) {
+  s.send(kF9);
+  ASSERT_TRUE(s.waitUntil(
+      [](const TerminalModel& m) {
+        return m.contains("Press F9 to Do Exercise") || m.contains("ESC to STOP exercise");
+      },
+      kWaitMs))
+      << s.screen().screenText();
+  if (s.screen().contains("Press F9 to Do Exercise")) s.send(kPgDn);
+}
+
+// Types a drill line three times at a typist's pace and leaves the results.
+void TypeDrill(PtySession& s, const std::string& line) {
+  ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
+  for (const std::string& part : {line, " " + line, "\r" + line}) {
+    s.send(part);
+    Pause(s, 600);
+  }
+  ASSERT_TRUE(s.waitForText("You completed this line OK", kWaitMs)) << s.screen().screenText();
+  Continue(s);
+}
+
+// The rows of the statistics listing on the screen: the inside of the
+// enlarged exercise window under the headers, frame columns cut away.
+std::vector<std::string> ListedRows(const TerminalModel& m) {
+  std::vector<std::string> rows;
+  for (int r = 6; r <= 24; ++r) {
+    std::string text = m.rowText(r);
+    const std::size_t from = text.find(' ');  // past the frame character
+    text = trimmedRight(from == std::string::npos ? "" : text.substr(from));
+    // The frame's right edge is the last character.
+    if (text.size() >= 3) text = trimmedRight(text.substr(0, text.size() - 3));
+    if (!text.empty()) rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
+  RunFolder folder;
+  const std::string printed = folder.path() + "/printed.txt";
+  const std::string today = ShortDateToday();
+  auto s = startIn(folder, {"--printer=" + printed});
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
+
+  StartDrill(*s);
+  TypeDrill(*s, kLine1);
+  ASSERT_TRUE(s->waitForText("Line #2", kWaitMs)) << s->screen().screenText();
+  StartDrill(*s);
+  TypeDrill(*s, kLine2);
+
+  s->send(kF6);
+  Answer(*s, "Do you want to sent output to Printer(Y/N)?", "y");
+  Answer(*s, "Is the Printer Ready(Y/N)?", "Y");
+  Answer(*s, "Today's Work Only (Y/N)?", "n");
+  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains(kColumns));
+  const std::vector<std::string> rows = ListedRows(s->screen());
+  ASSERT_EQ(rows.size(), 2u) << s->screen().screenText();
+  for (int line = 1; line <= 2; ++line) {
+    const std::string& row = rows[std::size_t(line - 1)];
+    EXPECT_TRUE(row.starts_with("    1    1    " + std::to_string(line) + "     1 " + today)) << row;
+    EXPECT_TRUE(row.ends_with("Comptd")) << row;
+    // Last WPM, mistakes, peak, average WPM and mistakes: five figures.
+    std::istringstream figures(row.substr(31));
+    int wpm = 0, mistakes = 0, peak = 0, average = 0, averageMistakes = 0;
+    ASSERT_TRUE(figures >> wpm >> mistakes >> peak >> average >> averageMistakes) << row;
+    EXPECT_GT(wpm, 0) << row;
+    EXPECT_EQ(mistakes, 0) << row;
+    EXPECT_GT(average, 0) << row;
+    EXPECT_EQ(averageMistakes, 0) << row;
+  }
+  Continue(*s);
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+
+  const std::vector<std::string> lines = linesOf(slurp(printed));
+  ASSERT_EQ(lines.size(), 66u) << slurp(printed);
+  EXPECT_TRUE(lines[0].ends_with("Page 1")) << lines[0];
+  EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[7].starts_with("Details for  Ann LEE  produced ")) << lines[7];
+  EXPECT_EQ(lines[10], kColumns);
+  EXPECT_EQ(trimmedRight(lines[11]), rows[0]);
+  EXPECT_EQ(trimmedRight(lines[12]), rows[1]);
+  for (std::size_t i = 13; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
+}
+
+// Without --printer: the spooler when there is one, else LPT1.TXT in the
+// student folder.
+TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
+  for (bool withSpooler : {true, false}) {
+    RunFolder folder;
+    const std::string bin = folder.path() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    if (withSpooler) {
+      std::ofstream(bin + "/lp") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << folder.path()
+                                 << "/lp-args'\n/bin/cat > '" << folder.path() << "/spooled'\n";
+      ::chmod((bin + "/lp").c_str(), 0755);
+    }
+    auto s = startIn(folder, {}, {{"PATH", bin}});
+    ASSERT_TRUE(s);
+    testsupport::RegisterStudent(*s);
+    ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
+    s->send(kF6);
+    Answer(*s, "Do you want to sent output to Printer(Y/N)?", "Y");
+    Answer(*s, "Is the Printer Ready(Y/N)?", "Y");
+    Answer(*s, "Today's Work Only (Y/N)?", "Y");
+    Continue(*s);
+    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    s->send(kAltE);
+    auto status = s->waitExit(kWaitMs);
+    ASSERT_TRUE(status);
+
+    const std::string spooled = slurp(folder.path() + (withSpooler ? "/spooled" : "/LPT1.TXT"));
+    const std::vector<std::string> lines = linesOf(spooled);
+    ASSERT_EQ(lines.size(), 66u) << withSpooler;
+    EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos);
+    EXPECT_EQ(lines[10], kColumns);
+    if (withSpooler) {
+      EXPECT_EQ(slurp(folder.path() + "/lp-args"), "-s\n");
+      EXPECT_EQ(slurp(folder.path() + "/LPT1.TXT"), "");
+    }
+  }
+}
+
+// --- The class report, without a terminal.
+
+void PutString(std::string& bytes, std::size_t at, const std::string& text) {
+  bytes[at] = char(text.size());
+  bytes.replace(at + 1, text.size(), text);
+}
+void PutNumber(std::string& bytes, std::size_t at, long value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+struct LineRun {
+  int attempts;
+  long seconds;
+  int characters, mistakes;
+  const char* date;
+  bool completed;
+};
+
+// A student file byte by byte: the 1061-byte header, then for each course a
+// 21-byte entry and a 33-byte record per line.
+std::string StudentFile(const std::string& given, const std::string& family,
+                        const std::vector<std::pair<std::string, std::vector<LineRun>>>& courses) {
+  std::string bytes(1061, '\0');
+  PutString(bytes, 0, " 1-Dec-26");
+  PutString(bytes, 10, family);
+  PutString(bytes, 41, given);
+  PutString(bytes, 72, courses.front().first);
+  bytes[81] = char(courses.size());
+  for (const auto& [name, runs] : courses) {
+    std::string entry(21, '\0');
+    PutString(entry, 0, name);
+    PutNumber(entry, 9, long(runs.size()), 2);
+    PutNumber(entry, 11, 1, 2);
+    PutNumber(entry, 13, long(bytes.size()), 4);
+    bytes += entry;
+    int line = 0;
+    for (const LineRun& run : runs) {
+      std::string record(33, '\0');
+      record[1] = 1;
+      record[2] = 1;
+      record[3] = char(++line);
+      PutNumber(record, 4, run.attempts, 2);
+      PutString(record, 6, run.date);
+      PutNumber(record, 24, run.seconds, 4);
+      PutNumber(record, 28, run.characters, 2);
+      PutNumber(record, 30, run.mistakes, 2);
+      record[32] = run.completed ? 1 : 0;
+      bytes += record;
+    }
+  }
+  return bytes;
+}
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with arguments, no terminal, and collects its output.
+Ran RunReport(const std::vector<std::string>& args) {
+  Ran ran;
+  char errTemplate[] = "/tmp/fingerly-report-err-XXXXXX";
+  const int errFd = mkstemp(errTemplate);
+  if (errFd < 0) return ran;
+  std::string command = std::string("'") + FINGERLY_EXECUTABLE + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += std::string(" 2>'") + errTemplate + "' </dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) ran.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ran.err = slurp(errTemplate);
+  ::close(errFd);
+  std::remove(errTemplate);
+  return ran;
+}
+
+TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
+  RunFolder folder(std::vector<std::string>{});
+  const std::string students = folder.path() + "/students/";
+  ::mkdir(students.c_str(), 0755);
+  std::ofstream(students + "LEE1.FGR", std::ios::binary)
+      << StudentFile("Ann", "LEE", {{"KEYS", {{3, 90, 300, 3, " 3-Dec-26", true},
+                                              {1, 20, 100, 0, "21-Dec-26", false},
+                                              {0, 0, 0, 0, "", false}}}});
+  std::ofstream(students + "BROWN1.FGR", std::ios::binary)
+      << StudentFile("Bob", "BROWN", {{"KEYS", {{2, 60, 200, 4, "22-Dec-26", false}}},
+                                      {"NUMS", {{0, 0, 0, 0, "", false}, {0, 0, 0, 0, "", false}}}});
+  std::string damaged = StudentFile("Cy", "CARR", {{"KEYS", {{1, 10, 50, 0, "22-Dec-26", true}}}});
+  damaged[81] = 21;  // more courses than a file may hold
+  std::ofstream(students + "CARR1.FGR", std::ios::binary) << damaged;
+  const std::string before = slurp(students + "LEE1.FGR");
+
+  Ran text = RunReport({"--report", students});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out,
+            "Student    Course    Attempted  Completed  Last date  Avg WPM  Avg mistakes\n"
+            "Bob BROWN  KEYS              1          0  22-Dec-26       40             2\n"
+            "Bob BROWN  NUMS              0          0                   0             0\n"
+            "Ann LEE    KEYS              2          1  21-Dec-26       50             0\n");
+  EXPECT_EQ(text.err, "fingerly: " + students +
+                          "CARR1.FGR: Student file damaged: wrong number of courses, skipped\n");
+
+  Ran csv = RunReport({"--report", students, "--csv"});
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.out,
+            "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
+            "Bob BROWN,KEYS,1,0,22-Dec-26,40,2\n"
+            "Bob BROWN,NUMS,0,0,,0,0\n"
+            "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+  EXPECT_EQ(csv.err, text.err);
+  EXPECT_EQ(slurp(students + "LEE1.FGR"), before) << "the report only reads";
+
+  struct Misuse {
+    std::vector<std::string> args;
+  };
+  for (const Misuse& m : {Misuse{{"--report"}}, Misuse{{"--report", students, students}},
+                          Misuse{{"--csv"}}, Misuse{{"--report", students + "missing/"}}}) {
+    Ran ran = RunReport(m.args);
+    EXPECT_EQ(ran.status, 2) << m.args.size();
+    EXPECT_EQ(ran.out, "");
+    EXPECT_NE(ran.err, "");
+  }
+}
+
+}  // namespace
