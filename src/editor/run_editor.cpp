@@ -317,16 +317,15 @@ class EditorRun {
     spec.colours.altNormal = colour(directory_pick_slot::AltNormal);
     spec.colours.altSelected = colour(directory_pick_slot::AltHilite);
     auto result = platform::pickFromDirectory(session_.screen, session_.windows, pathOf(mask), spec, input_);
-    auto& pending = platform::dos::pending();
     // An empty list is no error; any other code is reported once, as a notice.
-    if (pending.dosError == platform::dos::code::NoMoreFiles || pending.dosError == result.error)
-      pending.dosError = 0;
-    if (result.error == 0) return nameOf(result.path);
-    if (result.error != platform::kDirPickEscaped && result.error != platform::dos::code::NoMoreFiles) {
+    const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
+                        result.error != platform::dos::code::NoMoreFiles;
+    if (failed) {
       session_.messages.code = std::int16_t(result.error);
       session_.messages.isError = false;
-      session_.messages.show();
     }
+    session_.messages.report({platform::dos::code::NoMoreFiles});
+    if (result.error == 0) return nameOf(result.path);
     return std::nullopt;
   }
 

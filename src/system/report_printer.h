@@ -43,9 +43,6 @@ class ReportPrinter {
   bool open(const std::string& studentFolder);
   // The destination's name in messages.
   const std::string& name() const { return port_.name(); }
-  std::string nameFor(const std::string& studentFolder) const {
-    return port_.nameOf(destination, studentFolder);
-  }
   // Sends one line outside the pages (the check that the printer takes text).
   void writeRaw(std::string_view text);
   bool writesOk() const { return port_.writesOk(); }

@@ -397,6 +397,21 @@ TEST_F(RunEditorTest, AChosenFileThatCannotBeReadIsReportedAndTheTextStays) {
   }
 }
 
+TEST_F(RunEditorTest, TheSupervisorsMaskIsKeptAndAFolderThatCannotBeListedIsANotice) {
+  session.supervisorMode = true;
+  type({key::F3, key::Backspace, key::Backspace, key::Backspace});
+  type("nowhere/*.TXT\r");
+  type({key::Esc});  // the notice
+  type({key::F3});
+  type({key::Esc});  // the mask box, left: the command is given up
+  type({key::Esc});
+  run();
+  EXPECT_TRUE(anySnapshotHas("Enter File Mask"));
+  EXPECT_TRUE(anySnapshotHas("Path not found"));
+  EXPECT_EQ(session.editor.fileMask, "nowhere/*.TXT");
+  EXPECT_EQ(platform::dos::pending().dosError, 0);
+}
+
 TEST_F(RunEditorTest, AnswerNoKeepsTheChangeMarked) {
   type("abc");
   type({key::F2});

@@ -220,6 +220,22 @@ bool IsRow(const std::string& line) {
   return line.size() == 75 && line.find("22-Dec-26") == 22;
 }
 
+// ESC while printing: the listing stops, and the printer is closed with its
+// page whole.
+TEST_F(StatisticsScreenTest, EscWhilePrintingEndsThePageAndClosesThePrinter) {
+  records()[0] = Attempted(1, 3, 90, 300, 3, "22-Dec-26");
+  backend.pushText("YYN");
+  backend.pushKey(key::Esc);
+  exercise::ShowStatistics(session);
+  EXPECT_FALSE(session.printer.isOpen());
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(listed(0).empty());
+  const std::vector<std::string> lines = LinesOf(printed());
+  ASSERT_EQ(lines.size(), 66u);
+  EXPECT_EQ(lines[10], kHeaderColumns);
+  for (std::size_t i = 11; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
+}
+
 TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
   records().clear();
   for (int i = 1; i <= 60; ++i) records().push_back(Attempted(i, 1, 30, 100, 1, "22-Dec-26"));
