@@ -19,19 +19,23 @@ namespace {
 // The longest text the tutor holds in one piece.
 constexpr std::size_t kMaxTextBytes = 65520;
 
-// The code points of a UTF-8 text; nothing when it is not valid UTF-8.
-std::optional<std::u32string> DecodeUtf8(std::string_view s) {
-  std::u32string out;
+// UTF-8 text as code page 437: ASCII as it is (line ends included), other
+// characters by their glyph, '?' for those the code page lacks. Nothing when
+// the text is not valid UTF-8.
+std::optional<std::string> Cp437OfUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = std::uint8_t(s[i]);
-    int more = 0;
-    char32_t cp = 0;
     if (c < 0x80) {
-      out.push_back(c);
+      out.push_back(char(c));
       ++i;
       continue;
-    } else if ((c & 0xE0) == 0xC0) {
+    }
+    int more = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
       more = 1;
       cp = c & 0x1F;
     } else if ((c & 0xF0) == 0xE0) {
@@ -52,24 +56,9 @@ std::optional<std::u32string> DecodeUtf8(std::string_view s) {
     // Overlong forms, surrogates and code points past Unicode are not UTF-8.
     static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
     if (cp < kLeast[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-    out.push_back(cp);
+    const int ch = platform::unicodeToCp437(cp);
+    out.push_back(ch < 0 ? '?' : char(ch));
     i += std::size_t(more) + 1;
-  }
-  return out;
-}
-
-// Code page 437 bytes of UTF-8 text: ASCII as it is (line ends included),
-// other characters by their glyph, '?' for those the code page lacks.
-std::string Cp437Of(const std::u32string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t cp : text) {
-    if (cp < 0x80) {
-      out.push_back(char(cp));
-    } else {
-      const int ch = platform::unicodeToCp437(cp);
-      out.push_back(ch < 0 ? '?' : char(ch));
-    }
   }
   return out;
 }
@@ -91,8 +80,8 @@ ReadResult ReadFile(const std::string& path) {
 
 std::string PassageTextOf(std::string_view fileBytes) {
   if (fileBytes.starts_with("\xEF\xBB\xBF")) fileBytes.remove_prefix(3);
-  const std::optional<std::u32string> decoded = DecodeUtf8(fileBytes);
-  const std::string text = decoded ? Cp437Of(*decoded) : std::string(fileBytes);
+  const std::optional<std::string> decoded = Cp437OfUtf8(fileBytes);
+  const std::string text = decoded ? *decoded : std::string(fileBytes);
   std::string out;
   out.reserve(text.size() + text.size() / 16);
   for (std::size_t i = 0; i < text.size(); ++i) {

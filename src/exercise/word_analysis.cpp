@@ -47,11 +47,6 @@ char At(std::string_view word, int k) {
 
 }  // namespace
 
-std::string_view WordList::word(int index) const {
-  const WordEntry& e = words_[std::size_t(index)];
-  return std::string_view(text_).substr(std::size_t(e.offset), std::size_t(e.length));
-}
-
 int WordTablePrime(std::size_t sourceLength) {
   int n = int(sourceLength / 2) + 1;
   while (!isPrime(n)) ++n;
@@ -64,9 +59,7 @@ WordList BuildWordList(std::string_view text, int prime) {
   list.text_.assign(text);
   list.text_.push_back(kNul);  // the end of the text ends its last word
   list.words_.resize(1);
-  list.heads_.assign(std::size_t(list.prime_) + 1, 0);
-  std::vector<int> tails(std::size_t(list.prime_) + 1, 0);
-
+  list.words_.reserve(text.size() / 3 + 2);
   std::string& buf = list.text_;
   const int end = int(text.size());
   int pos = 0;
@@ -93,19 +86,31 @@ WordList BuildWordList(std::string_view text, int prime) {
       e.length = length;
       e.hash = WordHash(std::string_view(buf).substr(std::size_t(pos), std::size_t(length)),
                         list.prime_);
-      const std::size_t h = std::size_t(e.hash);
-      if (list.heads_[h] == 0) {
-        list.heads_[h] = index;
-      } else {
-        e.unique = false;
-        list.words_[std::size_t(list.heads_[h])].unique = false;
-        list.words_[std::size_t(tails[h])].next = index;
-      }
-      tails[h] = index;
       list.words_.push_back(e);
     }
     pos += length;
     while (pos < end && isBetweenWords(buf[std::size_t(pos)])) ++pos;
+  }
+  // The chains laid out by hash, each in text order; a chain's first word is
+  // its head, and a word is unique when its chain holds nothing else.
+  const std::size_t hashes = std::size_t(list.prime_) + 1;
+  list.chainStart_.assign(hashes + 1, 0);
+  for (int i = 1; i <= list.count(); ++i) ++list.chainStart_[std::size_t(list.words_[std::size_t(i)].hash) + 1];
+  for (std::size_t h = 1; h <= hashes; ++h) list.chainStart_[h] += list.chainStart_[h - 1];
+  list.chains_.resize(std::size_t(list.count()));
+  std::vector<int> fill(list.chainStart_.begin(), list.chainStart_.end() - 1);
+  for (int i = 1; i <= list.count(); ++i)
+    list.chains_[std::size_t(fill[std::size_t(list.words_[std::size_t(i)].hash)]++)] = i;
+  list.heads_.assign(hashes, 0);
+  for (std::size_t h = 1; h < hashes; ++h) {
+    const int from = list.chainStart_[h], to = list.chainStart_[h + 1];
+    if (from == to) continue;
+    list.heads_[h] = list.chains_[std::size_t(from)];
+    for (int k = from; k < to; ++k) {
+      WordEntry& e = list.words_[std::size_t(list.chains_[std::size_t(k)])];
+      e.unique = to - from == 1;
+      e.next = k + 1 < to ? list.chains_[std::size_t(k + 1)] : 0;
+    }
   }
   return list;
 }
@@ -170,6 +175,7 @@ class Aligner {
 
   Swap isTransposed(int s, int t) const;
   int nearSourceWord(int t) const;
+  int nearestCopy(int ta) const;
   void sourceScan();
   void typedScan();
   void stepLoop();
@@ -203,6 +209,7 @@ class Aligner {
   int d_ = 0, pd_ = 0;   // source index minus typed index, of this and the previous anchor
   int g_ = 0, g0_ = 0;   // the gap, now and at the start of the region
   bool inRun_ = false;   // the last missing or extra words were a run of three or more
+  mutable std::vector<int> near_;  // nearestCopy's candidates, kept to save allocations
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
@@ -214,13 +221,13 @@ Swap Aligner::isTransposed(int s, int t) const {
   return Swap::None;
 }
 
+// The chain is in text order: its first word at or after sp decides.
 int Aligner::nearSourceWord(int t) const {
   if (t < 1 || t > nt_) return 0;
-  for (int k = src_.head(typ_.entry(t).hash); k != 0; k = src_.entry(k).next) {
-    if (k > as_) return 0;
-    if (k == sp_ || k == sp_ + 1) return k;
-  }
-  return 0;
+  const std::span<const int> chain = src_.withHash(typ_.entry(t).hash);
+  const auto at = std::lower_bound(chain.begin(), chain.end(), sp_);
+  if (at == chain.end() || *at > as_) return 0;
+  return *at <= sp_ + 1 ? *at : 0;
 }
 
 void Aligner::sourceScan() {
@@ -237,6 +244,34 @@ void Aligner::sourceScan() {
   at_ = nt_;
 }
 
+// The copy of typed word ta between the previous anchor and the source
+// anchor that lies nearest to where either anchor puts it, examined from the
+// highest index down (an equal distance found later wins); 0 unless it is
+// within one word. Only copies within one word of either place can win, so
+// only those two stretches of the chain are looked at.
+int Aligner::nearestCopy(int ta) const {
+  const std::span<const int> chain = src_.withHash(typ_.entry(ta).hash);
+  int places[2] = {ta + (sp_ - tp_), ta + (as_ - at_)};
+  std::vector<int>& near = near_;
+  near.clear();
+  for (int place : places) {
+    const int low = std::max(place - 1, pa_ + 1), high = std::min(place + 1, as_);
+    for (auto it = std::lower_bound(chain.begin(), chain.end(), low); it != chain.end() && *it <= high; ++it)
+      if (std::find(near.begin(), near.end(), *it) == near.end() && SameWord(S(*it), T(ta))) near.push_back(*it);
+  }
+  std::sort(near.begin(), near.end());
+  int best = 0, bestDistance = 0;
+  for (auto it = near.rbegin(); it != near.rend(); ++it) {
+    for (int distance : {std::abs((sp_ - tp_) - (*it - ta)), std::abs((as_ - at_) - (*it - ta))}) {
+      if (best == 0 || distance <= bestDistance) {
+        best = *it;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best != 0 && bestDistance <= 1 ? best : 0;
+}
+
 void Aligner::typedScan() {
   int ta = tp_;
   bool found = false;
@@ -246,21 +281,7 @@ void Aligner::typedScan() {
     if (head != 0 && src_.entry(head).unique && typ_.entry(ta).unique && SameWord(S(head), T(ta))) {
       anchor = head;
     } else {
-      // The nearest copy of the word between the two anchors, if it lies
-      // within one word of where either anchor puts it.
-      std::vector<int> candidates;
-      for (int k = head; k != 0 && k <= as_; k = src_.entry(k).next)
-        if (k > pa_ && SameWord(S(k), T(ta))) candidates.push_back(k);
-      int best = 0, bestDistance = 0;
-      for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        for (int distance : {std::abs((sp_ - tp_) - (*it - ta)), std::abs((as_ - at_) - (*it - ta))}) {
-          if (best == 0 || distance <= bestDistance) {
-            best = *it;
-            bestDistance = distance;
-          }
-        }
-      }
-      if (best != 0 && bestDistance <= 1) anchor = best;
+      anchor = nearestCopy(ta);
     }
     if (anchor == 0) {
       ++ta;

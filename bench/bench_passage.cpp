@@ -1,0 +1,188 @@
+// The word analysis at its limit: two texts of 4680 words each (9360 in all,
+// the most one analysis takes), made of the shipped course's passages, the
+// typed one with a mistake of some kind every 40 words or so.
+//
+// In process: word lists, alignment and strips, median of many runs (goal:
+// under 1 ms). As whole processes on the same two files: `fingerly --compare`
+// against GNU wdiff (goal: at least 5 times faster, aim 10). wdiff is skipped
+// when it is not installed. `bench_passage FOLDER` keeps the two texts there.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exercise/compare_texts.h"
+#include "exercise/difference_strips.h"
+#include "exercise/word_analysis.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> CourseWords() {
+  std::ifstream in(std::string(FINGERLY_SOURCE_DIR) + "/data/courses/KEYS.CRS", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> words;
+  std::istringstream lines(text);
+  std::string line;
+  bool inPassage = false;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with('.')) {
+      inPassage = line == ".CONTINUOUS" || line == ".PROOF";
+      continue;
+    }
+    if (!inPassage) continue;
+    std::istringstream ws(line);
+    for (std::string w; ws >> w;) words.push_back(w);
+  }
+  return words;
+}
+
+// Eleven words a line, CR LF line ends.
+std::string Text(const std::vector<std::string>& words) {
+  std::string text;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    text += words[k];
+    if (k + 1 < words.size()) text += (k % 11 == 10) ? "\r\n" : " ";
+  }
+  return text;
+}
+
+// The typed copy: every 40th word or so misspelt, dropped, doubled, swapped
+// with the next or joined to it, keeping the word count.
+std::vector<std::string> WithMistakes(std::vector<std::string> words) {
+  for (std::size_t k = 20, n = 0; k + 2 < words.size(); k += 37 + (n % 7), ++n) {
+    switch (n % 5) {
+      case 0: std::swap(words[k][0], words[k].back()); break;
+      case 1: words.erase(words.begin() + long(k)); words.insert(words.begin() + long(k + 5), "extra"); break;
+      case 2: std::swap(words[k], words[k + 1]); break;
+      case 3: words[k] += words[k + 1]; words[k + 1] = "and"; break;
+      case 4: words[k] = words[k] + ","; break;
+    }
+  }
+  return words;
+}
+
+double MedianMs(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// Runs a program to its end with its output thrown away; the wall time in ms.
+double RunOnce(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  // wdiff ends with 1 when the texts differ; both ends are a finished run.
+  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
+}
+
+double MedianRun(const std::vector<std::string>& argv, int runs) {
+  std::vector<double> samples;
+  for (int k = 0; k < runs; ++k) {
+    const double ms = RunOnce(argv);
+    if (ms < 0) return -1;
+    samples.push_back(ms);
+  }
+  return MedianMs(samples);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> pool = CourseWords();
+  if (pool.empty()) {
+    std::fprintf(stderr, "bench_passage: no passages found in KEYS.CRS\n");
+    return 1;
+  }
+  std::vector<std::string> words;
+  for (std::size_t k = 0; words.size() < 4680; ++k) words.push_back(pool[k % pool.size()]);
+  const std::string source = Text(words);
+  const std::string typed = Text(WithMistakes(words));
+
+  const int prime = exercise::WordTablePrime(source.size());
+  exercise::PassageAnalysis analysis;
+  std::vector<double> samples, stripSamples;
+  for (int k = 0; k < 300; ++k) {
+    const auto start = Clock::now();
+    const exercise::WordList s = exercise::BuildWordList(source, prime);
+    const exercise::WordList t = exercise::BuildWordList(typed, prime);
+    analysis = exercise::AnalysePassage(s, t);
+    const auto analysed = Clock::now();
+    const auto strips = exercise::BuildDifferenceStrips(analysis, s, t, {});
+    samples.push_back(std::chrono::duration<double, std::milli>(analysed - start).count());
+    stripSamples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - analysed).count());
+    if (strips.empty()) return 1;
+  }
+  const exercise::WordList s = exercise::BuildWordList(source, prime);
+  const exercise::WordList t = exercise::BuildWordList(typed, prime);
+  std::printf("texts: %d + %d words (%zu and %zu bytes), %d mistakes found\n", s.count(), t.count(),
+              source.size(), typed.size(), analysis.counts.total);
+  if (analysis.refused) {
+    std::fprintf(stderr, "bench_passage: the analysis refused the texts\n");
+    return 1;
+  }
+  std::printf("in process, the analysis (both word lists and the alignment): median %.3f ms, best %.3f ms "
+              "(goal < 1 ms)\n",
+              MedianMs(samples), *std::min_element(samples.begin(), samples.end()));
+  std::printf("in process, the difference strips of that analysis: median %.3f ms\n", MedianMs(stripSamples));
+
+  namespace fs = std::filesystem;
+  // A folder given on the command line keeps the two texts for other tools.
+  const bool keep = argc > 1;
+  const fs::path dir = keep ? fs::path(argv[1])
+                            : fs::temp_directory_path() / ("fingerly-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string sourceFile = (dir / "source.txt").string(), typedFile = (dir / "typed.txt").string();
+  std::ofstream(sourceFile, std::ios::binary) << source;
+  std::ofstream(typedFile, std::ios::binary) << typed;
+
+  std::vector<double> inProcess;
+  for (int k = 0; k < 50; ++k) {
+    const auto start = Clock::now();
+    const exercise::CompareOutput out = exercise::CompareFiles({sourceFile, typedFile});
+    inProcess.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (out.status != 0) return 1;
+  }
+  std::printf("the --compare command in process (files read, analysed, printed): median %.3f ms\n",
+              MedianMs(inProcess));
+
+  const int runs = 30;
+  const double ours = MedianRun({std::string(FINGERLY_BINARY_DIR) + "/fingerly", "--compare", sourceFile,
+                                 typedFile},
+                                runs);
+  const double wdiff = MedianRun({"wdiff", "-s", sourceFile, typedFile}, runs);
+  std::printf("whole process, median of %d: fingerly --compare %.2f ms\n", runs, ours);
+  if (wdiff < 0)
+    std::printf("wdiff: not installed or failed; no comparison\n");
+  else
+    std::printf("whole process, median of %d: wdiff -s %.2f ms; fingerly is %.1f times faster (goal >= 5)\n",
+                runs, wdiff, wdiff / ours);
+  if (!keep) fs::remove_all(dir);
+  return ours < 0 ? 1 : 0;
+}
