@@ -89,7 +89,8 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
   s->send(kF1);
   ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
-  EXPECT_TRUE(s->screen().contains("ESC leaves Help, F1 for Index"));
+  // The footer may arrive in a later read than the title.
+  EXPECT_TRUE(s->waitForText("ESC leaves Help, F1 for Index", kWaitMs)) << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) {
