@@ -39,6 +39,8 @@ std::optional<sys::StudentHeader> ReadHeader(const std::string& path) {
 
 void EndOnAltE(sys::Session& session) { EndProgramClearingScreen(session); }
 
+constexpr const char* kInvalidFileName = "Invalid File Name";  // not a prompt of the shipped table
+
 // --- The list.
 
 int ChooseFromList(sys::Session& session, const StudentList& list) {
@@ -85,13 +87,14 @@ class NameDialog {
     for (;;) {
       if (!readGiven()) continue;
       if (!readFamily()) continue;
-      NameCheck check = CheckNewName(list_, given_, family_);
-      if (check == NameCheck::Duplicate) {
-        showRefusal(prompt(sys::Prompt::DuplicateNames), header.startDate);
+      if (CheckNewName(list_, given_, family_) == NameCheck::Duplicate) {
+        drawFrame(header.startDate);
+        session_.screen.writeString(17, 6, prompt(sys::Prompt::DuplicateNames),
+                                    colour(sys::colour::Select));
         continue;
       }
-      if (check == NameCheck::NoLetters) {
-        showRefusal(std::string(kFamilyNameNeedsLetter), header.startDate);
+      if (!MakeStudentFileName(family_, [](const std::string&) { return false; })) {
+        showInvalidFileName();
         continue;
       }
       break;
@@ -106,12 +109,6 @@ class NameDialog {
  private:
   platform::Attr colour(int slot) const { return LogOnColour(session_, slot); }
   std::string prompt(sys::Prompt entry) const { return session_.config.prompt(entry); }
-
-  // The dialog's frame again, with why the name was refused on its bottom line.
-  void showRefusal(const std::string& why, const std::string& date) {
-    drawFrame(date);
-    session_.screen.writeString(17, 6, why, colour(sys::colour::Select));
-  }
 
   void drawFrame(const std::string& date) {
     auto& screen = session_.screen;
@@ -142,6 +139,13 @@ class NameDialog {
     spec.forceUpper = upper;
     spec.exitKeys = {key::AltE};
     return spec;
+  }
+
+  // A family name that gives no file name: Alt-E ends the program, any other
+  // key goes back to the dialog with both names as they were typed.
+  void showInvalidFileName() {
+    session_.messages.text = kInvalidFileName;
+    if (!session_.messages.show()) EndOnAltE(session_);
   }
 
   // False: ask for the given name again.
@@ -204,7 +208,9 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
                                                                           : FileOwner::Student;
     auto name = MakeStudentFileName(session.student.header.familyName, taken, owner);
     if (!name) {
-      session.messages.text = "Invalid File Name";  // not a prompt of the shipped table
+      // The dialog accepts only names that give a file name; this is the
+      // last guard before a file is created.
+      session.messages.text = kInvalidFileName;
       session.messages.show();
       EndProgramClearingScreen(session);
     }
@@ -247,7 +253,6 @@ NameCheck CheckNewName(const StudentList& list, const std::string& given,
   std::string full = FullName(given, family);
   if (std::find(list.names.begin() + 1, list.names.end(), full) != list.names.end())
     return NameCheck::Duplicate;
-  if (!HasLetter(family)) return NameCheck::NoLetters;
   return NameCheck::Accepted;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "system/session.h"
@@ -31,11 +30,7 @@ void LogOn(sys::Session& session);
 bool SupervisorMode(const sys::Session& session);
 
 // What the name dialog decides about a typed name pair.
-enum class NameCheck { Accepted, Empty, ListFull, Duplicate, NoLetters };
-
-// Shown on the dialog's bottom line when the family name holds no letter.
-inline constexpr std::string_view kFamilyNameNeedsLetter =
-    "Family Name needs a letter: Please ReEnter Name";
+enum class NameCheck { Accepted, Empty, ListFull, Duplicate };
 NameCheck CheckNewName(const StudentList& list, const std::string& given,
                        const std::string& family);
 

@@ -28,13 +28,11 @@ bool IsSupervisorName(std::string_view givenName);
 inline constexpr std::string_view kSupervisorFamilyName = "SUPERVISOR";
 inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";
 
-// True when the name holds a letter: an ASCII letter or an accented letter of
-// code page 437. A family name without one is asked for again.
-bool HasLetter(std::string_view name);
-
-// The family name with what cannot stand in a file name in the student folder
-// taken out: characters of code 0 to 32, "/", ".." (so a name never leads out
-// of the folder) and leading dots (so the file is never a hidden one).
+// The family name as it can stand in a file name in the student folder: plain
+// ASCII, accented letters written as their base letters (JOSÉ -> JOSE), other
+// codes from 128 on left out; characters of code 0 to 32, 127, "/" and ".." taken
+// out (so a name never leads out of the folder), and no leading "." (never a
+// hidden file). The names stored inside the file keep their accents.
 std::string FileNameBase(std::string_view familyName);
 
 // Whose file a name is made for: only the supervisor's file may match
@@ -45,8 +43,8 @@ enum class FileOwner { Student, Supervisor };
 // "1", ".FGR"; while `taken` says the name is in use, the first run of digits
 // (at most 5) is counted up. A student's base beginning with "SUPERV" keeps
 // only 5 characters, so that no student's file looks like the supervisor's.
-// Empty when the name holds no digit to count up, or when the base is empty
-// (nothing usable): the "Invalid File Name" case.
+// Empty when the base holds no letter (nothing usable): the "Invalid File
+// Name" case.
 std::optional<std::string> MakeStudentFileName(
     std::string_view familyName, const std::function<bool(const std::string&)>& taken,
     FileOwner owner = FileOwner::Student);
