@@ -26,7 +26,11 @@ Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
   calendar.BuildDates(screen.clock());
 }
 
-Session::~Session() { installMemoryFailureHook(nullptr); }
+Session::~Session() {
+  // The screen may outlive the session: its components read the screen again.
+  screen.setComponentReader({});
+  installMemoryFailureHook(nullptr);
+}
 
 void Session::showContextHelp() {
   if (helpBusy || !help) return;
@@ -69,6 +73,10 @@ void Session::memoryRequestFailed(std::size_t bytes) {
   messages.text = "Memory Request for " + std::to_string(bytes) + " bytes failed";
   messages.show();
   endProgram(kHeapOverflow);
+}
+
+void InstallInputHooks(Session& session, platform::InputHooks& hooks) {
+  hooks.keyReader = [&session] { return session.ReadKeyWithHelp(); };
 }
 
 }  // namespace sys
