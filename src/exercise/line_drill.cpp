@@ -165,8 +165,9 @@ void FinishLineRun(sys::Session& session, const LineRun& run) {
 
   course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
   course::SelectCurrentLine(session);
-  ShowContinuePrompt(session);
+  // On disk before the prompt waits: the run survives the terminal closing there.
   course::WriteCourseProgress(session);
+  ShowContinuePrompt(session);
 }
 
 }  // namespace exercise
