@@ -7,8 +7,8 @@
 #include "course/course_invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > editor::kMaxTextFileSize) return 0;
+  if (size > sys::kMaxTextFileSize) return 0;
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (!course_test::CheckCourseInvariants(bytes).empty()) __builtin_trap();
+  if (!testsupport::CheckCourseInvariants(bytes).empty()) __builtin_trap();
   return 0;
 }

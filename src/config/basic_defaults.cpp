@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "course/course.h"
 #include "course/student_file.h"
-#include "course/student_links.h"
 #include "exercise/exercise_window.h"
 #include "platform/line_editor.h"
 #include "platform/pick_list.h"
@@ -137,7 +137,7 @@ bool EnterValue(sys::Session& session, std::string& line, int width) {
   screen.drawFrame(kValueBox, platform::kSingleFrame, config.colour(ConfigurationTables, Border),
                    config.prompt(sys::Prompt::EnterValue), config.colour(ConfigurationTables, Title));
   platform::LineEditor editor(screen);
-  course::InstallInputHooks(session, editor.input);
+  sys::InstallInputHooks(session, editor.input);
   platform::LineEditSpec spec;
   spec.row = kValueBox.y1 + 1;
   spec.col = kValueBox.x1 + 1;
@@ -184,7 +184,7 @@ void BasicDefaultsDialog(sys::Session& session) {
   colours.altSelected = config.colour(ConfigurationTables, kHelp);
   platform::PickList list(screen, session.windows, rows,
                           [&session](int line) { return session.config.defaultsLine(line); });
-  course::InstallInputHooks(session, list.input);
+  sys::InstallInputHooks(session, list.input);
   int current = 1, first = 1;
   for (;;) {
     platform::PickResult picked = list.runInArea(window->inside(), colours, current, first);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "course/student_links.h"
 #include "platform/line_editor.h"
 #include "system/session.h"
 
@@ -165,7 +164,7 @@ class TranslateWindow {
     const int entry = page.currentEntry();
     showHelp(config_.prompt(sys::Prompt::TranslateEditKeys));
     platform::LineEditor editor(screen_);
-    course::InstallInputHooks(session_, editor.input);
+    sys::InstallInputHooks(session_, editor.input);
     platform::LineEditSpec spec;
     spec.row = screenRow(page.currentRow());
     spec.col = inside_.x1;

@@ -1,6 +1,7 @@
 #include "course/analysis.h"
 
 #include "system/text_store.h"
+#include "system/trim.h"
 
 namespace course {
 
@@ -11,13 +12,6 @@ using sys::StoredText;
 
 std::string lineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
-bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view trimControls(std::string_view s) {
-  while (!s.empty() && isControlOrBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isControlOrBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // A heading piece ending with "\" goes on: the "\" becomes a blank, trailing
 // blanks go, and one blank separates it from what follows.
@@ -140,7 +134,7 @@ std::optional<int> declaredLineCount(std::string_view firstLine) {
   if (firstLine.size() <= numberStart) return std::nullopt;
   std::string_view rest = firstLine.substr(numberStart);
   auto count = ReadWholeNumber(rest.substr(0, rest.find(' ')));
-  if (!count || *count < 0 || *count > kMaxExerciseLines) return std::nullopt;
+  if (!count || *count < 0 || *count > sys::kMaxCourseLines) return std::nullopt;
   return count;
 }
 
@@ -183,7 +177,7 @@ std::string JoinLessonHeading(const StoredText& text, int lessonLine) {
   }
   for (int n = lessonLine + 1; n <= text.lineCount(); ++n) {
     std::string next = lineAt(text, n);
-    std::string_view piece = trimControls(next);
+    std::string_view piece = sys::TrimControls(next);
     if (piece.empty() || piece.front() == '.') break;
     if (piece.back() != '\\') {
       heading.append(piece);

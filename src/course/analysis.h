@@ -11,14 +11,14 @@
 
 #include "system/course_model.h"
 #include "system/prompts.h"
+#include "system/student_model.h"
 #include "system/text_slots.h"
 
 namespace course {
 
-// The exercise lines of a course and the student's record block for it are
-// each one block of at most 65520 bytes; a record takes 33 bytes.
-inline constexpr int kMaxExerciseLines = 1985;
-// Lesson, exercise and line-in-exercise numbers are single bytes.
+// A course has at most sys::kMaxCourseLines exercise lines (the student's
+// record block for it must fit one block). Lesson, exercise and
+// line-in-exercise numbers are single bytes.
 inline constexpr int kMaxUnitNumber = 255;
 
 // One message of the analysis: a prompt-table entry (shown as translated), or

@@ -1,10 +1,11 @@
 #include "course/course.h"
 
-#include "system/text_store.h"
+#include "platform/dir_pick.h"
 #include "platform/dos.h"
 #include "platform/line_editor.h"
 #include "platform/pick_list.h"
 #include "system/session.h"
+#include "system/text_store.h"
 
 namespace course {
 
@@ -203,6 +204,37 @@ void ChooseFromLessonIndex(sys::Session& session) {
 void BuildLessonIndex(sys::Session& session) {
   const sys::StoredText* text = courseText(session);
   session.course.lessonIndex = text ? BuildLessonIndex(*text) : sys::LessonIndex{};
+}
+
+std::optional<std::string> PickFileName(sys::Session& session, const std::string& folder,
+                                        const std::string& mask) {
+  auto colour = [&](int slot) { return session.config.colour(sys::colour::DirectoryPick, slot); };
+  platform::DirPickSpec spec;
+  spec.colours.header = colour(sys::colour::Title);
+  spec.colours.normal = colour(sys::colour::Window);
+  spec.colours.frame = colour(sys::colour::Border);
+  spec.colours.selected = colour(sys::colour::Select);
+  spec.colours.altNormal = colour(sys::colour::directory_pick_slot::AltNormal);
+  spec.colours.altSelected = colour(sys::colour::directory_pick_slot::AltHilite);
+  platform::InputHooks input;
+  sys::InstallInputHooks(session, input);
+  auto result = platform::pickFromDirectory(session.screen, session.windows, folder + mask, spec,
+                                            input);
+  const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
+                      result.error != platform::dos::code::NoMoreFiles;
+  if (failed) session.messages.code = std::int16_t(result.error);
+  session.messages.report({platform::dos::code::NoMoreFiles});
+  if (result.error != 0) return std::nullopt;
+  return platform::dos::nameOf(result.path);
+}
+
+void EndProgramClearingScreen(sys::Session& session) {
+  auto& screen = session.screen;
+  screen.writeToCopy(false);
+  screen.setCursorShape(platform::CursorShape::Normal);
+  screen.setWindow(platform::kFullScreen);
+  screen.clearWindow();
+  session.endProgram(0);
 }
 
 }  // namespace course

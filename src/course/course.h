@@ -6,6 +6,7 @@
 // screen itself afterwards.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "course/analysis.h"
@@ -76,5 +77,14 @@ bool InstructionsAtEnd(const sys::Session& session);
 // end with SelectCurrentLine), 61-64 page the instructions window. Returns
 // false for any other id.
 bool RunCourseCommand(sys::Session& session, int id);
+
+// The name (without its folder) of a file chosen from the directory pick list
+// of folder + mask, in the "Directory Pick List" colours; nothing on ESC or
+// when the list cannot be shown (which is reported).
+std::optional<std::string> PickFileName(sys::Session& session, const std::string& folder,
+                                        const std::string& mask);
+
+// Clears the screen, shows the normal cursor and ends the program (exit code 0).
+[[noreturn]] void EndProgramClearingScreen(sys::Session& session);
 
 }  // namespace course

@@ -1,7 +1,7 @@
 #include "course/course_change.h"
 
+#include "course/course.h"
 #include "course/student_file.h"
-#include "course/student_links.h"
 #include "course/student_names.h"
 
 namespace course {
@@ -18,8 +18,8 @@ bool LoadSlot(sys::Session& session, int slot) {
   auto& student = session.student;
   student.currentSlot = slot;
   student.header.currentCourse = student.current().name;
-  return LoadCourseText(session, student.current().name) &&
-         AnalyseLoadedCourse(session, student.current().lineCount);
+  return OpenCourseText(session, student.current().name) &&
+         AnalyseCourse(session, student.current().lineCount);
 }
 
 // Back to the course that was open before; if it no longer loads, the run ends.
@@ -34,7 +34,7 @@ void BackTo(sys::Session& session, int oldSlot) {
 void ResumeKnownCourse(sys::Session& session, int slot) {
   session.course.currentLine = std::uint16_t(session.student.courses[std::size_t(slot - 1)].savedLine);
   WriteStudentHeader(session);
-  RebuildLessonIndex(session);
+  BuildLessonIndex(session);
 }
 
 void StartNewCourse(sys::Session& session, const std::string& name) {
@@ -49,7 +49,7 @@ void StartNewCourse(sys::Session& session, const std::string& name) {
   student.appendAt += sys::kCourseEntrySize +
                       std::int64_t(student.current().lineCount) * sys::kStudentRecordSize;
   WriteStudentHeader(session);
-  RebuildLessonIndex(session);
+  BuildLessonIndex(session);
 }
 
 }  // namespace
@@ -68,19 +68,19 @@ bool ChangeCourse(sys::Session& session, const std::string& name, bool courseOpe
   if (old != 0 && student.current().name == name) return true;
   int known = FindCourse(student, name);
   if (known == 0 && int(student.courses.size()) >= sys::kMaxCourses) {
-    if (courseOpen) RebuildLessonIndex(session);
+    if (courseOpen) BuildLessonIndex(session);
     return courseOpen;
   }
   if (old != 0) {
     WriteCourseProgress(session);
-    ReleaseLoadedCourse(session);
+    ReleaseCourseText(session);
   }
   if (known != 0) {
     if (LoadSlot(session, known)) {
       ResumeKnownCourse(session, known);
       return true;
     }
-  } else if (LoadCourseText(session, name) && AnalyseLoadedCourse(session, 0)) {
+  } else if (OpenCourseText(session, name) && AnalyseCourse(session, 0)) {
     StartNewCourse(session, name);
     return true;
   }
@@ -102,6 +102,30 @@ void ChooseCourseAtLogOn(sys::Session& session) {
     }
     if (ChangeCourse(session, *name, false)) return;
   }
+}
+
+std::string CourseNameOf(const std::string& courseFile) {
+  std::string name = UpperCaseCp437(sys::TrimControls(courseFile));
+  if (name.size() >= 4 && name.ends_with(".CRS")) name.resize(name.size() - 4);
+  return name.substr(0, sys::kCourseNameCapacity);
+}
+
+sys::CourseEntry NewCourseEntry(const sys::Session& session, const std::string& name,
+                                std::int32_t position) {
+  sys::CourseEntry entry;
+  entry.name = name.substr(0, sys::kCourseNameCapacity);
+  entry.lineCount = session.course.lineCount;
+  entry.savedLine = 1;
+  entry.filePosition = position;
+  entry.records.resize(std::size_t(entry.lineCount));
+  for (int i = 1; i <= entry.lineCount; ++i) {
+    const sys::ExerciseLine& line = session.course.lines[std::size_t(i - 1)];
+    auto& rec = entry.records[std::size_t(i - 1)];
+    rec.lesson = line.lesson;
+    rec.exercise = line.exercise;
+    rec.lineInExercise = line.lineInExercise;
+  }
+  return entry;
 }
 
 }  // namespace course

@@ -19,6 +19,15 @@ std::optional<std::string> PickCourseName(sys::Session& session);
 // previous one.
 void ChooseCourse(sys::Session& session);
 
+// A course file name as a course name: without ".CRS" (any case), upper case,
+// at most 8 characters.
+std::string CourseNameOf(const std::string& courseFile);
+
+// The student's entry for the loaded course, every line's record empty, to be
+// stored at `position` in the student file.
+sys::CourseEntry NewCourseEntry(const sys::Session& session, const std::string& name,
+                                std::int32_t position);
+
 // Makes `name` the current course. With a course open (courseOpen) a failure
 // goes back to it; without one nothing is loaded and false is returned.
 bool ChangeCourse(sys::Session& session, const std::string& name, bool courseOpen);

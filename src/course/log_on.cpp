@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "course/course.h"
+#include "course/course_change.h"
 #include "course/student_codec.h"
 #include "course/student_file.h"
-#include "course/student_links.h"
 #include "course/student_names.h"
 #include "platform/dos.h"
 #include "platform/line_editor.h"
@@ -24,7 +25,7 @@ platform::Attr LogOnColour(const sys::Session& session, int slot) {
 constexpr int kHilite = sys::colour::log_on_slot::Hilite;
 
 std::string FullName(const std::string& given, const std::string& family) {
-  return TrimControls(given) + " " + TrimControls(family);
+  return std::string(sys::TrimControls(given)) + " " + std::string(sys::TrimControls(family));
 }
 
 // The header of one student file, or nothing when it cannot be read.
@@ -50,7 +51,7 @@ int ChooseFromList(sys::Session& session, const StudentList& list) {
   }
   platform::PickList pick(session.screen, session.windows, count,
                           [&](int i) { return list.names[std::size_t(i - 1)]; });
-  InstallInputHooks(session, pick.input);
+  sys::InstallInputHooks(session, pick.input);
   pick.setExitKeys({key::AltE});
   platform::PickWindowSpec spec;
   spec.rect = rect;
@@ -72,7 +73,7 @@ class NameDialog {
  public:
   NameDialog(sys::Session& session, const StudentList& list)
       : session_(session), list_(list), editor_(session.screen) {
-    InstallInputHooks(session, editor_.input);
+    sys::InstallInputHooks(session, editor_.input);
   }
 
   // Fills the header with the accepted names.
@@ -93,8 +94,8 @@ class NameDialog {
       }
       break;
     }
-    header.givenName = TrimControls(given_).substr(0, sys::kNameCapacity);
-    header.familyName = TrimControls(family_).substr(0, sys::kNameCapacity);
+    header.givenName = sys::TrimControls(given_).substr(0, sys::kNameCapacity);
+    header.familyName = sys::TrimControls(family_).substr(0, sys::kNameCapacity);
     header.currentCourse =
         CourseNameOf(session_.config.settings().defaultCourseFile).substr(0, sys::kCourseNameCapacity);
     header.courseCount = 1;
@@ -143,7 +144,7 @@ class NameDialog {
     if (result.escaped()) return false;
     given_ = NormaliseGivenName(given_);
     session_.screen.writeString(13, 25, given_, colour(sys::colour::Select));
-    return !TrimControls(given_).empty();
+    return !sys::TrimControls(given_).empty();
   }
 
   bool readFamily() {
@@ -161,7 +162,7 @@ class NameDialog {
     if (result.key == key::AltE) EndOnAltE(session_);
     if (result.escaped()) return false;
     family_ = UpperCaseCp437(family_);
-    return !TrimControls(family_).empty();
+    return !sys::TrimControls(family_).empty();
   }
 
   sys::Session& session_;
@@ -230,7 +231,7 @@ StudentList BuildStudentList(sys::Session& session) {
 
 NameCheck CheckNewName(const StudentList& list, const std::string& given,
                        const std::string& family) {
-  if (TrimControls(given).empty() || TrimControls(family).empty()) return NameCheck::Empty;
+  if (sys::TrimControls(given).empty() || sys::TrimControls(family).empty()) return NameCheck::Empty;
   if (IsSupervisorName(given)) return NameCheck::Accepted;
   if (int(list.names.size()) >= kMaxStudents) return NameCheck::ListFull;
   std::string full = FullName(given, family);

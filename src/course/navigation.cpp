@@ -2,6 +2,7 @@
 
 #include "course/analysis.h"
 #include "system/text_store.h"
+#include "system/trim.h"
 
 namespace course {
 
@@ -41,12 +42,6 @@ void LastLine(sys::CourseState& course) {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
 std::string padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
@@ -75,7 +70,7 @@ sys::LessonIndex BuildLessonIndex(const sys::StoredText& text) {
     } else {
       continue;
     }
-    heading = trimBlanks(heading);
+    heading = sys::TrimControls(heading);
     heading = heading.substr(0, heading.find('='));
     entry.append(heading);
     index.longest = std::max(index.longest, int(entry.size()));

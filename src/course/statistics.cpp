@@ -59,7 +59,8 @@ std::string StatisticsRow(const sys::StudentRecord& r, std::string_view complete
 }
 
 std::string StudentFullName(const sys::StudentHeader& header) {
-  return TrimControls(header.givenName) + " " + TrimControls(header.familyName);
+  return std::string(sys::TrimControls(header.givenName)) + " " +
+         std::string(sys::TrimControls(header.familyName));
 }
 
 bool StartExerciseReport(sys::Session& session) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "course/course.h"
 #include "course/course_change.h"
-#include "course/student_links.h"
 #include "course/student_codec.h"
 #include "course/student_names.h"
 #include "platform/dos.h"
@@ -75,12 +75,12 @@ OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName)
   }
 
   std::string course = CourseNameOf(session.config.settings().defaultCourseFile);
-  if (!LoadCourseText(session, course)) {
+  if (!OpenCourseText(session, course)) {
     auto chosen = PickCourseName(session);
-    if (!chosen || !LoadCourseText(session, *chosen)) EndProgramRemovingNewFile(session);
+    if (!chosen || !OpenCourseText(session, *chosen)) EndProgramRemovingNewFile(session);
     course = *chosen;
   }
-  if (!AnalyseLoadedCourse(session, 0)) EndProgramRemovingNewFile(session);
+  if (!AnalyseCourse(session, 0)) EndProgramRemovingNewFile(session);
 
   student.courses.push_back(NewCourseEntry(session, course, sys::kFirstEntryOffset));
   student.currentSlot = 1;
@@ -94,7 +94,7 @@ OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName)
   }
   // A course taken later in this run goes after this one, never over it.
   student.appendAt = sys::kFirstEntryOffset + std::int64_t(block.size());
-  RebuildLessonIndex(session);
+  BuildLessonIndex(session);
   return OpenOutcome::Opened;
 }
 
@@ -102,9 +102,9 @@ OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName)
 // chooses another from the course list (leaving it ends the program).
 void LoadCurrentCourse(sys::Session& session) {
   auto& student = session.student;
-  if (student.hasCourse() && LoadCourseText(session, student.current().name) &&
-      AnalyseLoadedCourse(session, student.current().lineCount)) {
-    RebuildLessonIndex(session);
+  if (student.hasCourse() && OpenCourseText(session, student.current().name) &&
+      AnalyseCourse(session, student.current().lineCount)) {
+    BuildLessonIndex(session);
     return;
   }
   ChooseCourseAtLogOn(session);
@@ -213,6 +213,22 @@ void DeleteSupervisorFiles(sys::Session& session) {
       session.messages.show();
     }
   }
+}
+
+std::array<std::uint8_t, sys::kSettingsImageSize> CurrentSettingsImage(const sys::Session& session) {
+  std::array<std::uint8_t, sys::kSettingsImageSize> image{};
+  auto current = session.config.settingsImage();
+  std::copy(current.begin(), current.end(), image.begin());
+  return image;
+}
+
+void CopySettingsIntoHeader(sys::Session& session) {
+  auto& settings = session.student.header.settings;
+  if (session.config.colourScreen()) session.config.storeWorkingColours();
+  auto current = session.config.settingsImage();
+  auto from = session.config.colourScreen() ? 0 : sys::kColourTableSize;
+  std::copy(current.begin() + std::ptrdiff_t(from), current.end(),
+            settings.begin() + std::ptrdiff_t(from));
 }
 
 }  // namespace course

@@ -6,6 +6,8 @@
 // held under an advisory lock so that two runs never write the same student.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "system/session.h"
@@ -46,5 +48,11 @@ void ApplyStudentSettings(sys::Session& session);
 // Removes every SUPERV*.FGR in the student folder; a file that cannot be
 // removed is reported once and passed over.
 void DeleteSupervisorFiles(sys::Session& session);
+
+// The configuration's current settings image, as a new student's header
+// starts with it.
+std::array<std::uint8_t, sys::kSettingsImageSize> CurrentSettingsImage(const sys::Session& session);
+// The working colour table (colour screens) and the settings group into the header.
+void CopySettingsIntoHeader(sys::Session& session);
 
 }  // namespace course

@@ -11,13 +11,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string TrimControls(std::string_view text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return std::string(text.substr(begin, end - begin));
-}
-
 char UpperCp437(char c) { return char(platform::upperCase(std::uint8_t(c))); }
 char LowerCp437(char c) { return char(platform::lowerCase(std::uint8_t(c))); }
 
@@ -37,7 +30,7 @@ std::string NormaliseGivenName(std::string_view name) {
 }
 
 bool IsSupervisorName(std::string_view givenName) {
-  return UpperCaseCp437(TrimControls(givenName)) == UpperCaseCp437(sys::kSupervisorName);
+  return UpperCaseCp437(sys::TrimControls(givenName)) == UpperCaseCp437(sys::kSupervisorName);
 }
 
 std::string FileNameBase(std::string_view familyName) {

@@ -1,6 +1,6 @@
-// Names at log-on: trimming, the given name's capitals, the family name's
-// upper case, the supervisor's reserved name and the student file names made
-// from family names.
+// Names at log-on (trimmed by sys::TrimControls): the given name's capitals,
+// the family name's upper case, the supervisor's reserved name and the student
+// file names made from family names.
 #pragma once
 
 #include <functional>
@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace course {
+#include "system/trim.h"
 
-// Without the leading and trailing characters of code 0 to 32.
-std::string TrimControls(std::string_view text);
+namespace course {
 
 // Code page 437 letter case (platform/letter_case.h), for chars.
 char UpperCp437(char c);

@@ -1,5 +1,7 @@
 #include "exercise/exercise_texts.h"
 
+#include "system/trim.h"
+
 namespace exercise {
 
 std::string TitleLine(std::string_view courseName, int lesson, int exercise, int line,
@@ -21,31 +23,23 @@ sys::Prompt StatusPrompt(StatusSituation situation) {
   return sys::Prompt::StatusIdle;
 }
 
-std::string PassageModeRow(UnitKind kind, bool returnNeeded, const PromptLookup& prompt) {
-  if (kind != UnitKind::Continuous && kind != UnitKind::Proof) return {};
+std::string PassageModeRow(sys::ExerciseKind kind, bool returnNeeded, const PromptLookup& prompt) {
+  if (kind != sys::KindContinuous && kind != sys::KindProof) return {};
   return prompt(returnNeeded ? sys::Prompt::MustUseReturn
                              : sys::Prompt::WordProcessingMode);
 }
 
-namespace {
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-}  // namespace
-
 std::string AttemptsRow(std::string_view givenName, int attempts, const PromptLookup& prompt) {
-  return std::string(Trimmed(givenName)) + ", " + prompt(sys::Prompt::YouHaveHad) +
+  return std::string(sys::TrimControls(givenName)) + ", " + prompt(sys::Prompt::YouHaveHad) +
          std::to_string(attempts) + prompt(attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes) +
          prompt(sys::Prompt::AtThisExercise);
 }
 
-std::string RequirementRow(UnitKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
+std::string RequirementRow(sys::ExerciseKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
                            const PromptLookup& prompt) {
-  if (kind != UnitKind::Lines && kind != UnitKind::PlainLines) return {};
+  if (kind != sys::KindLines && kind != sys::KindPlainLines) return {};
   std::string row = prompt(sys::Prompt::DoThisLine) + std::to_string(repetitions) + prompt(sys::Prompt::Times);
-  if (kind == UnitKind::PlainLines) return row;
+  if (kind == sys::KindPlainLines) return row;
   if (requiredAccuracy > 0) row += prompt(sys::Prompt::With) + std::to_string(requiredAccuracy) + prompt(sys::Prompt::PercentAccuracy);
   if (requiredWpm > 0)
     row += prompt(requiredAccuracy > 0 ? sys::Prompt::And : sys::Prompt::With) + std::to_string(requiredWpm) + prompt(sys::Prompt::Wpm);

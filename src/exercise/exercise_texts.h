@@ -11,9 +11,6 @@
 
 namespace exercise {
 
-// The kinds of typing unit, numbered as the course analysis numbers them.
-enum class UnitKind : std::uint8_t { Continuous = 0, Lines = 1, PlainLines = 2, Proof = 3 };
-
 // "<course>: Lesson #L, Exercise #E, Line #N".
 std::string TitleLine(std::string_view courseName, int lesson, int exercise, int line,
                       const PromptLookup& prompt);
@@ -23,12 +20,12 @@ enum class StatusSituation { Menu, Exercise, Idle };
 sys::Prompt StatusPrompt(StatusSituation situation);
 
 // Row 1 of the header, for passages only (empty for drills).
-std::string PassageModeRow(UnitKind kind, bool returnNeeded, const PromptLookup& prompt);
+std::string PassageModeRow(sys::ExerciseKind kind, bool returnNeeded, const PromptLookup& prompt);
 // Row 2: "<given name>, You have had N go(es) at this exercise"; the name
 // loses its leading and trailing blanks and control characters.
 std::string AttemptsRow(std::string_view givenName, int attempts, const PromptLookup& prompt);
 // Row 3: what the drill asks for (empty for passages).
-std::string RequirementRow(UnitKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
+std::string RequirementRow(sys::ExerciseKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
                            const PromptLookup& prompt);
 
 }  // namespace exercise

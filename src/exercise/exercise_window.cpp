@@ -90,9 +90,9 @@ std::optional<std::string> CurrentLineText(const sys::Session& session) {
   return text;
 }
 
-UnitKind CurrentKind(const sys::Session& session) {
+sys::ExerciseKind CurrentKind(const sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
-  return line ? UnitKind(line->kind) : UnitKind::Lines;
+  return line ? line->kind : sys::KindLines;
 }
 
 void ShowExerciseHeader(sys::Session& session) {
@@ -100,7 +100,7 @@ void ShowExerciseHeader(sys::Session& session) {
   platform::Screen& screen = session.screen;
   const PromptLookup prompt = PromptsOf(session);
   const sys::CurrentView& v = session.course.view;
-  const UnitKind kind = CurrentKind(session);
+  const sys::ExerciseKind kind = CurrentKind(session);
   SelectExerciseTextWindow(session);
   screen.clearWindow();
 

@@ -40,7 +40,7 @@ void ShowStatusAndHeader(sys::Session& session);
 // The course text of the current exercise line, when the course has it.
 std::optional<std::string> CurrentLineText(const sys::Session& session);
 // The kind of the current exercise line (Lines when there is none).
-UnitKind CurrentKind(const sys::Session& session);
+sys::ExerciseKind CurrentKind(const sys::Session& session);
 
 // The inside of the exercise window, the text window for its writes.
 platform::Rect ExerciseInside(const sys::Session& session);

@@ -189,7 +189,7 @@ void FinishLineRun(sys::Session& session, const LineRun& run, const std::vector<
     return;
   sys::StudentRecord& record = session.student.record(course.currentLine);
 
-  const LineRequirements req{line->kind == sys::KindPlainLines ? LineKind::PlainLines : LineKind::Lines,
+  const LineRequirements req{line->kind == sys::KindPlainLines ? sys::KindPlainLines : sys::KindLines,
                              line->requiredWpm, line->requiredAccuracy};
   const LineResults results =
       ComputeLineResults(record, run, req, session.calendar.shortDate, PromptsOf(session));

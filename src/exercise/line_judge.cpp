@@ -71,7 +71,7 @@ Judgement LineJudge::mistake(std::uint8_t pressed, bool showAsQuestionMark) {
 }
 
 void LineJudge::record(std::uint8_t ch) {
-  if (repetition_ > kTypedLineCount) return;
+  if (repetition_ > sys::kTypedLineCount) return;
   std::string& line = typed_[std::size_t(repetition_ - 1)];
   if (int(line.size()) < kTypedLineCapacity) line.push_back(char(ch));
 }

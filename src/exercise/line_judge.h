@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "system/exercise_state.h"
 #include "system/stopwatch.h"
 #include "platform/keys.h"
 
 namespace exercise {
 
-inline constexpr int kTypedLineCount = 20;     // repetitions kept for "Display"
 inline constexpr int kTypedLineCapacity = 80;  // characters kept per repetition
 inline constexpr std::int32_t kNoGroup = 2147483647;  // FastestGroup before any group
 
@@ -66,7 +66,7 @@ class LineJudge {
   std::int32_t seconds() const { return seconds_; }
   int lineLength() const { return int(text_.size()) - 1; }  // without the separator
   int repetitions() const { return repetitions_; }
-  const std::array<std::string, kTypedLineCount>& typedLines() const { return typed_; }
+  const std::array<std::string, sys::kTypedLineCount>& typedLines() const { return typed_; }
 
  private:
   Judgement judgeCharacter(std::uint8_t ch);
@@ -90,7 +90,7 @@ class LineJudge {
   std::int32_t seconds_ = 0;
   bool finished_ = false;
   bool stopped_ = false;
-  std::array<std::string, kTypedLineCount> typed_;
+  std::array<std::string, sys::kTypedLineCount> typed_;
 };
 
 }  // namespace exercise

@@ -80,14 +80,14 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
 
   if (req.requiredWpm > 0) {
     text.p(sys::Prompt::YourSpeedWas).n(r.lastWpm).p(sys::Prompt::WpmAndAccuracyWas).n(out.accuracy).lit("%").end();
-    if (req.kind == LineKind::Lines) {
+    if (req.kind == sys::KindLines) {
       text.p(sys::Prompt::RequiredSpeed).n(req.requiredWpm).p(sys::Prompt::WpmAndAccuracyIs).n(req.requiredAccuracy).lit("%").end();
       if (r.fastestWpm > 0) text.p(sys::Prompt::YourFastestSpeedWas).n(r.fastestWpm).p(sys::Prompt::Wpm).end();
     }
     text.end();
   }
 
-  if (req.kind == LineKind::PlainLines) {
+  if (req.kind == sys::KindPlainLines) {
     out.completed = true;
     text.p(sys::Prompt::HaveCompletedLine).end();
   } else {

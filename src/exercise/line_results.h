@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/course_model.h"
 #include "system/prompts.h"
 #include "system/student_model.h"
 #include "system/typing_speed.h"
@@ -21,8 +22,6 @@ using PromptLookup = std::function<std::string(sys::Prompt entry)>;
 // A run updates the line's record in the student file as it stands.
 using RunRecord = sys::StudentRecord;
 
-enum class LineKind { Lines, PlainLines };
-
 struct LineRun {
   int lineLength = 0;   // characters of the line, without the separator
   int repetitions = 1;
@@ -32,7 +31,7 @@ struct LineRun {
 };
 
 struct LineRequirements {
-  LineKind kind = LineKind::Lines;
+  sys::ExerciseKind kind = sys::KindLines;
   int requiredWpm = 0;
   int requiredAccuracy = 0;
 };

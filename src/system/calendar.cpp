@@ -3,17 +3,11 @@
 #include <cstdio>
 
 #include "system/configuration.h"
+#include "system/trim.h"
 
 namespace sys {
 namespace {
 
-
-std::string trimBlanks(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 std::string digits(int value, int width, char fill) {
   char buffer[16];
@@ -39,7 +33,8 @@ void Calendar::BuildDates(const platform::Date& date) {
   std::string day = digits(date.day, 2, ' ');
   const std::string& month = names_.months.at(std::size_t((date.month + 11) % 12));
   const std::string& weekday = names_.days.at(std::size_t(((date.dayOfWeek % 7) + 7) % 7));
-  dateLine = trimBlanks(weekday) + " " + trimBlanks(month) + " " + trimBlanks(day) + ", " + year;
+  dateLine = std::string(TrimControls(weekday)) + " " + std::string(TrimControls(month)) + " " +
+             std::string(TrimControls(day)) + ", " + year;
   shortDate = day + "-" + month.substr(0, 3) + "-" + year.substr(year.size() - 2);
 }
 

@@ -1,5 +1,6 @@
 #include "system/configuration_block.h"
 
+#include <stdexcept>
 #include <string_view>
 
 namespace sys::block {
@@ -7,8 +8,11 @@ namespace {
 
 using Block = std::array<std::uint8_t, kSize>;
 
+// A length byte and the text. A text longer than its field would run into the
+// next field; the block is built at compile time, so that stops the build.
 constexpr void putString(Block& block, std::size_t at, std::string_view text,
                          std::size_t capacity) {
+  if (text.size() > capacity) throw std::length_error("a shipped text outgrows its field");
   block[at] = std::uint8_t(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) block[at + 1 + i] = std::uint8_t(text[i]);
 }

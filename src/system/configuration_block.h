@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "system/settings_image.h"
 #include "system/shipped_tables.h"
 
 namespace sys::block {
@@ -40,7 +41,7 @@ inline constexpr std::size_t kDefaultCourseOffset = kKeyboardLayoutOffset + 13;
 inline constexpr std::size_t kShiftTableOffset = kDefaultCourseOffset + 13;
 inline constexpr std::size_t kShiftSetsOffset = kShiftTableOffset + 512;
 inline constexpr std::size_t kSettingsImageOffset = kShiftSetsOffset + 128;
-inline constexpr std::size_t kSettingsImageSize = 979;
+static_assert(kSettingsImageSize == 979, "the settings image as the block lays it out");
 inline constexpr std::size_t kSize = kSettingsImageOffset + kSettingsImageSize;
 static_assert(kSize == kPromptTableSize + 1678);
 

@@ -8,12 +8,11 @@
 namespace sys {
 namespace {
 
-// The session that reports failures and whether the hook is switched on.
-// Process-wide by nature: operator new has no other way to reach it.
+// The session that reports failures. Process-wide by nature: operator new has
+// no other way to reach it.
 struct Hook {
   Session* session = nullptr;
-  bool switchedOff = false;
-  bool reporting = false;
+  bool reporting = false;  // a report is being made: a failure inside it throws
 };
 Hook& hook() {
   static Hook h;
@@ -24,7 +23,7 @@ void* allocate(std::size_t bytes) {
   if (bytes == 0) bytes = 1;
   if (void* p = std::malloc(bytes)) return p;
   Hook& h = hook();
-  if (h.session && !h.switchedOff && !h.reporting) {
+  if (h.session && !h.reporting) {
     h.reporting = true;
     h.session->memoryRequestFailed(bytes);
   }
@@ -40,18 +39,23 @@ void* allocateOrNull(std::size_t bytes) noexcept {
 void installMemoryFailureHook(Session* session) { hook().session = session; }
 
 bool TryGetMemory(std::size_t bytes, std::unique_ptr<std::uint8_t[]>& block) {
-  Hook& h = hook();
-  bool wasOff = h.switchedOff;
-  h.switchedOff = true;
+  // The nothrow form never reaches the hook: it answers null instead.
   block.reset(new (std::nothrow) std::uint8_t[bytes]);
-  h.switchedOff = wasOff;
   return block != nullptr;
 }
 
 }  // namespace sys
 
-// The program's own allocation functions, so that the failure hook learns the
-// size of the request that failed.
+// The global allocation functions, replaced. Every program that links the
+// system library gets these instead of the standard library's: the tutor, its
+// test programs and benchmarks alike, because the linker takes the first
+// definition it finds and this library comes before the C++ runtime. They
+// allocate with malloc and free with free, as the standard ones do, so tools
+// that watch malloc still see every block. The difference is a failed
+// ordinary request while a Session is installed: it is reported in that
+// session's message window with its size and ends the program (exit code
+// 203) instead of throwing; without a session it throws std::bad_alloc as
+// usual. The nothrow forms never report and answer null.
 void* operator new(std::size_t bytes) { return sys::allocate(bytes); }
 void* operator new[](std::size_t bytes) { return sys::allocate(bytes); }
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {

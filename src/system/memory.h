@@ -15,8 +15,8 @@ class Session;
 // a failed request then throws std::bad_alloc as usual).
 void installMemoryFailureHook(Session* session);
 
-// Requests `bytes` with the failure hook switched off: false and an empty
-// block when the memory cannot be had, and nothing is shown.
+// Requests `bytes` without the failure hook: false and an empty block when the
+// memory cannot be had, and nothing is shown.
 bool TryGetMemory(std::size_t bytes, std::unique_ptr<std::uint8_t[]>& block);
 
 }  // namespace sys

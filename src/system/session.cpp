@@ -71,4 +71,8 @@ void Session::memoryRequestFailed(std::size_t bytes) {
   endProgram(kHeapOverflow);
 }
 
+void InstallInputHooks(Session& session, platform::InputHooks& hooks) {
+  hooks.keyReader = [&session] { return session.ReadKeyWithHelp(); };
+}
+
 }  // namespace sys

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "platform/foreground_job.h"
+#include "platform/input_hooks.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "system/calendar.h"
@@ -35,6 +36,7 @@
 #include "system/course_model.h"
 #include "system/help_service.h"
 #include "system/editor_memory.h"
+#include "system/exercise_state.h"
 #include "system/help_contexts.h"
 #include "system/journal.h"
 #include "system/keyboard_model.h"
@@ -62,14 +64,6 @@ struct LoopFlags {
   bool showInstructionsFirst = false;  // inside Do: the instructions come before the run
 };
 
-inline constexpr int kTypedLineCount = 20;
-
-// The exercise engine's run: whether one is being typed, and what was typed in
-// the last line drill (one entry per repetition, for "Display").
-struct ExerciseState {
-  bool active = false;
-  std::array<std::string, kTypedLineCount> typedLines;
-};
 
 class Session {
  public:
@@ -158,5 +152,9 @@ class Session {
   // not be met, then ends the program with exit code 203.
   [[noreturn]] void memoryRequestFailed(std::size_t bytes);
 };
+
+// Makes a toolkit component (line editor, pick list, menu) read its keys the
+// program's way, through ReadKeyWithHelp.
+void InstallInputHooks(Session& session, platform::InputHooks& hooks);
 
 }  // namespace sys

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fingerly_version.h"
+
 namespace sys::shipped {
 
 struct PromptSpec {
@@ -105,7 +107,7 @@ inline constexpr std::array<std::string_view, 8> kMonochromeNames{
 
 // The per-student settings as shipped (and restored by Restore Defaults).
 struct SettingsSpec {
-  std::string_view versionText = "3.21";
+  std::string_view versionText = kProgramVersion;  // project(VERSION) in CMakeLists.txt
   std::array<bool, 10> flags{true, true, true, false, false, false, false, false, true, false};
   std::uint16_t beepFrequency = 440;
   std::uint16_t beepDuration = 50;

@@ -7,6 +7,9 @@ foreach(var COMPILER SOURCE INCLUDE EXPECT)
   endif()
 endforeach()
 set(flags -std=c++20 -fsyntax-only -I${INCLUDE} ${SOURCE})
+if(DEFINED GENERATED)  # headers the build generates, such as the version
+  list(APPEND flags -I${GENERATED})
+endif()
 
 execute_process(COMMAND ${COMPILER} -DFINGERLY_SPELLED_RIGHT ${flags}
                 RESULT_VARIABLE right ERROR_VARIABLE right_errors)

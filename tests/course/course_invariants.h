@@ -22,7 +22,7 @@ inline std::string CheckCourseInvariants(const std::string& bytes) {
   }
   course::AnalysisResult result = course::AnalyseCourseText(text, 0);
   if (result.ok != result.messages.empty()) return "success and messages disagree";
-  if (result.declaredLineCount < 0 || result.declaredLineCount > course::kMaxExerciseLines)
+  if (result.declaredLineCount < 0 || result.declaredLineCount > sys::kMaxCourseLines)
     return "declared count out of range";
   if (result.lines.size() > std::size_t(result.declaredLineCount)) return "more lines than declared";
   if (result.ok && result.lines.size() != std::size_t(result.declaredLineCount))

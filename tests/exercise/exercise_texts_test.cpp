@@ -4,7 +4,6 @@
 
 namespace {
 
-using exercise::UnitKind;
 
 std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
 // Marks every prompt so that a test sees which pieces came from the table.
@@ -12,17 +11,17 @@ std::string Pieces(sys::Prompt entry) { return "[" + Shipped(entry) + "]"; }
 
 TEST(ExerciseHeader, RequirementRowForEveryCombination) {
   struct Case {
-    UnitKind kind;
+    sys::ExerciseKind kind;
     int accuracy, wpm;
     const char* row;
   } cases[] = {
-      {UnitKind::Lines, 90, 20, "[Do this line ]3[ times ][with ]90[% accuracy][ and ]20[ WPM]"},
-      {UnitKind::Lines, 0, 20, "[Do this line ]3[ times ][with ]20[ WPM]"},
-      {UnitKind::Lines, 90, 0, "[Do this line ]3[ times ][with ]90[% accuracy]"},
-      {UnitKind::Lines, 0, 0, "[Do this line ]3[ times ]"},
-      {UnitKind::PlainLines, 90, 20, "[Do this line ]3[ times ]"},
-      {UnitKind::Continuous, 90, 20, ""},
-      {UnitKind::Proof, 90, 20, ""},
+      {sys::KindLines, 90, 20, "[Do this line ]3[ times ][with ]90[% accuracy][ and ]20[ WPM]"},
+      {sys::KindLines, 0, 20, "[Do this line ]3[ times ][with ]20[ WPM]"},
+      {sys::KindLines, 90, 0, "[Do this line ]3[ times ][with ]90[% accuracy]"},
+      {sys::KindLines, 0, 0, "[Do this line ]3[ times ]"},
+      {sys::KindPlainLines, 90, 20, "[Do this line ]3[ times ]"},
+      {sys::KindContinuous, 90, 20, ""},
+      {sys::KindProof, 90, 20, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(exercise::RequirementRow(c.kind, 3, c.accuracy, c.wpm, Pieces), c.row)
@@ -36,12 +35,12 @@ TEST(ExerciseHeader, AttemptsRowTrimsTheNameAndCountsGoes) {
 }
 
 TEST(ExerciseHeader, PassageModeRowOnlyForPassages) {
-  EXPECT_EQ(exercise::PassageModeRow(UnitKind::Continuous, false, Shipped),
+  EXPECT_EQ(exercise::PassageModeRow(sys::KindContinuous, false, Shipped),
             "WORD PROCESSING Mode - RETURN key is optional");
-  std::string needed = exercise::PassageModeRow(UnitKind::Proof, true, Shipped);
+  std::string needed = exercise::PassageModeRow(sys::KindProof, true, Shipped);
   EXPECT_EQ(needed.size(), 45u);
   EXPECT_EQ(needed.rfind("You must use the RETURN key", 0), 0u);
-  EXPECT_EQ(exercise::PassageModeRow(UnitKind::Lines, true, Shipped), "");
+  EXPECT_EQ(exercise::PassageModeRow(sys::KindLines, true, Shipped), "");
 }
 
 TEST(ExerciseTitle, CourseAndPosition) {

@@ -1,6 +1,7 @@
 #include "exercise/line_drill.h"
 
 #include <functional>
+#include <utility>
 
 #include "drill_fixture.h"
 #include "exercise/exercise_window.h"
@@ -42,7 +43,7 @@ class LineDrillTest : public DrillFixture {
   void script(std::vector<platform::KeyWord> typed, std::int32_t gap,
               std::function<void(std::size_t)> look = {}) {
     auto next = std::make_shared<std::size_t>(0);
-    backend.onScriptEnd([this, typed, gap, look, next] {
+    backend.onScriptEnd([this, typed = std::move(typed), gap, look = std::move(look), next] {
       if (look) look(*next);
       backend.setClock().advance(gap);
       platform::KeyWord k = *next < typed.size() ? typed[*next] : key::Esc;

@@ -115,7 +115,7 @@ TEST(LineJudge, JudgesEveryKeystroke) {
     if (e.fastestGroup) {
       EXPECT_EQ(judge.fastestGroup(), *e.fastestGroup);
     }
-    for (std::size_t i = 0; i < exercise::kTypedLineCount; ++i)
+    for (std::size_t i = 0; i < sys::kTypedLineCount; ++i)
       EXPECT_EQ(judge.typedLines()[i], i < e.typedLines.size() ? e.typedLines[i] : "") << i;
   }
 }

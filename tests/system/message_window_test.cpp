@@ -94,10 +94,11 @@ TEST_F(MessageWindowTest, EveryPendingCodeIsShownOnceOrExpected) {
     for (int row = 11; row < 11 + int(c.lines.size()); ++row)
       shown.push_back(trimmed(shownRow(row, 13, 69)));
     EXPECT_EQ(shown, c.lines) << c.name;
-    if (!c.lines.empty())
+    if (!c.lines.empty()) {
       EXPECT_EQ(trimmed(shownRow(11 + int(c.lines.size()), 13, 69)),
                 "Press Alt-E to Exit Fingerly, Any other key to continue")
           << c.name << ": one line each";
+    }
     EXPECT_EQ(platform::dos::pending().ioResult, 0) << c.name;
     EXPECT_EQ(platform::dos::pending().dosError, 0) << c.name;
     int presents = backend.presents();
