@@ -24,9 +24,9 @@ inline constexpr int kJournalVersion = 1;
 
 // How one expected character of a drill was typed.
 struct KeyFigures {
-  std::uint8_t ch = 0;           // the character expected (code page 437)
-  std::uint32_t right = 0;       // keystrokes that typed it
-  std::uint32_t wrong = 0;       // keystrokes that typed something else in its place
+  std::uint8_t ch = 0;  // the character expected (code page 437)
+  std::uint32_t right = 0;  // keystrokes that typed it
+  std::uint32_t wrong = 0;  // keystrokes that typed something else in its place
   std::uint32_t hundredths = 0;  // time from the previous key, summed over those keystrokes
   // The keys typed instead, with how often, in character order.
   std::vector<std::pair<std::uint8_t, std::uint32_t>> typedInstead;
@@ -50,7 +50,7 @@ class KeyTally {
 // A word of a passage judged wrong by the word analysis. Either word may be
 // empty (a missing word has no typed word, an extra one no source word).
 struct JudgedWord {
-  std::string source;     // code page 437, without its final blanks
+  std::string source;  // code page 437, without its final blanks
   std::string typed;
   std::string wordClass;  // "spelling", "missing", "extra", "joined", "split",
                           // "transposition" or "spacing"
@@ -67,18 +67,18 @@ struct JournalRun {
   // Local date and time of the end of the run.
   int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   std::string course;  // the course name (code page 437)
-  int line = 0;        // the exercise line in the course, from 1; 0 for a practice line
+  int line = 0;  // the exercise line in the course, from 1; 0 for a practice line
   int lesson = 0, exercise = 0;
-  std::string kind;    // one of run_kind
+  std::string kind;  // one of run_kind
   std::int64_t characters = 0;
   std::int64_t seconds = 0;
   std::int64_t mistakes = 0;
   std::int64_t wpm = 0;
   std::int64_t accuracy = 0;  // percent
   std::int64_t requiredWpm = 0, requiredAccuracy = 0;
-  std::string text;                // a practice line: what was typed from
-  std::vector<KeyFigures> keys;    // drills and practice lines
-  std::vector<JudgedWord> words;   // passages
+  std::string text;  // a practice line: what was typed from
+  std::vector<KeyFigures> keys;  // drills and practice lines
+  std::vector<JudgedWord> words;  // passages
   friend bool operator==(const JournalRun&, const JournalRun&) = default;
 };
 
@@ -92,10 +92,10 @@ std::string EncodeJournalLine(const JournalRun& run);
 std::optional<JournalRun> DecodeJournalLine(std::string_view line);
 
 struct JournalReadSummary {
-  int records = 0;       // lines read as records
-  int damaged = 0;       // complete lines that could not be read
+  int records = 0;  // lines read as records
+  int damaged = 0;  // complete lines that could not be read
   int firstDamagedLine = 0;  // 1-based line number of the first of them; 0: none
-  bool tornTail = false;     // the text ends in a part of a line that is no record
+  bool tornTail = false;  // the text ends in a part of a line that is no record
   std::int64_t goodEnd = 0;  // bytes up to the end of the last line read as a record
 };
 

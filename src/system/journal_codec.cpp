@@ -119,8 +119,9 @@ void PutWords(std::string& out, const std::vector<JudgedWord>& words) {
 std::string Timestamp(const JournalRun& run) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", std::clamp(run.year, 0, 9999),
-                std::clamp(run.month, 0, 99), std::clamp(run.day, 0, 99), std::clamp(run.hour, 0, 99),
-                std::clamp(run.minute, 0, 99), std::clamp(run.second, 0, 99));
+                std::clamp(run.month, 0, 99), std::clamp(run.day, 0, 99),
+                std::clamp(run.hour, 0, 99), std::clamp(run.minute, 0, 99),
+                std::clamp(run.second, 0, 99));
   return text;
 }
 
@@ -455,10 +456,11 @@ std::uint32_t Crc32(std::string_view bytes) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   while (n >= 8) {
-    const std::uint32_t lo = (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                              std::uint32_t(p[3]) << 24) ^ crc;
-    crc = kCrc[7][lo & 0xFF] ^ kCrc[6][(lo >> 8) & 0xFF] ^ kCrc[5][(lo >> 16) & 0xFF] ^ kCrc[4][lo >> 24] ^
-          kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
+    const std::uint32_t lo = (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                              std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24) ^
+                             crc;
+    crc = kCrc[7][lo & 0xFF] ^ kCrc[6][(lo >> 8) & 0xFF] ^ kCrc[5][(lo >> 16) & 0xFF] ^
+          kCrc[4][lo >> 24] ^ kCrc[3][p[4]] ^ kCrc[2][p[5]] ^ kCrc[1][p[6]] ^ kCrc[0][p[7]];
     p += 8;
     n -= 8;
   }
@@ -466,7 +468,8 @@ std::uint32_t Crc32(std::string_view bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-void KeyTally::note(std::uint8_t expected, std::uint8_t typed, bool right, std::uint32_t hundredths) {
+void KeyTally::note(std::uint8_t expected, std::uint8_t typed, bool right,
+                    std::uint32_t hundredths) {
   KeyFigures& f = figuresOf(expected);
   f.hundredths += hundredths;
   if (right) {

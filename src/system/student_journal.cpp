@@ -75,9 +75,9 @@ JournalReadSummary ReadStudentJournal(Session& session,
   if (summary.damaged > 0 && session.journal.damageShownFor != path) {
     session.journal.damageShownFor = path;
     const std::string count = std::to_string(summary.damaged);
-    ShowJournalMessage(session, "Journal damaged from line " + std::to_string(summary.firstDamagedLine) +
-                                    ": " + count + (summary.damaged == 1 ? " line" : " lines") +
-                                    " passed over");
+    ShowJournalMessage(session, "Journal damaged from line " +
+                                    std::to_string(summary.firstDamagedLine) + ": " + count +
+                                    (summary.damaged == 1 ? " line" : " lines") + " passed over");
   }
   return summary;
 }

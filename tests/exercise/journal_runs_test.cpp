@@ -10,8 +10,8 @@
 
 namespace sys {
 void PrintTo(const KeyFigures& f, std::ostream* os) {
-  *os << "{'" << char(f.ch) << "' " << f.right << " right, " << f.wrong << " wrong, " << f.hundredths
-      << " hundredths}";
+  *os << "{'" << char(f.ch) << "' " << f.right << " right, " << f.wrong << " wrong, "
+      << f.hundredths << " hundredths}";
 }
 }  // namespace sys
 
@@ -31,7 +31,8 @@ class JournalRunsTest : public testsupport::DrillFixture {
     auto next = std::make_shared<std::size_t>(0);
     backend.onScriptEnd([this, keys, gap, next] {
       backend.setClock().advance(gap);
-      const platform::KeyWord k = *next < keys.size() ? charKey(std::uint8_t(keys[*next])) : key::Esc;
+      const platform::KeyWord k =
+          *next < keys.size() ? charKey(std::uint8_t(keys[*next])) : key::Esc;
       ++*next;
       return platform::InputEvent::ofKey(k);
     });
@@ -45,7 +46,10 @@ class JournalRunsTest : public testsupport::DrillFixture {
 
 TEST_F(JournalRunsTest, ADrillWithTwoWrongKeysIsRecordedKeyByKey) {
   // "abc" three times; b typed as x once and c as z once, the caret waiting.
-  script("axbzc abc abc" "q", 25);
+  script(
+      "axbzc abc abc"
+      "q",
+      25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
   const std::vector<sys::JournalRun> runs = journal();
   ASSERT_EQ(runs.size(), 1u);
@@ -60,7 +64,8 @@ TEST_F(JournalRunsTest, ADrillWithTwoWrongKeysIsRecordedKeyByKey) {
   EXPECT_EQ(r.wpm, session.student.record(1).lastWpm);
   EXPECT_EQ(r.requiredWpm, 20);
   EXPECT_EQ(r.requiredAccuracy, 90);
-  EXPECT_EQ((std::tuple{r.year, r.month, r.day}), (std::tuple{1992, 4, 3})) << "the session's clock";
+  EXPECT_EQ((std::tuple{r.year, r.month, r.day}), (std::tuple{1992, 4, 3}))
+      << "the session's clock";
   // The first key starts the clock; every later one took 25 hundredths, and
   // the key after a wrong one 5 more: the wrong key's beep.
   const std::vector<sys::KeyFigures> keys = {
@@ -77,9 +82,15 @@ TEST_F(JournalRunsTest, AStoppedDrillAddsNothingAndEachRunAddsOneRecord) {
   EXPECT_FALSE(exercise::RunLineDrill(session));
   EXPECT_TRUE(journal().empty());
   EXPECT_FALSE(std::filesystem::exists(session.dirs.student + "LEE1.FGJ"));
-  script("abc abc abc" "q", 25);
+  script(
+      "abc abc abc"
+      "q",
+      25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
-  script("dd ee dd ee dd ee" "q", 25);
+  script(
+      "dd ee dd ee dd ee"
+      "q",
+      25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
   const std::vector<sys::JournalRun> runs = journal();
   ASSERT_EQ(runs.size(), 2u);

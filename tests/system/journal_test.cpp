@@ -58,9 +58,7 @@ JournalRun DrillWithTwoWrongKeys() {
   run.mistakes = 2;
   run.wpm = 30;
   run.accuracy = 80;
-  run.keys = {{' ', 3, 0, 90, {}},
-              {'f', 4, 1, 160, {{'d', 1}}},
-              {'j', 4, 1, 150, {{'k', 1}}}};
+  run.keys = {{' ', 3, 0, 90, {}}, {'f', 4, 1, 160, {{'d', 1}}}, {'j', 4, 1, 150, {{'k', 1}}}};
   return run;
 }
 
@@ -91,7 +89,9 @@ std::vector<RecordCase> RecordCases() {
 
   JournalRun accents = BaseRun();
   accents.kind = "lines";
-  accents.course = "FRAN\x80" "AIS";                   // Ç in code page 437
+  accents.course =
+      "FRAN\x80"
+      "AIS";  // Ç in code page 437
   accents.keys = {{'"', 1, 1, 20, {{'\\', 1}}}, {0x82, 2, 0, 30, {}}};  // " and é
 
   JournalRun proof = BaseRun();
@@ -99,19 +99,26 @@ std::vector<RecordCase> RecordCases() {
   proof.words = {{"teh", "the", "spelling"}, {"", "and", "extra"}, {"to day", "today", "joined"}};
 
   return {
-      {"drill with two wrong keys", DrillWithTwoWrongKeys(),
-       {"{\"v\":1,\"at\":\"2026-12-22T09:05:07\",\"course\":\"KEYS\",\"lesson\":1,\"exercise\":2,\"line\":3,"
+      {"drill with two wrong keys",
+       DrillWithTwoWrongKeys(),
+       {"{\"v\":1,\"at\":\"2026-12-22T09:05:07\",\"course\":\"KEYS\",\"lesson\":1,\"exercise\":2,"
+        "\"line\":3,"
         "\"kind\":\"lines\",\"chars\":10,\"seconds\":4,\"mistakes\":2,\"wpm\":30,\"accuracy\":80,"
         "\"requiredWpm\":20,\"requiredAccuracy\":90,",
         "\"keys\":[[\" \",3,0,90,{}],[\"f\",4,1,160,{\"d\":1}],[\"j\",4,1,150,{\"k\":1}]]"}},
-      {"passage with a missing word", PassageWithAMissingWord(),
+      {"passage with a missing word",
+       PassageWithAMissingWord(),
        {"\"kind\":\"continuous\"", "\"words\":[[\"quick\",\"\",\"missing\"]]"}},
-      {"practice line with a control key typed", practice,
+      {"practice line with a control key typed",
+       practice,
        {"\"line\":0", "\"text\":\"jar jam fj jf\"", "[\"j\",6,2,300,{\"\\u000d\":1,\"h\":1}]"}},
-      {"code page 437 letters and JSON's own characters", accents,
+      {"code page 437 letters and JSON's own characters",
+       accents,
        {"\"course\":\"FRANÇAIS\"", "[\"\\\"\",1,1,20,{\"\\\\\":1}]", "[\"é\",2,0,30,{}]"}},
-      {"proof reading with three classes", proof,
-       {"[\"teh\",\"the\",\"spelling\"],[\"\",\"and\",\"extra\"],[\"to day\",\"today\",\"joined\"]"}},
+      {"proof reading with three classes",
+       proof,
+       {"[\"teh\",\"the\",\"spelling\"],[\"\",\"and\",\"extra\"],[\"to "
+        "day\",\"today\",\"joined\"]"}},
   };
 }
 
@@ -123,14 +130,16 @@ TEST(JournalRecord, EveryCaseIsWrittenOnOneCheckedLineAndReadBackTheSame) {
     const std::string line = sys::EncodeJournalLine(c.run);
     ASSERT_TRUE(line.ends_with("\"}\n"));
     EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
-    for (const std::string& part : c.written) EXPECT_NE(line.find(part), std::string::npos) << part << "\n" << line;
+    for (const std::string& part : c.written)
+      EXPECT_NE(line.find(part), std::string::npos) << part << "\n" << line;
     const std::size_t check = line.rfind(",\"check\":\"");
     ASSERT_NE(check, std::string::npos);
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", sys::Crc32(std::string_view(line).substr(0, check)));
     EXPECT_EQ(line.substr(check), std::string(",\"check\":\"") + hex + "\"}\n");
 
-    const std::optional<JournalRun> back = sys::DecodeJournalLine(std::string_view(line).substr(0, line.size() - 1));
+    const std::optional<JournalRun> back =
+        sys::DecodeJournalLine(std::string_view(line).substr(0, line.size() - 1));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, c.run);
   }
@@ -163,19 +172,20 @@ TEST(JournalRecord, LinesThatHoldTheirCheckButNoRecordAreRefused) {
   EXPECT_TRUE(sys::DecodeJournalLine(checked(head + ",\"later\":{\"a\":[1,2.5,true,null]}")))
       << "a field a later writer adds is passed over";
   const std::vector<std::string> refused = {
-      "{\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",           // no version
-      "{\"v\":2,\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",    // a version not known
-      "{\"v\":1,\"at\":\"2026-12-22T09:05:07\"",                        // no kind
-      head + ",\"at\":\"22 Dec\"",                                      // a date not read
-      head + ",\"chars\":-4",                                           // a negative count
-      head + ",\"keys\":[[\"ab\",1,0,0,{}]]",                           // two characters as a key
-      head + ",\"keys\":[[\"\\u20ac\",1,0,0,{}]]",                      // not in code page 437
-      head + ",\"keys\":[[\"a\",1,0,0]]",                               // a key without its typed keys
-      head + ",\"course\":\"K\\uD800\"",                                // half a surrogate pair
+      "{\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",  // no version
+      "{\"v\":2,\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",  // a version not known
+      "{\"v\":1,\"at\":\"2026-12-22T09:05:07\"",  // no kind
+      head + ",\"at\":\"22 Dec\"",  // a date not read
+      head + ",\"chars\":-4",  // a negative count
+      head + ",\"keys\":[[\"ab\",1,0,0,{}]]",  // two characters as a key
+      head + ",\"keys\":[[\"\\u20ac\",1,0,0,{}]]",  // not in code page 437
+      head + ",\"keys\":[[\"a\",1,0,0]]",  // a key without its typed keys
+      head + ",\"course\":\"K\\uD800\"",  // half a surrogate pair
       head + ",\"deep\":" + std::string(40, '[') + std::string(40, ']'),  // nested too deep
       head + "} junk",
   };
-  for (const std::string& body : refused) EXPECT_FALSE(sys::DecodeJournalLine(checked(body))) << body;
+  for (const std::string& body : refused)
+    EXPECT_FALSE(sys::DecodeJournalLine(checked(body))) << body;
 }
 
 TEST(JournalRecord, KeyTallyGathersKeystrokesByTheCharacterExpected) {
@@ -196,7 +206,8 @@ TEST(JournalRecord, KeyTallyGathersKeystrokesByTheCharacterExpected) {
 }
 
 std::string ThreeRecords() {
-  return sys::EncodeJournalLine(DrillWithTwoWrongKeys()) + sys::EncodeJournalLine(PassageWithAMissingWord()) +
+  return sys::EncodeJournalLine(DrillWithTwoWrongKeys()) +
+         sys::EncodeJournalLine(PassageWithAMissingWord()) +
          sys::EncodeJournalLine(DrillWithTwoWrongKeys());
 }
 
@@ -206,14 +217,16 @@ TEST(JournalText, ALastRecordCutAnywhereLeavesEveryEarlierRecordAndNoDamage) {
   for (std::size_t cut = lastStart + 1; cut + 1 < text.size(); ++cut) {
     std::vector<std::string> kinds;
     const sys::JournalReadSummary s =
-        sys::ReadJournalText(std::string_view(text).substr(0, cut), [&](const JournalRun& r) { kinds.push_back(r.kind); });
+        sys::ReadJournalText(std::string_view(text).substr(0, cut),
+                             [&](const JournalRun& r) { kinds.push_back(r.kind); });
     EXPECT_EQ(kinds, (std::vector<std::string>{"lines", "continuous"})) << "cut at " << cut;
     EXPECT_EQ(s.damaged, 0);
     EXPECT_TRUE(s.tornTail);
     EXPECT_EQ(s.goodEnd, std::int64_t(lastStart));
   }
   // Only the line end lost: the record is whole and read.
-  const sys::JournalReadSummary s = sys::ReadJournalText(std::string_view(text).substr(0, text.size() - 1), {});
+  const sys::JournalReadSummary s =
+      sys::ReadJournalText(std::string_view(text).substr(0, text.size() - 1), {});
   EXPECT_EQ(s.records, 3);
   EXPECT_FALSE(s.tornTail);
 }
@@ -221,10 +234,11 @@ TEST(JournalText, ALastRecordCutAnywhereLeavesEveryEarlierRecordAndNoDamage) {
 TEST(JournalText, DamagedLinesArePassedOverCountedAndTheRestRead) {
   std::string text = ThreeRecords();
   const std::size_t second = text.find('\n') + 1;
-  text[second + 20] = '#';            // the second record damaged
+  text[second + 20] = '#';  // the second record damaged
   text.insert(0, "not a record\n\n");  // a foreign line, and an empty one that is no damage
   int records = 0;
-  const sys::JournalReadSummary s = sys::ReadJournalText(text, [&](const JournalRun&) { ++records; });
+  const sys::JournalReadSummary s =
+      sys::ReadJournalText(text, [&](const JournalRun&) { ++records; });
   EXPECT_EQ(records, 2);
   EXPECT_EQ(s.damaged, 2);
   EXPECT_EQ(s.firstDamagedLine, 1);
@@ -268,13 +282,14 @@ TEST_F(JournalFile, AnAppendAfterATornTailCutsOnlyTheTail) {
   struct Case {
     const char* name;
     std::string before;  // the file before the append
-    std::string kept;    // what of it stays
+    std::string kept;  // what of it stays
   };
   const std::string whole = line + line;
   const std::vector<Case> cases = {
       {"torn in the middle", whole + line.substr(0, line.size() / 2), whole},
       {"one byte of a line", whole + "{", whole},
-      {"a whole record without its line end", whole + line.substr(0, line.size() - 1), whole + line},
+      {"a whole record without its line end", whole + line.substr(0, line.size() - 1),
+       whole + line},
       {"nothing but a torn line", line.substr(0, 30), ""},
       {"a tail longer than one read block", whole + std::string(10000, 'x'), whole},
   };
