@@ -20,8 +20,9 @@ using EventReader = std::function<InputEvent()>;
 struct InputHooks {
   // Reads keys and clicks. When set it is used and keyReader is not.
   EventReader eventReader;
-  // Reads keys only. When neither reader is set the screen is read: clicks
-  // too when its mouse is enabled, else keys only.
+  // Reads keys only. When neither reader is set, the screen's component
+  // reader is used if the program installed one; otherwise the screen is
+  // read: clicks too when its mouse is enabled, else keys only.
   KeyReader keyReader;
 
   // The next key or click, by the rules above.

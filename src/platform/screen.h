@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,13 @@ class Screen {
   std::uint8_t shiftFlags() { return backend_.shiftFlags(); }
   void setMouseEnabled(bool on);
   bool mouseEnabled() const { return mouseEnabled_; }
+  // The program's reader for the toolkit's components (menus, pick lists,
+  // line editors) that have no reader of their own; without one they read
+  // the screen.
+  void setComponentReader(std::function<InputEvent()> reader) {
+    componentReader_ = std::move(reader);
+  }
+  const std::function<InputEvent()>& componentReader() const { return componentReader_; }
   void sound(int hertz);
   void noSound() { backend_.noSound(); }
   void delay(int ms);
@@ -139,6 +147,7 @@ class Screen {
   std::vector<CursorState> savedCursors_;
   std::vector<InputEvent> pending_;  // events read by keyPressed but not yet taken
   bool mouseEnabled_ = false;
+  std::function<InputEvent()> componentReader_;
 };
 
 }  // namespace platform

@@ -136,9 +136,11 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // 9. The mouse, where there is one and the settings ask for it.
   if (screen.backend().mousePresent() && session.config.settings().useMouse)
     screen.setMouseEnabled(true);
-  // 10-11. HelpContext 4, the help service behind the session's key reader
-  // (which the menu, pick lists and line editors read through), and the help
-  // file opened; without it the run goes on without help.
+  // 10-11. The session's key reader becomes the reader of every menu, pick
+  // list and line editor, so that F1 opens help in each; HelpContext 4, the
+  // help service behind it, and the help file opened (without it the run
+  // goes on without help).
+  screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
   help::StartHelp(session);
   // 12-13. Log-on: the student file, the student's settings and course, and
   // supervisor mode.

@@ -26,7 +26,11 @@ Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
   calendar.BuildDates(screen.clock());
 }
 
-Session::~Session() { installMemoryFailureHook(nullptr); }
+Session::~Session() {
+  // The screen may outlive the session: its components read the screen again.
+  screen.setComponentReader({});
+  installMemoryFailureHook(nullptr);
+}
 
 void Session::showContextHelp() {
   if (helpBusy || !help) return;

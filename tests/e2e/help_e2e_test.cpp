@@ -1,6 +1,6 @@
 // The real program in a pseudo-terminal with the help file the build compiled:
-// F1 on the main screen, in the menu and in a drill shows the help of that
-// place; without a help file start-up says "Help not Available" and goes on.
+// F1 at log-on, on the main screen, in the menu and in a drill shows the help
+// of that place; without a help file start-up says "Help not Available" and goes on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,6 +68,14 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   RunFolder folder;
   auto s = startIn(folder);
   ASSERT_TRUE(s);
+  // The list of students at log-on reads its keys as every list does: F1
+  // shows the help of start-up.
+  ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
+  s->send(kF1);
+  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
+  SendEsc(*s);
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); },
+                           kWaitMs));
   testsupport::RegisterStudent(*s);
   WaitForMainScreen(*s);
 
@@ -88,8 +96,13 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   s->send(kF10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
   s->send(kF1);
-  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
-  EXPECT_TRUE(s->screen().contains("ESC leaves Help, F1 for Index"));
+  ASSERT_TRUE(s->waitUntil(
+      [](const TerminalModel& m) {
+        return m.contains(" The main screen and the menu ") &&
+               m.contains("ESC leaves Help, F1 for Index");
+      },
+      kWaitMs))
+      << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) {
@@ -146,6 +159,51 @@ TEST(HelpEndToEnd, WithoutAHelpFileStartUpSaysSoAndGoesOn) {
   s->send(kF1);
   Pause(*s, 300);
   EXPECT_FALSE(s->screen().contains("ESC leaves Help"));
+  SendEsc(*s);
+  WaitForMainScreen(*s);
+  Leave(*s);
+}
+
+
+// Make Help File (supervisor): the help source of the program folder is
+// compiled on a cleared screen with its summary, and the new help opens two
+// columns further right than at start-up.
+TEST(HelpEndToEnd, MakeHelpFileRecompilesAndMovesTheWindowRight) {
+  RunFolder folder({"IBMPCRN.KEY", "FINGERLY.HLP", "FINGERLY.TXT", "KEYS.CRS"});
+  auto s = startIn(folder);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
+  s->send("\r");
+  ASSERT_TRUE(s->waitForText("Enter your Name Details", kWaitMs));
+  s->send("Keysmith\r");
+  WaitForMainScreen(*s);
+
+  s->send(kF10);
+  ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
+  s->send(kF1);
+  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
+  EXPECT_EQ(s->screen().cell(2, 8).ch, U'\u250C') << "at start-up the window starts at column 8";
+  SendEsc(*s);
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); },
+                           kWaitMs));
+
+  s->send("c");  // Configure
+  ASSERT_TRUE(s->waitForText("Make Help File", kWaitMs)) << s->screen().screenText();
+  s->send("h");
+  ASSERT_TRUE(s->waitForText("Press any key to continue", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("Help Compiler."));
+  EXPECT_TRUE(s->screen().contains("total lines in help file"));
+  EXPECT_TRUE(s->screen().contains("named topics"));
+  EXPECT_TRUE(s->screen().contains("compression factor"));
+  s->send("x");
+  ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
+  EXPECT_FALSE(s->screen().contains("Help Compiler."));
+
+  s->send(kF1);  // the menu is kept: F1 shows Make Help File's own topic
+  ASSERT_TRUE(s->waitForText("rebuilds this help", kWaitMs)) << s->screen().screenText();
+  EXPECT_EQ(s->screen().cell(2, 10).ch, U'\u250C') << s->screen().screenText();
+  SendEsc(*s);
+  SendEsc(*s);
   SendEsc(*s);
   WaitForMainScreen(*s);
   Leave(*s);

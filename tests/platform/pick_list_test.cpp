@@ -151,3 +151,36 @@ TEST(PickList, F1PassedOverAlternateItemsAndEmptyLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program installs its reader once on the screen; every component without
+// a reader of its own reads through it, and one of its own comes first.
+TEST(ComponentReader, ServesEveryComponentWithoutAReaderOfItsOwn) {
+  HeadlessScreen s;
+  int reads = 0;
+  s.screen.setComponentReader([&] {
+    ++reads;
+    KeyWord k = s.screen.readKey();
+    while (k == key::F1) k = s.screen.readKey();  // the program's reader takes F1
+    return InputEvent::ofKey(k);
+  });
+  PickList list(s.screen, s.windows, 4, itemName);
+  s.backend.pushKeys({key::F1, key::Down, key::F1, key::Return});
+  PickResult r = list.runInWindow(windowSpec());
+  EXPECT_EQ(r.current, 2);
+  EXPECT_EQ(reads, 2);
+
+  PickList own(s.screen, s.windows, 4, itemName);
+  own.input.keyReader = [&] { return s.screen.readKey(); };
+  s.backend.pushKeys({key::End, key::Return});
+  EXPECT_EQ(own.runInWindow(windowSpec()).current, 4);
+  EXPECT_EQ(reads, 2);
+
+  s.screen.setComponentReader({});
+  s.backend.pushKeys({key::Return});
+  EXPECT_EQ(list.runInWindow(windowSpec()).current, 1);
+  EXPECT_EQ(reads, 2);
+}
+
+}  // namespace
