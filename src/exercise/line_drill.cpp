@@ -198,9 +198,10 @@ void FinishLineRun(sys::Session& session, const LineRun& run, const std::vector<
 
   course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
   course::SelectCurrentLine(session);
-  ShowContinuePrompt(session);
+  // On disk before the prompt waits: the run survives the terminal closing there.
   course::WriteCourseProgress(session);
   sys::AddToJournal(session, JournalRunOf(std::move(entry), run, results, keys));
+  ShowContinuePrompt(session);
 }
 
 }  // namespace exercise

@@ -43,6 +43,11 @@ class Backend {
   virtual void sound(int hertz) = 0;
   virtual void noSound() = 0;
   virtual void sleepMs(int ms) = 0;
+  // Whether the key has arrived and waits to be read, behind whatever comes
+  // first; nothing is taken. A backend that cannot look ahead says false.
+  virtual bool keyWaiting(KeyWord) { return false; }
+  // sleepMs, ended early when the key arrives (it stays to be read).
+  virtual void sleepUnlessKey(int ms, KeyWord) { sleepMs(ms); }
   virtual Clock& clock() = 0;
 
   virtual AdapterType adapter() const = 0;

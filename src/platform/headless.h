@@ -59,6 +59,9 @@ class HeadlessBackend final : public Backend {
   void sound(int hertz) override;
   void noSound() override;
   void sleepMs(int ms) override;
+  // Keys of the script up to its next step of time have arrived.
+  bool keyWaiting(KeyWord key) override;
+  void sleepUnlessKey(int ms, KeyWord key) override;
   Clock& clock() override { return clock_; }
   AdapterType adapter() const override { return adapter_; }
 

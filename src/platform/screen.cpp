@@ -260,4 +260,17 @@ void Screen::delay(int ms) {
   if (ms > 0) backend_.sleepMs(ms);
 }
 
+bool Screen::keyWaiting(KeyWord key) {
+  for (const InputEvent& e : pending_)
+    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
+  return backend_.keyWaiting(key);
+}
+
+void Screen::delayUnlessKey(int ms, KeyWord key) {
+  present();
+  for (const InputEvent& e : pending_)
+    if (e.kind == InputEvent::Kind::Key && e.key == key) return;
+  if (ms > 0) backend_.sleepUnlessKey(ms, key);
+}
+
 }  // namespace platform

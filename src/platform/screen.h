@@ -128,6 +128,10 @@ class Screen {
   void sound(int hertz);
   void noSound() { backend_.noSound(); }
   void delay(int ms);
+  // Whether the key waits in the input, behind whatever comes first.
+  bool keyWaiting(KeyWord key);
+  // A delay that ends early when the key arrives (which stays to be read).
+  void delayUnlessKey(int ms, KeyWord key);
   Clock& clock() { return backend_.clock(); }
 
  private:

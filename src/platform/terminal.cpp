@@ -33,9 +33,19 @@ struct LeaveState {
 LeaveState gLeave;
 int gWakeWrite = -1;
 
-constexpr int kTerminateSignals[] = {SIGTERM, SIGHUP, SIGINT};
+// Asked to end (a hangup, a polite kill): the program saves what it must at
+// its next wait for input, then ends by the signal. A second one ends at once.
+constexpr int kEndRequestSignals[] = {SIGTERM, SIGHUP};
+// Everything else that ends a process: the terminal is given back first.
+constexpr int kTerminateSignals[] = {SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                     SIGPROF,   SIGXCPU, SIGIO,   SIGPWR,  SIGTRAP, SIGSYS};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+// A write to a closed pipe or past the file size limit fails with an error
+// that the caller reports, instead of ending the program in mid-write.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gPreviousActions[NSIG];
+volatile sig_atomic_t gEndRequest = 0;   // the signal asking to end, 0 for none
+volatile sig_atomic_t gStopped = 0;      // stopped and continued: take the terminal back
 
 void writeRaw(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -59,24 +69,60 @@ void leaveTerminal() {
   errno = savedErrno;
 }
 
-void onFatalSignal(int sig) {
+void wake(char why) {
+  if (gWakeWrite < 0) return;
+  int savedErrno = errno;
+  [[maybe_unused]] ssize_t n = ::write(gWakeWrite, &why, 1);
+  errno = savedErrno;
+}
+
+// Ends the process by sig, as it would have ended without us.
+[[noreturn]] void dieOf(int sig) {
   leaveTerminal();
-  // Die of the signal as the program would have without us.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(sig);
+  _exit(128 + sig);
 }
 
-void onResize(int) {
-  int savedErrno = errno;
-  if (gWakeWrite >= 0) {
-    char c = 'w';
-    [[maybe_unused]] ssize_t n = ::write(gWakeWrite, &c, 1);
-  }
-  errno = savedErrno;
+void onFatalSignal(int sig) { dieOf(sig); }
+
+void onEndRequest(int sig) {
+  if (gEndRequest) dieOf(sig);
+  gEndRequest = sig;
+  wake('e');
 }
+
+// SIGTSTP: the terminal as it was, stopped as the signal would stop us; on
+// SIGCONT the main loop takes the terminal back and repaints.
+void onStop(int sig) {
+  const bool hadTerminal = gLeave.active;
+  leaveTerminal();
+  struct sigaction dfl {}, ours {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  // Continued.
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(sig, &ours, nullptr);
+  if (hadTerminal) {
+    gStopped = 1;
+    wake('c');
+  }
+}
+
+void onResize(int) { wake('w'); }
 
 void leaveAtExit() { leaveTerminal(); }
 
@@ -86,6 +132,18 @@ void installHandlers() {
   sigemptyset(&fatal.sa_mask);
   for (int sig : kTerminateSignals) sigaction(sig, &fatal, &gPreviousActions[sig]);
   for (int sig : kCrashSignals) sigaction(sig, &fatal, &gPreviousActions[sig]);
+  struct sigaction end {};
+  end.sa_handler = onEndRequest;
+  sigemptyset(&end.sa_mask);
+  for (int sig : kEndRequestSignals) sigaction(sig, &end, &gPreviousActions[sig]);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int sig : kIgnoredSignals) sigaction(sig, &ignore, &gPreviousActions[sig]);
+  struct sigaction stop {};
+  stop.sa_handler = onStop;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &gPreviousActions[SIGTSTP]);
   struct sigaction resize {};
   resize.sa_handler = onResize;
   resize.sa_flags = SA_RESTART;
@@ -101,7 +159,12 @@ void installHandlers() {
 void restoreHandlers() {
   for (int sig : kTerminateSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
+  for (int sig : kEndRequestSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
+  for (int sig : kIgnoredSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
+  sigaction(SIGTSTP, &gPreviousActions[SIGTSTP], nullptr);
   sigaction(SIGWINCH, &gPreviousActions[SIGWINCH], nullptr);
+  gEndRequest = 0;
+  gStopped = 0;
 }
 
 termios rawModes(termios t) {
@@ -315,7 +378,8 @@ void TerminalBackend::awaitProbe() {
 }
 
 void TerminalBackend::writeAll(std::string_view bytes) {
-  if (!suspended_) writeRaw(fd_, bytes.data(), bytes.size());
+  // Stopped by a signal and not yet taken back: the normal screen is not ours.
+  if (!suspended_ && gLeave.active) writeRaw(fd_, bytes.data(), bytes.size());
 }
 
 void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor) {
@@ -347,6 +411,7 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count());
   };
   for (;;) {
+    answerEndRequest();
     if (!queue_.empty()) {
       InputEvent e = queue_.front();
       queue_.erase(queue_.begin());
@@ -368,15 +433,45 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
       char drain[64];
       while (::read(wakeRead_, drain, sizeof drain) > 0) {
       }
+      if (gStopped) {
+        gStopped = 0;
+        resume();
+      }
       checkSize();
     }
+    answerEndRequest();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       readInput();
       lastInput = SteadyClock::now();
+      lastInputAt_ = lastInput;
     }
     if (queue_.empty() && !decoder_.waiting() && timeoutMs >= 0 && msSince(start) >= timeoutMs)
       return std::nullopt;
   }
+}
+
+bool TerminalBackend::keyWaiting(KeyWord key) {
+  for (;;) {
+    pollfd fds{fd_, POLLIN, 0};
+    if (poll(&fds, 1, 0) <= 0 || !(fds.revents & POLLIN)) break;
+    readInput();
+    lastInputAt_ = std::chrono::steady_clock::now();
+  }
+  // A lone ESC is the Esc key once the rest of a sequence has had its time.
+  if (decoder_.waiting() &&
+      std::chrono::steady_clock::now() - lastInputAt_ >= std::chrono::milliseconds(options_.escapeTimeoutMs))
+    handleDecoded(decoder_.expire());
+  for (const InputEvent& e : queue_)
+    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
+  return false;
+}
+
+void TerminalBackend::answerEndRequest() {
+  const int sig = gEndRequest;
+  if (!sig || endingBySignal_) return;
+  endingBySignal_ = true;
+  if (beforeSignalEnd_) beforeSignalEnd_();
+  dieOf(sig);
 }
 
 void TerminalBackend::readInput() {
@@ -490,16 +585,35 @@ void TerminalBackend::noSound() {
   soundHz_ = 0;
 }
 
+void TerminalBackend::startConsoleTone(int ms) {
+  if (!soundHz_ || !linuxConsole_) return;
+  unsigned long period = 1193180UL / unsigned(soundHz_);
+  if (ioctl(fd_, KDMKTONE, (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF)) != 0)
+    writeAll("\a");
+}
+
+void TerminalBackend::sleepUnlessKey(int ms, KeyWord key) {
+  if (ms <= 0 || keyWaiting(key)) return;
+  startConsoleTone(ms);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    answerEndRequest();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    // Input wakes the wait; a lone ESC needs its short time before it counts.
+    int wait = int(left.count());
+    if (decoder_.waiting()) wait = std::min(wait, options_.escapeTimeoutMs);
+    pollfd fds{fd_, POLLIN, 0};
+    poll(&fds, 1, wait);
+    if (keyWaiting(key)) return;
+  }
+}
+
 void TerminalBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  if (soundHz_ && linuxConsole_) {
-    unsigned long period = 1193180UL / unsigned(soundHz_);
-    if (ioctl(fd_, KDMKTONE, (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF)) != 0)
-      writeAll("\a");
-  }
+  startConsoleTone(ms);
   timespec left{ms / 1000, long(ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) answerEndRequest();
 }
 
 AdapterType TerminalBackend::adapter() const {

@@ -3,10 +3,16 @@
 // keyboard protocol or the Linux console, sound as console tones or the bell.
 //
 // The terminal is given back as it was on every way out: the destructor, the
-// end of the program by exit(), SIGTERM, SIGHUP, SIGINT and the crash signals
-// (which are raised again afterwards). Only one terminal is open at a time.
+// end of the program by exit(), every signal that ends a process (raised
+// again afterwards). SIGTERM and SIGHUP end at the next wait for input, after
+// what the program saves on the way (setBeforeSignalEnd). SIGTSTP stops with
+// the terminal given back and takes it again, repainted, when continued.
+// SIGPIPE and SIGXFSZ are ignored: the writes they stop fail with an error.
+// Only one terminal is open at a time.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +68,8 @@ class TerminalBackend final : public Backend {
   void sound(int hertz) override;
   void noSound() override;
   void sleepMs(int ms) override;
+  bool keyWaiting(KeyWord key) override;
+  void sleepUnlessKey(int ms, KeyWord key) override;
   Clock& clock() override { return clock_; }
   AdapterType adapter() const override;
 
@@ -73,6 +81,11 @@ class TerminalBackend final : public Backend {
   // the normal screen, with text written there first; then takes it back
   // and repaints what was shown.
   ProgramOutcome runProgram(const std::string& text, const ProgramCall& call);
+
+  // What to save before SIGTERM or SIGHUP ends the program (called from a
+  // wait for input, not from the signal handler); the terminal is restored
+  // afterwards and the program ends by the signal.
+  void setBeforeSignalEnd(std::function<void()> save) { beforeSignalEnd_ = std::move(save); }
 
   ColourMode colourMode() const { return renderer_.options().mode; }
   bool kittyKeyboard() const { return kittyOn_; }
@@ -87,6 +100,10 @@ class TerminalBackend final : public Backend {
   void checkSize();
   void showTooSmall();
   void readInput();
+  // Starts the console's tone for ms when a sound is on there.
+  void startConsoleTone(int ms);
+  // Ends the program when SIGTERM or SIGHUP asked for it.
+  void answerEndRequest();
   // Writes a blank and a REP of it at the top left and asks where the cursor
   // went: the answer (column 3) says that the terminal repeats.
   void probeRepeat();
@@ -110,6 +127,9 @@ class TerminalBackend final : public Backend {
   bool linuxConsole_ = false;
   bool suspended_ = false;
   bool repeatProbed_ = false;  // the probe's answer is still due
+  bool endingBySignal_ = false;
+  std::chrono::steady_clock::time_point lastInputAt_{};
+  std::function<void()> beforeSignalEnd_;
   int soundHz_ = 0;
 };
 

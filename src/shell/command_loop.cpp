@@ -260,10 +260,14 @@ void CommandLoop::toggleKeyboardAndInstructions() {
   screen.copyCopyToDisplay();
 }
 
-void shutDown(sys::Session& session) {
-  platform::Screen& screen = session.screen;
+void SaveForEnd(sys::Session& session) {
   course::SaveStudentFile(session);
   deleteSupervisorFiles(session);
+}
+
+void shutDown(sys::Session& session) {
+  platform::Screen& screen = session.screen;
+  SaveForEnd(session);
   screen.writeToCopy(false);
   screen.setCursorShape(platform::CursorShape::Normal);
   screen.setWindow(platform::kFullScreen);

@@ -70,6 +70,10 @@ class CommandLoop {
   std::function<void(const platform::MenuPath&)> redrawMenu_;
 };
 
+// What every end of a run keeps: the student file saved, the supervisor's
+// work files gone.
+void SaveForEnd(sys::Session& session);
+
 // The end of a run: the work files go, the screen is cleared with the closing
 // text, and the program ends with exit code 0.
 [[noreturn]] void shutDown(sys::Session& session);

@@ -113,6 +113,8 @@ int runProgram(int argc, char** argv) {
     terminal->suspend();
     terminal->resume();
   };
+  // A hangup or SIGTERM ends the run as Alt-E does, the student file saved.
+  terminal->setBeforeSignalEnd([&session] { SaveForEnd(session); });
   session.runOnTerminal = [&](const std::string& text, const platform::ProgramCall& call) {
     return terminal->runProgram(text, call);
   };

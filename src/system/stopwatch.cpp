@@ -17,8 +17,10 @@ std::int32_t ExerciseClock::ElapsedHundredths() const {
 
 void ErrorBeep(platform::Screen& screen, const sys::BasicDefaults& settings) {
   if (!settings.beepAvailable) return;
+  // Esc waiting cuts the beep short: stopping the drill never waits for sound.
+  if (screen.keyWaiting(platform::key::Esc)) return;
   screen.sound(settings.beepFrequency);
-  screen.delay(settings.beepDuration);
+  screen.delayUnlessKey(settings.beepDuration, platform::key::Esc);
   screen.noSound();
 }
 

@@ -2,6 +2,8 @@
 // reads the instructions, types the first drill of the default course, sees
 // the results and moves on; the student file keeps the run, and the next run
 // starts where the student left off.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -169,6 +171,64 @@ TEST(DrillEndToEnd, NewStudentTypesTheFirstDrillAndComesBackAtLineTwo) {
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Types the first drill of a new student to its results.
+void TypeFirstDrillToItsResults(PtySession& s) {
+  testsupport::RegisterStudent(s);
+  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs))
+      << s.screen().screenText();
+  s.send(kF9);
+  ASSERT_TRUE(s.waitForText("Press F9 to Do Exercise", kWaitMs)) << s.screen().screenText();
+  s.send(kPgUp);
+  s.send(kPgDn);
+  ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs));
+  const std::string line = kFirstLine;
+  for (const std::string& part : {line, " " + line, "\r" + line}) {
+    s.send(part);
+    Pause(s, 600);
+  }
+  ASSERT_TRUE(s.waitForText("You completed this line OK", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
+}
+
+TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
+  struct Ending {
+    const char* what;
+    int signal;
+  };
+  const Ending endings[] = {
+      {"killed outright", SIGKILL},
+      {"asked to end", SIGTERM},
+      {"the terminal hung up", SIGHUP},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    RunFolder folder;
+    {
+      auto s = startIn(folder);
+      ASSERT_TRUE(s);
+      TypeFirstDrillToItsResults(*s);
+      s->signal(ending.signal);
+      auto status = s->waitExit(kWaitMs);
+      ASSERT_TRUE(status);
+      EXPECT_EQ(status->signal, ending.signal);
+      if (ending.signal != SIGKILL) {
+        EXPECT_FALSE(s->screen().altScreen()) << "the terminal was not given back";
+        EXPECT_TRUE(s->screen().cursorVisible());
+      }
+    }
+    StoredStudent file(folder.path() + "/LEE1.FGR");
+    ASSERT_GT(file.lineCount(), 2);
+    EXPECT_EQ(file.size(), std::size_t(1061 + 21 + 33 * file.lineCount()));
+    EXPECT_EQ(file.attempts(1), 1);
+    EXPECT_TRUE(file.completed(1));
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // to the command processor in the student folder and comes back with "exit"
 // to the very screen it left; signals typed in the shell reach the shell's
 // job, never the tutor.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/pty_session.h"
@@ -239,6 +243,60 @@ TEST(ShellEndToEnd, CtrlCAndCtrlZInTheShellLeaveTheTutorRunning) {
   s->send("exit\r");
   ExpectBackTo(*s, before);
   ExpectTutorGoesOn(*s);
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Whether the process is gone, within ms.
+bool GoneWithin(pid_t pid, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(ShellEndToEnd, TheTerminalClosedOrTheTutorKilledInTheShellLosesNothing) {
+  struct Case {
+    const char* what;
+    bool hangUp;  // else SIGKILL to the tutor
+    int endedBy;
+  };
+  const Case cases[] = {
+      {"the terminal window closed", true, SIGHUP},
+      {"the tutor killed outright", false, SIGKILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder;
+    const std::string student = folder.path() + "/LEE1.FGR";
+    auto s = startIn(folder);
+    ASSERT_TRUE(s);
+    ReachUtilitiesMenu(*s);
+    s->send("\r");
+    ASSERT_TRUE(AtShellPrompt(*s, 1)) << s->screen().screenText();
+    // What the shell sees of the student file is what stays.
+    s->send("echo $$ > shell.pid; cp LEE1.FGR seen.fgr\r");
+    ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
+    const std::string seen = FileText(folder.path() + "/seen.fgr");
+    ASSERT_GT(seen.size(), 1061u);
+    const pid_t shell = pid_t(std::stol(FileText(folder.path() + "/shell.pid")));
+
+    if (c.hangUp) s->hangUp();
+    else s->signal(SIGKILL);
+    auto status = s->waitExit(kWaitMs);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->signal, c.endedBy);
+    if (!c.hangUp) s->hangUp();  // the shell's terminal goes too
+    EXPECT_TRUE(GoneWithin(shell, kWaitMs)) << "the shell outlived its terminal";
+    EXPECT_EQ(FileText(student), seen);
+  }
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
   };
   for (WayOut way : {WayOut{"SIGTERM", SIGTERM, 0}, WayOut{"SIGHUP", SIGHUP, 0},
                      WayOut{"SIGINT", SIGINT, 0}, WayOut{"SIGSEGV", SIGSEGV, 0},
+                     WayOut{"SIGQUIT", SIGQUIT, 0}, WayOut{"SIGUSR1", SIGUSR1, 0},
+                     WayOut{"SIGALRM", SIGALRM, 0}, WayOut{"SIGUSR2", SIGUSR2, 0},
                      WayOut{"std::exit", 0, 4}}) {
     SCOPED_TRACE(way.name);
     auto s = startDemo();
@@ -118,6 +120,46 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
     }
     expectTerminalGivenBack(*s);
   }
+}
+
+TEST(TerminalEndToEnd, BrokenPipesAndTheFileSizeLimitDoNotEndTheProgram) {
+  for (int sig : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(sig);
+    auto s = startDemo();
+    ASSERT_TRUE(s);
+    s->signal(sig);
+    s->send("\x1bOP");
+    EXPECT_TRUE(s->waitForText("Key 3B00", 3000)) << s->screen().screenText();
+    s->send("\x1b");
+    auto status = s->waitExit(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    expectTerminalGivenBack(*s);
+  }
+}
+
+TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainRepainted) {
+  auto s = startDemo();
+  ASSERT_TRUE(s);
+  s->send("m");
+  ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
+  s->clearReceived();
+  // The program here leads a process group without a parent's job control,
+  // so the stop itself is passed over by the system; what the program does
+  // around it is what a stop and a continue from a shell see.
+  s->signal(SIGTSTP);
+  ASSERT_TRUE(s->waitForBytes("\x1b[?1049l", 3000)) << "the terminal was not given back";
+  ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.altScreen() && m.mouseReporting(); }, 3000));
+  EXPECT_TRUE(s->waitForText("Press keys; Esc ends.", 3000)) << s->screen().screenText();
+  EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
+  s->send("\x1bOP");
+  EXPECT_TRUE(s->waitForText("Key 3B00", 3000)) << s->screen().screenText();
+  s->send("\x1b");
+  auto status = s->waitExit(5000);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  expectTerminalGivenBack(*s);
 }
 
 TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {

@@ -345,3 +345,47 @@ TEST_F(FinishLineRunTest, FailedRequirementKeepsTheLineAndClearsCompleted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
+  struct Case {
+    const char* what;
+    int wrongKeys;
+    bool typedApart;  // time passes between the keys: each arrives after the last was judged
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {"a pasted backlog of wrong keys, then Esc", 400, false, 0},
+      {"wrong keys typed one by one, then Esc", 3, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sys::BasicDefaults s = session.config.settings();
+    s.beepAvailable = true;
+    s.beepDuration = 65535;  // the longest a stored setting can ask for
+    session.config.setSettings(s);
+    const std::size_t tonesBefore = backend.tones().size();
+    const std::int64_t sleptBefore = backend.sleptMs();
+    // The keys come once the drill waits for its first (it drops keys typed ahead).
+    auto fed = std::make_shared<bool>(false);
+    backend.onScriptEnd([this, c, fed] {
+      if (*fed) return platform::InputEvent::ofKey(key::Esc);
+      *fed = true;
+      for (int i = 1; i < c.wrongKeys; ++i) {
+        if (c.typedApart) backend.pushAdvance(30);
+        backend.pushKey(charKey('x'));
+      }
+      // Typed apart, Esc comes only when the drill waits for the next key.
+      if (!c.typedApart) backend.pushKey(key::Esc);
+      return platform::InputEvent::ofKey(charKey('x'));
+    });
+    EXPECT_FALSE(exercise::RunLineDrill(session));
+    EXPECT_EQ(backend.keysLeft(), 0u);
+    EXPECT_EQ(backend.tones().size() - tonesBefore, c.beeps);
+    EXPECT_EQ(backend.sleptMs() - sleptBefore, std::int64_t(c.beeps) * 65535);
+    EXPECT_FALSE(session.exercise.active);
+  }
+}
+
+}  // namespace

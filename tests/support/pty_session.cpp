@@ -164,6 +164,11 @@ void PtySession::signal(int sig) {
   if (pid_ > 0 && !status_) kill(pid_, sig);
 }
 
+void PtySession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 void PtySession::resize(int rows, int cols) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);

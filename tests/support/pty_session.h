@@ -72,6 +72,9 @@ class PtySession {
   void clearReceived() { received_.clear(); }
 
   void signal(int sig);
+  // Closes our side of the terminal, as when its window is closed: the
+  // program's session gets SIGHUP, and nothing more is read or sent.
+  void hangUp();
   // Changes the pty size (the program gets SIGWINCH) and the model's.
   void resize(int rows, int cols);
   // Waits for the program to end, reading its output meanwhile.
