@@ -226,7 +226,8 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
   SaveRequest request;
   request.path = programPath;
   request.block = session.config.bytes();
-  request.pattern = sys::block::identificationPattern();
+  const sys::block::IdPattern pattern = sys::block::identificationPattern();
+  request.pattern = pattern;
   request.today = session.screen.clock().today();
   if (programPath.empty()) {
     dos::pending().ioResult = dos::code::FileNotFound;

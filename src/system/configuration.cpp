@@ -151,6 +151,8 @@ bool Configuration::setPrompt(int number, std::string_view text) {
   if (text.size() > capacity || text.find(char(block::kSeparator)) != std::string_view::npos)
     return false;
   auto entry = bytes_.subspan(promptOffset(number), 1 + capacity);
+  // As every stored string: the bytes past the text are zero.
+  std::fill(entry.begin(), entry.end(), 0);
   entry[0] = std::uint8_t(text.size());
   std::copy(text.begin(), text.end(), entry.begin() + 1);
   ++revision_;

@@ -119,9 +119,28 @@ namespace sys::block {
 
 Bytes programBlock() { return Bytes(fingerlyConfigurationBlock); }
 
-std::span<const std::uint8_t, kIdTextLength + 1> identificationPattern() {
-  return std::span<const std::uint8_t, kIdTextLength + 1>(fingerlyConfigurationBlock.data(),
-                                                          kIdTextLength + 1);
+namespace {
+
+constexpr std::uint8_t kPatternMask = 0xA5;
+// Read at run time, so that the pattern is never folded into a plain constant.
+const volatile std::uint8_t patternMask = kPatternMask;
+
+constexpr IdPattern maskedPattern() {
+  Block field{};
+  putIdField(field);
+  IdPattern masked{};
+  for (std::size_t i = 0; i < masked.size(); ++i) masked[i] = field[i] ^ kPatternMask;
+  return masked;
+}
+constexpr IdPattern kMaskedPattern = maskedPattern();
+
+}  // namespace
+
+IdPattern identificationPattern() {
+  IdPattern pattern{};
+  const std::uint8_t mask = patternMask;
+  for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = kMaskedPattern[i] ^ mask;
+  return pattern;
 }
 
 }  // namespace sys::block

@@ -62,8 +62,11 @@ using Bytes = std::span<std::uint8_t, kSize>;
 Bytes programBlock();
 
 // The identification pattern searched for in the program file: the field's
-// length byte and its 26 characters, taken from the live block so that the
-// program holds no second copy of them.
-std::span<const std::uint8_t, kIdTextLength + 1> identificationPattern();
+// length byte and its 26 characters. It is the program's own knowledge of the
+// pattern, not the block's field (a program file whose field was altered must
+// not be found), and it is kept masked so that the block's field stays the
+// program file's only plain copy.
+using IdPattern = std::array<std::uint8_t, kIdTextLength + 1>;
+IdPattern identificationPattern();
 
 }  // namespace sys::block

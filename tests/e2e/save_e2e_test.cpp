@@ -1,0 +1,456 @@
+// "Save to Fingerly" end to end: a copy of the built program, run in a
+// pseudo-terminal by the supervisor, rewrites its own configuration block;
+// the copy started again shows what was saved. Refusals and failures leave
+// the program file byte for byte as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/pty_session.h"
+#include "system/supervisor_name.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PtySession;
+using testsupport::TerminalModel;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kWaitMs = 8000;
+constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kF10 = "\x1b[21~";
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kRight = "\x1b[C";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kDel = "\x1b[3~";
+
+// The block's layout as the program file holds it, read with this test's own
+// reader: the identification field, then the prompt table, whose entries are
+// separated by 0xFF; the settings image is the block's last 979 bytes.
+constexpr std::size_t kIdFieldSize = 33;
+constexpr std::size_t kSettingsImageSize = 979;
+constexpr std::size_t kAfterPrompts = 13 + 13 + 512 + 128;
+
+Bytes readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void writeFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+const Bytes kPattern = [] {
+  std::string text = std::string(1, char(26)) + "Fingerly Installation Area";
+  return Bytes(text.begin(), text.end());
+}();
+
+std::vector<std::size_t> occurrences(const Bytes& file) {
+  std::vector<std::size_t> found;
+  for (auto at = file.begin();
+       (at = std::search(at, file.end(), kPattern.begin(), kPattern.end())) != file.end(); ++at)
+    found.push_back(std::size_t(at - file.begin()));
+  return found;
+}
+
+// Where the block's parts lie in a program file.
+struct BlockInFile {
+  std::size_t start = 0;
+  std::vector<std::size_t> entries;  // the length byte of every prompt entry
+  std::size_t settings = 0;          // the settings image
+  std::size_t end = 0;
+
+  explicit BlockInFile(const Bytes& file) {
+    auto found = occurrences(file);
+    if (found.size() != 1) return;
+    start = found.front();
+    std::size_t at = start + kIdFieldSize;  // the start marker
+    if (file.at(at) != 0xFF) return;
+    ++at;
+    // Each entry: separator, length byte, capacity bytes; three 0xFF end it.
+    while (!(file.at(at) == 0xFF && file.at(at + 1) == 0xFF && file.at(at + 2) == 0xFF)) {
+      entries.push_back(at + 1);
+      at = std::size_t(std::find(file.begin() + std::ptrdiff_t(at + 2), file.end(), 0xFF) -
+                       file.begin());
+    }
+    settings = at + 3 + kAfterPrompts;
+    end = settings + kSettingsImageSize;
+  }
+  bool found() const { return entries.size() == 247; }
+  // The file offset of item i's attribute of sub-item s (1-based).
+  std::size_t colour(int item, int slot) const {
+    return settings + std::size_t(item - 1) * 64 + 56 + std::size_t(slot - 1);
+  }
+  std::string entry(const Bytes& file, int number) const {
+    std::size_t at = entries.at(std::size_t(number - 1));
+    return std::string(file.begin() + std::ptrdiff_t(at + 1),
+                       file.begin() + std::ptrdiff_t(at + 1 + file.at(at)));
+  }
+};
+
+std::vector<std::size_t> differences(const Bytes& a, const Bytes& b) {
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) at.push_back(i);
+  return at;
+}
+
+// A folder under the build folder (where programs may run) holding a copy of
+// the built program, the layout, the help file and the first course.
+class ProgramCopy {
+ public:
+  ProgramCopy() {
+    std::string templ = std::string(FINGERLY_BINARY_DIR) + "/e2e-save-XXXXXX";
+    if (!mkdtemp(templ.data())) std::abort();
+    root_ = templ + "/";
+    fs::create_directories(root_ + "bin");
+    fs::copy_file(FINGERLY_EXECUTABLE, program());
+    for (const char* name : {"IBMPCRN.KEY", "FINGERLY.HLP"})
+      fs::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + name, root_ + name);
+    fs::copy_file(std::string(FINGERLY_SOURCE_DIR) + "/data/courses/KEYS.CRS", root_ + "KEYS.CRS");
+    setOldStamp();
+  }
+  ~ProgramCopy() {
+    std::error_code ignored;
+    fs::permissions(root_ + "bin", fs::perms::owner_all, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  ProgramCopy(const ProgramCopy&) = delete;
+  ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+  const std::string& root() const { return root_; }
+  std::string folder() const { return root_ + "bin/"; }
+  std::string program() const { return root_ + "bin/fingerly"; }
+
+  std::unique_ptr<PtySession> start() const {
+    PtySession::Options options;
+    options.program = program();
+    options.args = {root_, root_, root_};
+    options.cwd = root_;
+    std::string error;
+    auto session = PtySession::start(options, &error);
+    EXPECT_TRUE(session) << error;
+    return session;
+  }
+
+  // 3 May 2020, 14:25:36 local time.
+  void setOldStamp() const {
+    std::tm local{};
+    local.tm_year = 120;
+    local.tm_mon = 4;
+    local.tm_mday = 3;
+    local.tm_hour = 14;
+    local.tm_min = 25;
+    local.tm_sec = 36;
+    local.tm_isdst = -1;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&local), 0}};
+    ::utimensat(AT_FDCWD, program().c_str(), times, 0);
+  }
+  std::tm stamp() const {
+    struct stat st {};
+    ::stat(program().c_str(), &st);
+    std::tm local{};
+    time_t t = st.st_mtime;
+    ::localtime_r(&t, &local);
+    return local;
+  }
+  std::vector<std::string> namesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder())) names.push_back(e.path().filename());
+    return names;
+  }
+
+ private:
+  std::string root_;
+};
+
+// F10 and the Configure menu; the caller then chooses items by their hot keys.
+void openConfigure(PtySession& s) {
+  s.send(kF10);
+  ASSERT_TRUE(s.waitForText("Configure", kWaitMs)) << s.screen().screenText();
+  s.send("c");
+  ASSERT_TRUE(s.waitForText("Save to Fingerly", kWaitMs)) << s.screen().screenText();
+}
+
+// The supervisor registers (the reserved given name, any family name) and
+// opens the Configure menu.
+void registerSupervisor(PtySession& s, const std::string& newPerson = "New Person") {
+  ASSERT_TRUE(s.waitForText(newPerson, kWaitMs)) << s.screen().screenText();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText("Enter your Name Details", kWaitMs)) << s.screen().screenText();
+  std::string given(sys::kSupervisorName);
+  std::transform(given.begin() + 1, given.end(), given.begin() + 1, ::tolower);
+  s.send(given + "\r");
+  s.send("TEACHER\r");
+  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); },
+                          kWaitMs))
+      << s.screen().screenText();
+  openConfigure(s);
+}
+
+// Chooses a Configure item by its hot key; the submenu is open.
+void configure(PtySession& s, const std::string& hotKey) { s.send(hotKey); }
+
+// After a dialog: it is gone and the kept menu is back with its submenu.
+void waitForMenuWithout(PtySession& s, const std::string& dialogText) {
+  ASSERT_TRUE(s.waitUntil(
+      [&](const TerminalModel& m) {
+        return !m.contains(dialogText) && m.contains("Save to Fingerly");
+      },
+      kWaitMs))
+      << s.screen().screenText();
+}
+
+void sendTimes(PtySession& s, const char* key, int n) {
+  for (int i = 0; i < n; ++i) s.send(key);
+}
+
+// "New Person" (entry 8) becomes "Newcomer".
+void translateNewPerson(PtySession& s) {
+  configure(s, "p");
+  ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
+  sendTimes(s, kDown, 7);
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText("ESC leaves edit", kWaitMs)) << s.screen().screenText();
+  sendTimes(s, kDel, 10);
+  s.send("Newcomer\r");
+  ASSERT_TRUE(s.waitForText("Newcomer", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
+  s.send("\x1b");
+  waitForMenuWithout(s, "ESC leaves translate");
+}
+
+// "Log On Windows" Select (70) becomes 60: the picker's Left.
+void recolourLogOnSelect(PtySession& s) {
+  configure(s, "c");
+  ASSERT_TRUE(s.waitForText("Colour Configuration Table", kWaitMs)) << s.screen().screenText();
+  sendTimes(s, kDown, 7);
+  sendTimes(s, kRight, 3);
+  s.send("\r");
+  s.send(kLeft);
+  s.send("\r");
+  s.pump(300);
+  s.send("\x1b");
+  waitForMenuWithout(s, "Colour Configuration Table");
+}
+
+void save(PtySession& s) {
+  configure(s, "f");
+  s.pump(500);
+}
+
+void leave(PtySession& s) {
+  s.send(kAltE);
+  auto status = s.waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+}
+
+// The pen of the first cell that shows the text.
+std::optional<testsupport::ModelPen> penOf(const TerminalModel& m, const std::string& text) {
+  for (int row = 1; row <= m.rows(); ++row) {
+    std::string line = m.rowText(row);
+    std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    // Columns count characters; the rows here hold ASCII before the text.
+    int col = 1;
+    for (std::size_t i = 0; i < at; ++i)
+      if ((std::uint8_t(line[i]) & 0xC0) != 0x80) ++col;
+    return m.cell(row, col).pen;
+  }
+  return std::nullopt;
+}
+
+TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
+  ProgramCopy copy;
+  const Bytes original = readFile(copy.program());
+  const BlockInFile block(original);
+  ASSERT_TRUE(block.found()) << "the built program holds the pattern exactly once";
+  ASSERT_EQ(block.entry(original, 8), "New Person");
+
+  testsupport::ModelPen oldPen;
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitForText("New Person", kWaitMs));
+    oldPen = *penOf(s->screen(), "New Person");
+    registerSupervisor(*s);
+    translateNewPerson(*s);
+    recolourLogOnSelect(*s);
+    save(*s);
+    EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
+    leave(*s);
+  }
+
+  const Bytes saved = readFile(copy.program());
+  ASSERT_EQ(saved.size(), original.size());
+  const std::size_t entry8 = block.entries.at(7);
+  std::vector<std::size_t> expected;
+  // "New Person" -> "Newcomer": the length byte and the characters that differ.
+  const std::string oldText = "New Person", newText = "Newcomer";
+  expected.push_back(entry8);
+  for (std::size_t i = 0; i < oldText.size(); ++i) {
+    std::uint8_t now = i < newText.size() ? std::uint8_t(newText[i]) : 0;
+    if (now != std::uint8_t(oldText[i])) expected.push_back(entry8 + 1 + i);
+  }
+  expected.push_back(block.colour(8, 4));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(differences(original, saved), expected);
+  EXPECT_EQ(BlockInFile(saved).entry(saved, 8), "Newcomer");
+  EXPECT_EQ(saved.at(block.colour(8, 4)), 0x60);
+  // The stamp: today's date, the old time of day; the mode as it was.
+  std::time_t now = std::time(nullptr);
+  std::tm today{};
+  ::localtime_r(&now, &today);
+  std::tm stamp = copy.stamp();
+  EXPECT_EQ(stamp.tm_year, today.tm_year);
+  EXPECT_EQ(stamp.tm_yday, today.tm_yday);
+  EXPECT_EQ(stamp.tm_hour, 14);
+  EXPECT_EQ(stamp.tm_min, 25);
+  EXPECT_EQ(stamp.tm_sec, 36);
+  EXPECT_TRUE((fs::status(copy.program()).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+
+  // Started again: the new text in the new colour; then saved once more
+  // with nothing changed, the file stays byte for byte (only the stamp is set).
+  copy.setOldStamp();
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitForText("Newcomer", kWaitMs)) << s->screen().screenText();
+    EXPECT_FALSE(s->screen().contains("New Person"));
+    testsupport::ModelPen newPen = *penOf(s->screen(), "Newcomer");
+    EXPECT_EQ(newPen.fg, oldPen.fg);
+    EXPECT_NE(newPen.bg, oldPen.bg);
+    // The supervisor's file was a work file of the last run: register again.
+    registerSupervisor(*s, "Newcomer");
+    save(*s);
+    leave(*s);
+  }
+  EXPECT_EQ(readFile(copy.program()), saved);
+  EXPECT_EQ(copy.stamp().tm_yday, today.tm_yday);
+}
+
+TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
+  ProgramCopy copy;
+  Bytes altered = readFile(copy.program());
+  auto found = occurrences(altered);
+  ASSERT_EQ(found.size(), 1u);
+  altered[found.front() + 1] = 'G';  // "Gingerly Installation Area"
+  writeFile(copy.program(), altered);
+  copy.setOldStamp();
+  const std::tm before = copy.stamp();
+
+  auto s = copy.start();
+  ASSERT_TRUE(s);
+  registerSupervisor(*s);
+  save(*s);
+  ASSERT_TRUE(s->waitForText("Fingerly Identification String not Found", kWaitMs))
+      << s->screen().screenText();
+  s->send("\r");
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); },
+                           kWaitMs));
+  leave(*s);
+  EXPECT_EQ(readFile(copy.program()), altered);
+  EXPECT_EQ(copy.stamp().tm_yday, before.tm_yday);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+}
+
+// The program's folder made read-only for this test: for an ordinary user by
+// its permissions; for root (whom permissions do not stop) by mounting the
+// folder over itself read-only. Unmounted and writable again at the end.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& folder) : folder_(folder) {
+    if (::geteuid() != 0) {
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+      ready_ = true;
+      return;
+    }
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("bind mount: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      why_ = std::string("read-only remount: ") + std::strerror(errno);
+      return;
+    }
+    ready_ = true;
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+  }
+  bool ready() const { return ready_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string folder_, why_;
+  bool ready_ = false, mounted_ = false;
+};
+
+TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
+  ProgramCopy copy;
+  const Bytes original = readFile(copy.program());
+  ReadOnlyFolder readOnly(copy.folder());
+  if (!readOnly.ready()) GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly.why();
+  auto s = copy.start();
+  ASSERT_TRUE(s);
+  registerSupervisor(*s);
+  translateNewPerson(*s);
+  save(*s);
+  ASSERT_TRUE(s->waitForText("File access denied", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("bin/fingerly")) << s->screen().screenText();
+  s->send("\r");
+  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); },
+                           kWaitMs));
+  leave(*s);
+  EXPECT_EQ(readFile(copy.program()), original);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+}
+
+// Killed at various moments after the save was asked for, the program leaves
+// its file either as it was or as a whole saved file: the same size, and
+// differing only inside the block, whose entry 8 is then the new text.
+TEST(SaveToFingerly, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
+  for (int delayMs : {0, 1, 3, 8, 20}) {
+    ProgramCopy copy;
+    const Bytes original = readFile(copy.program());
+    const BlockInFile block(original);
+    ASSERT_TRUE(block.found());
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    registerSupervisor(*s);
+    translateNewPerson(*s);
+    configure(*s, "f");
+    if (delayMs) ::usleep(useconds_t(delayMs) * 1000);
+    s->signal(SIGKILL);
+    s->waitExit(kWaitMs);
+    const Bytes now = readFile(copy.program());
+    ASSERT_EQ(now.size(), original.size()) << delayMs;
+    if (now == original) continue;
+    for (std::size_t at : differences(original, now)) {
+      ASSERT_GE(at, block.start) << delayMs;
+      ASSERT_LT(at, block.end) << delayMs;
+    }
+    EXPECT_EQ(block.entry(now, 8), "Newcomer") << delayMs;
+  }
+}
+
+}  // namespace
