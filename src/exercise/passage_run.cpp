@@ -293,7 +293,6 @@ void AnalyseAndFinish(sys::Session& session, const WordList& source, const std::
                       const sys::ExerciseLine& line) {
   PassageRun run;
   const PassageAnalysis analysis = AnalyseAndStore(session, source, text, line, &run.judgedWords);
-  if (!analysis.refused) ShowDifferenceStrips(session);
   run.typedLength = int(text.size());
   run.sourceLength = int(sourceLength);
   run.seconds = seconds;
@@ -435,8 +434,10 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   const sys::ExerciseLine* line = session.course.current();
   sys::CourseState& course = session.course;
   if (!line || !session.student.hasCourse() ||
-      int(session.student.current().records.size()) < course.currentLine)
+      int(session.student.current().records.size()) < course.currentLine) {
+    if (run.analysed) ShowDifferenceStrips(session);
     return;
+  }
   sys::StudentRecord& record = session.student.record(course.currentLine);
   sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
   const PassageOutcome outcome = ComputePassageResults(record, run, line->requiredWpm,
@@ -446,17 +447,16 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   stored.sourceLength = run.sourceLength;
   stored.typedLength = run.typedLength;
   stored.completed = outcome.completed;
-  if (!stored.stored) {
-    // A refused analysis shows no counts; the kind still chooses the texts.
-    stored.kind = line->kind;
-    stored.counts = {};
-  }
-  ShowClassification(session);
-  if (!stored.stored) stored.discard();
-  if (outcome.completed)
-    course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, true));
-  course::SelectCurrentLine(session);
+
+  // The run and the line it leads to are on disk before any of its screens
+  // waits for a key: it survives the terminal closing there. The screens
+  // still show the line that was typed.
+  const std::uint16_t typedLine = course.currentLine;
+  const std::uint16_t nextLine =
+      outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true)) : typedLine;
+  course.currentLine = nextLine;
   course::WriteCourseProgress(session);
+  course.currentLine = typedLine;
   entry.characters = run.typedLength;
   entry.seconds = outcome.record.lastSeconds;
   entry.mistakes = outcome.record.lastMistakes;
@@ -464,6 +464,17 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   entry.accuracy = ShownPassageAccuracy(run.sourceLength, outcome.record.lastMistakes);
   entry.words = run.judgedWords;
   sys::AddToJournal(session, entry);
+
+  if (run.analysed) ShowDifferenceStrips(session);
+  if (!stored.stored) {
+    // A refused analysis shows no counts; the kind still chooses the texts.
+    stored.kind = line->kind;
+    stored.counts = {};
+  }
+  ShowClassification(session);
+  if (!stored.stored) stored.discard();
+  course.currentLine = nextLine;
+  course::SelectCurrentLine(session);
 }
 
 void ShowClassification(sys::Session& session) {
