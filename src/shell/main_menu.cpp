@@ -72,8 +72,9 @@ constexpr ItemSpec kItems[] = {
     {Level::Bar, sys::Prompt::MenuExit, 66, 1, command::Exit, sys::Prompt::MenuHelpExit},
 };
 
-// The practice insight items close the Utilities submenu, no wider than its
-// longest label, so nothing above them moves. Their texts are the
+// The practice insight items close the Configure submenu, whose bar help
+// speaks of statistics: the Utilities submenu is full down to the keyboard
+// window's last row, and nothing above them moves. Their texts are the
 // program's own: the prompt table has no entries for them, so a translation
 // leaves them as they are.
 struct InsightItem {
@@ -84,9 +85,9 @@ struct InsightItem {
 };
 constexpr InsightItem kInsightItems[] = {
     {"Weak Keys (Alt-W)", 1, command::WeakKeys, "Show the keyboard coloured by your mistakes on each key"},
-    {"Progress (Alt-P)", 1, command::ProgressChart,
+    {"Progress (Alt-P)", 4, command::ProgressChart,
      "Chart the speed and accuracy of your last runs of this line, lesson or course"},
-    {"Practise (Alt-K)", 2, command::PractiseWeakKeys,
+    {"Practise (Alt-K)", 3, command::PractiseWeakKeys,
      "Type a drill line made from your weakest keys (kept in the journal only)"},
 };
 
@@ -143,7 +144,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
       open = item.level;
     }
     menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id, config.prompt(item.help));
-    if (item.id == command::OperatingSystem) {
+    if (item.id == (supervisorMode ? command::SaveToFingerly : command::ColourSettings)) {
       int row = item.position;
       for (const InsightItem& extra : kInsightItems)
         menu->addItem(std::string(extra.label), ++row, extra.hotKey, extra.id, std::string(extra.help));
