@@ -265,8 +265,9 @@ void LogOn(sys::Session& session) {
     int chosen = ChooseFromList(session, list);
     if (chosen > 1) {
       const std::string& file = list.files[std::size_t(chosen - 1)];
-      if (OpenStudentFile(session, file, false) == OpenOutcome::Opened) break;
-      ShowLocked(session, file);
+      const OpenOutcome outcome = OpenStudentFile(session, file, false);
+      if (outcome == OpenOutcome::Opened) break;
+      if (outcome == OpenOutcome::Locked) ShowLocked(session, file);
       continue;
     }
     NameDialog(session, list).run(session.student.header);

@@ -145,6 +145,10 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
   student.readOnly = false;
   std::string path = dos::resolveNoCase(session.dirs.student, fileName);
   if (!student.file.open(path, dos::Access::ReadWrite)) {
+    if (dos::pending().ioResult == dos::code::NotRegularFile) {
+      ReportFileResult(session);  // says so with the name; the student chooses again
+      return OpenOutcome::Refused;
+    }
     // A file that may only be read still lets the student practise.
     session.messages.fileName = fileName;
     if (session.messages.report({dos::code::AccessDenied}) == 0) EndProgramClearingScreen(session);

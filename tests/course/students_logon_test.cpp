@@ -1,6 +1,12 @@
 // Log-on driven by keys: the list, registration, the supervisor, duplicates,
 // file names, the student limit, Alt-E, and a student whose file is in use.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,6 +249,42 @@ TEST_F(LogOn, AStudentFolderThatCannotBeSearchedIsReportedOnce) {
   EXPECT_NE(snapshots[0].find("Path not found"), std::string::npos) << snapshots[0];
   EXPECT_NE(list.find("New Person"), std::string::npos) << list;
   EXPECT_EQ(list.find("Path not found"), std::string::npos) << list;
+}
+
+// Names in the student folder that hold no regular file: a link to a student
+// file elsewhere, a FIFO and a link to a device. None is opened or listed; each
+// is named in a message; what a link leads to stays as it was.
+TEST_F(LogOn, OnlyRegularStudentFilesAreListedOrOpened) {
+  addStudent("JONES1.FGR", "Anne", "JONES");
+  const std::string outside = folder.path() + "notes.fgr";
+  std::filesystem::copy_file(studentPath("JONES1.FGR"), outside);
+  const auto before = ReadBytes(outside);
+  ASSERT_EQ(::symlink(outside.c_str(), studentPath("NOTES1.FGR").c_str()), 0);
+  ASSERT_EQ(::mkfifo(studentPath("PIPE1.FGR").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", studentPath("ZERO1.FGR").c_str()), 0);
+
+  type({key::Space, key::Space, key::Space});  // one message for each
+  auto list = course::BuildStudentList(session);
+  EXPECT_EQ(list.files, (std::vector<std::string>{"", "JONES1.FGR"}));
+  ASSERT_EQ(snapshots.size(), 3u);
+  for (const char* name : {"NOTES1.FGR", "PIPE1.FGR", "ZERO1.FGR"}) {
+    bool named = std::any_of(snapshots.begin(), snapshots.end(), [&](const std::string& shot) {
+      return shot.find(name) != std::string::npos &&
+             shot.find("Not a regular file") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << name;
+  }
+
+  // Chosen all the same (it changed since the list was made): refused, said so.
+  for (const char* name : {"NOTES1.FGR", "PIPE1.FGR", "ZERO1.FGR"}) {
+    snapshots.clear();
+    type({key::Space});
+    EXPECT_EQ(course::OpenStudentFile(session, name, false), course::OpenOutcome::Refused) << name;
+    EXPECT_FALSE(session.student.file.isOpen()) << name;
+    ASSERT_EQ(snapshots.size(), 1u) << name;
+    EXPECT_NE(snapshots[0].find(name), std::string::npos) << snapshots[0];
+  }
+  EXPECT_EQ(ReadBytes(outside), before);
 }
 
 TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
