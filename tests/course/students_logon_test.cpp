@@ -5,9 +5,10 @@
 #include "course/log_on.h"
 #include "course/student_codec.h"
 #include "course/student_file.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
-#include "system/supervisor_name.h"
 #include "students_support.h"
+#include "system/supervisor_name.h"
 
 namespace testsupport {
 namespace {
@@ -131,10 +132,45 @@ TEST_F(LogOn, HostileFamilyNamesStayInTheStudentFolder) {
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"X1.FGR"});
 }
 
-TEST_F(LogOn, FamilyNameWithNothingUsableEndsWithInvalidFileName) {
+TEST_F(LogOn, FamilyNameWithNothingUsableSaysInvalidFileName) {
   register_("Eve", "../..");
-  EXPECT_EQ(screenWhenWaiting().find("Invalid File Name") != std::string::npos, true);
+  EXPECT_NE(screenWhenWaiting().find("Invalid File Name"), std::string::npos);
   EXPECT_TRUE(studentFiles().empty());
+}
+
+// Any key but Alt-E at "Invalid File Name" goes back to the dialog with both
+// names as typed: RETURN keeps the given name, the family name is corrected.
+TEST_F(LogOn, InvalidFileNameGoesBackToTheDialogWithTheTypedNames) {
+  for (const char* family : {"..", "---", "1234"}) {
+    SCOPED_TRACE(family);
+    register_("Eve", family);
+    backend.pushKey(key::Space);  // answers the message
+    backend.pushKey(key::Return);  // the given name as it was
+    for (std::size_t i = 0; i < std::string(family).size(); ++i) backend.pushKey(key::Backspace);
+    backend.pushText("ADAMS\r");
+    logOn();
+    EXPECT_EQ(session.student.header.givenName, "Eve");
+    EXPECT_EQ(session.student.header.familyName, "ADAMS");
+    EXPECT_EQ(session.student.fileName, "ADAMS1.FGR");
+    logOff();
+    std::filesystem::remove(session.dirs.student + "ADAMS1.FGR");
+  }
+}
+
+TEST_F(LogOn, AltEAtInvalidFileNameEndsTheProgram) {
+  register_("Eve", "..");
+  backend.pushKey(key::AltE);
+  EXPECT_THROW(course::LogOn(session), ProgramEnded);
+  EXPECT_TRUE(studentFiles().empty());
+}
+
+TEST_F(LogOn, AccentedNamesKeepTheirAccentsInsideAnAsciiFileName) {
+  register_(platform::utf8ToCp437("josé"), platform::utf8ToCp437("müller"));
+  logOn();
+  EXPECT_EQ(session.student.header.givenName, platform::utf8ToCp437("José"));
+  EXPECT_EQ(session.student.header.familyName, platform::utf8ToCp437("MÜLLER"));
+  EXPECT_EQ(session.student.fileName, "MULLER1.FGR");
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"MULLER1.FGR"});
 }
 
 TEST_F(LogOn, SupervisorIsRecognisedWithBlanksInAnyCase) {
@@ -204,7 +240,7 @@ TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
   EXPECT_NE(shown.find("another Fingerly run"), std::string::npos);
 
   backend.pushKeys({key::Down, key::Down, key::Return, key::Space});  // told so, back to the list
-  backend.pushKeys({key::Down, key::Return});                         // Bob instead
+  backend.pushKeys({key::Down, key::Return});  // Bob instead
   logOn();
   EXPECT_EQ(session.student.fileName, "BROWN1.FGR");
 }
