@@ -79,9 +79,8 @@ PrinterPort::PrinterPort(Environment environment) : environment_(std::move(envir
 
 PrinterPort::~PrinterPort() {
   if (!isOpen()) return;
-  const int before = dos::pending().ioResult;
+  dos::KeepIoResult unreported;
   close();
-  dos::pending().ioResult = before;
 }
 
 std::string PrinterPort::nameOf(const PrinterDestination& destination,

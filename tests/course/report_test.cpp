@@ -1,6 +1,9 @@
 // The printed opening of a passage's error report, and the class report of a
 // student folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -224,6 +227,26 @@ TEST_F(ClassReportTest, AFolderThatCannotBeReadIsAUsageError) {
   EXPECT_EQ(course::RunClassReport({folder + "missing", false, true}, out, errors), 2);
   EXPECT_NE(errors.str().find("missing"), std::string::npos);
   EXPECT_EQ(out.str(), "");
+}
+
+// The tests may run as root, whom a folder's permissions do not stop: the
+// report runs in a child that gives root's rights up first.
+TEST_F(ClassReportTest, AFolderThatCannotBeListedIsRefusedNotReportedEmpty) {
+  writeClass();
+  ::chmod(folder.c_str(), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const int code = run(false);
+    const bool said = errors.str() == "fingerly: --report: " + folder + ": the folder cannot be read\n";
+    ::_exit(code == 1 && said && out.str().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: rights not given up, 1: not refused with its message";
 }
 
 TEST(ShortDateOrderTest, DatesCompareByTheCalendar) {
