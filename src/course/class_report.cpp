@@ -201,7 +201,12 @@ int RunClassReport(const ClassReportOptions& options, std::ostream& out, std::os
     }
     for (ClassReportRow& row : ClassReportRows(contents, months)) rows.push_back(std::move(row));
   }
-  dos::pending().dosError = 0;  // the end of the search is no error
+  // A search that ends with no more files is no error; any other end means
+  // the folder could not be listed and the report would be empty for nothing.
+  if (const int end = dos::takeDosError(); end != 0 && end != dos::code::NoMoreFiles) {
+    errors << "fingerly: --report: " << options.folder << ": the folder cannot be read\n";
+    return 1;
+  }
   out << (options.csv ? FormatClassReportCsv(rows, options.utf8)
                       : FormatClassReport(rows, options.utf8));
   return 0;

@@ -39,6 +39,8 @@ std::optional<sys::StudentHeader> ReadHeader(const std::string& path) {
 
 void EndOnAltE(sys::Session& session) { EndProgramClearingScreen(session); }
 
+constexpr const char* kInvalidFileName = "Invalid File Name";  // not a prompt of the shipped table
+
 // --- The list.
 
 int ChooseFromList(sys::Session& session, const StudentList& list) {
@@ -87,9 +89,12 @@ class NameDialog {
       if (!readFamily()) continue;
       if (CheckNewName(list_, given_, family_) == NameCheck::Duplicate) {
         drawFrame(header.startDate);
-        session_.screen.writeString(17, 6,
-                                    prompt(sys::Prompt::DuplicateNames),
+        session_.screen.writeString(17, 6, prompt(sys::Prompt::DuplicateNames),
                                     colour(sys::colour::Select));
+        continue;
+      }
+      if (!MakeStudentFileName(family_, [](const std::string&) { return false; })) {
+        showInvalidFileName();
         continue;
       }
       break;
@@ -134,6 +139,13 @@ class NameDialog {
     spec.forceUpper = upper;
     spec.exitKeys = {key::AltE};
     return spec;
+  }
+
+  // A family name that gives no file name: Alt-E ends the program, any other
+  // key goes back to the dialog with both names as they were typed.
+  void showInvalidFileName() {
+    session_.messages.text = kInvalidFileName;
+    if (!session_.messages.show()) EndOnAltE(session_);
   }
 
   // False: ask for the given name again.
@@ -184,8 +196,9 @@ void ShowLocked(sys::Session& session, const std::string& fileName) {
 }
 
 // Registers the student the dialog named: the first free file name is created
-// exclusively; one that another run made meanwhile is passed over.
-void RegisterNewStudent(sys::Session& session, const StudentList& list) {
+// exclusively; one that another run made meanwhile is passed over. False when
+// the folder cannot be written (the user was told).
+bool RegisterNewStudent(sys::Session& session, const StudentList& list) {
   std::set<std::string> takenMeanwhile;
   auto taken = [&](const std::string& name) {
     return ListedFile(list, name) || takenMeanwhile.count(UpperCaseCp437(name)) > 0 ||
@@ -194,11 +207,15 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
   for (;;) {
     auto name = MakeStudentFileName(session.student.header.familyName, taken);
     if (!name) {
-      session.messages.text = "Invalid File Name";  // not a prompt of the shipped table
+      // The dialog accepts only names that give a file name; this is the
+      // last guard before a file is created.
+      session.messages.text = kInvalidFileName;
       session.messages.show();
       EndProgramClearingScreen(session);
     }
-    if (OpenStudentFile(session, *name, true) != OpenOutcome::NameTaken) return;
+    const OpenOutcome outcome = OpenStudentFile(session, *name, true);
+    if (outcome == OpenOutcome::FolderReadOnly) return false;
+    if (outcome != OpenOutcome::NameTaken) return true;
     takenMeanwhile.insert(UpperCaseCp437(*name));
   }
 }
@@ -251,8 +268,7 @@ void LogOn(sys::Session& session) {
       continue;
     }
     NameDialog(session, list).run(session.student.header);
-    RegisterNewStudent(session, list);
-    break;
+    if (RegisterNewStudent(session, list)) break;
   }
   session.supervisorMode = SupervisorMode(session);
 }

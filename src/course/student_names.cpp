@@ -1,5 +1,8 @@
 #include "course/student_names.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/letter_case.h"
 #include "system/supervisor_name.h"
 
@@ -8,6 +11,22 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// How a code page 437 letter beyond ASCII is written in a file name: its base
+// letter (é -> E, Ü -> U), or two for the ligatures (Æ -> AE, ß -> SS). Empty
+// for every other code from 128 on (symbols, box drawing, Greek), which a file
+// name leaves out.
+std::string_view AsciiLetters(unsigned char c) {
+  // clang-format off
+  static constexpr std::string_view kFrom80[] = {
+      "C", "U", "E", "A", "A", "A", "A", "C", "E", "E", "E", "I", "I", "I", "A", "A",  // 80-8F
+      "E", "AE", "AE", "O", "O", "O", "U", "U", "Y", "O", "U", "", "", "", "", "",  // 90-9F
+      "A", "I", "O", "U", "N", "N"};                                               // A0-A5
+  // clang-format on
+  if (c >= 0x80 && c < 0x80 + std::size(kFrom80)) return kFrom80[c - 0x80];
+  if (c == 0xE1) return "SS";
+  return {};
+}
 
 }  // namespace
 
@@ -35,16 +54,20 @@ bool IsSupervisorName(std::string_view givenName) {
 
 std::string FileNameBase(std::string_view familyName) {
   std::string base;
-  for (char c : familyName)
-    if (static_cast<unsigned char>(c) > 32 && c != '/') base += c;
+  for (char c : familyName) {
+    auto code = static_cast<unsigned char>(c);
+    if (code >= 128) base += AsciiLetters(code);
+    else if (code > 32 && code < 127 && c != '/') base += c;
+  }
   for (std::size_t at; (at = base.find("..")) != std::string::npos;) base.erase(at, 2);
+  base.erase(0, base.find_first_not_of('.'));  // never a hidden file
   return base;
 }
 
 std::optional<std::string> MakeStudentFileName(
     std::string_view familyName, const std::function<bool(const std::string&)>& taken) {
   std::string base = FileNameBase(familyName);
-  if (base.empty()) return std::nullopt;
+  if (std::none_of(base.begin(), base.end(), IsAsciiLetter)) return std::nullopt;
   std::string name = base.substr(0, 6) + "1.FGR";
   while (taken(name)) {
     std::size_t first = 0;

@@ -28,15 +28,17 @@ bool IsSupervisorName(std::string_view givenName);
 inline constexpr std::string_view kSupervisorFamilyName = "SUPERVISOR";
 inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";
 
-// The family name with what cannot stand in a file name in the student folder
-// taken out: characters of code 0 to 32, "/", and ".." (so a name never leads
-// out of the folder).
+// The family name as it can stand in a file name in the student folder: plain
+// ASCII, accented letters written as their base letters (JOSÉ -> JOSE), other
+// codes from 128 on left out; characters of code 0 to 32, 127, "/" and ".." taken
+// out (so a name never leads out of the folder), and no leading "." (never a
+// hidden file). The names stored inside the file keep their accents.
 std::string FileNameBase(std::string_view familyName);
 
 // The first free file name for a family name: the base's first 6 characters,
 // "1", ".FGR"; while `taken` says the name is in use, the first run of digits
-// (at most 5) is counted up. Empty when the name holds no digit to count up,
-// or when the base is empty (nothing usable): the "Invalid File Name" case.
+// (at most 5) is counted up. Empty when the base holds no letter (nothing
+// usable): the "Invalid File Name" case.
 std::optional<std::string> MakeStudentFileName(
     std::string_view familyName, const std::function<bool(const std::string&)>& taken);
 

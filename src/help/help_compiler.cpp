@@ -270,10 +270,9 @@ bool Compiler::openFiles() {
   {
     // A read-only help file from an earlier run may be rewritten; when that
     // cannot be arranged the create below says so.
-    int before = dos::pending().ioResult;
+    dos::KeepIoResult unreported;
     dos::File existing;
     if (existing.open(outputName_, dos::Access::Read)) existing.setReadOnly(false);
-    dos::pending().ioResult = before;
   }
   if (!output_.create(outputName_)) {
     input_.close();
@@ -320,9 +319,8 @@ void Compiler::fail(const std::string& text) {
 void Compiler::abandon() {
   input_.close();
   output_.close();
-  int before = dos::pending().ioResult;
+  dos::KeepIoResult unreported;
   dos::deleteFile(outputName_);
-  dos::pending().ioResult = before;
 }
 
 bool Compiler::topicNumber(std::string_view line, std::size_t& pos, std::uint16_t& topic) {

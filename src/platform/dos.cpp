@@ -21,11 +21,9 @@ PendingCodes& pending() {
   return codes;
 }
 
-int takeIoResult() {
-  int result = pending().ioResult;
-  pending().ioResult = 0;
-  return result;
-}
+int takeIoResult() { return std::exchange(pending().ioResult, 0); }
+
+int takeDosError() { return std::exchange(pending().dosError, 0); }
 
 int errnoToDos(int err, IoKind kind) {
   switch (err) {

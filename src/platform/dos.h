@@ -29,6 +29,24 @@ struct PendingCodes {
 PendingCodes& pending();
 // Reads the pending I/O result and clears it.
 int takeIoResult();
+// Reads the pending code of the last directory search or program run and
+// clears it.
+int takeDosError();
+
+// For a side step whose failure is nobody's business (closing a printer that
+// is given up anyway, deleting a half-written output after an error): while
+// one lives, the steps run as usual, and when it ends the pending I/O result
+// is again what it was before, so the step neither hides nor adds a message.
+class KeepIoResult {
+ public:
+  KeepIoResult() : kept_(pending().ioResult) {}
+  ~KeepIoResult() { pending().ioResult = kept_; }
+  KeepIoResult(const KeepIoResult&) = delete;
+  KeepIoResult& operator=(const KeepIoResult&) = delete;
+
+ private:
+  int kept_;
+};
 
 // DOS numbers used here beyond those errno gives.
 namespace code {

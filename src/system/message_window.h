@@ -11,7 +11,9 @@
 //       session.messages.report({platform::dos::code::FileExists}) != 0)
 //     return NameTaken;  // the caller's own outcome, never shown
 //
-// Nobody else clears the pending codes by hand.
+// Nobody else clears the pending codes by hand: a side step whose failure
+// must not be shown runs under platform::dos::KeepIoResult, and a print mode
+// without a window takes them with dos::takeIoResult / dos::takeDosError.
 #pragma once
 
 #include <bitset>

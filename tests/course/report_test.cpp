@@ -1,9 +1,13 @@
 // The printed opening of a passage's error report, and the class report of a
 // student folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,10 +224,52 @@ TEST_F(ClassReportTest, FilesThatAreNoStudentFilesAreReportedAndSkipped) {
             "fingerly: " + folder + "LINK1.FGR: not a regular file, skipped\n");
 }
 
+// A tutor has the student's file open and locked while the teacher runs the
+// report: the report reads it all the same and leaves it, and the lock, alone.
+TEST_F(ClassReportTest, AFileARunningTutorHoldsIsReadWithoutWaiting) {
+  const std::string bytes =
+      StudentFile("Di", "GOOD", {Course("KEYS", {Practised(1, 2, 60, 200, 2, "22-Dec-26")})});
+  write("GOOD1.FGR", bytes);
+  platform::dos::File tutor;
+  ASSERT_TRUE(tutor.open(folder + "GOOD1.FGR", platform::dos::Access::ReadWrite));
+  ASSERT_TRUE(tutor.tryLock());
+  EXPECT_EQ(run(false), 0);
+  EXPECT_NE(out.str().find("Di GOOD  KEYS              1          0  22-Dec-26       40             1"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(errors.str(), "");
+  std::ifstream in(folder + "GOOD1.FGR", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+  platform::dos::File second;
+  ASSERT_TRUE(second.open(folder + "GOOD1.FGR", platform::dos::Access::ReadWrite));
+  EXPECT_FALSE(second.tryLock()) << "the tutor's lock still holds";
+  platform::dos::pending() = {};
+}
+
 TEST_F(ClassReportTest, AFolderThatCannotBeReadIsAUsageError) {
   EXPECT_EQ(course::RunClassReport({folder + "missing", false, true}, out, errors), 2);
   EXPECT_NE(errors.str().find("missing"), std::string::npos);
   EXPECT_EQ(out.str(), "");
+}
+
+// The tests may run as root, whom a folder's permissions do not stop: the
+// report runs in a child that gives root's rights up first.
+TEST_F(ClassReportTest, AFolderThatCannotBeListedIsRefusedNotReportedEmpty) {
+  writeClass();
+  ::chmod(folder.c_str(), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const int code = run(false);
+    const bool said = errors.str() == "fingerly: --report: " + folder + ": the folder cannot be read\n";
+    ::_exit(code == 1 && said && out.str().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder.c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: rights not given up, 1: not refused with its message";
 }
 
 TEST(ShortDateOrderTest, DatesCompareByTheCalendar) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "course/student_names.h"
+#include "platform/cp437.h"
 #include "system/supervisor_name.h"
 
 namespace course {
 namespace {
 
 TEST(StudentNames, GivenNameGetsCapitalsAfterEveryNonLetter) {
-  struct Case { const char* typed; const char* shown; };
-  for (auto c : {Case{"mARY-ann o'NEIL", "Mary-Ann O'Neil"}, Case{"JOHN", "John"},
-                 Case{"jean paul", "Jean Paul"}, Case{"ZO\x90", "Zo\x82"},
-                 Case{"x2y", "X2Y"}, Case{"", ""}})
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (auto c :
+       {Case{"mARY-ann o'NEIL", "Mary-Ann O'Neil"}, Case{"JOHN", "John"},
+        Case{"jean paul", "Jean Paul"}, Case{"ZO\x90", "Zo\x82"}, Case{"x2y", "X2Y"}, Case{"", ""}})
     EXPECT_EQ(NormaliseGivenName(c.typed), c.shown) << c.typed;
 }
 
@@ -47,18 +52,70 @@ TEST(StudentNames, HostileFamilyNamesStayInTheFolder) {
   auto none = [](const std::string&) { return false; };
   EXPECT_EQ(FileNameBase("../../etc"), "etc");
   EXPECT_EQ(FileNameBase("A/B"), "AB");
-  EXPECT_EQ(FileNameBase("..."), ".");
+  EXPECT_EQ(FileNameBase("..."), "");
   EXPECT_EQ(MakeStudentFileName("../../ETC/X", none), "ETCX1.FGR");
   const std::string nuls("\0/\0", 3);
-  for (std::string_view hostile : {std::string_view(".."), std::string_view("/"),
-                                   std::string_view("../.."), std::string_view(" / .. "),
-                                   std::string_view("..../"), std::string_view(nuls)})
+  for (std::string_view hostile :
+       {std::string_view(".."), std::string_view("/"), std::string_view("../.."),
+        std::string_view(" / .. "), std::string_view("..../"), std::string_view(".../"),
+        std::string_view(nuls)})
     EXPECT_FALSE(MakeStudentFileName(hostile, none).has_value()) << hostile;
-  for (const char* name : {"../../ETC/X", "A/../B", ".../", "x/y/z"}) {
+  for (const char* name : {"../../ETC/X", "A/../B", ".../A", "x/y/z"}) {
     auto made = MakeStudentFileName(name, none);
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ(made->find('/'), std::string::npos);
     EXPECT_EQ(made->find(".."), std::string::npos);
+  }
+}
+
+// Family names as typed (upper-cased by the dialog; written here in UTF-8 and
+// turned into code page 437) and the file names they give; none where the
+// dialog says "Invalid File Name".
+TEST(StudentNames, FileNamesArePlainAsciiAndHoldALetter) {
+  auto none = [](const std::string&) { return false; };
+  struct Case {
+    const char* family;
+    std::optional<std::string> file;
+  };
+  for (const auto& c : {
+           Case{"MÜLLER", "MULLER1.FGR"},
+           Case{"JOSÉ", "JOSE1.FGR"},
+           Case{"Éèêë", "EEEE1.FGR"},
+           Case{"ÑUÑEZ", "NUNEZ1.FGR"},
+           Case{"ÇçA", "CCA1.FGR"},
+           Case{"STRAUß", "STRAUS1.FGR"},  // ß is SS
+           Case{"ÆRO", "AERO1.FGR"},
+           Case{"áíóúÿ", "AIOUY1.FGR"},
+           Case{"─═BOX│", "BOX1.FGR"},  // box drawing is left out
+           Case{"£¥CASH", "CASH1.FGR"},
+           Case{"O'NEIL", "O'NEIL1.FGR"},
+           Case{"SMITH-JONES", "SMITH-1.FGR"},
+           Case{".HIDDEN", "HIDDEN1.FGR"},
+           Case{"A7", "A71.FGR"},
+           Case{"..", std::nullopt},
+           Case{".", std::nullopt},
+           Case{"...", std::nullopt},
+           Case{"---", std::nullopt},
+           Case{"1234", std::nullopt},
+           Case{"' - '", std::nullopt},
+           Case{"¢£¥", std::nullopt},
+           Case{"αΓπ", std::nullopt},  // no base letter
+           Case{"\x7f", std::nullopt},
+       })
+    EXPECT_EQ(MakeStudentFileName(platform::utf8ToCp437(c.family), none), c.file) << c.family;
+}
+
+TEST(StudentNames, EveryCodeGivesOnlyPrintableAsciiInAFileName) {
+  auto none = [](const std::string&) { return false; };
+  for (int code = 0; code < 256; ++code) {
+    std::string family = "A" + std::string(1, char(code)) + "B";
+    auto made = MakeStudentFileName(family, none);
+    ASSERT_TRUE(made.has_value()) << code;
+    for (char c : *made) {
+      EXPECT_GT(static_cast<unsigned char>(c), 32) << code;
+      EXPECT_LT(static_cast<unsigned char>(c), 127) << code;
+      EXPECT_NE(c, '/') << code;
+    }
   }
 }
 
