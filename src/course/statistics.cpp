@@ -70,6 +70,7 @@ bool StartExerciseReport(sys::Session& session) {
   if (!printer.writesOk()) {
     printer.close();
     session.messages.fileName = "Printer";
+    session.messages.text = printer.failureDetail();
     session.messages.show();
     return false;
   }

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -100,6 +102,7 @@ std::string PrinterPort::nameOf(const PrinterDestination& destination,
 bool PrinterPort::open(const PrinterDestination& destination, const std::string& fallbackFolder) {
   if (isOpen()) close();
   error_ = 0;
+  failureDetail_.clear();
   name_ = nameOf(destination, fallbackFolder);
   switch (destination.kind) {
     case PrinterDestination::Kind::Spooler:
@@ -161,8 +164,14 @@ bool PrinterPort::spawn(const char* const argv[]) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  // Whatever the command says would land on the tutor's screen.
+  // Whatever the command says would land on the tutor's screen: its output
+  // goes nowhere, its complaints into a file of their own.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  errorOutput_ = ::memfd_create("printer-errors", MFD_CLOEXEC);
+  if (errorOutput_ >= 0)
+    posix_spawn_file_actions_adddup2(&actions, errorOutput_, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, pipeSignal;
@@ -186,6 +195,7 @@ bool PrinterPort::spawn(const char* const argv[]) {
   ::close(ends[0]);
   if (failed != 0) {
     ::close(ends[1]);
+    if (errorOutput_ >= 0) ::close(std::exchange(errorOutput_, -1));
     if (sigpipeSaved_) ::sigaction(SIGPIPE, &savedSigpipe_, nullptr);
     sigpipeSaved_ = false;
     dos::pending().ioResult = dos::errnoToDos(failed, dos::IoKind::Open);
@@ -221,6 +231,31 @@ void PrinterPort::write(std::string_view cp437Text) {
   }
 }
 
+void PrinterPort::keepFailureDetail() {
+  char said[512];
+  ssize_t got;
+  do {
+    got = ::pread(errorOutput_, said, sizeof said, 0);
+  } while (got < 0 && errno == EINTR);
+  std::string_view text(said, got > 0 ? std::size_t(got) : 0);
+  // The first line that holds anything; its text is the child's, UTF-8 or
+  // not, so only printable ASCII is kept.
+  while (!text.empty()) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    std::string kept;
+    for (char ch : line)
+      if (ch == '\t') kept += ' ';
+      else if (ch >= 32 && ch < 127) kept += ch;
+    const std::size_t first = kept.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    kept = kept.substr(first, kept.find_last_not_of(' ') - first + 1);
+    // One character alone would read as the message window's pause.
+    if (kept.size() >= 2) failureDetail_ = kept;
+    return;
+  }
+}
+
 bool PrinterPort::close() {
   if (!isOpen()) return true;
   if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR)
@@ -233,6 +268,10 @@ bool PrinterPort::close() {
     } while (done < 0 && errno == EINTR);
     if (done != child_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(kDeviceWriteFault);
     child_ = -1;
+  }
+  if (errorOutput_ >= 0) {
+    if (error_ != 0) keepFailureDetail();
+    ::close(std::exchange(errorOutput_, -1));
   }
   if (sigpipeSaved_) ::sigaction(SIGPIPE, &savedSigpipe_, nullptr);
   sigpipeSaved_ = false;

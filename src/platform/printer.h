@@ -85,11 +85,16 @@ class PrinterPort {
   // Ends the output: for the spooler and commands, waits for them to finish.
   // False, with the first failure's code pending, when anything failed.
   bool close();
+  // After a failed close of the spooler or a command: the first line it
+  // wrote on its error output (which never reaches the tutor's screen),
+  // printable characters only; "" when it said nothing or did not fail.
+  const std::string& failureDetail() const { return failureDetail_; }
 
  private:
   bool openFile(const std::string& path, bool fallback);
   bool spawn(const char* const argv[]);
   void fail(int code);
+  void keepFailureDetail();
 
   Environment environment_;
   int fd_ = -1;
@@ -97,6 +102,9 @@ class PrinterPort {
   bool toUtf8_ = false;
   int error_ = 0;
   std::string name_;
+  // The child's error output, kept to explain a failure.
+  int errorOutput_ = -1;
+  std::string failureDetail_;
   // SIGPIPE is ignored while a pipe is open, so a command that ends early
   // makes writes fail instead of ending the program.
   bool sigpipeSaved_ = false;

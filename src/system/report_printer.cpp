@@ -101,7 +101,10 @@ void ClosePrinter(Session& session) {
   ReportPrinter& printer = session.printer;
   if (!printer.isOpen()) return;
   const std::string name = printer.name();
-  if (!printer.close()) session.messages.fileName = name;
+  if (!printer.close()) {
+    session.messages.fileName = name;
+    session.messages.text = printer.failureDetail();
+  }
   session.messages.show();
 }
 

@@ -46,6 +46,8 @@ class ReportPrinter {
   // Sends one line outside the pages (the check that the printer takes text).
   void writeRaw(std::string_view text);
   bool writesOk() const { return port_.writesOk(); }
+  // What a failed spooler or command said about its failure; "" if nothing.
+  const std::string& failureDetail() const { return port_.failureDetail(); }
   // Ends a started page, so that a report always fills whole pages, and
   // closes the output. False with the failure's code pending.
   bool close();
@@ -85,7 +87,8 @@ bool AskYesNo(Session& session, std::string_view question);
 // printing is to happen.
 bool AskForPrinter(Session& session);
 
-// Closes the printer when a report opened it and reports a failure.
+// Closes the printer when a report opened it and reports a failure with the
+// destination's name and what a failed spooler or command said.
 void ClosePrinter(Session& session);
 
 }  // namespace sys

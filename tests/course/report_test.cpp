@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,28 @@ TEST_F(ClassReportTest, FilesThatAreNoStudentFilesAreReportedAndSkipped) {
   EXPECT_EQ(errors.str(),
             "fingerly: " + folder + "EMPTY1.FGR: Student file too short for its header, skipped\n"
             "fingerly: " + folder + "LINK1.FGR: not a regular file, skipped\n");
+}
+
+// A tutor has the student's file open and locked while the teacher runs the
+// report: the report reads it all the same and leaves it, and the lock, alone.
+TEST_F(ClassReportTest, AFileARunningTutorHoldsIsReadWithoutWaiting) {
+  const std::string bytes =
+      StudentFile("Di", "GOOD", {Course("KEYS", {Practised(1, 2, 60, 200, 2, "22-Dec-26")})});
+  write("GOOD1.FGR", bytes);
+  platform::dos::File tutor;
+  ASSERT_TRUE(tutor.open(folder + "GOOD1.FGR", platform::dos::Access::ReadWrite));
+  ASSERT_TRUE(tutor.tryLock());
+  EXPECT_EQ(run(false), 0);
+  EXPECT_NE(out.str().find("Di GOOD  KEYS              1          0  22-Dec-26       40             1"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(errors.str(), "");
+  std::ifstream in(folder + "GOOD1.FGR", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+  platform::dos::File second;
+  ASSERT_TRUE(second.open(folder + "GOOD1.FGR", platform::dos::Access::ReadWrite));
+  EXPECT_FALSE(second.tryLock()) << "the tutor's lock still holds";
+  platform::dos::pending() = {};
 }
 
 TEST_F(ClassReportTest, AFolderThatCannotBeReadIsAUsageError) {

@@ -314,4 +314,23 @@ TEST_F(StatisticsScreenTest, APrinterThatCannotOpenIsReportedAndTheScreenStillSh
   EXPECT_EQ(listed(2).size(), 1u);
 }
 
+// A printer command that fails is found out when the printer closes: the
+// listing has shown, then the message names the command and says what the
+// command said on its error output.
+TEST_F(StatisticsScreenTest, APrinterCommandThatFailsIsReportedByNameAfterTheListing) {
+  records()[0] = Attempted(1, 3, 90, 300, 3, "22-Dec-26");
+  const std::string command = "cat >/dev/null; echo 'lp: no printer here' >&2; exit 3";
+  session.printer.destination = {Kind::Command, command};
+  run("YYN");
+  EXPECT_FALSE(session.printer.isOpen());
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(listed(0).size(), 1u);
+  std::string message;
+  for (const std::string& row : prompts[1]) message += row + "\n";
+  EXPECT_NE(message.find("Device Write Fault"), std::string::npos) << message;
+  EXPECT_NE(message.find("File |" + command.substr(0, 20)), std::string::npos) << message;
+  EXPECT_NE(message.find("lp: no printer here"), std::string::npos) << message;
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
+}
+
 }  // namespace

@@ -222,4 +222,44 @@ TEST_F(PrinterPortTest, FailuresAreReportedByTheirCodes) {
   }
 }
 
+// A spooler or command writes its complaints into the port, never onto the
+// tutor's screen; a failure keeps their first line for the message.
+TEST_F(PrinterPortTest, WhatAFailingCommandSaysIsKeptForTheMessage) {
+  struct Case {
+    const char* what;
+    const char* command;
+    bool closes;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"fails with a reason", "cat >/dev/null; echo 'lp: no default destination' >&2; exit 1",
+       false, "lp: no default destination"},
+      {"reason after blank lines", "cat >/dev/null; printf '\\n  \\n\\tfirst\\nsecond\\n' >&2; exit 1",
+       false, "first"},
+      {"control characters dropped", "cat >/dev/null; printf 'bad\\033[2Jline\\r\\n' >&2; exit 1",
+       false, "bad[2Jline"},
+      {"says nothing", "cat >/dev/null; exit 1", false, ""},
+      {"one character only", "cat >/dev/null; echo x >&2; exit 1", false, ""},
+      {"warns but succeeds", "cat >/dev/null; echo 'just a warning' >&2", true, ""},
+      {"ends before reading", "echo 'gone early' >&2", false, "gone early"},
+  };
+  for (const Case& c : cases) {
+    dos::pending() = {};
+    PrinterPort p = port("", false);
+    ASSERT_TRUE(p.open({Kind::Command, c.command}, folder.path())) << c.what;
+    const std::string page(4096, 'x');
+    for (int i = 0; i < 64; ++i) p.write(page);
+    EXPECT_EQ(p.close(), c.closes) << c.what;
+    EXPECT_EQ(p.failureDetail(), c.detail) << c.what;
+  }
+  // The next open starts without the last failure's reason.
+  PrinterPort p = port("", false);
+  ASSERT_TRUE(p.open({Kind::Command, "cat >/dev/null; echo 'first run' >&2; exit 1"}, folder.path()));
+  EXPECT_FALSE(p.close());
+  ASSERT_TRUE(p.open({Kind::File, folder.path() + "out.txt"}, folder.path()));
+  EXPECT_TRUE(p.close());
+  EXPECT_EQ(p.failureDetail(), "");
+  dos::pending() = {};
+}
+
 }  // namespace
