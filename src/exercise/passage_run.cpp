@@ -289,7 +289,6 @@ void AnalyseAndFinish(sys::Session& session, const WordList& source, const std::
                       std::size_t sourceLength, std::int32_t seconds, std::int32_t fastestGroup,
                       const sys::ExerciseLine& line) {
   const PassageAnalysis analysis = AnalyseAndStore(session, source, text, line);
-  if (!analysis.refused) ShowDifferenceStrips(session);
   PassageRun run;
   run.typedLength = int(text.size());
   run.sourceLength = int(sourceLength);
@@ -432,8 +431,10 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   const sys::ExerciseLine* line = session.course.current();
   sys::CourseState& course = session.course;
   if (!line || !session.student.hasCourse() ||
-      int(session.student.current().records.size()) < course.currentLine)
+      int(session.student.current().records.size()) < course.currentLine) {
+    if (run.analysed) ShowDifferenceStrips(session);
     return;
+  }
   sys::StudentRecord& record = session.student.record(course.currentLine);
   const PassageOutcome outcome = ComputePassageResults(record, run, line->requiredWpm,
                                                        line->requiredAccuracy, session.calendar.shortDate);
@@ -442,6 +443,18 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   stored.sourceLength = run.sourceLength;
   stored.typedLength = run.typedLength;
   stored.completed = outcome.completed;
+
+  // The run and the line it leads to are on disk before any of its screens
+  // waits for a key: it survives the terminal closing there. The screens
+  // still show the line that was typed.
+  const std::uint16_t typedLine = course.currentLine;
+  const std::uint16_t nextLine =
+      outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true)) : typedLine;
+  course.currentLine = nextLine;
+  course::WriteCourseProgress(session);
+  course.currentLine = typedLine;
+
+  if (run.analysed) ShowDifferenceStrips(session);
   if (!stored.stored) {
     // A refused analysis shows no counts; the kind still chooses the texts.
     stored.kind = line->kind;
@@ -449,10 +462,8 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   }
   ShowClassification(session);
   if (!stored.stored) stored.discard();
-  if (outcome.completed)
-    course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, true));
+  course.currentLine = nextLine;
   course::SelectCurrentLine(session);
-  course::WriteCourseProgress(session);
 }
 
 void ShowClassification(sys::Session& session) {

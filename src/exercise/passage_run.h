@@ -28,9 +28,10 @@ PassageTexts LoadPassageTexts(const sys::Session& session, const sys::ExerciseLi
 // window the run needs could not be made (nothing is recorded then).
 bool RunPassageExercise(sys::Session& session);
 
-// After the analysis: the line's record, the results and classification
-// screen, the completion rule (a completed line moves the course on) and the
-// written progress.
+// After the analysis: the line's record and the completion rule (a completed
+// line moves the course on), written to the student file; then the strips
+// (when the analysis was not refused) and the results and classification
+// screen.
 void FinishPassageRun(sys::Session& session, const PassageRun& run);
 
 // The results and classification screen of the stored classification, then

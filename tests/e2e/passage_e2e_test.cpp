@@ -3,6 +3,8 @@
 // mistake in the strips and the classification and keeps it in the student
 // file; a proof-reading passage corrected in part shows the errors it had and
 // the errors left.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -85,6 +87,15 @@ StoredRecord RecordOf(const std::string& path, int lesson, int exercise) {
   return {};
 }
 
+// The first passage of lesson 20 as typed, one word misspelt.
+const std::vector<std::string> kMisspeltPassage = {
+    "Every morning I wlak the dog before breakfast. We go down",  // "walk" misspelt
+    "the lane, past the old mill and across the field by the",
+    "river. In winter it is still dark at seven, so I take a",
+    "torch. The dog does not mind the cold; she is just happy",
+    "to be out, and she always knows the quickest way home.",
+};
+
 TEST(PassageEndToEnd, ContinuousPassageWithOneMisspeltWordIsClassifiedAndKept) {
   RunFolder folder;
   {
@@ -97,13 +108,7 @@ TEST(PassageEndToEnd, ContinuousPassageWithOneMisspeltWordIsClassifiedAndKept) {
     EXPECT_TRUE(s->screen().contains("Text to Type"));
     EXPECT_TRUE(s->screen().contains("Every morning I walk the dog before breakfast. We go down"));
 
-    const std::vector<std::string> lines = {
-        "Every morning I wlak the dog before breakfast. We go down",  // "walk" misspelt
-        "the lane, past the old mill and across the field by the",
-        "river. In winter it is still dark at seven, so I take a",
-        "torch. The dog does not mind the cold; she is just happy",
-        "to be out, and she always knows the quickest way home.",
-    };
+    const std::vector<std::string>& lines = kMisspeltPassage;
     for (const std::string& line : lines) {
       s->send(line + "\r");
       Pause(*s, 300);
@@ -166,6 +171,77 @@ TEST(PassageEndToEnd, ProofReadingCorrectedInPartShowsInitialAndRemainingErrors)
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
+}
+
+// The saved current line of the student's first course.
+int SavedLineOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kAt = 1061 + 11;
+  if (b.size() < kAt + 2) return -1;
+  return int(std::int16_t(std::uint8_t(b[kAt]) | (std::uint8_t(b[kAt + 1]) << 8)));
+}
+
+// Killed while a screen of the finished run waits for a key, the run is kept
+// as a normal end keeps it: the record and the line the course moved on to.
+TEST(PassageEndToEnd, ARunIsKeptWhenTheProgramIsKilledAtItsScreens) {
+  struct Ending {
+    const char* what;
+    const char* shown;  // the screen at which the program ends
+    bool pastStrips;
+  };
+  const Ending endings[] = {
+      {"ended normally after the classification", nullptr, true},
+      {"killed at the strips", "PgDn,PgUp", false},
+      {"killed at the classification", "ERROR CLASSIFICATION", true},
+  };
+  int normalLine = -1;
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    RunFolder folder;
+    {
+      auto s = startIn(folder);
+      ASSERT_TRUE(s);
+      testsupport::RegisterStudent(*s);
+      ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+      GoToAndStart(*s, 20, "KEYS: Lesson #20, Exercise #1, Line #1");
+      ASSERT_TRUE(s->waitForText("START AT ANY TIME", kWaitMs)) << s->screen().screenText();
+      for (const std::string& line : kMisspeltPassage) {
+        s->send(line + "\r");
+        Pause(*s, 300);
+      }
+      ASSERT_TRUE(s->waitForText("No More Text", kWaitMs)) << s->screen().screenText();
+      s->send(kEsc);
+      ASSERT_TRUE(s->waitForText("PgDn,PgUp", kWaitMs)) << s->screen().screenText();
+      if (ending.pastStrips) {
+        Pause(*s, 200);
+        s->send(kEsc);
+        ASSERT_TRUE(s->waitForText("ERROR CLASSIFICATION", kWaitMs)) << s->screen().screenText();
+      }
+      if (ending.shown) {
+        ASSERT_TRUE(s->waitForText(ending.shown, kWaitMs)) << s->screen().screenText();
+        s->signal(SIGKILL);
+        auto status = s->waitExit(kWaitMs);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->signal, SIGKILL);
+      } else {
+        Continue(*s);
+        ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+        s->send(kAltE);
+        auto status = s->waitExit(kWaitMs);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 0);
+      }
+    }
+    const std::string file = folder.path() + "/LEE1.FGR";
+    const StoredRecord r = RecordOf(file, 20, 1);
+    EXPECT_EQ(r.attempts, 1);
+    EXPECT_EQ(r.lastMistakes, 1);
+    EXPECT_EQ(r.totalMistakes, 1);
+    if (normalLine < 0) normalLine = SavedLineOf(file);
+    EXPECT_EQ(SavedLineOf(file), normalLine);
+  }
+  EXPECT_GT(normalLine, 0);
 }
 
 }  // namespace
