@@ -122,6 +122,37 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
   }
 }
 
+TEST(TerminalEndToEnd, AnArithmeticFaultIsShownThenEndsWithItsCode) {
+  struct Case {
+    const char* what;
+    bool realDivision;  // else SIGFPE sent from outside
+    const char* shown;
+    int code;
+  };
+  const Case cases[] = {
+      {"a real division by zero", true, "Fault 200", 200},
+      {"SIGFPE sent", false, "Fault 207", 207},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = startDemo();
+    ASSERT_TRUE(s);
+    s->send("m");
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
+    if (c.realDivision) s->send("/");
+    else s->signal(SIGFPE);
+    ASSERT_TRUE(s->waitForText(c.shown, 3000)) << s->screen().screenText();
+    EXPECT_TRUE(s->screen().altScreen()) << "shown on the program's own screen";
+    EXPECT_TRUE(s->running());
+    s->send("k");
+    auto status = s->waitExit(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, c.code);
+    expectTerminalGivenBack(*s);
+  }
+}
+
 TEST(TerminalEndToEnd, BrokenPipesAndTheFileSizeLimitDoNotEndTheProgram) {
   for (int sig : {SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(sig);
