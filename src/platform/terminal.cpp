@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/run_time_fault.h"
 
@@ -31,6 +32,11 @@ struct LeaveState {
   std::size_t length = 0;
   int savedStderr = -1;
   bool consoleTone = false;
+  // The request that gives the terminal window its size back, sent once when
+  // the program ends (not when a shell borrows the terminal); empty unless the
+  // window grew when asked to at the start.
+  char restoreSize[32] = {};
+  std::size_t restoreSizeLength = 0;
 };
 LeaveState gLeave;
 int gWakeWrite = -1;
@@ -59,15 +65,22 @@ void writeRaw(int fd, const char* data, std::size_t length) {
   }
 }
 
+enum class Leaving { ForAWhile, ForGood };
+
 // Async-signal-safe: write, tcsetattr, ioctl and dup2 only.
-void leaveTerminal() {
-  if (!gLeave.active) return;
-  gLeave.active = 0;
+void leaveTerminal(Leaving how) {
   int savedErrno = errno;
-  if (gLeave.consoleTone) ioctl(gLeave.fd, KDMKTONE, 0);
-  writeRaw(gLeave.fd, gLeave.bytes, gLeave.length);
-  tcsetattr(gLeave.fd, TCSADRAIN, &gLeave.saved);
-  if (gLeave.savedStderr >= 0) dup2(gLeave.savedStderr, STDERR_FILENO);
+  if (gLeave.active) {
+    gLeave.active = 0;
+    if (gLeave.consoleTone) ioctl(gLeave.fd, KDMKTONE, 0);
+    writeRaw(gLeave.fd, gLeave.bytes, gLeave.length);
+    tcsetattr(gLeave.fd, TCSADRAIN, &gLeave.saved);
+    if (gLeave.savedStderr >= 0) dup2(gLeave.savedStderr, STDERR_FILENO);
+  }
+  if (how == Leaving::ForGood && gLeave.restoreSizeLength > 0 && gLeave.fd >= 0) {
+    writeRaw(gLeave.fd, gLeave.restoreSize, gLeave.restoreSizeLength);
+    gLeave.restoreSizeLength = 0;
+  }
   errno = savedErrno;
 }
 
@@ -80,7 +93,7 @@ void wake(char why) {
 
 // Ends the process by sig, as it would have ended without us.
 [[noreturn]] void dieOf(int sig) {
-  leaveTerminal();
+  leaveTerminal(Leaving::ForGood);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -119,7 +132,7 @@ void onEndRequest(int sig) {
 // SIGCONT the main loop takes the terminal back and repaints.
 void onStop(int sig) {
   const bool hadTerminal = gLeave.active;
-  leaveTerminal();
+  leaveTerminal(Leaving::ForAWhile);
   struct sigaction dfl {}, ours {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -140,7 +153,7 @@ void onStop(int sig) {
 
 void onResize(int) { wake('w'); }
 
-void leaveAtExit() { leaveTerminal(); }
+void leaveAtExit() { leaveTerminal(Leaving::ForGood); }
 
 void installHandlers() {
   struct sigaction fatal {};
@@ -211,6 +224,19 @@ constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+// The window operation (xterm, VTE and the terminals that follow them) that
+// asks for a window of rows x cols characters.
+std::string sizeRequest(int rows, int cols) {
+  return "\x1b[8;" + std::to_string(rows) + ';' + std::to_string(cols) + 't';
+}
+
+// The keys that leave the program from the too-small notice: those a user
+// tries first (q, Esc, Ctrl-C) and the program's own Alt-E.
+bool leavesFromNotice(KeyWord key) {
+  const std::uint8_t ch = keyChar(key);
+  return key == key::Esc || key == key::AltE || ch == 3 || ch == 'q' || ch == 'Q';
+}
 
 std::string wrapText(std::string_view text, int width) {
   std::string out, line;
@@ -318,6 +344,7 @@ bool TerminalBackend::enter(std::string* error) {
   gLeave.savedStderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   installHandlers();
   resume();
+  askToGrow();
   probeRepeat();
   // The answer to the kitty query comes whenever it comes; the device
   // attributes query behind it is answered by every terminal, so a terminal
@@ -329,7 +356,7 @@ bool TerminalBackend::enter(std::string* error) {
 }
 
 TerminalBackend::~TerminalBackend() {
-  leaveTerminal();
+  leaveTerminal(Leaving::ForGood);
   restoreHandlers();
   if (gLeave.savedStderr >= 0) ::close(gLeave.savedStderr);
   gLeave = LeaveState{};
@@ -341,7 +368,7 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::suspend() {
   if (suspended_) return;
-  leaveTerminal();
+  leaveTerminal(Leaving::ForAWhile);
   suspended_ = true;
 }
 
@@ -412,17 +439,57 @@ void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor) 
   writeAll(renderer_.render(cells, cursor));
 }
 
-void TerminalBackend::checkSize() {
+std::optional<TerminalBackend::WindowSize> TerminalBackend::windowSize() const {
   winsize size{};
-  bool known = ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
-  bool small = known && (size.ws_col < kScreenCols || size.ws_row < kScreenRows);
+  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+    return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
+}
+
+void TerminalBackend::askToGrow() {
+  auto size = windowSize();
+  if (!size || (size->cols >= kScreenCols && size->rows >= kScreenRows)) return;
+  sizeBeforeGrowing_ = size;
+  writeAll(sizeRequest(std::max(size->rows, kScreenRows), std::max(size->cols, kScreenCols)));
+}
+
+void TerminalBackend::checkSize() {
+  auto size = windowSize();
+  bool small = size && (size->cols < kScreenCols || size->rows < kScreenRows);
   renderer_.invalidate();
   tooSmall_ = small;
   if (small) {
-    writeAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + wrapText(kTooSmallNotice, size.ws_col));
-  } else if (presented_) {
-    writeAll(renderer_.render(lastCells_, lastCursor_));
+    showTooSmall(*size);
+    return;
   }
+  // Grown as asked: the old size is asked back when the program ends.
+  if (size && sizeBeforeGrowing_) {
+    std::string request = sizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->cols);
+    std::memcpy(gLeave.restoreSize, request.data(), request.size());
+    gLeave.restoreSizeLength = request.size();
+    sizeBeforeGrowing_.reset();
+  }
+  if (presented_) writeAll(renderer_.render(lastCells_, lastCursor_));
+}
+
+void TerminalBackend::showTooSmall(WindowSize size) {
+  std::string now = "It is now " + std::to_string(size.cols) + " columns wide and " +
+                    std::to_string(size.rows) + " rows high.";
+  std::string leave = "To leave Fingerly, press q, Esc or Ctrl-C.";
+  writeAll("\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + wrapText(kTooSmallNotice, size.cols) + "\r\n\r\n" +
+           wrapText(now, size.cols) + "\r\n\r\n" + wrapText(leave, size.cols));
+}
+
+void TerminalBackend::leaveFromNotice() {
+  if (leavingFromNotice_ || !leaveFromNotice_) {
+    // Asked again while leaving (a message nobody can see waits): at once.
+    leaveTerminal(Leaving::ForGood);
+    std::exit(0);
+  }
+  leavingFromNotice_ = true;
+  leaveFromNotice_();
+  leaveTerminal(Leaving::ForGood);
+  std::exit(0);
 }
 
 std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
@@ -502,7 +569,7 @@ void TerminalBackend::readInput() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
     // The terminal has gone (hung up): end as the hangup signal would.
-    leaveTerminal();
+    leaveTerminal(Leaving::ForGood);
     raise(SIGHUP);
     return;
   }
@@ -549,7 +616,12 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
   for (const DecodedEvent& e : events) {
     switch (e.kind) {
       case DecodedEvent::Kind::Input: {
-        if (tooSmall_) break;  // nothing shows: keys would act blindly
+        if (tooSmall_) {
+          // Nothing shows: keys would act blindly, except those that leave.
+          if (e.input.kind == InputEvent::Kind::Key && leavesFromNotice(e.input.key))
+            leaveFromNotice();
+          break;
+        }
         InputEvent in = e.input;
         if (in.kind == InputEvent::Kind::Mouse) {
           if (!mouseOn_ || in.mouse.row < 1 || in.mouse.row > kScreenRows || in.mouse.col < 1 ||

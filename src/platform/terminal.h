@@ -51,7 +51,10 @@ bool eraseKeepsBackground(const char* term, const char* tmux);
 // The dialect of function keys that TERM names.
 TerminalDialect dialectOfTerm(const char* term);
 
-// The notice shown while the terminal is smaller than the screen.
+// The notice shown while the terminal is smaller than the screen, with the
+// size it has and the keys that leave. At the start a terminal that is too
+// small is asked once to grow to 80 x 25; when it grows, it is asked back to
+// its old size when the program ends.
 inline constexpr const char* kTooSmallNotice =
     "Please make this terminal at least 80 columns wide and 25 rows high.";
 
@@ -89,6 +92,11 @@ class TerminalBackend final : public Backend {
   // afterwards and the program ends by the signal.
   void setBeforeSignalEnd(std::function<void()> save) { beforeSignalEnd_ = std::move(save); }
 
+  // How the program ends when q, Esc, Ctrl-C or Alt-E is pressed while the
+  // too-small notice shows (the program's own orderly end; must not return).
+  // Unset: the terminal is restored and the process exits with status 0.
+  void setLeaveFromNotice(std::function<void()> leave) { leaveFromNotice_ = std::move(leave); }
+
   ColourMode colourMode() const { return renderer_.options().mode; }
   bool kittyKeyboard() const { return kittyOn_; }
   bool linuxConsole() const { return linuxConsole_; }
@@ -99,8 +107,15 @@ class TerminalBackend final : public Backend {
   bool enter(std::string* error);
   void writeAll(std::string_view bytes);
   void handleDecoded(const std::vector<DecodedEvent>& events);
+  struct WindowSize {
+    int rows, cols;
+  };
+  std::optional<WindowSize> windowSize() const;
+  // Asks a window smaller than the screen to grow (once, at the start).
+  void askToGrow();
   void checkSize();
-  void showTooSmall();
+  void showTooSmall(WindowSize size);
+  [[noreturn]] void leaveFromNotice();
   void readInput();
   // Starts the console's tone for ms when a sound is on there.
   void startConsoleTone(int ms);
@@ -132,6 +147,9 @@ class TerminalBackend final : public Backend {
   bool endingBySignal_ = false;
   std::chrono::steady_clock::time_point lastInputAt_{};
   std::function<void()> beforeSignalEnd_;
+  std::function<void()> leaveFromNotice_;
+  bool leavingFromNotice_ = false;
+  std::optional<WindowSize> sizeBeforeGrowing_;  // asked to grow, not grown yet
   int soundHz_ = 0;
 };
 

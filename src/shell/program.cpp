@@ -115,6 +115,11 @@ int runProgram(int argc, char** argv) {
   };
   // A hangup or SIGTERM ends the run as Alt-E does, the student file saved.
   terminal->setBeforeSignalEnd([&session] { SaveForEnd(session); });
+  // Leaving from the too-small notice is the orderly end of Alt-E.
+  terminal->setLeaveFromNotice([&session] {
+    session.flags.running = false;
+    shutDown(session);
+  });
   session.runOnTerminal = [&](const std::string& text, const platform::ProgramCall& call) {
     return terminal->runProgram(text, call);
   };

@@ -45,6 +45,7 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->model_.answerDeviceAttributes(true);
   s->model_.answerKittyQuery(options.answerKittyQuery);
   s->model_.knowsRepeat(options.knowsRepeat);
+  s->growsWhenAsked_ = options.growsWhenAsked;
   s->startModes_ = defaultModes();
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
@@ -130,6 +131,12 @@ bool PtySession::readAvailable(int timeoutMs) {
   }
   std::string replies = model_.takeReplies();
   if (!replies.empty()) send(replies);
+  const auto& asked = model_.sizeRequests();
+  if (growsWhenAsked_ && asked.size() > sizeRequestsMet_) {
+    sizeRequestsMet_ = asked.size();
+    auto [rows, cols] = asked.back();
+    resize(rows, cols);
+  }
   if (!got && (p.revents & (POLLHUP | POLLERR))) {
     // The slave side is closed: nothing more will come; do not spin.
     usleep(1000);

@@ -48,6 +48,9 @@ class PtySession {
     bool answerKittyQuery = false;
     // Whether the terminal knows REP (repeat the last character).
     bool knowsRepeat = true;
+    // Whether the window takes the size the program asks for (CSI 8 t), as
+    // xterm and VTE do; otherwise the request is only noted.
+    bool growsWhenAsked = false;
   };
 
   // Null with *error set when the program cannot be started.
@@ -96,6 +99,8 @@ class PtySession {
   std::string received_;
   std::optional<ExitStatus> status_;
   termios startModes_{};
+  bool growsWhenAsked_ = false;
+  std::size_t sizeRequestsMet_ = 0;
 };
 
 // Whether two sets of terminal modes agree in the flags and control characters

@@ -214,6 +214,10 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         return;
       }
       case 'm': sgr(p, whole); return;
+      case 't':
+        if (param(p, 0, 0) != 8) break;
+        sizeRequests_.emplace_back(param(p, 1, rows_), param(p, 2, cols_));
+        return;
       case 'c': if (answerDa_) replies_ += "\x1b[?62;22c"; return;
       case 'n':
         if (param(p, 0, 0) == 6) replies_ += "\x1b[" + std::to_string(row_) + ';' + std::to_string(col_) + 'R';

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -65,6 +66,8 @@ class TerminalModel {
   bool keypadApplication() const { return keypadApplication_; }
   // The kitty keyboard flags stack (pushed entries).
   const std::vector<int>& kittyStack() const { return kittyStack_; }
+  // The window sizes asked for (CSI 8 ; rows ; cols t), rows then columns.
+  const std::vector<std::pair<int, int>>& sizeRequests() const { return sizeRequests_; }
   int bells() const { return bells_; }
   int scrolls() const { return scrolls_; }
   // Bytes and sequences the model did not know (a test may demand none).
@@ -105,6 +108,7 @@ class TerminalModel {
   bool altScreen_ = false, mouseButtons_ = false, sgrMouse_ = false, keypadApplication_ = false;
   std::vector<int> kittyStack_;
   int bells_ = 0, scrolls_ = 0;
+  std::vector<std::pair<int, int>> sizeRequests_;
   std::vector<std::string> unexpected_;
   bool answerDa_ = false, answerKitty_ = false;
   bool brightBolds_ = false;
