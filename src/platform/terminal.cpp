@@ -118,7 +118,7 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
   handling = 1;
   const int code = faultCodeOfSignal(info ? info->si_code : SI_USER);
   if (gLeave.active) raiseRunTimeFault(code);
-  leaveTerminal();
+  leaveTerminal(Leaving::ForGood);
   _exit(code);
 }
 
