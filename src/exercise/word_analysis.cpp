@@ -538,4 +538,41 @@ PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed) {
   return out;
 }
 
+namespace {
+
+std::string_view ClassName(ErrorClass c) {
+  switch (c) {
+    case ErrorClass::Match: return "match";
+    case ErrorClass::Spelling: return "spelling";
+    case ErrorClass::Missing: return "missing";
+    case ErrorClass::Extra: return "extra";
+    case ErrorClass::Joined: return "joined";
+    case ErrorClass::Split: return "split";
+    case ErrorClass::Transposition: return "transposition";
+    case ErrorClass::Spacing: return "spacing";
+  }
+  return "spelling";
+}
+
+std::string BareWord(const WordList& list, int index) {
+  if (index < 1 || index > list.count()) return {};
+  std::string_view word = list.word(index);
+  while (!word.empty() && (word.back() == ' ' || word.back() == '\r' || word.back() == '\0'))
+    word.remove_suffix(1);
+  return std::string(word);
+}
+
+}  // namespace
+
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
+                                              const WordList& typed) {
+  std::vector<sys::JudgedWord> words;
+  for (const AlignEntry& entry : analysis.entries) {
+    if (entry.errorClass == ErrorClass::Match) continue;
+    words.push_back({BareWord(source, entry.source), BareWord(typed, entry.typed),
+                     std::string(ClassName(entry.errorClass))});
+  }
+  return words;
+}
+
 }  // namespace exercise

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/journal.h"
 #include "system/passage_result.h"
 
 namespace exercise {
@@ -104,6 +105,11 @@ struct PassageAnalysis {
 // Compares a typed (or corrected) text with its source, both cut by
 // BuildWordList with the same prime.
 PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed);
+
+// The words of an analysis that are not a match, in text order, each with
+// its class; the words are given without their final blanks or line end.
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
+                                              const WordList& typed);
 
 // The word comparisons the alignment is made of, for a source word and a
 // typed word (each with its final separator).
