@@ -31,6 +31,22 @@ enum class OpenOutcome {
 // program.
 OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew);
 
+// Analyses the loaded course for a course the student has taken, whose entry
+// holds lineCount records: a course whose line count differs (0 included)
+// says "Course file has been incompatibly modified" and gives false.
+bool AnalyseEntryCourse(sys::Session& session, int lineCount);
+
+// A new student's registration in two steps, so that nothing waits for the
+// user between the check of the name and the making of the file:
+// the first course (the default course, or one chosen from the course list
+// when it cannot be loaded), analysed and its entry made, nothing written; the
+// program ends when no course can be had.
+void PrepareNewStudent(sys::Session& session);
+// Then the file, made whole under fileName as createWhole makes it: Opened,
+// NameTaken when the name exists, FolderReadOnly (said) when the folder
+// cannot be written; other failures end the program.
+OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName);
+
 // The start of a run: the first line not yet completed, or the last line.
 int FirstUncompletedLine(const sys::StudentState& student);
 

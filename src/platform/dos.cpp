@@ -498,6 +498,28 @@ bool File::unlock() {
   return true;
 }
 
+// --- Folder locks
+
+bool FolderLock::acquire(const std::string& folder, int waitMs) {
+  release();
+  fd_ = ::open(openable(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  constexpr int kStepMs = 10;
+  for (int waited = 0;; waited += kStepMs) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+    struct timespec step {0, kStepMs * 1000000L};
+    ::nanosleep(&step, nullptr);
+  }
+  release();
+  return false;
+}
+
+void FolderLock::release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor ends the lock
+  fd_ = -1;
+}
+
 // --- Directories
 
 std::string directoryOf(std::string_view path) {

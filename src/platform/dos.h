@@ -160,6 +160,24 @@ class File {
   std::string path_;
 };
 
+// An advisory lock of a whole folder (flock on the folder itself), for what
+// runs sharing a folder must not do at the same moment. Held until release()
+// or the end of the object (or of the process).
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock() { release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Waits at most waitMs while another holder has it. False when the folder
+  // cannot be opened or stays held; no code is left pending either way.
+  bool acquire(const std::string& folder, int waitMs);
+  void release();
+
+ private:
+  int fd_ = -1;
+};
+
 // One directory entry found by a search.
 struct FoundEntry {
   std::string name;  // as spelled on disk, without the directory

@@ -287,6 +287,44 @@ TEST_F(LogOn, OnlyRegularStudentFilesAreListedOrOpened) {
   EXPECT_EQ(ReadBytes(outside), before);
 }
 
+// While the course list waits for a new student's choice (the default course
+// is missing), no file of the student exists yet: it appears whole or not at all.
+TEST_F(LogOn, ANewStudentsFileAppearsOnlyWhole) {
+  std::filesystem::remove(session.dirs.course + "KEYS.CRS");
+  writeCourse("OTHER", CourseText(4));
+  register_("Ann", "Smith");
+  type({key::Space});  // the missing course's message; the list then waits
+  EXPECT_THROW(course::LogOn(session), ScriptEnded);
+  EXPECT_TRUE(studentFiles().empty());
+
+  register_("Ann", "Smith");
+  type({key::Space, key::Down, key::Return});  // the message, OTHER from the list (after "..")
+  logOn();
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  EXPECT_EQ(readStudent("SMITH1.FGR").size(), 1061u + 21 + 33 * 4);
+}
+
+// Another run registers the same name while this one waits in the name
+// dialog: the check made again at registration, against the files on disk,
+// refuses it.
+TEST_F(LogOn, ANameRegisteredMeanwhileByAnotherRunIsRefused) {
+  type({key::Return});
+  type("John\rSMITH\r");
+  int keys = 0;
+  beforeEachKey([&] {
+    // Just before the RETURN that ends the family name.
+    if (++keys == 1 + 5 + 5 + 1) addStudent("SMITH1.FGR", "John", "SMITH");
+  });
+  type({key::Space});  // the duplicate message
+  std::string shown = screenWhenWaiting();  // back at the list
+  bool told = std::any_of(snapshots.begin(), snapshots.end(), [](const std::string& s) {
+    return s.find("Duplicate Names not allowed") != std::string::npos;
+  });
+  EXPECT_TRUE(told);
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  EXPECT_NE(shown.find("John SMITH"), std::string::npos) << shown;
+}
+
 TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
   addStudent("BROWN1.FGR", "Bob", "BROWN");
   addStudent("JONES1.FGR", "Anne", "JONES");
