@@ -29,9 +29,7 @@ constexpr int kWaitMs = 8000;
 constexpr const char* kF1 = "\x1bOP";
 constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kEsc = "\x1b";
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
+constexpr const char* kAltE = "\033e";  // ESC then e
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kDel = "\x1b[3~";
 
