@@ -79,6 +79,10 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
     options.knowsRepeat = knowsRepeat;
     auto s = startDemo(options);
     ASSERT_TRUE(s);
+    // The prompt can arrive before the last rows do (80 blocks a row without
+    // the repeat): wait for the whole picture.
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.cell(25, 80).ch == U'\u2591'; }, 5000))
+        << s->screen().screenText();
     // The background of shaded blocks: a row is one block and a repeat, or 80 blocks.
     const std::size_t repeats = s->received().find("\xe2\x96\x91\x1b[79b");
     EXPECT_EQ(repeats != std::string::npos, knowsRepeat);
