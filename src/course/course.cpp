@@ -39,7 +39,7 @@ bool IsPlainCourseName(std::string_view name) {
 
 bool OpenCourseText(sys::Session& session, const std::string& name) {
   ReleaseCourseText(session);
-  session.course.name = name.substr(0, sys::kMaxCourseNameLength);
+  session.course.name = name.substr(0, sys::kCourseNameCapacity);
   // A name read from a student file is outside input: it only ever names a
   // file inside the course folder.
   if (!IsPlainCourseName(name)) {
