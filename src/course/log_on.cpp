@@ -28,7 +28,7 @@ constexpr int kHilite = sys::colour::log_on_slot::Hilite;
 constexpr int kRegistrationWaitMs = 5000;
 
 std::string FullName(const std::string& given, const std::string& family) {
-  return std::string(sys::TrimControls(given)) + " " + std::string(sys::TrimControls(family));
+  return ShownGivenName(given) + " " + std::string(sys::TrimControls(family));
 }
 
 // The header of one student file, or nothing when it cannot be read.
