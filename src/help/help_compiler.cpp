@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/letter_case.h"
 #include "platform/run_time_fault.h"
+#include "platform/whole_file.h"
 #include "system/byte_codec.h"
 #include "system/memory.h"
 
@@ -198,6 +199,7 @@ class Compiler {
                        std::uint16_t& value);
   void sortTopicMap();
   bool finishOutput();
+  bool replaceHelpFile();
   void summary();
 
   // --- Layout and coding.
@@ -213,7 +215,11 @@ class Compiler {
   const std::string inputName_, outputName_;
   CompilerOutput& out_;
   LineReader input_;
+  // The new help file is written under a temporary name beside the old one,
+  // which stays whole (and readable by a running tutor) until the rename.
   dos::File output_;
+  std::string temporaryName_;
+  bool outputFailed_ = false;
   std::string line_;  // the source line being processed, for messages
   std::uint32_t lineCount_ = 0;
 
@@ -247,8 +253,7 @@ bool Compiler::run() {
     return false;
   }
   if (!allocateTables()) {
-    input_.close();
-    output_.close();
+    abandon();
     return false;
   }
   chooseCharTable();
@@ -268,14 +273,14 @@ bool Compiler::openFiles() {
     out_.fileFailed(inputName_);
     return false;
   }
-  {
-    // A read-only help file from an earlier run may be rewritten; when that
-    // cannot be arranged the create below says so.
-    dos::KeepIoResult unreported;
-    dos::File existing;
-    if (existing.open(outputName_, dos::Access::Read)) existing.setReadOnly(false);
+  bool created = false;
+  for (unsigned attempt = 0; !created && attempt < 100; ++attempt) {
+    temporaryName_ = dos::temporaryNameFor(outputName_, attempt);
+    created = output_.createExclusive(temporaryName_);
+    if (!created && dos::pending().ioResult != dos::code::FileExists) break;
+    if (!created) dos::takeIoResult();
   }
-  if (!output_.create(outputName_)) {
+  if (!created) {
     input_.close();
     out_.fileFailed(outputName_);
     return false;
@@ -302,7 +307,9 @@ bool Compiler::readLine(std::string& line, bool& ended) {
 }
 
 void Compiler::writeBlock(const std::uint8_t* bytes, std::size_t n) {
-  if (!output_.write(bytes, n)) out_.fileFailed(outputName_);
+  if (output_.write(bytes, n)) return;
+  outputFailed_ = true;
+  out_.fileFailed(outputName_);
 }
 
 void Compiler::flush() {
@@ -311,7 +318,7 @@ void Compiler::flush() {
   halfWaiting_ = false;
 }
 
-// An error: the message with the line being read, and the output goes.
+// An error: the message with the line being read, and the new output goes.
 void Compiler::fail(const std::string& text) {
   out_.message(MessageKind::Error, "ERROR: " + text, line_, line_.empty() ? 0 : lineCount_);
   abandon();
@@ -319,9 +326,9 @@ void Compiler::fail(const std::string& text) {
 
 void Compiler::abandon() {
   input_.close();
-  output_.close();
   dos::KeepIoResult unreported;
-  dos::deleteFile(outputName_);
+  if (output_.isOpen()) output_.close();
+  if (!temporaryName_.empty()) dos::deleteFile(temporaryName_);
 }
 
 bool Compiler::topicNumber(std::string_view line, std::size_t& pos, std::uint16_t& topic) {
@@ -722,11 +729,25 @@ bool Compiler::finishOutput() {
   input_.close();
   sortTopicMap();
   header_.biggestTopic = std::uint16_t(biggestSize_ + kTopicMargin);
-  if (!output_.seek(0)) out_.fileFailed(outputName_);
+  if (!output_.seek(0)) {
+    outputFailed_ = true;
+    out_.fileFailed(outputName_);
+  }
   writeTables();
-  output_.setReadOnly(true);
-  if (!output_.close()) out_.fileFailed(outputName_);
-  return true;
+  return replaceHelpFile();
+}
+
+// The finished file, committed and read-only, takes the help file's name; a
+// file that was not written whole never does.
+bool Compiler::replaceHelpFile() {
+  if (!outputFailed_ && !(output_.commit() && output_.setReadOnly(true) && output_.close() &&
+                          dos::renameFile(temporaryName_, outputName_))) {
+    outputFailed_ = true;
+    out_.fileFailed(outputName_);
+  }
+  if (!outputFailed_) return true;
+  abandon();
+  return false;
 }
 
 void Compiler::summary() {

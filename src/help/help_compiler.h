@@ -6,7 +6,9 @@
 // frequent get a half-byte code of their own); the second lays the text out
 // into help-window lines, codes it topic by topic and writes it behind room
 // left for the tables, which are sorted and written over that room at the end.
-// A finished file is made read-only.
+// The file is written under a temporary name beside the help file; only a
+// finished one, committed and made read-only, is renamed over it, so a failed
+// run leaves the old help file as it was and a running tutor keeps reading it.
 //
 // The source language, line by line (the first character decides):
 //   "!"  a directive: TOPIC n name, LINE, PAGE, WIDTH n (before the first
@@ -25,7 +27,7 @@
 namespace help {
 
 enum class MessageKind {
-  Error,    // ends the compilation; the output is erased
+  Error,    // ends the compilation; the new output is erased
   Warning,  // the eighth ends it as an error does
   Notice,   // shown without a prefix
 };

@@ -570,6 +570,15 @@ bool deleteFile(const std::string& path) {
   return true;
 }
 
+bool renameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    failWith(errno, IoKind::Other);
+    return false;
+  }
+  commitDirectory(to);
+  return true;
+}
+
 std::optional<std::string> findNoCase(const std::string& directory, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   std::string exact = directory + std::string(name);

@@ -209,6 +209,11 @@ std::string nameOf(std::string_view path);
 // Deletes a file; a failure leaves pending().ioResult.
 bool deleteFile(const std::string& path);
 
+// Renames a file, replacing whatever file has the new name (open readers of
+// that one keep reading it), and makes the new name durable. A failure
+// leaves pending().ioResult.
+bool renameFile(const std::string& from, const std::string& to);
+
 // The path of the file in directory whose name equals name without regard to
 // case: an exact match first, else the first in sorted order. Nothing when
 // there is none (no code is left; callers open the result and get theirs).

@@ -43,14 +43,12 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A name beside the target; it is created exclusively, so a name another
-// writer holds only makes the next attempt.
+}  // namespace
+
 std::string temporaryNameFor(const std::string& path, unsigned attempt) {
   return directoryOf(path) + "." + nameOf(path) + "." + std::to_string(::getpid()) + "." +
          std::to_string(attempt) + ".tmp";
 }
-
-}  // namespace
 
 FileStart readFileStart(const std::string& path, std::size_t maxBytes) {
   FileStart result;

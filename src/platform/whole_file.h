@@ -35,4 +35,9 @@ enum class ReplaceOutcome {
 // was until the rename, and keeps its permission bits in the new one.
 ReplaceOutcome replaceFile(const std::string& path, std::string_view bytes);
 
+// A name beside path for a file that is to replace it, unique to this process
+// and attempt; it is meant to be created exclusively, trying the next attempt
+// when the name is taken.
+std::string temporaryNameFor(const std::string& path, unsigned attempt);
+
 }  // namespace platform::dos

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "help/help_compiler.h"
 #include "help_support.h"
 
@@ -271,8 +273,7 @@ TEST(HelpCompilerTopics, NumbersAbove10920DoNotFitTheIndex) {
     HelpFolder folder;
     EXPECT_FALSE(folder.compile({std::string("!TOPIC ") + c.number + " Big", "x"}));
     EXPECT_EQ(folder.firstMessage(), c.error);
-    EXPECT_TRUE(folder.hlpExists()) << "after pass 1 the output stays, empty";
-    EXPECT_TRUE(folder.hlpBytes().empty());
+    EXPECT_FALSE(folder.hlpExists()) << "a refused source leaves no half-made help file";
   }
 }
 
@@ -429,6 +430,56 @@ TEST(HelpCompilerFiles, TheResultIsReadOnlyAndCanBeRewritten) {
   ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "second"}));
   EXPECT_EQ(folder.topicText(1), "second ");
   EXPECT_TRUE(folder.output.failedFiles.empty());
+}
+
+// Every entry of the folder, so that a temporary file left behind shows.
+std::vector<std::string> folderEntries(const HelpFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(HelpCompilerFiles, TheOldHelpFileStaysUntilANewOneIsFinished) {
+  const std::vector<std::string> good = {"!TOPIC 1 A", "old"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> source;
+    bool compiles;
+  } cases[] = {
+      {"a good source", {"!TOPIC 1 A", "new"}, true},
+      {"an error in pass 1", {"!TOPIC 1 A", "x", "!WIDTH 40"}, false},
+      {"an error in pass 2", {"!TOPIC 1 A", "x", "see " + D + "ab" + E + "x" + E}, false},
+      {"no topics", {"only text"}, false},
+      {"tables too big", {"!TOPIC 10921 Big", "x"}, false},
+      {"eight warnings", sourceWithWarnings(8), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HelpFolder folder;
+    ASSERT_TRUE(folder.compile(good));
+    const std::vector<std::uint8_t> old = folder.hlpBytes();
+    ASSERT_FALSE(old.empty());
+    // A running tutor holding the old file open keeps reading it whatever happens.
+    std::ifstream reader(folder.hlpPath(), std::ios::binary);
+
+    EXPECT_EQ(folder.compile(c.source), c.compiles);
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}))
+        << "no temporary file is left";
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.hlpPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u) << "the help file is read-only";
+    if (c.compiles) {
+      EXPECT_EQ(folder.topicText(1), "new ");
+    } else {
+      EXPECT_EQ(folder.hlpBytes(), old) << "the old help file stays byte for byte";
+    }
+    const std::vector<std::uint8_t> held(std::istreambuf_iterator<char>(reader), {});
+    EXPECT_EQ(held, old);
+    EXPECT_TRUE(folder.output.failedFiles.empty());
+  }
 }
 
 TEST(HelpCompilerFiles, MissingSourceAndSameNames) {
