@@ -183,15 +183,15 @@ TEST_F(ContextHelpTest, MakeHelpFileShowsSourceErrorsWithTheirLine) {
   compileIntoProgramFolder(kTopics);
   ContextHelp& help = startHelp();
   writeSource({"!TOPIC 4 Main", "x", "!TOPIC 4 Again"});
-  type({key::Return, key::Return});  // the error, then "Help not Available"
+  type({key::Return});  // the error
   help::RunMakeHelpFile(session);
-  ASSERT_EQ(snapshots.size(), 2u);
+  ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_NE(snapshots[0].find("ERROR: Duplicate help topic number"), std::string::npos)
       << snapshots[0];
   EXPECT_NE(snapshots[0].find("!TOPIC 4 Again"), std::string::npos) << "the source line below";
   EXPECT_EQ(snapshots[0].find("Alt-E"), std::string::npos) << "no way out of the program offered";
-  EXPECT_NE(snapshots[1].find("Help not Available"), std::string::npos);
-  EXPECT_FALSE(help.viewer().isOpen()) << "an error erased the help file";
+  ASSERT_TRUE(help.viewer().isOpen()) << "the help file compiled before is still there";
+  EXPECT_EQ(help.viewer().windowRect().x1, 10);
 }
 
 }  // namespace
