@@ -196,8 +196,9 @@ void ShowLocked(sys::Session& session, const std::string& fileName) {
 }
 
 // Registers the student the dialog named: the first free file name is created
-// exclusively; one that another run made meanwhile is passed over.
-void RegisterNewStudent(sys::Session& session, const StudentList& list) {
+// exclusively; one that another run made meanwhile is passed over. False when
+// the folder cannot be written (the user was told).
+bool RegisterNewStudent(sys::Session& session, const StudentList& list) {
   std::set<std::string> takenMeanwhile;
   auto taken = [&](const std::string& name) {
     return ListedFile(list, name) || takenMeanwhile.count(UpperCaseCp437(name)) > 0 ||
@@ -212,7 +213,9 @@ void RegisterNewStudent(sys::Session& session, const StudentList& list) {
       session.messages.show();
       EndProgramClearingScreen(session);
     }
-    if (OpenStudentFile(session, *name, true) != OpenOutcome::NameTaken) return;
+    const OpenOutcome outcome = OpenStudentFile(session, *name, true);
+    if (outcome == OpenOutcome::FolderReadOnly) return false;
+    if (outcome != OpenOutcome::NameTaken) return true;
     takenMeanwhile.insert(UpperCaseCp437(*name));
   }
 }
@@ -265,8 +268,7 @@ void LogOn(sys::Session& session) {
       continue;
     }
     NameDialog(session, list).run(session.student.header);
-    RegisterNewStudent(session, list);
-    break;
+    if (RegisterNewStudent(session, list)) break;
   }
   session.supervisorMode = SupervisorMode(session);
 }

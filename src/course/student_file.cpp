@@ -54,14 +54,29 @@ void EndProgramRemovingNewFile(sys::Session& session) {
   EndProgramClearingScreen(session);
 }
 
+// Registering needs a folder that can be written; the user chooses again.
+void ShowFolderReadOnly(sys::Session& session) {
+  const std::string& folder = session.dirs.student;
+  session.messages.text = "The student folder " + (folder.empty() ? std::string("./") : folder) +
+                          "\ncannot be written: no new student can be registered";
+  session.messages.code = dos::code::AccessDenied;
+  session.messages.show();
+}
+
 OpenOutcome CreateNewStudent(sys::Session& session, const std::string& fileName) {
   auto& student = session.student;
   student.courses.clear();
   student.currentSlot = 0;
   student.fileName = fileName;
+  student.readOnly = false;
   if (!student.file.createExclusive(PathOf(session, fileName))) {
     session.messages.fileName = fileName;
-    if (session.messages.report({dos::code::FileExists}) != 0) return OpenOutcome::NameTaken;
+    const int met = session.messages.report({dos::code::FileExists, dos::code::AccessDenied});
+    if (met == dos::code::FileExists) return OpenOutcome::NameTaken;
+    if (met == dos::code::AccessDenied) {
+      ShowFolderReadOnly(session);
+      return OpenOutcome::FolderReadOnly;
+    }
     EndProgramClearingScreen(session);
   }
   // A file just made is ours; nobody else can hold it yet, so a refused lock
@@ -115,10 +130,17 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
   student.courses.clear();
   student.currentSlot = 0;
   student.fileName = fileName;
+  student.readOnly = false;
   std::string path = dos::resolveNoCase(session.dirs.student, fileName);
   if (!student.file.open(path, dos::Access::ReadWrite)) {
-    ReportFileResult(session);
-    EndProgramClearingScreen(session);
+    // A file that may only be read still lets the student practise.
+    session.messages.fileName = fileName;
+    if (session.messages.report({dos::code::AccessDenied}) == 0) EndProgramClearingScreen(session);
+    if (!student.file.open(path, dos::Access::Read)) {
+      ReportFileResult(session);
+      EndProgramClearingScreen(session);
+    }
+    student.readOnly = true;
   }
   if (!student.file.tryLock()) {
     session.messages.report({dos::code::AccessDenied});  // another run holds it
@@ -143,6 +165,9 @@ OpenOutcome OpenExistingStudent(sys::Session& session, const std::string& fileNa
   } else {
     ReportFileResult(session);
   }
+  if (student.readOnly)
+    ShowText(session, "Your progress cannot be saved in this run: the file cannot be written",
+             dos::code::AccessDenied);
   LoadCurrentCourse(session);
   return OpenOutcome::Opened;
 }
@@ -165,7 +190,7 @@ int FirstUncompletedLine(const sys::StudentState& student) {
 
 void WriteCourseProgress(sys::Session& session) {
   auto& student = session.student;
-  if (!student.hasCourse() || !student.file.isOpen()) return;
+  if (!student.hasCourse() || !student.file.isOpen() || student.readOnly) return;
   auto& entry = student.current();
   if (session.course.currentLine >= 1 && session.course.currentLine <= entry.lineCount)
     entry.savedLine = std::int16_t(session.course.currentLine);
@@ -175,7 +200,7 @@ void WriteCourseProgress(sys::Session& session) {
 
 void WriteStudentHeader(sys::Session& session) {
   auto& student = session.student;
-  if (!student.file.isOpen()) return;
+  if (!student.file.isOpen() || student.readOnly) return;
   WriteAt(session, 0, EncodeStudentHeader(student.header));
   ReportFileResult(session);
 }

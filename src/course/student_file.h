@@ -18,13 +18,16 @@ enum class OpenOutcome {
   Opened,     // the file is open and locked, its current course loaded
   Locked,     // another run has the student's file open; nothing changed
   NameTaken,  // a new student's name exists already (another run made it)
+  FolderReadOnly,  // a new student's file cannot be made there; the user was told
 };
 
 // Opens the student's file in the student folder and loads the current course.
 // For a new student (isNew) the header in session.student is the one the name
 // dialog filled; the file is created only when no file of that name exists.
-// Fatal failures (header unreadable, a new file that cannot be written, a
-// first course that fails its analysis) end the program.
+// A file that can only be read is opened so: the student is told once that
+// the progress cannot be saved. Fatal failures (header unreadable, a new file
+// that cannot be written, a first course that fails its analysis) end the
+// program.
 OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew);
 
 // The start of a run: the first line not yet completed, or the last line.

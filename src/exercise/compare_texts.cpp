@@ -1,9 +1,12 @@
 #include "exercise/compare_texts.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "exercise/difference_strips.h"
@@ -18,6 +21,9 @@ namespace {
 
 // The longest text the tutor holds in one piece.
 constexpr std::size_t kMaxTextBytes = 65520;
+// The most of a file that is read: a byte order mark and four bytes of UTF-8
+// for every character of the longest text. A longer file is refused unread.
+constexpr std::size_t kMaxFileBytes = 3 + 4 * kMaxTextBytes;
 
 // UTF-8 text as code page 437: ASCII as it is (line ends included), other
 // characters by their glyph, '?' for those the code page lacks. Nothing when
@@ -66,28 +72,67 @@ std::optional<std::string> Cp437OfUtf8(std::string_view s) {
 struct ReadResult {
   std::optional<std::string> bytes;
   std::string reason;
+  bool tooLong = false;  // more than kMaxFileBytes: not read to its end
 };
 
+// Reads a whole file (a pipe too, so that a script can hand one over); a
+// folder, or a file that cannot be opened or read, gives the reason.
 ReadResult ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, std::strerror(errno)};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {std::nullopt, "read error"};
-  return {std::move(bytes), {}};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, std::strerror(errno)};
+  ReadResult result;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    result.reason = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    result.reason = std::strerror(EISDIR);
+  } else {
+    std::string bytes;
+    if (S_ISREG(st.st_mode)) bytes.reserve(std::min<std::size_t>(std::size_t(st.st_size), kMaxFileBytes) + 1);
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.reason = std::strerror(errno);
+        break;
+      }
+      if (n == 0) {
+        result.bytes = std::move(bytes);
+        break;
+      }
+      bytes.append(chunk, std::size_t(n));
+      if (bytes.size() > kMaxFileBytes) {
+        result.tooLong = true;
+        result.bytes = std::move(bytes);
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace
 
 std::string PassageTextOf(std::string_view fileBytes) {
   if (fileBytes.starts_with("\xEF\xBB\xBF")) fileBytes.remove_prefix(3);
-  const std::optional<std::string> decoded = Cp437OfUtf8(fileBytes);
-  const std::string text = decoded ? *decoded : std::string(fileBytes);
+  // Plain ASCII, the usual case, is UTF-8 and code page 437 alike.
+  const bool ascii = std::all_of(fileBytes.begin(), fileBytes.end(),
+                                 [](char c) { return std::uint8_t(c) < 0x80; });
+  std::optional<std::string> decoded;
+  if (!ascii) decoded = Cp437OfUtf8(fileBytes);
+  const std::string_view text = decoded ? std::string_view(*decoded) : fileBytes;
   std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(text[i]);
+  out.reserve(text.size() + std::size_t(std::count(text.begin(), text.end(), '\n')));
+  std::size_t from = 0;
+  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', from)) {
+    out.append(text, from, lf - from);
+    if (lf == 0 || text[lf - 1] != '\r') out.push_back('\r');
+    out.push_back('\n');
+    from = lf + 1;
   }
+  out.append(text, from, std::string_view::npos);
   if (out.ends_with("\r\n")) out.resize(out.size() - 2);
   return out;
 }
@@ -128,8 +173,8 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
       result.err = "fingerly: " + files[std::size_t(k)] + ": " + read.reason + "\n";
       return result;
     }
-    texts[k] = PassageTextOf(*read.bytes);
-    if (texts[k].size() > kMaxTextBytes) {
+    if (!read.tooLong) texts[k] = PassageTextOf(*read.bytes);
+    if (read.tooLong || texts[k].size() > kMaxTextBytes) {
       result.status = 1;
       result.err = "fingerly: " + files[std::size_t(k)] + ": Too many words to analyse\n";
       return result;

@@ -74,6 +74,9 @@ struct StudentState {
   // Where a course new to the student is appended: the end of the last entry
   // read (the file's size unless the file was found damaged).
   std::int64_t appendAt = kFirstEntryOffset;
+  // The file opens for reading only (a read-only folder or file): the
+  // student practises, and nothing of the run is written.
+  bool readOnly = false;
 
   bool hasCourse() const { return currentSlot >= 1 && currentSlot <= int(courses.size()); }
   CourseEntry& current() { return courses[std::size_t(currentSlot - 1)]; }

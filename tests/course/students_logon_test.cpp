@@ -1,6 +1,12 @@
 // Log-on driven by keys: the list, registration, the supervisor, duplicates,
 // file names, the student limit, Alt-E, and a student whose file is in use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "course/log_on.h"
 #include "course/student_codec.h"
@@ -243,6 +249,84 @@ TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {
   backend.pushKeys({key::Down, key::Return});  // Bob instead
   logOn();
   EXPECT_EQ(session.student.fileName, "BROWN1.FGR");
+}
+
+// The tests may run as root, whom a folder's permissions do not stop: `run`
+// goes in a child that gives root's rights up first. Its exit status: what
+// `run` returned, or 90 rights not given up, 91 the program ended, 92 it
+// waited for a key nobody typed.
+int AsAnotherUser(const std::function<int()>& run) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    int result = 0;
+    try {
+      result = run();
+    } catch (const ProgramEnded&) {
+      ::_exit(91);
+    } catch (...) {
+      ::_exit(92);
+    }
+    ::_exit(result);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A student folder nobody may write to, with Anne JONES's file in it.
+class ReadOnlyFolder : public LogOn {
+ protected:
+  ReadOnlyFolder() {
+    addStudent("JONES1.FGR", "Anne", "JONES");
+    before = readStudent("JONES1.FGR");
+    for (const std::string& path : {folder.path(), session.dirs.course, session.dirs.program})
+      ::chmod(path.c_str(), 0755);
+    ::chmod(studentPath("JONES1.FGR").c_str(), 0444);
+    ::chmod(session.dirs.student.c_str(), 0555);
+  }
+  ~ReadOnlyFolder() override { ::chmod(session.dirs.student.c_str(), 0755); }
+  int snapshotsWith(const std::string& text) const {
+    return int(std::count_if(snapshots.begin(), snapshots.end(),
+                             [&](const std::string& s) { return s.find(text) != std::string::npos; }));
+  }
+  std::vector<std::uint8_t> before;
+};
+
+TEST_F(ReadOnlyFolder, StudentsPractiseAndAreToldOnceThatNothingIsSaved) {
+  type({key::Down, key::Return});
+  type({key::Space});  // the notice
+  const int status = AsAnotherUser([&] {
+    course::LogOn(session);
+    if (session.student.fileName != "JONES1.FGR" || !session.student.hasCourse()) return 1;
+    // A finished run, a settings change and the end of the run write
+    // nothing and say nothing more.
+    session.student.record(1).attempts = 1;
+    course::WriteCourseProgress(session);
+    course::StoreStudentSettings(session);
+    course::SaveStudentFile(session);
+    if (snapshotsWith("Your progress cannot be saved") != 1) return 2;
+    if (snapshotsWith("File JONES1.FGR") != 1 || snapshotsWith("File access denied") != 1) return 3;
+    return typed.empty() ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0) << "1 not logged on, 2/3 not told once with the file and why";
+  EXPECT_EQ(readStudent("JONES1.FGR"), before);
+}
+
+TEST_F(ReadOnlyFolder, RegisteringNamesTheFolderAndGoesBackToTheList) {
+  register_("Ann", "NEW");
+  type({key::Space});                             // the folder cannot be written
+  type({key::Down, key::Return, key::Space});     // Anne JONES instead, and the notice
+  const int status = AsAnotherUser([&] {
+    course::LogOn(session);
+    if (session.student.fileName != "JONES1.FGR") return 1;
+    if (snapshotsWith("The student folder " + session.dirs.student) != 1) return 2;
+    if (snapshotsWith("cannot be written: no new student can be registered") != 1) return 3;
+    return typed.empty() ? 0 : 4;
+  });
+  EXPECT_EQ(status, 0) << "1 not back at the list, 2/3 the folder not named";
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"JONES1.FGR"});
 }
 
 }  // namespace

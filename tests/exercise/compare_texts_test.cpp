@@ -109,10 +109,22 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("Too many words to analyse"), std::string::npos);
 
-  const auto unreadable = CompareFiles({small, missing});
-  EXPECT_EQ(unreadable.status, 2);
-  EXPECT_NE(unreadable.err.find(missing), std::string::npos);
-  EXPECT_NE(unreadable.err.find("No such file"), std::string::npos);
+  // Longer than any text the tutor holds: refused without reading it all.
+  const auto tooLong = CompareFiles({small, file("long", std::string(300000, 'x'))});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.err.find("Too many words to analyse"), std::string::npos);
+
+  const struct {
+    std::string path, reason;
+  } unreadable[] = {{missing, "No such file"}, {dir_, "Is a directory"}};
+  for (const auto& u : unreadable) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{small, u.path}, {u.path, small}}) {
+      const auto out = CompareFiles(args);
+      EXPECT_EQ(out.status, 2) << u.path;
+      EXPECT_EQ(out.out, "");
+      EXPECT_NE(out.err.find(u.path + ": " + u.reason), std::string::npos) << out.err;
+    }
+  }
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{small}, {small, small, small}, {small, small, "--strip"}, {}}) {

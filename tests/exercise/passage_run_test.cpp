@@ -158,6 +158,27 @@ TEST_F(PassageRunTest, TypingStopsAtTheBufferLimitAndIsStillAnalysed) {
   EXPECT_GT(record(1).lastMistakes, 0);
 }
 
+// A typed text may hold more words than the word table of its source: the
+// words beyond are left out, said once, and the rest is still analysed.
+TEST_F(PassageRunTest, WordsBeyondTheTableAreLeftOutAndSaid) {
+  load(".NUMBER 1\r\n.LESSON Short =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\nabcdefghij\r\n");
+  type("a b c d e f g h i");  // nine words; ten source characters give a table of 7
+  type({key::Esc});
+  type("mxx");  // the message, the strips, the classification
+  ASSERT_TRUE(exercise::RunPassageExercise(session));
+  int said = 0;
+  for (const std::string& s : snapshots) said += s.find("Too many Words in string") != std::string::npos;
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(record(1).attempts, 1);
+  EXPECT_TRUE(session.passage.stored);
+  // The seven typed words kept: the first against the source word, the six
+  // after it a run of extra words.
+  EXPECT_EQ(session.passage.counts[sys::ErrorCounter::Spelling], 1);
+  EXPECT_EQ(session.passage.counts[sys::ErrorCounter::ExtraRuns], 2);
+  EXPECT_EQ(session.passage.counts.total, 3);
+  EXPECT_EQ(record(1).lastMistakes, 3);
+}
+
 TEST_F(PassageRunTest, NothingTypedRecordsNothing) {
   type({key::Esc});
   EXPECT_TRUE(exercise::RunPassageExercise(session));
