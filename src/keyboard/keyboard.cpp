@@ -1,5 +1,6 @@
 #include "keyboard/keyboard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos.h"
@@ -20,20 +21,45 @@ void reportStep(sys::Session& session, const std::string& path, bool fatal) {
   }
 }
 
-// The layout image as far as the file goes (at most one image).
+std::string layoutPath(const sys::Session& session) {
+  return session.dirs.program + session.config.settings().keyboardLayoutFile;
+}
+
+// A file that is no layout image ends the program as a missing one does.
+[[noreturn]] void refuseLayout(sys::Session& session, const std::string& why) {
+  session.messages.text = why;
+  session.messages.fileName = layoutPath(session);
+  session.messages.show();
+  session.screen.setCursorShape(platform::CursorShape::Normal);
+  session.endProgram(0);
+}
+
+// The layout image: the file must hold exactly one.
 std::vector<std::uint8_t> readLayout(sys::Session& session) {
   const std::string& directory = session.dirs.program;
   const std::string name = session.config.settings().keyboardLayoutFile;
-  const std::string path = directory + name;
+  const std::string path = layoutPath(session);
   platform::dos::File file;
   file.open(platform::dos::resolveNoCase(directory, name), platform::dos::Access::Read);
   reportStep(session, path, true);
-  std::vector<std::uint8_t> image(kLayoutBytes);
+  // One byte more than an image, to see a file that is longer.
+  std::vector<std::uint8_t> image(kLayoutBytes + 1);
   image.resize(file.read(image.data(), image.size()));
   reportStep(session, path, true);
   file.close();
   reportStep(session, path, false);
+  const std::string layoutSize = std::to_string(kLayoutBytes);
+  if (image.size() > kLayoutBytes)
+    refuseLayout(session, "Not a keyboard layout: longer than the " + layoutSize + " bytes of one");
+  if (image.size() < kLayoutBytes)
+    refuseLayout(session, "Not a keyboard layout: " + std::to_string(image.size()) +
+                              " bytes, a layout holds " + layoutSize);
   return image;
+}
+
+bool holdsAnyKey(const sys::KeyboardState& keyboard) {
+  return std::any_of(keyboard.keyMap.begin() + 1, keyboard.keyMap.end(),
+                     [](const KeyRecord& key) { return key.hasKey(); });
 }
 
 }  // namespace
@@ -58,6 +84,8 @@ void LoadKeyboard(sys::Session& session) {
   ShowKeyboard(session.screen, session.keyboard, image, ShiftTableFrom(session.config.shiftTable()),
                StoredShiftSetsOf(session.config), KeyColoursOf(session.config),
                session.config.colourScreen());
+  if (!holdsAnyKey(session.keyboard))
+    refuseLayout(session, "Not a keyboard layout: its picture holds no key");
 }
 
 KeyPainter Keys(sys::Session& session) {

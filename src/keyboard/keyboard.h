@@ -20,7 +20,8 @@ StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config);
 
 // Reads the layout file named by the settings from the program directory into
 // the current window (rows 1 to 12), builds the key map and draws every key.
-// A file that cannot be opened or read is reported and ends the program.
+// A file that cannot be opened or read, or that is no layout (not exactly one
+// image, or a picture without a key), is reported and ends the program.
 void LoadKeyboard(sys::Session& session);
 
 // A painter on the session's screen with the configuration as it now is:

@@ -156,6 +156,24 @@ TEST_F(RunEditorTest, EscInTheNameBoxLeavesWithoutWriting) {
   EXPECT_TRUE(files().empty());
 }
 
+// A change left unsaved (Esc in the name box, or Ctrl-Break) is not carried
+// into the next run: its new text is unchanged, so Esc asks nothing and no
+// empty text is offered for saving over a file.
+TEST_F(RunEditorTest, AChangeLeftUnsavedIsNotCarriedIntoTheNextRun) {
+  for (std::vector<platform::KeyWord> leaving : {std::vector<platform::KeyWord>{key::Esc, key::Esc},
+                                                 std::vector<platform::KeyWord>{key::CtrlBreak}}) {
+    type("x");
+    typed.insert(typed.end(), leaving.begin(), leaving.end());
+    run();
+    snapshots.clear();
+    type({key::Esc});
+    run();
+    EXPECT_EQ(snapshots.size(), 1u) << "no question was asked";
+    EXPECT_FALSE(anySnapshotHas("Enter or Change FileName"));
+    EXPECT_TRUE(files().empty());
+  }
+}
+
 TEST_F(RunEditorTest, AStudentSavesLetterTxtAsLetterStu) {
   WriteText(in("LETTER.TXT"), "Old letter");
   session.supervisorMode = true;  // only the supervisor reads other extensions

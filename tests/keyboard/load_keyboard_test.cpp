@@ -72,13 +72,56 @@ TEST_F(LoadKeyboardTest, MissingLayoutIsReportedAndEndsTheProgram) {
   EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Normal);
 }
 
-TEST_F(LoadKeyboardTest, ShortLayoutLoadsWithoutAMessage) {
-  std::vector<std::uint8_t> image = shipped();
-  image.resize(700);
+// A file that is not one layout image is refused as a missing one is: the
+// message names it and says why, and the program ends.
+TEST_F(LoadKeyboardTest, AFileThatIsNoLayoutIsReportedAndEndsTheProgram) {
+  std::vector<std::uint8_t> longer = shipped();
+  longer.push_back(0);
+  std::vector<std::uint8_t> shorter = shipped();
+  shorter.resize(700);
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"cut short", shorter, "Not a keyboard layout: 700 bytes, a layout holds 1920"},
+      {"empty", {}, "Not a keyboard layout: 0 bytes, a layout holds 1920"},
+      {"one byte too many", longer, "Not a keyboard layout: longer than the 1920 bytes of one"},
+      {"all blanks", std::vector<std::uint8_t>(kLayoutBytes, ' '),
+       "Not a keyboard layout: its picture holds no key"},
+      {"only frames", std::vector<std::uint8_t>(kLayoutBytes, 0xC4),
+       "Not a keyboard layout: its picture holds no key"},
+  };
+  for (const Case& c : cases) {
+    place("IBMPCRN.KEY", c.bytes);
+    std::string shown;
+    beforeEachKey([&] { shown = shownText(); });
+    type({platform::key::Return});  // the message window waits for a key
+    screen.setCursorShape(platform::CursorShape::Hidden);
+    try {
+      LoadKeyboard(session);
+      ADD_FAILURE() << c.what << ": the program went on with a file that is no layout";
+    } catch (const testsupport::ProgramEnded& ended) {
+      EXPECT_EQ(ended.code, 0) << c.what;
+    }
+    EXPECT_NE(shown.find(c.why), std::string::npos) << c.what << "\n" << shown;
+    EXPECT_NE(shown.find("File " + session.dirs.program + "IBMPCRN.KEY"), std::string::npos)
+        << c.what << "\n" << shown;
+    EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Normal) << c.what;
+    EXPECT_TRUE(typed.empty()) << c.what;
+    typed.clear();
+  }
+}
+
+// The smallest picture that is a layout: one key is enough.
+TEST_F(LoadKeyboardTest, APictureWithOneKeyIsALayout) {
+  std::vector<std::uint8_t> image(kLayoutBytes, ' ');
+  image[2 * (4 * 80 + 9)] = 'q';  // row 5, column 10
   place("IBMPCRN.KEY", image);
   LoadKeyboard(session);  // no key scripted: a message would abort the test
-  EXPECT_TRUE(session.keyboard.keyMap[KeyEsc].hasKey());
-  EXPECT_FALSE(session.keyboard.keyMap['a'].hasKey());
+  EXPECT_EQ(session.keyboard.keyMap['q'].row, 5);
+  EXPECT_EQ(session.keyboard.keyMap['q'].column, 9);
 }
 
 }  // namespace
