@@ -6,9 +6,17 @@
 // under 1 ms). As whole processes on the same two files: `fingerly --compare`
 // against GNU wdiff (goal: at least 5 times faster, aim 10). wdiff is skipped
 // when it is not installed. `bench_passage FOLDER` keeps the two texts there.
+//
+// Every figure is given as wall time and as CPU time: on a busy machine the
+// wall time grows with the load, the CPU time much less. For whole processes
+// the CPU time is the process's with its children's (wdiff runs diff), and
+// the start of a process is shown alone (`fingerly --version`, /bin/true),
+// since a run of a few milliseconds is mostly that.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,8 +90,21 @@ double MedianMs(std::vector<double> samples) {
   return samples[samples.size() / 2];
 }
 
-// Runs a program to its end with its output thrown away; the wall time in ms.
-double RunOnce(const std::vector<std::string>& argv) {
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double MsOf(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; }
+
+struct Timing {
+  double wallMs = -1, cpuMs = -1;
+};
+
+// Runs a program to its end with its output thrown away: its wall time and
+// its CPU time (user and system, its waited-for children included), in ms.
+Timing RunOnce(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -93,23 +114,31 @@ double RunOnce(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const bool spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
+  if (!spawned) return {};
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   // wdiff ends with 1 when the texts differ; both ends are a finished run.
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return {};
+  return {ms, MsOf(usage.ru_utime) + MsOf(usage.ru_stime)};
 }
 
-double MedianRun(const std::vector<std::string>& argv, int runs) {
-  std::vector<double> samples;
+Timing MedianRun(const std::vector<std::string>& argv, int runs) {
+  std::vector<double> wall, cpu;
   for (int k = 0; k < runs; ++k) {
-    const double ms = RunOnce(argv);
-    if (ms < 0) return -1;
-    samples.push_back(ms);
+    const Timing t = RunOnce(argv);
+    if (t.wallMs < 0) return {};
+    wall.push_back(t.wallMs);
+    cpu.push_back(t.cpuMs);
   }
-  return MedianMs(samples);
+  return {MedianMs(wall), MedianMs(cpu)};
+}
+
+void PrintRun(const char* what, const Timing& t, int runs) {
+  std::printf("whole process, median of %d: %-22s %6.2f ms wall, %5.2f ms CPU\n", runs, what, t.wallMs, t.cpuMs);
 }
 
 }  // namespace
@@ -127,12 +156,14 @@ int main(int argc, char** argv) {
 
   const int prime = exercise::WordTablePrime(source.size());
   exercise::PassageAnalysis analysis;
-  std::vector<double> samples, stripSamples;
+  std::vector<double> samples, cpuSamples, stripSamples;
   for (int k = 0; k < 300; ++k) {
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     const exercise::WordList s = exercise::BuildWordList(source, prime);
     const exercise::WordList t = exercise::BuildWordList(typed, prime);
     analysis = exercise::AnalysePassage(s, t);
+    cpuSamples.push_back(ThreadCpuMs() - cpuStart);
     const auto analysed = Clock::now();
     const auto strips = exercise::BuildDifferenceStrips(analysis, s, t, {});
     samples.push_back(std::chrono::duration<double, std::milli>(analysed - start).count());
@@ -147,9 +178,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_passage: the analysis refused the texts\n");
     return 1;
   }
-  std::printf("in process, the analysis (both word lists and the alignment): median %.3f ms, best %.3f ms "
-              "(goal < 1 ms)\n",
-              MedianMs(samples), *std::min_element(samples.begin(), samples.end()));
+  std::printf("in process, the analysis (both word lists and the alignment): median %.3f ms wall, best %.3f ms, "
+              "median %.3f ms CPU (goal < 1 ms)\n",
+              MedianMs(samples), *std::min_element(samples.begin(), samples.end()), MedianMs(cpuSamples));
   std::printf("in process, the difference strips of that analysis: median %.3f ms\n", MedianMs(stripSamples));
 
   namespace fs = std::filesystem;
@@ -162,27 +193,36 @@ int main(int argc, char** argv) {
   std::ofstream(sourceFile, std::ios::binary) << source;
   std::ofstream(typedFile, std::ios::binary) << typed;
 
-  std::vector<double> inProcess;
+  std::vector<double> inProcess, inProcessCpu;
   for (int k = 0; k < 50; ++k) {
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     const exercise::CompareOutput out = exercise::CompareFiles({sourceFile, typedFile});
+    inProcessCpu.push_back(ThreadCpuMs() - cpuStart);
     inProcess.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (out.status != 0) return 1;
   }
-  std::printf("the --compare command in process (files read, analysed, printed): median %.3f ms\n",
-              MedianMs(inProcess));
+  std::printf("the --compare command in process (files read, analysed, printed): median %.3f ms wall, "
+              "%.3f ms CPU\n",
+              MedianMs(inProcess), MedianMs(inProcessCpu));
 
-  const int runs = 30;
-  const double ours = MedianRun({std::string(FINGERLY_BINARY_DIR) + "/fingerly", "--compare", sourceFile,
-                                 typedFile},
-                                runs);
-  const double wdiff = MedianRun({"wdiff", "-s", sourceFile, typedFile}, runs);
-  std::printf("whole process, median of %d: fingerly --compare %.2f ms\n", runs, ours);
-  if (wdiff < 0)
+  const int runs = 40;
+  const std::string program = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
+  const Timing ours = MedianRun({program, "--compare", sourceFile, typedFile}, runs);
+  const Timing start = MedianRun({program, "--version"}, runs);
+  const Timing empty = MedianRun({"/bin/true"}, runs);
+  const Timing wdiff = MedianRun({"wdiff", "-s", sourceFile, typedFile}, runs);
+  PrintRun("fingerly --compare", ours, runs);
+  PrintRun("fingerly --version", start, runs);
+  PrintRun("/bin/true", empty, runs);
+  if (wdiff.wallMs < 0) {
     std::printf("wdiff: not installed or failed; no comparison\n");
-  else
-    std::printf("whole process, median of %d: wdiff -s %.2f ms; fingerly is %.1f times faster (goal >= 5)\n",
-                runs, wdiff, wdiff / ours);
+  } else {
+    PrintRun("wdiff -s", wdiff, runs);
+    std::printf("fingerly --compare is %.1f times faster than wdiff by wall time, %.1f times by CPU time "
+                "(goal >= 5)\n",
+                wdiff.wallMs / ours.wallMs, wdiff.cpuMs / ours.cpuMs);
+  }
   if (!keep) fs::remove_all(dir);
-  return ours < 0 ? 1 : 0;
+  return ours.wallMs < 0 ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "exercise/exercise_window.h"
 #include "exercise/line_judge.h"
 #include "system/stopwatch.h"
+#include "system/student_journal.h"
 #include "keyboard/keyboard.h"
 
 namespace exercise {
@@ -57,15 +58,34 @@ void KeepTypedLines(sys::Session& session, const LineJudge& judge) {
 
 }  // namespace
 
+sys::JournalRun JournalRunOf(sys::JournalRun entry, const LineRun& run, const LineResults& results,
+                             const std::vector<sys::KeyFigures>& keys) {
+  entry.characters = results.characters;
+  entry.seconds = run.seconds;
+  entry.mistakes = run.mistakes;
+  entry.wpm = results.record.lastWpm;
+  entry.accuracy = results.accuracy;
+  entry.keys = keys;
+  return entry;
+}
+
 bool RunLineDrill(sys::Session& session) {
   const std::optional<std::string> text = CurrentLineText(session);
   const sys::ExerciseLine* line = session.course.current();
   if (!text || text->empty() || !line) return false;
+  std::optional<TypedDrill> typed = TypeDrillLine(session, *text, std::max<int>(line->repetitions, 1), true);
+  if (!typed) return false;
+  FinishLineRun(session, typed->run, typed->keys);
+  session.exercise.active = false;
+  return true;
+}
 
+std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text, int repetitions,
+                                        bool keepForDisplay) {
   platform::Screen& screen = session.screen;
   session.exercise.active = true;
   ShowExerciseStatus(session);
-  session.exercise.typedLines = {};
+  if (keepForDisplay) session.exercise.typedLines = {};
   SelectExerciseTextWindow(session);
   screen.gotoXY(1, kLineRow);
   screen.flushKeys();
@@ -79,7 +99,9 @@ bool RunLineDrill(sys::Session& session) {
   DrillRows rows(screen, ExerciseInside(session), right);
 
   sys::ExerciseClock clock(screen.clock());
-  LineJudge judge(*text, std::max<int>(line->repetitions, 1), settings.continueOnWrongKey, clock);
+  LineJudge judge(text, repetitions, settings.continueOnWrongKey, clock);
+  sys::KeyTally tally;
+  std::int32_t lastReading = 0;  // of the keystroke before, in hundredths
   std::string lit;  // keys lit or marked on the keyboard, restored after the next key
   while (judge.typing()) {
     rows.caret(judge.position(), '^');
@@ -94,6 +116,9 @@ bool RunLineDrill(sys::Session& session) {
       lit.clear();
     }
     const int repetition = judge.repetition();
+    const std::uint8_t expected = judge.expected();
+    // The clock starts again with every key read while the first character is due.
+    const bool startsClock = repetition == 1 && judge.position() == 1;
     const Judgement j = judge.judge(key, [&](const Judgement& j) {
       if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong)
         rows.typed(j.repetition, j.column, j.shown, j.verdict == Verdict::Right ? right : wrong);
@@ -107,19 +132,26 @@ bool RunLineDrill(sys::Session& session) {
       if (j.beep) sys::ErrorBeep(screen, settings);
     });
     if (j.verdict == Verdict::Escape) {
-      KeepTypedLines(session, judge);
+      if (keepForDisplay) KeepTypedLines(session, judge);
       session.exercise.active = false;
-      return false;
+      return std::nullopt;
+    }
+    if (j.verdict == Verdict::Right || j.verdict == Verdict::Wrong) {
+      const std::int32_t reading = startsClock ? 0 : clock.ElapsedHundredths();
+      // A key typed at the separator with RETURN answers the blank.
+      const std::uint8_t typed = j.verdict == Verdict::Right ? expected : platform::keyChar(key);
+      tally.note(expected, typed, j.verdict == Verdict::Right,
+                 std::uint32_t(std::max<std::int32_t>(reading - lastReading, 0)));
+      lastReading = reading;
     }
   }
-  KeepTypedLines(session, judge);
+  if (keepForDisplay) KeepTypedLines(session, judge);
 
   screen.delay(500);
   screen.flushKeys();
-  FinishLineRun(session, LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(),
-                                 judge.seconds(), judge.fastestGroup()});
-  session.exercise.active = false;
-  return true;
+  return TypedDrill{LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(), judge.seconds(),
+                            judge.fastestGroup()},
+                    tally.keys()};
 }
 
 void DisplayTypedLines(sys::Session& session) {
@@ -144,10 +176,11 @@ void DisplayTypedLines(sys::Session& session) {
   session.messages.show();
 }
 
-void FinishLineRun(sys::Session& session, const LineRun& run) {
+void FinishLineRun(sys::Session& session, const LineRun& run, const std::vector<sys::KeyFigures>& keys) {
   platform::Screen& screen = session.screen;
   SelectExerciseTextWindow(session);
   screen.clearWindow();
+  sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
 
   const sys::ExerciseLine* line = session.course.current();
   sys::CourseState& course = session.course;
@@ -167,6 +200,7 @@ void FinishLineRun(sys::Session& session, const LineRun& run) {
   course::SelectCurrentLine(session);
   // On disk before the prompt waits: the run survives the terminal closing there.
   course::WriteCourseProgress(session);
+  sys::AddToJournal(session, JournalRunOf(std::move(entry), run, results, keys));
   ShowContinuePrompt(session);
 }
 

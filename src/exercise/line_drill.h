@@ -4,7 +4,13 @@
 // are shown and recorded at the end.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
+#include <vector>
+
 #include "exercise/line_results.h"
+#include "system/journal.h"
 #include "keyboard/key_map.h"
 #include "system/session.h"
 
@@ -20,10 +26,28 @@ namespace exercise {
 // and the latest repetition is typed on the last row.
 bool RunLineDrill(sys::Session& session);
 
+// The typing of a drill: `text` (without the separator) copied `repetitions`
+// times in the exercise window, the next key lit, every key judged and
+// tallied by the character expected. Nothing after ESC. keepForDisplay keeps
+// the typed lines for "Display".
+struct TypedDrill {
+  LineRun run;
+  std::vector<sys::KeyFigures> keys;  // every judged keystroke, by expected character
+};
+std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text, int repetitions,
+                                        bool keepForDisplay);
+
 // The results of a normally ended drill: the results text in the exercise
 // window, the current line's record, the completion rule (a completed line
 // moves the course on), the continue prompt and the written progress.
-void FinishLineRun(sys::Session& session, const LineRun& run);
+// The run is added to the journal with its keys.
+void FinishLineRun(sys::Session& session, const LineRun& run,
+                   const std::vector<sys::KeyFigures>& keys = {});
+
+// The journal's record of a drill: `entry` as NewJournalRun made it before the
+// run was recorded, with the run's figures and keys.
+sys::JournalRun JournalRunOf(sys::JournalRun entry, const LineRun& run, const LineResults& results,
+                             const std::vector<sys::KeyFigures>& keys);
 
 // "Display": the typed lines of the last run of a line exercise, entries 1 to
 // the line's repetitions (at most the 20 kept), one per row, then a pause in

@@ -11,6 +11,7 @@
 
 #include "exercise/line_results.h"
 #include "system/course_model.h"
+#include "system/journal.h"
 #include "system/passage_result.h"
 
 namespace exercise {
@@ -22,6 +23,7 @@ struct PassageRun {
   std::int32_t fastestGroup = 2147483647;
   bool analysed = false;  // false: the analysis was refused; LastMistakes stays
   int mistakes = 0;       // the analysis' total
+  std::vector<sys::JudgedWord> judgedWords;  // the words the analysis found wrong
 };
 
 struct PassageOutcome {

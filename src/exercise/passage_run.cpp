@@ -13,6 +13,7 @@
 #include "platform/keys.h"
 #include "system/colour_slots.h"
 #include "system/stopwatch.h"
+#include "system/student_journal.h"
 #include "system/text_store.h"
 
 namespace exercise {
@@ -265,7 +266,8 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source, s
 // The analysis of a finished text against the source word list; keeps the
 // classification in the session unless the texts are refused.
 PassageAnalysis AnalyseAndStore(sys::Session& session, const WordList& source, const std::string& text,
-                                const sys::ExerciseLine& line) {
+                                const sys::ExerciseLine& line,
+                                std::vector<sys::JudgedWord>* judged = nullptr) {
   const WordList typed = BuildWordList(text, source.prime());
   if (typed.overflowed()) ShowMessage(session, kTooManyWordsInString);
   PassageAnalysis analysis = AnalysePassage(source, typed);
@@ -281,6 +283,7 @@ PassageAnalysis AnalyseAndStore(sys::Session& session, const WordList& source, c
   stored.counts = analysis.counts;
   stored.initialErrors = line.kind == sys::KindProof ? initialErrors : 0;
   stored.strips = BuildDifferenceStrips(analysis, source, typed, StripColoursOf(session));
+  if (judged) *judged = WordsJudgedWrong(analysis, source, typed);
   return analysis;
 }
 
@@ -288,8 +291,8 @@ PassageAnalysis AnalyseAndStore(sys::Session& session, const WordList& source, c
 void AnalyseAndFinish(sys::Session& session, const WordList& source, const std::string& text,
                       std::size_t sourceLength, std::int32_t seconds, std::int32_t fastestGroup,
                       const sys::ExerciseLine& line) {
-  const PassageAnalysis analysis = AnalyseAndStore(session, source, text, line);
   PassageRun run;
+  const PassageAnalysis analysis = AnalyseAndStore(session, source, text, line, &run.judgedWords);
   run.typedLength = int(text.size());
   run.sourceLength = int(sourceLength);
   run.seconds = seconds;
@@ -436,6 +439,7 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
     return;
   }
   sys::StudentRecord& record = session.student.record(course.currentLine);
+  sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
   const PassageOutcome outcome = ComputePassageResults(record, run, line->requiredWpm,
                                                        line->requiredAccuracy, session.calendar.shortDate);
   record = outcome.record;
@@ -453,6 +457,13 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   course.currentLine = nextLine;
   course::WriteCourseProgress(session);
   course.currentLine = typedLine;
+  entry.characters = run.typedLength;
+  entry.seconds = outcome.record.lastSeconds;
+  entry.mistakes = outcome.record.lastMistakes;
+  entry.wpm = outcome.record.lastWpm;
+  entry.accuracy = ShownPassageAccuracy(run.sourceLength, outcome.record.lastMistakes);
+  entry.words = run.judgedWords;
+  sys::AddToJournal(session, entry);
 
   if (run.analysed) ShowDifferenceStrips(session);
   if (!stored.stored) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace exercise {
 
@@ -91,26 +92,22 @@ WordList BuildWordList(std::string_view text, int prime) {
     pos += length;
     while (pos < end && isBetweenWords(buf[std::size_t(pos)])) ++pos;
   }
-  // The chains laid out by hash, each in text order; a chain's first word is
-  // its head, and a word is unique when its chain holds nothing else.
+  // Each hash's chain in text order: its first word is the head, every word
+  // links to the next; a word is unique while its chain holds nothing else.
   const std::size_t hashes = std::size_t(list.prime_) + 1;
-  list.chainStart_.assign(hashes + 1, 0);
-  for (int i = 1; i <= list.count(); ++i) ++list.chainStart_[std::size_t(list.words_[std::size_t(i)].hash) + 1];
-  for (std::size_t h = 1; h <= hashes; ++h) list.chainStart_[h] += list.chainStart_[h - 1];
-  list.chains_.resize(std::size_t(list.count()));
-  std::vector<int> fill(list.chainStart_.begin(), list.chainStart_.end() - 1);
-  for (int i = 1; i <= list.count(); ++i)
-    list.chains_[std::size_t(fill[std::size_t(list.words_[std::size_t(i)].hash)]++)] = i;
   list.heads_.assign(hashes, 0);
-  for (std::size_t h = 1; h < hashes; ++h) {
-    const int from = list.chainStart_[h], to = list.chainStart_[h + 1];
-    if (from == to) continue;
-    list.heads_[h] = list.chains_[std::size_t(from)];
-    for (int k = from; k < to; ++k) {
-      WordEntry& e = list.words_[std::size_t(list.chains_[std::size_t(k)])];
-      e.unique = to - from == 1;
-      e.next = k + 1 < to ? list.chains_[std::size_t(k + 1)] : 0;
+  std::vector<int> tails(hashes, 0);
+  for (int i = 1; i <= list.count(); ++i) {
+    WordEntry& e = list.words_[std::size_t(i)];
+    const std::size_t h = std::size_t(e.hash);
+    if (list.heads_[h] == 0) {
+      list.heads_[h] = i;
+    } else {
+      e.unique = false;
+      list.words_[std::size_t(list.heads_[h])].unique = false;
+      list.words_[std::size_t(tails[h])].next = i;
     }
+    tails[h] = i;
   }
   return list;
 }
@@ -191,10 +188,16 @@ class Aligner {
   }
   void add(int s, int t, int width, ErrorClass c) { out_.entries.push_back({s, t, width, c}); }
   bool twoBeforeAre(ErrorClass c) const;
+  // SameWord of source word s and typed word t, of two source words. Words
+  // that are the same have the same hash, so most pairs are told apart by it.
+  bool same(int s, int t) const { return src_.entry(s).hash == typ_.entry(t).hash && SameWord(S(s), T(t)); }
+  bool sameInSource(int a, int b) const {
+    return src_.entry(a).hash == src_.entry(b).hash && SameWord(S(a), S(b));
+  }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
-    return sa_ >= 1 && sa_ <= ns_ && ta_ >= 1 && ta_ <= nt_ && SameWord(S(sa_), T(ta_));
+    return sa_ >= 1 && sa_ <= ns_ && ta_ >= 1 && ta_ <= nt_ && same(sa_, ta_);
   }
   bool endOfTexts() const { return tp_ > nt_ && sp_ > nt_; }
 
@@ -209,25 +212,25 @@ class Aligner {
   int d_ = 0, pd_ = 0;   // source index minus typed index, of this and the previous anchor
   int g_ = 0, g0_ = 0;   // the gap, now and at the start of the region
   bool inRun_ = false;   // the last missing or extra words were a run of three or more
-  mutable std::vector<int> near_;  // nearestCopy's candidates, kept to save allocations
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
   if (s < 1 || s > ns_ || t < 1 || t > nt_) return Swap::None;
-  if (!SameWord(S(s), T(t))) return Swap::None;
-  if (s > 1 && s < ns_ && SameWord(S(s - 1), S(s + 1))) return Swap::None;
-  if (s > 1 && t < nt_ && SameWord(S(s - 1), T(t + 1))) return Swap::Forward;
-  if (s < ns_ && t > 1 && SameWord(S(s + 1), T(t - 1))) return Swap::Ending;
+  if (!same(s, t)) return Swap::None;
+  if (s > 1 && s < ns_ && sameInSource(s - 1, s + 1)) return Swap::None;
+  if (s > 1 && t < nt_ && same(s - 1, t + 1)) return Swap::Forward;
+  if (s < ns_ && t > 1 && same(s + 1, t - 1)) return Swap::Ending;
   return Swap::None;
 }
 
-// The chain is in text order: its first word at or after sp decides.
+// The chain is in text order, so the first word on it at or after sp is sp
+// itself or sp + 1 when either has the hash.
 int Aligner::nearSourceWord(int t) const {
   if (t < 1 || t > nt_) return 0;
-  const std::span<const int> chain = src_.withHash(typ_.entry(t).hash);
-  const auto at = std::lower_bound(chain.begin(), chain.end(), sp_);
-  if (at == chain.end() || *at > as_) return 0;
-  return *at <= sp_ + 1 ? *at : 0;
+  const int hash = typ_.entry(t).hash;
+  for (int s : {sp_, sp_ + 1})
+    if (s >= 1 && s <= ns_ && src_.entry(s).hash == hash) return s <= as_ ? s : 0;
+  return 0;
 }
 
 void Aligner::sourceScan() {
@@ -248,23 +251,22 @@ void Aligner::sourceScan() {
 // anchor that lies nearest to where either anchor puts it, examined from the
 // highest index down (an equal distance found later wins); 0 unless it is
 // within one word. Only copies within one word of either place can win, so
-// only those two stretches of the chain are looked at.
+// only the source words there are looked at.
 int Aligner::nearestCopy(int ta) const {
-  const std::span<const int> chain = src_.withHash(typ_.entry(ta).hash);
-  int places[2] = {ta + (sp_ - tp_), ta + (as_ - at_)};
-  std::vector<int>& near = near_;
-  near.clear();
+  const int places[2] = {ta + (sp_ - tp_), ta + (as_ - at_)};
+  int near[6];
+  int n = 0;
   for (int place : places) {
-    const int low = std::max(place - 1, pa_ + 1), high = std::min(place + 1, as_);
-    for (auto it = std::lower_bound(chain.begin(), chain.end(), low); it != chain.end() && *it <= high; ++it)
-      if (std::find(near.begin(), near.end(), *it) == near.end() && SameWord(S(*it), T(ta))) near.push_back(*it);
+    const int low = std::max(place - 1, pa_ + 1), high = std::min({place + 1, as_, ns_});
+    for (int i = low; i <= high; ++i)
+      if (std::find(near, near + n, i) == near + n && same(i, ta)) near[n++] = i;
   }
-  std::sort(near.begin(), near.end());
+  std::sort(near, near + n, std::greater<>());
   int best = 0, bestDistance = 0;
-  for (auto it = near.rbegin(); it != near.rend(); ++it) {
-    for (int distance : {std::abs((sp_ - tp_) - (*it - ta)), std::abs((as_ - at_) - (*it - ta))}) {
+  for (int k = 0; k < n; ++k) {
+    for (int distance : {std::abs((sp_ - tp_) - (near[k] - ta)), std::abs((as_ - at_) - (near[k] - ta))}) {
       if (best == 0 || distance <= bestDistance) {
-        best = *it;
+        best = near[k];
         bestDistance = distance;
       }
     }
@@ -376,7 +378,7 @@ void Aligner::stepLoop() {
 void Aligner::pairStep() {
   const int width = std::max(SLen(sp_), TLen(tp_));
   if (tryTransposition(width)) return;
-  if (SameWord(S(sp_), T(tp_))) {
+  if (same(sp_, tp_)) {
     add(sp_, tp_, width, ErrorClass::Match);
   } else if (SpacingOnly(S(sp_), T(tp_))) {
     add(sp_, tp_, width, ErrorClass::Spacing);
@@ -536,6 +538,43 @@ PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed) {
   out.entries.reserve(std::size_t(source.count() + typed.count()));
   Aligner(source, typed, out).run();
   return out;
+}
+
+namespace {
+
+std::string_view ClassName(ErrorClass c) {
+  switch (c) {
+    case ErrorClass::Match: return "match";
+    case ErrorClass::Spelling: return "spelling";
+    case ErrorClass::Missing: return "missing";
+    case ErrorClass::Extra: return "extra";
+    case ErrorClass::Joined: return "joined";
+    case ErrorClass::Split: return "split";
+    case ErrorClass::Transposition: return "transposition";
+    case ErrorClass::Spacing: return "spacing";
+  }
+  return "spelling";
+}
+
+std::string BareWord(const WordList& list, int index) {
+  if (index < 1 || index > list.count()) return {};
+  std::string_view word = list.word(index);
+  while (!word.empty() && (word.back() == ' ' || word.back() == '\r' || word.back() == '\0'))
+    word.remove_suffix(1);
+  return std::string(word);
+}
+
+}  // namespace
+
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
+                                              const WordList& typed) {
+  std::vector<sys::JudgedWord> words;
+  for (const AlignEntry& entry : analysis.entries) {
+    if (entry.errorClass == ErrorClass::Match) continue;
+    words.push_back({BareWord(source, entry.source), BareWord(typed, entry.typed),
+                     std::string(ClassName(entry.errorClass))});
+  }
+  return words;
 }
 
 }  // namespace exercise

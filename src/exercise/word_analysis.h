@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "system/journal.h"
 #include "system/passage_result.h"
 
 namespace exercise {
@@ -40,11 +40,6 @@ class WordList {
   const WordEntry& entry(int index) const { return words_[std::size_t(index)]; }
   // The first word with this hash (1 to P); 0: none.
   int head(int hash) const { return heads_[std::size_t(hash)]; }
-  // The indexes of the words with this hash, in text order: the hash's chain.
-  std::span<const int> withHash(int hash) const {
-    const std::size_t from = std::size_t(chainStart_[std::size_t(hash)]);
-    return std::span<const int>(chains_).subspan(from, std::size_t(chainStart_[std::size_t(hash) + 1]) - from);
-  }
   // The word's characters, its final separator included (a line-end blank
   // run reads as CR, the end of the text as NUL).
   std::string_view word(int index) const {
@@ -61,10 +56,6 @@ class WordList {
   bool overflowed_ = false;
   std::vector<WordEntry> words_;  // words_[0] is unused
   std::vector<int> heads_;        // by hash; heads_[0] is unused
-  // Every hash's chain as one run of indexes: chains_[chainStart_[h] ..
-  // chainStart_[h + 1]), so that a chain can be searched by index.
-  std::vector<int> chains_;
-  std::vector<int> chainStart_;
 };
 
 // P for a source passage of this length: the smallest prime above half of it.
@@ -104,6 +95,11 @@ struct PassageAnalysis {
 // Compares a typed (or corrected) text with its source, both cut by
 // BuildWordList with the same prime.
 PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed);
+
+// The words of an analysis that are not a match, in text order, each with
+// its class; the words are given without their final blanks or line end.
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
+                                              const WordList& typed);
 
 // The word comparisons the alignment is made of, for a source word and a
 // typed word (each with its final separator).

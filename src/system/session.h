@@ -14,6 +14,8 @@
 //   exercise, passage                                       the exercise engine
 //   editor                                                  the word processor
 //   printer                                                 the statistics
+//   journal                                                 the run journal
+//                                                           (student_journal.h)
 //
 // A new subsystem adds its state as one group here, with its owner named.
 #pragma once
@@ -36,6 +38,7 @@
 #include "system/editor_memory.h"
 #include "system/exercise_state.h"
 #include "system/help_contexts.h"
+#include "system/journal.h"
 #include "system/keyboard_model.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
@@ -107,6 +110,9 @@ class Session {
   // --- The statistics: the report printer, open while a report prints (the
   // PrinterOpen flag).
   ReportPrinter printer;
+
+  // --- The run journal beside the student file: what of it was reported.
+  JournalState journal;
 
   // Help: the service of the help subsystem (none until start-up gives one)
   // and the flag that is set while help is on the screen, so that F1 inside

@@ -1,0 +1,370 @@
+// The run journal's lines and file: the record cases written and read back,
+// the check that catches any changed byte, a torn or damaged file read as far
+// as it holds records, and appends that keep the file readable whatever
+// happened to it before, a kill in the middle included.
+#include "system/journal.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/dos.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using sys::JournalRun;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+JournalRun BaseRun() {
+  JournalRun run;
+  run.year = 2026;
+  run.month = 12;
+  run.day = 22;
+  run.hour = 9;
+  run.minute = 5;
+  run.second = 7;
+  run.course = "KEYS";
+  run.lesson = 1;
+  run.exercise = 2;
+  run.line = 3;
+  run.requiredWpm = 20;
+  run.requiredAccuracy = 90;
+  return run;
+}
+
+// A drill of "fj fj" twice where f was typed as d once and j as k once.
+JournalRun DrillWithTwoWrongKeys() {
+  JournalRun run = BaseRun();
+  run.kind = "lines";
+  run.characters = 10;
+  run.seconds = 4;
+  run.mistakes = 2;
+  run.wpm = 30;
+  run.accuracy = 80;
+  run.keys = {{' ', 3, 0, 90, {}}, {'f', 4, 1, 160, {{'d', 1}}}, {'j', 4, 1, 150, {{'k', 1}}}};
+  return run;
+}
+
+JournalRun PassageWithAMissingWord() {
+  JournalRun run = BaseRun();
+  run.kind = "continuous";
+  run.characters = 40;
+  run.seconds = 12;
+  run.mistakes = 1;
+  run.wpm = 40;
+  run.accuracy = 87;
+  run.words = {{"quick", "", "missing"}};
+  return run;
+}
+
+struct RecordCase {
+  const char* name;
+  JournalRun run;
+  std::vector<std::string> written;  // parts of the line as a teacher reads them
+};
+
+std::vector<RecordCase> RecordCases() {
+  JournalRun practice = BaseRun();
+  practice.kind = "practice";
+  practice.line = 0;
+  practice.text = "jar jam fj jf";
+  practice.keys = {{'j', 6, 2, 300, {{'h', 1}, {'\r', 1}}}};
+
+  JournalRun accents = BaseRun();
+  accents.kind = "lines";
+  accents.course =
+      "FRAN\x80"
+      "AIS";  // Ç in code page 437
+  accents.keys = {{'"', 1, 1, 20, {{'\\', 1}}}, {0x82, 2, 0, 30, {}}};  // " and é
+
+  JournalRun proof = BaseRun();
+  proof.kind = "proof";
+  proof.words = {{"teh", "the", "spelling"}, {"", "and", "extra"}, {"to day", "today", "joined"}};
+
+  return {
+      {"drill with two wrong keys",
+       DrillWithTwoWrongKeys(),
+       {"{\"v\":1,\"at\":\"2026-12-22T09:05:07\",\"course\":\"KEYS\",\"lesson\":1,\"exercise\":2,"
+        "\"line\":3,"
+        "\"kind\":\"lines\",\"chars\":10,\"seconds\":4,\"mistakes\":2,\"wpm\":30,\"accuracy\":80,"
+        "\"requiredWpm\":20,\"requiredAccuracy\":90,",
+        "\"keys\":[[\" \",3,0,90,{}],[\"f\",4,1,160,{\"d\":1}],[\"j\",4,1,150,{\"k\":1}]]"}},
+      {"passage with a missing word",
+       PassageWithAMissingWord(),
+       {"\"kind\":\"continuous\"", "\"words\":[[\"quick\",\"\",\"missing\"]]"}},
+      {"practice line with a control key typed",
+       practice,
+       {"\"line\":0", "\"text\":\"jar jam fj jf\"", "[\"j\",6,2,300,{\"\\u000d\":1,\"h\":1}]"}},
+      {"code page 437 letters and JSON's own characters",
+       accents,
+       {"\"course\":\"FRANÇAIS\"", "[\"\\\"\",1,1,20,{\"\\\\\":1}]", "[\"é\",2,0,30,{}]"}},
+      {"proof reading with three classes",
+       proof,
+       {"[\"teh\",\"the\",\"spelling\"],[\"\",\"and\",\"extra\"],[\"to "
+        "day\",\"today\",\"joined\"]"}},
+  };
+}
+
+TEST(JournalRecord, EveryCaseIsWrittenOnOneCheckedLineAndReadBackTheSame) {
+  for (RecordCase c : RecordCases()) {
+    SCOPED_TRACE(c.name);
+    // typedInstead is kept in character order.
+    for (sys::KeyFigures& f : c.run.keys) std::sort(f.typedInstead.begin(), f.typedInstead.end());
+    const std::string line = sys::EncodeJournalLine(c.run);
+    ASSERT_TRUE(line.ends_with("\"}\n"));
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
+    for (const std::string& part : c.written)
+      EXPECT_NE(line.find(part), std::string::npos) << part << "\n" << line;
+    const std::size_t check = line.rfind(",\"check\":\"");
+    ASSERT_NE(check, std::string::npos);
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", sys::Crc32(std::string_view(line).substr(0, check)));
+    EXPECT_EQ(line.substr(check), std::string(",\"check\":\"") + hex + "\"}\n");
+
+    const std::optional<JournalRun> back =
+        sys::DecodeJournalLine(std::string_view(line).substr(0, line.size() - 1));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, c.run);
+  }
+}
+
+TEST(JournalRecord, Crc32IsTheCheckOfZipAndPng) {
+  EXPECT_EQ(sys::Crc32(""), 0u);
+  EXPECT_EQ(sys::Crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(sys::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+}
+
+TEST(JournalRecord, AnyChangedByteMakesTheLineUnreadable) {
+  std::string line = sys::EncodeJournalLine(DrillWithTwoWrongKeys());
+  line.pop_back();
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    std::string changed = line;
+    changed[at] = char(changed[at] ^ 0x01);
+    EXPECT_FALSE(sys::DecodeJournalLine(changed)) << "byte " << at;
+  }
+}
+
+TEST(JournalRecord, LinesThatHoldTheirCheckButNoRecordAreRefused) {
+  auto checked = [](const std::string& body) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", sys::Crc32(body));
+    return body + ",\"check\":\"" + hex + "\"}";
+  };
+  const std::string head = "{\"v\":1,\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"";
+  EXPECT_TRUE(sys::DecodeJournalLine(checked(head)));
+  EXPECT_TRUE(sys::DecodeJournalLine(checked(head + ",\"later\":{\"a\":[1,2.5,true,null]}")))
+      << "a field a later writer adds is passed over";
+  const std::vector<std::string> refused = {
+      "{\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",  // no version
+      "{\"v\":2,\"at\":\"2026-12-22T09:05:07\",\"kind\":\"lines\"",  // a version not known
+      "{\"v\":1,\"at\":\"2026-12-22T09:05:07\"",  // no kind
+      head + ",\"at\":\"22 Dec\"",  // a date not read
+      head + ",\"chars\":-4",  // a negative count
+      head + ",\"keys\":[[\"ab\",1,0,0,{}]]",  // two characters as a key
+      head + ",\"keys\":[[\"\\u20ac\",1,0,0,{}]]",  // not in code page 437
+      head + ",\"keys\":[[\"a\",1,0,0]]",  // a key without its typed keys
+      head + ",\"course\":\"K\\uD800\"",  // half a surrogate pair
+      head + ",\"deep\":" + std::string(40, '[') + std::string(40, ']'),  // nested too deep
+      head + "} junk",
+  };
+  for (const std::string& body : refused)
+    EXPECT_FALSE(sys::DecodeJournalLine(checked(body))) << body;
+}
+
+TEST(JournalRecord, KeyTallyGathersKeystrokesByTheCharacterExpected) {
+  sys::KeyTally tally;
+  tally.note('f', 'f', true, 0);
+  tally.note('j', 'k', false, 40);
+  tally.note('j', 'j', true, 30);
+  tally.note(' ', ' ', true, 20);
+  tally.note('f', 'g', false, 50);
+  tally.note('f', 'd', false, 10);
+  tally.note('f', 'g', false, 10);
+  const std::vector<sys::KeyFigures> expected = {
+      {' ', 1, 0, 20, {}},
+      {'f', 1, 3, 70, {{'d', 1}, {'g', 2}}},
+      {'j', 1, 1, 70, {{'k', 1}}},
+  };
+  EXPECT_EQ(tally.keys(), expected);
+}
+
+std::string ThreeRecords() {
+  return sys::EncodeJournalLine(DrillWithTwoWrongKeys()) +
+         sys::EncodeJournalLine(PassageWithAMissingWord()) +
+         sys::EncodeJournalLine(DrillWithTwoWrongKeys());
+}
+
+TEST(JournalText, ALastRecordCutAnywhereLeavesEveryEarlierRecordAndNoDamage) {
+  const std::string text = ThreeRecords();
+  const std::size_t lastStart = text.rfind('\n', text.size() - 2) + 1;
+  for (std::size_t cut = lastStart + 1; cut + 1 < text.size(); ++cut) {
+    std::vector<std::string> kinds;
+    const sys::JournalReadSummary s =
+        sys::ReadJournalText(std::string_view(text).substr(0, cut),
+                             [&](const JournalRun& r) { kinds.push_back(r.kind); });
+    EXPECT_EQ(kinds, (std::vector<std::string>{"lines", "continuous"})) << "cut at " << cut;
+    EXPECT_EQ(s.damaged, 0);
+    EXPECT_TRUE(s.tornTail);
+    EXPECT_EQ(s.goodEnd, std::int64_t(lastStart));
+  }
+  // Only the line end lost: the record is whole and read.
+  const sys::JournalReadSummary s =
+      sys::ReadJournalText(std::string_view(text).substr(0, text.size() - 1), {});
+  EXPECT_EQ(s.records, 3);
+  EXPECT_FALSE(s.tornTail);
+}
+
+TEST(JournalText, DamagedLinesArePassedOverCountedAndTheRestRead) {
+  std::string text = ThreeRecords();
+  const std::size_t second = text.find('\n') + 1;
+  text[second + 20] = '#';  // the second record damaged
+  text.insert(0, "not a record\n\n");  // a foreign line, and an empty one that is no damage
+  int records = 0;
+  const sys::JournalReadSummary s =
+      sys::ReadJournalText(text, [&](const JournalRun&) { ++records; });
+  EXPECT_EQ(records, 2);
+  EXPECT_EQ(s.damaged, 2);
+  EXPECT_EQ(s.firstDamagedLine, 1);
+  EXPECT_FALSE(s.tornTail);
+  EXPECT_EQ(s.goodEnd, std::int64_t(text.size()));
+}
+
+TEST(JournalName, SitsBesideTheStudentFileUnderItsBaseName) {
+  EXPECT_EQ(sys::JournalNameFor("SMITH1.FGR"), "SMITH1.FGJ");
+  EXPECT_EQ(sys::JournalNameFor("lee2.fgr"), "lee2.fgj");
+  EXPECT_EQ(sys::JournalNameFor("ODD"), "ODD.FGJ");
+}
+
+class JournalFile : public ::testing::Test {
+ protected:
+  JournalFile() { platform::dos::pending() = {}; }
+  ~JournalFile() override { platform::dos::pending() = {}; }
+  int count(const std::string& text, sys::JournalReadSummary* summary = nullptr) {
+    int n = 0;
+    sys::JournalReadSummary s = sys::ReadJournalText(text, [&](const JournalRun&) { ++n; });
+    if (summary) *summary = s;
+    return n;
+  }
+  testsupport::TempFolder folder;
+  std::string path = folder.path() + "LEE1.FGJ";
+  std::string line = sys::EncodeJournalLine(DrillWithTwoWrongKeys());
+};
+
+TEST_F(JournalFile, AMissingJournalIsStartedAndLinesAreAppended) {
+  std::string text;
+  EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Missing);
+  ASSERT_TRUE(sys::AppendJournalLine(path, line));
+  ASSERT_TRUE(sys::AppendJournalLine(path, line));
+  EXPECT_EQ(ReadAll(path), line + line);
+  EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Read);
+  EXPECT_EQ(text, line + line);
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
+}
+
+TEST_F(JournalFile, AnAppendAfterATornTailCutsOnlyTheTail) {
+  struct Case {
+    const char* name;
+    std::string before;  // the file before the append
+    std::string kept;  // what of it stays
+  };
+  const std::string whole = line + line;
+  const std::vector<Case> cases = {
+      {"torn in the middle", whole + line.substr(0, line.size() / 2), whole},
+      {"one byte of a line", whole + "{", whole},
+      {"a whole record without its line end", whole + line.substr(0, line.size() - 1),
+       whole + line},
+      {"nothing but a torn line", line.substr(0, 30), ""},
+      {"a tail longer than one read block", whole + std::string(10000, 'x'), whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(path, c.before);
+    ASSERT_TRUE(sys::AppendJournalLine(path, line));
+    EXPECT_EQ(ReadAll(path), c.kept + line);
+    sys::JournalReadSummary s;
+    EXPECT_EQ(count(ReadAll(path), &s), int((c.kept.size() + line.size()) / line.size()));
+    EXPECT_EQ(s.damaged, 0);
+    EXPECT_FALSE(s.tornTail);
+  }
+}
+
+TEST_F(JournalFile, DamageInsideTheFileStaysAndNewLinesAreStillRead) {
+  std::string damaged = line + "garbage\n" + line;
+  WriteAll(path, damaged);
+  ASSERT_TRUE(sys::AppendJournalLine(path, line));
+  sys::JournalReadSummary s;
+  EXPECT_EQ(count(ReadAll(path), &s), 3);
+  EXPECT_EQ(s.damaged, 1);
+  EXPECT_EQ(ReadAll(path), damaged + line) << "nothing written before is changed";
+}
+
+TEST_F(JournalFile, OnlyARegularFileIsWrittenOrRead) {
+  const std::string outside = folder.file("outside.txt", "keep");
+  std::filesystem::create_symlink(outside, path);
+  EXPECT_FALSE(sys::AppendJournalLine(path, line));
+  EXPECT_NE(platform::dos::takeIoResult(), 0);
+  std::string text;
+  EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Unreadable);
+  EXPECT_NE(platform::dos::takeIoResult(), 0);
+  EXPECT_EQ(ReadAll(outside), "keep");
+
+  const std::string fifo = folder.path() + "FIFO.FGJ";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(sys::AppendJournalLine(fifo, line)) << "never blocks on a FIFO";
+  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
+  EXPECT_EQ(sys::ReadJournalFile(fifo, text), sys::JournalFileState::Unreadable);
+  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
+
+  const std::string directory = folder.folder("DIR.FGJ");
+  EXPECT_FALSE(sys::AppendJournalLine(directory.substr(0, directory.size() - 1), line));
+  EXPECT_NE(platform::dos::takeIoResult(), 0);
+}
+
+// A writer killed at random moments while it appends: every time, the
+// journal it leaves reads without damage, and the next append joins it.
+TEST_F(JournalFile, KillsAtRandomMomentsNeverLeaveAJournalThatCannotBeRead) {
+  std::mt19937 random(18);
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  int before = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) sys::AppendJournalLine(path, line);
+    }
+    ::usleep(useconds_t(microseconds(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(sys::AppendJournalLine(path, line)) << "after kill " << kill;
+    std::string text;
+    ASSERT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Read);
+    sys::JournalReadSummary s;
+    const int now = count(text, &s);
+    ASSERT_EQ(s.damaged, 0) << "after kill " << kill;
+    ASSERT_FALSE(s.tornTail);
+    ASSERT_GT(now, before) << "every record read before is still read, the new one too";
+    before = now;
+  }
+}
+
+}  // namespace
