@@ -51,7 +51,9 @@ JournalRun NewJournalRun(Session& session) {
 
 void AddToJournal(Session& session, const JournalRun& run) {
   const std::string path = StudentJournalPath(session);
-  if (path.empty()) return;
+  // A student file that opened for reading only keeps nothing of the run;
+  // the student was told so once, at log-on.
+  if (path.empty() || session.student.readOnly) return;
   if (!AppendJournalLine(path, EncodeJournalLine(run))) {
     session.messages.fileName = JournalNameFor(session.student.fileName);
     session.messages.show();

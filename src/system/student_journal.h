@@ -18,8 +18,9 @@ std::string StudentJournalPath(const Session& session);
 // line, lesson, exercise, kind and the line's requirements filled in.
 JournalRun NewJournalRun(Session& session);
 
-// Appends the run and commits it. A failure is shown in the message window
-// with the journal's name; the run goes on.
+// Appends the run and commits it; nothing for a student file that opened
+// read-only. A failure is shown in the message window with the journal's
+// name; the run goes on.
 void AddToJournal(Session& session, const JournalRun& run);
 
 // Reads every record of the student's journal. A missing journal has none;
