@@ -180,6 +180,7 @@ class Aligner {
   void missingGap();
   void extraGap();
   bool tryTransposition(int width);
+  void similarPair();
   void missingWord();
   void extraWord();
   void count(ErrorCounter c, int n = 1) {
@@ -394,7 +395,13 @@ void Aligner::pairStep() {
 // A swapped pair: the first word of the pair is marked, the second matches.
 bool Aligner::tryTransposition(int width) {
   if (sp_ + 1 > ns_ || tp_ + 1 > nt_) return false;
-  if (isTransposed(nearSourceWord(tp_), tp_) == Swap::None) return false;
+  // A swap here is the next source word typed first and this one after it.
+  // The pair test also holds when the typed word is this source word itself
+  // and the typed word after it repeats the source word before, or when the
+  // other half of the pair was typed before: taken as a swap, either would
+  // mark a word typed right and pass the word after it unjudged.
+  const int near = nearSourceWord(tp_);
+  if (near != sp_ + 1 || isTransposed(near, tp_) != Swap::Forward) return false;
   add(sp_, tp_, std::max(width, std::max(SLen(sp_), TLen(tp_))), ErrorClass::Transposition);
   count(ErrorCounter::WordTransposition);
   ++sp_;
@@ -442,11 +449,7 @@ void Aligner::missingGap() {
     const bool edge = g_ == g0_ || g_ == 1;
     const bool takesAnchor = tp_ == ta_ && sp_ < sa_ && anchoredRegion();
     if (both && edge && !takesAnchor && SimilarWord(s, T(tp_))) {
-      const bool spacing = SpacingOnly(s, T(tp_));
-      add(sp_, tp_, std::max(SLen(sp_), TLen(tp_)), spacing ? ErrorClass::Spacing : ErrorClass::Spelling);
-      count(spacing ? ErrorCounter::SpacingIncorrect : ErrorCounter::Spelling);
-      ++sp_;
-      ++tp_;
+      similarPair();
       continue;
     }
     missingWord();
@@ -485,16 +488,31 @@ void Aligner::extraGap() {
     const bool edge = g_ == g0_ || g_ == -1;
     const bool takesAnchor = sp_ == sa_ && tp_ < ta_ && anchoredRegion();
     if (both && edge && !takesAnchor && SimilarWord(S(sp_), t)) {
-      const bool spacing = SpacingOnly(S(sp_), t);
-      add(sp_, tp_, std::max(SLen(sp_), TLen(tp_)), spacing ? ErrorClass::Spacing : ErrorClass::Spelling);
-      count(spacing ? ErrorCounter::SpacingIncorrect : ErrorCounter::Spelling);
-      ++sp_;
-      ++tp_;
+      similarPair();
       continue;
     }
     extraWord();
     ++g_;
   }
+}
+
+// The word at a gap's edge taken with the typed word it resembles: blanks
+// alone differing are a spacing mistake, letters a spelling mistake, and the
+// very same word (which the pair test may have kept from being an anchor) is
+// no mistake at all.
+void Aligner::similarPair() {
+  const int width = std::max(SLen(sp_), TLen(tp_));
+  if (same(sp_, tp_)) {
+    add(sp_, tp_, width, ErrorClass::Match);
+  } else if (SpacingOnly(S(sp_), T(tp_))) {
+    add(sp_, tp_, width, ErrorClass::Spacing);
+    count(ErrorCounter::SpacingIncorrect);
+  } else {
+    add(sp_, tp_, width, ErrorClass::Spelling);
+    count(ErrorCounter::Spelling);
+  }
+  ++sp_;
+  ++tp_;
 }
 
 // A run of one or two missing words counts each; a run of three or more

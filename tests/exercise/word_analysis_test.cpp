@@ -61,6 +61,12 @@ std::vector<Case> Cases() {
       {"only the start typed", kSixWords, "The cat", {}, 0},
       {"one extra short word before its longer twin", kRhythm,
        "Keep a steady rhythm a at the keys and relax.", {{ErrorCounter::ExtraWords, 1}}, 1},
+      // The word typed after "cat" repeats the source word before it: no
+      // swap, and "cat" itself, typed right, is charged with nothing.
+      {"a word missing before a repeat of the word before it", "I fed the cat and the dog.",
+       "I fed the cat the dog.", {{ErrorCounter::MissingWords, 1}}, 1},
+      {"a word typed as the word before its neighbour", "the cat and the dog", "the cat the the dog",
+       {{ErrorCounter::Spelling, 1}}, 1},
       {"one letter missing from a word", kRhythm, "Keep a steady rhytm at the keys and relax.",
        {{ErrorCounter::Spelling, 1}}, 1},
   };
