@@ -9,6 +9,7 @@
 #include "help/context_help.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
+#include "insight/insight.h"
 #include "shell/configure_commands.h"
 #include "shell/operating_system.h"
 #include "shell/screen_commands.h"
@@ -27,7 +28,7 @@ struct CommandKey {
   int id;
 };
 
-constexpr std::array<CommandKey, 19> kCommandKeys{{
+constexpr std::array<CommandKey, 22> kCommandKeys{{
     {key::F9, command::Do},
     {key::F1, command::Help},
     {key::AltE, command::Exit},
@@ -37,6 +38,9 @@ constexpr std::array<CommandKey, 19> kCommandKeys{{
     {key::F5, command::NewCourse},
     {key::F6, command::Statistics},
     {key::AltF5, command::Editor},
+    {key::AltW, command::WeakKeys},
+    {key::AltP, command::ProgressChart},
+    {key::AltK, command::PractiseWeakKeys},
     {key::F3, command::Prior},
     {key::F4, command::Next},
     {key::AltF3, command::First},
@@ -87,6 +91,9 @@ MenuRule menuRuleOf(int id) {
     case command::Display:
     case command::NewCourse:
     case command::Statistics:
+    case command::WeakKeys:
+    case command::ProgressChart:
+    case command::PractiseWeakKeys:
       return MenuRule::Closed;
     case command::KeyboardOrInstructions:
       return MenuRule::ErasedOnly;
@@ -132,6 +139,7 @@ void CommandLoop::installCommands() {
   setCommand(command::KeyboardOrInstructions, [this] { toggleKeyboardAndInstructions(); });
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
+  setCommand(command::WeakKeys, [&s] { insight::ShowWeakKeys(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

@@ -72,6 +72,25 @@ constexpr ItemSpec kItems[] = {
     {Level::Bar, sys::Prompt::MenuExit, 66, 1, command::Exit, sys::Prompt::MenuHelpExit},
 };
 
+// The practice insight items close the Configure submenu, whose bar help
+// speaks of statistics: the Utilities submenu is full down to the keyboard
+// window's last row, and nothing above them moves. Their texts are the
+// program's own: the prompt table has no entries for them, so a translation
+// leaves them as they are.
+struct InsightItem {
+  std::string_view label;
+  int hotKey;
+  int id;
+  std::string_view help;
+};
+constexpr InsightItem kInsightItems[] = {
+    {"Weak Keys (Alt-W)", 1, command::WeakKeys, "Show the keyboard coloured by your mistakes on each key"},
+    {"Progress (Alt-P)", 4, command::ProgressChart,
+     "Chart the speed and accuracy of your last runs of this line, lesson or course"},
+    {"Practise (Alt-K)", 3, command::PractiseWeakKeys,
+     "Type a drill line made from your weakest keys (kept in the journal only)"},
+};
+
 platform::MenuColours MenuColoursOf(const sys::Configuration& config) {
   using namespace sys::colour;
   return platform::MenuColours::fromSlots({config.colour(Menu, Border), config.colour(Menu, Title),
@@ -125,6 +144,11 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
       open = item.level;
     }
     menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id, config.prompt(item.help));
+    if (item.id == (supervisorMode ? command::SaveToFingerly : command::ColourSettings)) {
+      int row = item.position;
+      for (const InsightItem& extra : kInsightItems)
+        menu->addItem(std::string(extra.label), ++row, extra.hotKey, extra.id, std::string(extra.help));
+    }
   }
   if (open != Level::Bar) menu->endSubmenu();
   menu->finish();
@@ -133,7 +157,8 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
 
 std::vector<platform::KeyWord> MainMenuSelectKeys() {
   return {key::AltE, key::F1,    key::F2,    key::F3,    key::F4,    key::F5,    key::F6,  key::F7,
-          key::F8,   key::F9,    key::F10,   key::AltF2, key::AltF3, key::AltF4, key::AltF5, key::AltF9};
+          key::F8,   key::F9,    key::F10,   key::AltF2, key::AltF3, key::AltF4, key::AltF5, key::AltF9,
+          key::AltW, key::AltP,  key::AltK};
 }
 
 }  // namespace shell

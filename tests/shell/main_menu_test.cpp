@@ -50,6 +50,8 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
         "Test Special Keys", "Translate Prompts", "Make Help File", "Save to Fingerly"},
        sys::command::SaveToFingerly},
   };
+  // The practice insight items come after them, the last one at End.
+  const std::vector<std::string> insightItems = {"Weak Keys (Alt-W)", "Progress (Alt-P)", "Practise (Alt-K)"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.supervisor ? "supervisor" : "student");
     auto menu = shell::BuildMainMenu(session, c.supervisor);
@@ -57,8 +59,14 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
     backend.pushKeys({platform::charKey('C'), key::End, key::Return});
     platform::MenuChoice choice = menu->run();
     EXPECT_EQ(choice.key, key::Return);
-    EXPECT_EQ(choice.id, c.lastId);
-    EXPECT_EQ(submenuLabels(37), c.labels);
+    EXPECT_EQ(choice.id, sys::command::PractiseWeakKeys);
+    std::vector<std::string> labels = c.labels;
+    labels.insert(labels.end(), insightItems.begin(), insightItems.end());
+    EXPECT_EQ(submenuLabels(37), labels);
+    menu->erase(true);
+    // The item before them is the one the Configure submenu always ended with.
+    backend.pushKeys({platform::charKey('C'), key::End, key::Up, key::Up, key::Up, key::Return});
+    EXPECT_EQ(menu->run().id, c.lastId);
     menu->erase(true);
   }
 }
@@ -126,10 +134,11 @@ TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText
   sys::Configuration& config = session.config;
   ASSERT_TRUE(config.setPrompt(213, "Prompts"));
   auto menu = shell::BuildMainMenu(session, true);
-  backend.pushKeys({platform::charKey('C'), key::End, key::Return});
+  // Up from the end past the three practice insight items.
+  backend.pushKeys({platform::charKey('C'), key::End, key::Up, key::Up, key::Up, key::Return});
   EXPECT_EQ(menu->run().id, sys::command::SaveToFingerly);
   std::vector<std::string> labels = submenuLabels(37);
-  ASSERT_EQ(labels.size(), 9u);
+  ASSERT_EQ(labels.size(), 12u);
   EXPECT_EQ(labels[6], "Prompts");
   EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle), "Translate Prompts");  // the title is untouched
 }

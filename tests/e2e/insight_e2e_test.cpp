@@ -1,0 +1,137 @@
+// Practice insight in the real program: a student mistypes one key in a
+// drill, opens Weak Keys, and that key is the reddest on the keyboard, with
+// its figures listed; the run is in the journal beside the student file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/pty_session.h"
+#include "support/student_run.h"
+
+namespace {
+
+using testsupport::PtySession;
+using testsupport::RunFolder;
+using testsupport::TerminalModel;
+
+constexpr const char* kF9 = "\x1b[20~";
+constexpr const char* kPgUp = "\x1b[5~";
+constexpr const char* kPgDn = "\x1b[6~";
+constexpr const char* kAltW = "\x1bw";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
+constexpr int kWaitMs = 5000;
+constexpr const char* kFirstLine = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";
+
+std::unique_ptr<PtySession> StartIn(const RunFolder& folder) {
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  std::string error;
+  auto session = PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+void Pause(PtySession& s, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) s.pump(20);
+}
+
+// The first `wrong` j of the text typed as k first.
+std::string WithKForJ(const std::string& text, int wrong) {
+  std::string out;
+  for (char c : text) {
+    if (c == 'j' && wrong > 0) {
+      out += 'k';
+      --wrong;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The label cell of a key of the keyboard picture: the letter with a blank
+// either side, in rows 1 to 12.
+std::optional<std::pair<int, int>> KeyCell(const TerminalModel& m, char32_t letter) {
+  for (int row = 1; row <= 12; ++row)
+    for (int col = 2; col < m.cols(); ++col)
+      if (m.cell(row, col).ch == letter && m.cell(row, col - 1).ch == U' ' &&
+          m.cell(row, col + 1).ch == U' ')
+        return std::pair{row, col};
+  return std::nullopt;
+}
+
+// The legend's sample of a step: the cell after the sample's opening blank.
+std::optional<testsupport::ModelPen> LegendPen(const TerminalModel& m, std::string_view label) {
+  for (int row = 13; row <= 25; ++row) {
+    const std::size_t at = m.rowText(row).find(label);
+    if (at != std::string::npos && m.rowText(row).starts_with("│Errors"))
+      return m.cell(row, int(at) + 1).pen;  // ASCII before it: bytes are columns
+  }
+  return std::nullopt;
+}
+
+TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
+  RunFolder folder;
+  auto s = StartIn(folder);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText(kFirstLine, kWaitMs)) << s->screen().screenText();
+  const auto fBefore = KeyCell(s->screen(), U'f');
+  ASSERT_TRUE(fBefore);
+  const testsupport::ModelPen restingPen = s->screen().cell(fBefore->first, fBefore->second).pen;
+
+  s->send(kF9);
+  ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();
+  s->send(kPgUp);
+  s->send(kPgDn);
+  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+  const std::string line = kFirstLine;
+  // 12 of the 48 j of three repetitions typed as k first: 12 wrong of 60.
+  for (const std::string& part : {line, " " + line, "\r" + line}) {
+    s->send(WithKForJ(part, 4));
+    Pause(*s, 400);
+  }
+  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("You had  12 Mistakes")) << s->screen().screenText();
+  Pause(*s, 500);
+  s->send("x");
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+
+  s->send(kAltW);
+  ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
+  const TerminalModel& m = s->screen();
+  EXPECT_TRUE(m.contains("j      20%  12 of 60  as k")) << m.screenText();
+  const auto j = KeyCell(m, U'j'), f = KeyCell(m, U'f'), d = KeyCell(m, U'd');
+  ASSERT_TRUE(j && f && d) << m.screenText();
+  const std::optional<testsupport::ModelPen> reddest = LegendPen(m, " 20% and more ");
+  const std::optional<testsupport::ModelPen> none = LegendPen(m, " none ");
+  ASSERT_TRUE(reddest && none) << m.screenText();
+  EXPECT_EQ(m.cell(j->first, j->second).pen, *reddest) << "j in the top colour of the scale";
+  EXPECT_NE(*reddest, *none);
+  EXPECT_EQ(m.cell(f->first, f->second).pen, restingPen) << "f was never wrong";
+  EXPECT_EQ(m.cell(d->first, d->second).pen, restingPen) << "d was never typed";
+
+  s->send("\x1b");  // back: the keyboard as it was
+  ASSERT_TRUE(
+      s->waitUntil([&](const TerminalModel& mm) { return !mm.contains("Weak keys in"); }, kWaitMs));
+  Pause(*s, 200);
+  EXPECT_EQ(s->screen().cell(j->first, j->second).pen, restingPen) << s->screen().screenText();
+
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
+
+  std::ifstream journal(folder.path() + "/LEE1.FGJ");
+  std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[\"j\",48,12,"), std::string::npos) << text;
+  EXPECT_NE(text.find("{\"k\":12}"), std::string::npos) << text;
+}
+
+}  // namespace
