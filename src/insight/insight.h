@@ -12,4 +12,5 @@
 
 #include "insight/journal_tables.h"
 #include "insight/key_analysis.h"
+#include "insight/practice.h"
 #include "insight/weak_keys.h"

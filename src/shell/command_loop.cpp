@@ -140,6 +140,7 @@ void CommandLoop::installCommands() {
   setCommand(command::Editor, [&s] { editor::RunEditorCommand(s); });
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::WeakKeys, [&s] { insight::ShowWeakKeys(s); });
+  setCommand(command::PractiseWeakKeys, [&s] { insight::PractiseWeakKeys(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

@@ -3,6 +3,7 @@
 // its figures listed; the run is in the journal beside the student file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@ constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
 constexpr const char* kAltW = "\x1bw";
+constexpr const char* kAltK = "\x1bk";
 constexpr const char* kAltE =
     "\x1b"
     "e";
@@ -76,32 +78,41 @@ std::optional<testsupport::ModelPen> LegendPen(const TerminalModel& m, std::stri
   return std::nullopt;
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A new student types the first drill three times with 12 of its 48 j typed
+// as k first (12 wrong of 60) and leaves the results.
+void DrillWithJTypedAsK(PtySession& s) {
+  testsupport::RegisterStudent(s);
+  ASSERT_TRUE(s.waitForText(kFirstLine, kWaitMs)) << s.screen().screenText();
+  s.send(kF9);
+  ASSERT_TRUE(s.waitForText("Press F9 to Do Exercise", kWaitMs)) << s.screen().screenText();
+  s.send(kPgUp);
+  s.send(kPgDn);
+  ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
+  const std::string line = kFirstLine;
+  for (const std::string& part : {line, " " + line, "\r" + line}) {
+    s.send(WithKForJ(part, 4));
+    Pause(s, 400);
+  }
+  ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
+  EXPECT_TRUE(s.screen().contains("You had  12 Mistakes")) << s.screen().screenText();
+  Pause(s, 500);
+  s.send("x");
+  ASSERT_TRUE(s.waitForText("F9 to DO exercise", kWaitMs)) << s.screen().screenText();
+}
+
 TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
   RunFolder folder;
   auto s = StartIn(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText(kFirstLine, kWaitMs)) << s->screen().screenText();
+  DrillWithJTypedAsK(*s);
   const auto fBefore = KeyCell(s->screen(), U'f');
   ASSERT_TRUE(fBefore);
   const testsupport::ModelPen restingPen = s->screen().cell(fBefore->first, fBefore->second).pen;
-
-  s->send(kF9);
-  ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();
-  s->send(kPgUp);
-  s->send(kPgDn);
-  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
-  const std::string line = kFirstLine;
-  // 12 of the 48 j of three repetitions typed as k first: 12 wrong of 60.
-  for (const std::string& part : {line, " " + line, "\r" + line}) {
-    s->send(WithKForJ(part, 4));
-    Pause(*s, 400);
-  }
-  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
-  EXPECT_TRUE(s->screen().contains("You had  12 Mistakes")) << s->screen().screenText();
-  Pause(*s, 500);
-  s->send("x");
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
 
   s->send(kAltW);
   ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
@@ -128,10 +139,57 @@ TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
 
-  std::ifstream journal(folder.path() + "/LEE1.FGJ");
-  std::string text((std::istreambuf_iterator<char>(journal)), std::istreambuf_iterator<char>());
+  const std::string text = FileBytes(folder.path() + "/LEE1.FGJ");
   EXPECT_NE(text.find("[\"j\",48,12,"), std::string::npos) << text;
   EXPECT_NE(text.find("{\"k\":12}"), std::string::npos) << text;
+}
+
+TEST(InsightEndToEnd, APracticeLineOfTheWeakKeysGoesIntoTheJournalAndLeavesTheStudentFileAsItWas) {
+  RunFolder folder;
+  auto s = StartIn(folder);
+  ASSERT_TRUE(s);
+  DrillWithJTypedAsK(*s);
+  const std::string student = FileBytes(folder.path() + "/LEE1.FGR");
+  const std::string journal = FileBytes(folder.path() + "/LEE1.FGJ");
+  ASSERT_FALSE(student.empty());
+
+  s->send(kAltK);
+  ASSERT_TRUE(s->waitForText("Practice of your weak keys: j", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+  std::string line = s->screen().rowText(18).substr(3);  // past the frame's vertical line
+  line.erase(line.find_last_not_of(" \u2502") + 1);
+  line.erase(line.find_last_not_of(' ') + 1);
+  EXPECT_NE(line.find("jj"), std::string::npos) << "the pairs of the weak key: " << line;
+  EXPECT_NE(line.find("fjf"), std::string::npos) << "a word of the course with j: " << line;
+  const std::string times = s->screen().rowText(16);
+  const int repetitions = times.find("3 times") != std::string::npos   ? 3
+                          : times.find("2 times") != std::string::npos ? 2
+                                                                       : 1;
+  for (int k = 0; k < repetitions; ++k) {
+    s->send((k ? " " : "") + line);
+    Pause(*s, 300);
+  }
+  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("Kept in your journal")) << s->screen().screenText();
+  Pause(*s, 500);
+  s->send("x");
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+
+  EXPECT_EQ(FileBytes(folder.path() + "/LEE1.FGR"), student)
+      << "the student file byte for byte as it was";
+  const std::string after = FileBytes(folder.path() + "/LEE1.FGJ");
+  ASSERT_GT(after.size(), journal.size());
+  EXPECT_EQ(after.substr(0, journal.size()), journal) << "appended, nothing rewritten";
+  const std::string added = after.substr(journal.size());
+  EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1);
+  EXPECT_NE(added.find("\"kind\":\"practice\""), std::string::npos) << added;
+  EXPECT_NE(added.find("\"text\":\"" + line + "\""), std::string::npos) << added;
+  EXPECT_NE(added.find("\"mistakes\":0"), std::string::npos) << added;
+
+  s->send(kAltE);
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->code, 0);
 }
 
 }  // namespace
