@@ -28,6 +28,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
       line.report = true;
     } else if (arg == "--csv") {
       line.csv = true;
+    } else if (arg == "--keys") {
+      line.keys = true;
     } else {
       line.unknownOptions.emplace_back(arg);
     }
@@ -57,7 +59,9 @@ std::string usageText() {
          "                       or to LPT1.TXT in the student folder\n"
          "  --report STUDENTS/   print one row per student and course of the\n"
          "                       student files in STUDENTS/, without a terminal\n"
-         "  --csv                with --report: comma-separated, with a header row\n" +
+         "  --csv                with --report: comma-separated, with a header row\n"
+         "  --keys               with --report: one line per student with the five\n"
+         "                       weakest keys of the student's run journal\n" +
          std::string(exercise::CompareUsage());
 }
 

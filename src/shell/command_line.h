@@ -18,6 +18,7 @@ struct CommandLine {
   bool printerGiven = false;
   bool report = false;   // --report STUDENTS/: the class report of that folder
   bool csv = false;      // --csv: the class report as CSV
+  bool keys = false;     // --keys: with --report, each student's weakest keys
   std::vector<std::string> unknownOptions;
   // --compare and everything after it.
   std::optional<std::vector<std::string>> compare;

@@ -10,6 +10,7 @@
 #include "course/log_on.h"
 #include "exercise/compare_texts.h"
 #include "help/context_help.h"
+#include "insight/key_report.h"
 #include "keyboard/key_map.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -63,6 +64,13 @@ int usageError(const std::string& what) {
 // --report STUDENTS/ [--csv]: the class report, without a terminal.
 int runClassReport(const CommandLine& line) {
   if (line.directories.size() != 1) return usageError("--report takes one student folder");
+  if (line.keys) {
+    if (line.csv) return usageError("--keys and --csv do not go together");
+    insight::KeyReportOptions options;
+    options.folder = line.directories.front();
+    options.utf8 = platform::localeIsUtf8();
+    return insight::RunKeyReport(options, std::cout, std::cerr);
+  }
   course::ClassReportOptions options;
   options.folder = line.directories.front();
   options.csv = line.csv;
@@ -97,6 +105,7 @@ int runProgram(int argc, char** argv) {
   }
   if (line.report) return runClassReport(line);
   if (line.csv) return usageError("--csv goes with --report");
+  if (line.keys) return usageError("--keys goes with --report");
   std::optional<platform::PrinterDestination> printer;
   if (line.printerGiven) {
     printer = platform::parsePrinterDestination(line.printer);

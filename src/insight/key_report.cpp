@@ -1,0 +1,80 @@
+#include "insight/key_report.h"
+
+#include "course/statistics.h"
+#include "course/student_codec.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/whole_file.h"
+#include "system/journal.h"
+#include "system/message_window.h"
+
+namespace insight {
+namespace {
+
+namespace dos = platform::dos;
+
+std::string Shown(const std::string& cp437, bool utf8) {
+  return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
+}
+
+std::string WhyNotRead(dos::FileStart::Outcome outcome) {
+  if (outcome == dos::FileStart::Outcome::NotRegular) return "not a regular file";
+  return sys::ErrorText(dos::takeIoResult());
+}
+
+}  // namespace
+
+std::string KeyReportLine(const std::string& name, const KeyTable& table, bool utf8) {
+  std::string line = Shown(name, utf8);
+  const std::vector<RankedKey> weakest = WeakestKeys(table, 5);
+  for (std::size_t k = 0; k < weakest.size(); ++k) {
+    line += k == 0 ? "  " : " ";
+    line += Shown(KeyName(weakest[k].ch), utf8) + ":" +
+            std::to_string(WholePercent(weakest[k].figures.errorPercent())) + "%";
+  }
+  return line;
+}
+
+int RunKeyReport(const KeyReportOptions& options, std::ostream& out, std::ostream& errors) {
+  std::string folder = options.folder.empty() ? "./" : options.folder;
+  if (folder.back() != '/') folder += '/';
+  if (!dos::isDirectory(folder)) {
+    errors << "fingerly: --report: " << options.folder << ": not a folder\n";
+    return 2;
+  }
+  for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
+    if (entry.isDirectory) continue;
+    const std::string path = folder + entry.name;
+    const dos::FileStart start = dos::readFileStart(path, sys::kStudentHeaderSize);
+    if (start.outcome != dos::FileStart::Outcome::Read) {
+      errors << "fingerly: " << path << ": " << WhyNotRead(start.outcome) << ", skipped\n";
+      continue;
+    }
+    if (start.bytes.size() < std::size_t(sys::kStudentHeaderSize)) {
+      errors << "fingerly: " << path << ": "
+             << course::DamageText(course::StudentFileDamage::ShortHeader) << ", skipped\n";
+      continue;
+    }
+    course::HeaderBytes bytes{};
+    std::copy(start.bytes.begin(), start.bytes.begin() + sys::kStudentHeaderSize, bytes.begin());
+    const sys::StudentHeader header = course::DecodeStudentHeader(bytes);
+
+    KeyTable table;
+    const std::string journalPath = folder + sys::JournalNameFor(entry.name);
+    std::string text;
+    const sys::JournalFileState state = sys::ReadJournalFile(journalPath, text);
+    if (state == sys::JournalFileState::Unreadable)
+      errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
+    const sys::JournalReadSummary summary =
+        sys::ReadJournalText(text, [&](const sys::JournalRun& run) { table.add(run); });
+    if (summary.damaged > 0)
+      errors << "fingerly: " << journalPath << ": " << summary.damaged
+             << (summary.damaged == 1 ? " damaged line" : " damaged lines")
+             << " passed over, the first at line " << summary.firstDamagedLine << "\n";
+    out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
+  }
+  dos::pending().dosError = 0;  // the end of the search is no error
+  return 0;
+}
+
+}  // namespace insight

@@ -1,0 +1,108 @@
+// `--report --keys`: a line per student with the weakest keys of the
+// journal beside the student file, files only read, problems named on the
+// error stream.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "course/student_codec.h"
+#include "insight/key_report.h"
+#include "platform/dos.h"
+#include "support/temp_folder.h"
+#include "system/journal.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteStudent(const std::string& path, const std::string& given, const std::string& family) {
+  sys::StudentHeader header;
+  header.startDate = " 3-Apr-92";
+  header.givenName = given;
+  header.familyName = family;
+  header.currentCourse = "KEYS";
+  header.courseCount = 0;
+  const course::HeaderBytes bytes = course::EncodeStudentHeader(header);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string JournalLine(std::string course, std::vector<sys::KeyFigures> keys) {
+  sys::JournalRun run;
+  run.kind = "lines";
+  run.course = std::move(course);
+  run.line = 1;
+  run.keys = std::move(keys);
+  return sys::EncodeJournalLine(run);
+}
+
+class KeyReport : public ::testing::Test {
+ protected:
+  KeyReport() { platform::dos::pending() = {}; }
+  ~KeyReport() override { platform::dos::pending() = {}; }
+  int report(bool utf8 = false) {
+    out.str("");
+    err.str("");
+    return insight::RunKeyReport({folder.path(), utf8}, out, err);
+  }
+  testsupport::TempFolder folder;
+  std::ostringstream out, err;
+};
+
+TEST_F(KeyReport, EachStudentWithUpToFiveWeakestKeysWorstFirst) {
+  WriteStudent(folder.path() + "LOVELACE1.FGR", "Ada", "LOVELACE");
+  // Over two courses: j 4 of 10 (40 %), f 3 of 100 (3 %); s never wrong.
+  std::ofstream(folder.path() + "LOVELACE1.FGJ")
+      << JournalLine("KEYS", {{'f', 60, 2, 0, {}}, {'j', 6, 4, 0, {{'k', 4}}}, {'s', 9, 0, 0, {}}})
+      << JournalLine("NUMS", {{'f', 37, 1, 0, {}}});
+  WriteStudent(folder.path() + "BROWN1.FGR", "Bob", "BROWN");
+  std::ofstream(folder.path() + "BROWN1.FGJ") << JournalLine("KEYS", {{' ', 1, 1, 0, {}},
+                                                                      {'a', 2, 1, 0, {}},
+                                                                      {'b', 3, 1, 0, {}},
+                                                                      {'c', 4, 1, 0, {}},
+                                                                      {'d', 5, 1, 0, {}},
+                                                                      {'e', 6, 1, 0, {}},
+                                                                      {0x82, 1, 2, 0, {}}});
+  WriteStudent(folder.path() + "CARR1.FGR", "Cy", "CARR");  // no journal: no run yet
+  const std::string before = Slurp(folder.path() + "LOVELACE1.FGJ");
+
+  ASSERT_EQ(report(), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "Bob BROWN  \x82:67% space:50% a:33% b:25% c:20%\n"
+            "Cy CARR\n"
+            "Ada LOVELACE  j:40% f:3%\n");
+  EXPECT_EQ(err.str(), "");
+  ASSERT_EQ(report(true), 0);
+  EXPECT_EQ(out.str().substr(0, 17), "Bob BROWN  \xC3\xA9:67%") << "é in UTF-8";
+  EXPECT_EQ(Slurp(folder.path() + "LOVELACE1.FGJ"), before) << "only read";
+}
+
+TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
+  WriteStudent(folder.path() + "LEE1.FGR", "Ann", "LEE");
+  std::ofstream(folder.path() + "LEE1.FGJ")
+      << JournalLine("KEYS", {{'j', 1, 1, 0, {}}}) << "damaged\n"
+      << JournalLine("KEYS", {{'j', 0, 2, 0, {}}}) << "{\"torn";
+  std::ofstream(folder.path() + "SHORT1.FGR") << "too short";
+  std::filesystem::create_symlink(folder.path() + "LEE1.FGR", folder.path() + "LINK1.FGR");
+  std::filesystem::create_directory(folder.path() + "DIR1.FGR");
+
+  ASSERT_EQ(report(), 0);
+  EXPECT_EQ(out.str(), "Ann LEE  j:75%\n");
+  EXPECT_EQ(err.str(),
+            "fingerly: " + folder.path() +
+                "LEE1.FGJ: 1 damaged line passed over, the first at line 2\n" +
+                "fingerly: " + folder.path() + "LINK1.FGR: not a regular file, skipped\n" +
+                "fingerly: " + folder.path() + "SHORT1.FGR: " +
+                course::DamageText(course::StudentFileDamage::ShortHeader) + ", skipped\n");
+
+  EXPECT_EQ(insight::RunKeyReport({folder.path() + "missing/", false}, out, err), 2);
+}
+
+}  // namespace
