@@ -35,10 +35,10 @@ class ShellTest : public testsupport::SessionTest {
     return -1;
   }
 
-  // Students and courses here, the program folder of the build (its layout).
-  static std::vector<std::string> directories() {
-    std::string here = FINGERLY_BINARY_DIR;
-    return {here, here, here + "/program"};
+  // The fixture's throw-away student and course folders, the program folder of
+  // the build (its layout).
+  std::vector<std::string> directories() const {
+    return {session.dirs.student, session.dirs.course, std::string(FINGERLY_BINARY_DIR) + "/program"};
   }
   void startUp() { shell::startUp(session, directories()); }
 
@@ -98,24 +98,18 @@ TEST_F(ShellTest, WrongCountShowsInvalidParametersAndTakesTheCurrentDirectory) {
 }
 
 TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
-  auto dir = std::filesystem::path(FINGERLY_BINARY_DIR) / "shell_test_students";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = session.dirs.student;
   for (const char* name : {"SUPERV1.FGR", "superv22.fgr", "SMITH1.FGR"})
     std::ofstream(dir / name) << "x";
-  session.dirs.student = dir.string() + "/";
   deleteSupervisorFiles(session);
   EXPECT_FALSE(std::filesystem::exists(dir / "SUPERV1.FGR"));
   EXPECT_FALSE(std::filesystem::exists(dir / "superv22.fgr"));
   EXPECT_TRUE(std::filesystem::exists(dir / "SMITH1.FGR"));
   EXPECT_EQ(platform::dos::pending().dosError, 0);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
-  auto students = std::filesystem::path(FINGERLY_BINARY_DIR) / "shell_test_run_students";
-  std::filesystem::remove_all(students);
-  std::filesystem::create_directories(students);
+  const std::filesystem::path students = session.dirs.student;
   backend.pushKey(key::Return);  // log on as a new person
   backend.pushText("Ann\rLEE\r");
   backend.pushKeys({key::F8, platform::charKey('x'), key::AltE});
@@ -123,13 +117,12 @@ TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
   const std::string courses = std::string(FINGERLY_SOURCE_DIR) + "/data/courses/";
   int code = -1;
   try {
-    runSession(session, {students.string() + "/", courses, program});
+    runSession(session, {session.dirs.student, courses, program});
   } catch (const ProgramEnded& ended) {
     code = ended.code;
   }
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(students / "LEE1.FGR"));
-  std::filesystem::remove_all(students);
   EXPECT_EQ(session.lastCommand, std::uint32_t(sys::command::Exit));
   EXPECT_FALSE(session.flags.running);
   EXPECT_EQ(shownRow(1), std::string(80, ' '));
