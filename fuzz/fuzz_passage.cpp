@@ -2,7 +2,8 @@
 // The input is the source passage, a 0xFF byte, and the typed text (without
 // the byte the whole input is typed against itself cut in half). The
 // analysis must end, use every typed word once and in order, never name a
-// word outside either list, and count what it classifies.
+// word outside either list, never charge a word typed right, and count what
+// it classifies.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -36,7 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(a.entries.size() <= std::size_t(s.count() + t.count()));
   int lastS = 0, lastT = 0;
-  for (const exercise::AlignEntry& e : a.entries) {
+  using exercise::ErrorClass;
+  for (std::size_t k = 0; k < a.entries.size(); ++k) {
+    const exercise::AlignEntry& e = a.entries[k];
+    if (e.source != 0 && e.typed != 0) {
+      const bool same = exercise::SameWord(s.word(e.source), t.word(e.typed));
+      // A word typed right is never charged; a pair passed as a match is the
+      // same word, or the second half of a swapped pair.
+      if (e.errorClass != ErrorClass::Match) Check(!same);
+      if (e.errorClass == ErrorClass::Match)
+        Check(same || (k > 0 && a.entries[k - 1].errorClass == ErrorClass::Transposition));
+    }
     Check(e.source != 0 || e.typed != 0);
     Check(e.source == 0 || e.source == lastS + 1);
     Check(e.typed == 0 || e.typed == lastT + 1);

@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
+#include "platform/run_time_fault.h"
 #include "system/calendar.h"
 #include "system/configuration.h"
 #include "system/message_window.h"
@@ -137,8 +138,8 @@ std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
     }
     row.lastDate = trimmed(latest);
     if (row.linesAttempted > 0) {
-      row.averageWpm = int(speeds / row.linesAttempted);
-      row.averageMistakes = int(mistakes / row.linesAttempted);
+      row.averageWpm = int(platform::checkedQuotient(speeds, row.linesAttempted).value_or(0));
+      row.averageMistakes = int(platform::checkedQuotient(mistakes, row.linesAttempted).value_or(0));
     }
     rows.push_back(std::move(row));
   }

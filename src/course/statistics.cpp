@@ -1,6 +1,7 @@
 #include "course/statistics.h"
 
 #include "course/student_names.h"
+#include "platform/run_time_fault.h"
 #include "system/session.h"
 
 namespace course {
@@ -24,15 +25,17 @@ constexpr std::size_t kPrinterTestWidth = 27;
 
 int AverageSpeed(const sys::StudentRecord& record) {
   if (record.attempts <= 0) return 0;
-  const std::int32_t characters = record.totalCharacters / record.attempts;
-  const std::int32_t seconds = record.totalSeconds / record.attempts;
-  if (seconds == 0) return 0;
-  return int(characters * 12 / seconds);
+  const auto characters = platform::checkedQuotient(record.totalCharacters, record.attempts);
+  const auto seconds = platform::checkedQuotient(record.totalSeconds, record.attempts);
+  if (!characters || !seconds || *seconds == 0) return 0;
+  const auto scaled = platform::checkedProduct<std::int32_t>(*characters, 12);
+  const auto speed = scaled ? platform::checkedQuotient(*scaled, *seconds) : std::nullopt;
+  return speed ? int(*speed) : 0;
 }
 
 int AverageMistakes(const sys::StudentRecord& record) {
   if (record.attempts <= 0) return 0;
-  return record.totalMistakes / record.attempts;
+  return int(platform::checkedQuotient(record.totalMistakes, record.attempts).value_or(0));
 }
 
 bool ListedInStatistics(const sys::StudentRecord& record, bool todayOnly, std::string_view today) {

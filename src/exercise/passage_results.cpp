@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/run_time_fault.h"
 #include "system/typing_speed.h"
 
 namespace exercise {
@@ -27,7 +28,7 @@ PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& 
   else if (r.lastMistakes > words)
     out.accuracy = 0;
   else
-    out.accuracy = int((words - r.lastMistakes) * 100 / words);
+    out.accuracy = int(platform::checkedQuotient((words - r.lastMistakes) * 100, words).value_or(0));
   out.completed = out.accuracy >= requiredAccuracy && r.lastWpm >= requiredWpm;
   if (std::int64_t(run.typedLength) < std::int64_t(run.sourceLength) * 9 / 10) out.completed = false;
   r.completed = out.completed;
@@ -39,7 +40,7 @@ int ShownPassageAccuracy(int sourceLength, int mistakes) {
   // A passage of under five characters has no whole word to judge by.
   if (words == 0) return mistakes > 0 ? 0 : 100;
   if (mistakes > words) return 0;
-  return int((words - mistakes) * 100 / words);
+  return int(platform::checkedQuotient((words - mistakes) * 100, words).value_or(0));
 }
 
 std::string CountLabel(std::string_view label, int count) {

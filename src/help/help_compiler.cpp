@@ -10,6 +10,7 @@
 #include "help/help_file.h"
 #include "platform/dos.h"
 #include "platform/letter_case.h"
+#include "platform/run_time_fault.h"
 #include "system/byte_codec.h"
 #include "system/memory.h"
 
@@ -652,9 +653,15 @@ bool Compiler::finishTopic() {
     biggestSize_ = topicUncompressed_;
     biggestNumber_ = currentTopic_;
   }
+  // The next topic's start is stored as a 32-bit offset.
+  const auto nextStart = platform::checkedSum<std::int32_t>(nextTopicStart_, topicCompressed_);
+  if (!nextStart) {
+    fail("The help file would be larger than 2147483647 bytes");
+    return false;
+  }
   totalUncompressed_ += topicUncompressed_;
   totalCompressed_ += topicCompressed_;
-  nextTopicStart_ += topicCompressed_;
+  nextTopicStart_ = std::uint32_t(*nextStart);
   topicUncompressed_ = topicCompressed_ = 0;
   column_ = 0;
   halfWaiting_ = false;

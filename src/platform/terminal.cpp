@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/run_time_fault.h"
+
 namespace platform {
 namespace {
 
@@ -45,7 +47,7 @@ constexpr int kEndRequestSignals[] = {SIGTERM, SIGHUP};
 // Everything else that ends a process: the terminal is given back first.
 constexpr int kTerminateSignals[] = {SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                                      SIGPROF,   SIGXCPU, SIGIO,   SIGPWR,  SIGTRAP, SIGSYS};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGILL};
 // A write to a closed pipe or past the file size limit fails with an error
 // that the caller reports, instead of ending the program in mid-write.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
@@ -106,6 +108,20 @@ void wake(char why) {
 
 void onFatalSignal(int sig) { dieOf(sig); }
 
+// A division or floating-point fault that still reached the processor: the
+// program's fault routine shows it while the screen is ours, then the program
+// ends with the fault's code, the terminal given back. Going on is no choice
+// here: returning would run the faulting instruction again.
+void onFaultSignal(int sig, siginfo_t* info, void*) {
+  static volatile sig_atomic_t handling = 0;
+  if (handling || !hasFaultReporter()) dieOf(sig);
+  handling = 1;
+  const int code = faultCodeOfSignal(info ? info->si_code : SI_USER);
+  if (gLeave.active) raiseRunTimeFault(code);
+  leaveTerminal(Leaving::ForGood);
+  _exit(code);
+}
+
 void onEndRequest(int sig) {
   if (gEndRequest) dieOf(sig);
   gEndRequest = sig;
@@ -145,6 +161,11 @@ void installHandlers() {
   sigemptyset(&fatal.sa_mask);
   for (int sig : kTerminateSignals) sigaction(sig, &fatal, &gPreviousActions[sig]);
   for (int sig : kCrashSignals) sigaction(sig, &fatal, &gPreviousActions[sig]);
+  struct sigaction fault {};
+  fault.sa_sigaction = onFaultSignal;
+  fault.sa_flags = SA_SIGINFO;
+  sigemptyset(&fault.sa_mask);
+  sigaction(SIGFPE, &fault, &gPreviousActions[SIGFPE]);
   struct sigaction end {};
   end.sa_handler = onEndRequest;
   sigemptyset(&end.sa_mask);
@@ -172,6 +193,7 @@ void installHandlers() {
 void restoreHandlers() {
   for (int sig : kTerminateSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
+  sigaction(SIGFPE, &gPreviousActions[SIGFPE], nullptr);
   for (int sig : kEndRequestSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
   for (int sig : kIgnoredSignals) sigaction(sig, &gPreviousActions[sig], nullptr);
   sigaction(SIGTSTP, &gPreviousActions[SIGTSTP], nullptr);

@@ -8,6 +8,8 @@
 // what the program saves on the way (setBeforeSignalEnd). SIGTSTP stops with
 // the terminal given back and takes it again, repainted, when continued.
 // SIGPIPE and SIGXFSZ are ignored: the writes they stop fail with an error.
+// SIGFPE goes to the registered fault routine (run_time_fault.h) while the
+// screen is shown, and the program then ends with the fault's code.
 // Only one terminal is open at a time.
 #pragma once
 

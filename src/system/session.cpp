@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/run_time_fault.h"
 #include "system/memory.h"
 
 namespace sys {
@@ -21,6 +22,7 @@ platform::KeyWord keyOfClick(const platform::MouseClick& click) {
 
 Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
   installMemoryFailureHook(this);
+  platform::setFaultReporter([this](int code) { runTimeFault(code); });
   config.startUp(screen.colour());
   calendar.load(config);
   calendar.BuildDates(screen.clock());
@@ -30,6 +32,7 @@ Session::~Session() {
   // The screen may outlive the session: its components read the screen again.
   screen.setComponentReader({});
   installMemoryFailureHook(nullptr);
+  platform::setFaultReporter({});
 }
 
 void Session::showContextHelp() {
@@ -73,6 +76,11 @@ void Session::memoryRequestFailed(std::size_t bytes) {
   messages.text = "Memory Request for " + std::to_string(bytes) + " bytes failed";
   messages.show();
   endProgram(kHeapOverflow);
+}
+
+void Session::runTimeFault(int code) {
+  platform::dos::pending().runtimeFault = code;
+  if (!messages.show()) endProgram(code);
 }
 
 void InstallInputHooks(Session& session, platform::InputHooks& hooks) {

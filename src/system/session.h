@@ -151,6 +151,12 @@ class Session {
   // The memory-failure hook: reports an ordinary request of `bytes` that could
   // not be met, then ends the program with exit code 203.
   [[noreturn]] void memoryRequestFailed(std::size_t bytes);
+
+  // The routine that reports run-time faults (registered with the platform
+  // while the session lives): the message window shows the fault's text with
+  // Alt-E offered; Alt-E ends the program with the fault's code, any other
+  // key returns and the faulting operation is skipped.
+  void runTimeFault(int code);
 };
 
 // Makes a toolkit component (line editor, pick list, menu) read its keys the

@@ -1,5 +1,6 @@
 // Typing speed and accuracy from raw counts, shared by the drills and the
-// word processor's live speed count.
+// word processor's live speed count. The arithmetic is checked: a fault is
+// reported (run_time_fault.h) and the figure is then 0.
 #pragma once
 
 #include <cstdint>

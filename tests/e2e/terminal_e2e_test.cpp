@@ -79,6 +79,9 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
     options.knowsRepeat = knowsRepeat;
     auto s = startDemo(options);
     ASSERT_TRUE(s);
+    // The whole first frame, which may reach us in pieces.
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.cell(25, 80).ch == U'\u2591'; }, 3000))
+        << s->screen().screenText();
     // The background of shaded blocks: a row is one block and a repeat, or 80 blocks.
     const std::size_t repeats = s->received().find("\xe2\x96\x91\x1b[79b");
     EXPECT_EQ(repeats != std::string::npos, knowsRepeat);
@@ -118,6 +121,37 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
       EXPECT_TRUE(status->exited);
       EXPECT_EQ(status->code, way.exitCode);
     }
+    expectTerminalGivenBack(*s);
+  }
+}
+
+TEST(TerminalEndToEnd, AnArithmeticFaultIsShownThenEndsWithItsCode) {
+  struct Case {
+    const char* what;
+    bool realDivision;  // else SIGFPE sent from outside
+    const char* shown;
+    int code;
+  };
+  const Case cases[] = {
+      {"a real division by zero", true, "Fault 200", 200},
+      {"SIGFPE sent", false, "Fault 207", 207},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = startDemo();
+    ASSERT_TRUE(s);
+    s->send("m");
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
+    if (c.realDivision) s->send("/");
+    else s->signal(SIGFPE);
+    ASSERT_TRUE(s->waitForText(c.shown, 3000)) << s->screen().screenText();
+    EXPECT_TRUE(s->screen().altScreen()) << "shown on the program's own screen";
+    EXPECT_TRUE(s->running());
+    s->send("k");
+    auto status = s->waitExit(5000);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, c.code);
     expectTerminalGivenBack(*s);
   }
 }

@@ -3,12 +3,15 @@
 // the end-to-end tests can watch the terminal side work in a pty.
 //
 // Keys: Esc ends normally; "x" ends by std::exit from inside the loop;
-// "m" turns the mouse on. Anything else is echoed as its key word.
+// "m" turns the mouse on; "/" divides by zero for real (the fault routine
+// shows "Fault <code>" and waits for a key). Anything else is echoed as its
+// key word.
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/run_time_fault.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/windows.h"
@@ -51,6 +54,12 @@ int main() {
   screen.writeString(6, 12, "Press keys; Esc ends.", 0x1F);
   screen.writeString(7, 12, terminal->kittyKeyboard() ? "kitty" : "plain", 0x1F);
   screen.setCursorPosition(10, 12);
+  platform::setFaultReporter([&screen](int code) {
+    char line[32];
+    std::snprintf(line, sizeof line, "Fault %d", code);
+    screen.writeString(9, 12, line, 0x4F);
+    screen.readKey();
+  });
   for (;;) {
     platform::InputEvent e = screen.readEvent();
     screen.writeString(7, 12, terminal->kittyKeyboard() ? "kitty" : "plain", 0x1F);
@@ -58,6 +67,12 @@ int main() {
       if (e.key == platform::key::Esc) break;
       if (e.key == platform::charKey('x')) std::exit(4);
       if (e.key == platform::charKey('m')) screen.setMouseEnabled(true);
+      if (e.key == platform::charKey('/')) {
+        // Both unknown to the compiler, so that the processor divides.
+        volatile int dividend = 7, zero = 0;
+        volatile int quotient = dividend / zero;
+        std::printf("%d\n", quotient);
+      }
     }
     echo(screen, e);
   }
