@@ -134,3 +134,36 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past the file size limit a write fails as any write can: the message says
+// so, naming the file, where the signal would have ended the program in the
+// middle of the file. What the program does after the message is the failed
+// registration's affair; it ends by its own way out, not by the signal.
+TEST(SignalsEndToEnd, TheFileSizeLimitMakesAWriteFailWithItsMessage) {
+  RunFolder folder;
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  options.fileSizeLimit = 1100;  // the header fits, the first course's records do not
+  std::string error;
+  auto s = PtySession::start(options, &error);
+  ASSERT_TRUE(s) << error;
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("Disk write error", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("File LEE1.FGR"));
+  EXPECT_TRUE(s->running());
+  s->send("x");
+  auto status = s->waitExit(2000);
+  if (!status) {
+    s->signal(SIGTERM);
+    status = s->waitExit(kWaitMs);
+  }
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->signal, SIGXFSZ);
+  EXPECT_TRUE(status->exited || status->signal == SIGTERM);
+  ExpectTerminalGivenBack(*s);
+}
+
+}  // namespace
