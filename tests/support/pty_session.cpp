@@ -46,6 +46,7 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->model_.answerDeviceAttributes(true);
   s->model_.answerKittyQuery(options.answerKittyQuery);
   s->model_.knowsRepeat(options.knowsRepeat);
+  s->model_.repeatsOnlyAscii(options.repeatsOnlyAscii);
   s->growsWhenAsked_ = options.growsWhenAsked;
   s->startModes_ = defaultModes();
   winsize size{};
