@@ -19,14 +19,17 @@ namespace {
 using testsupport::PtySession;
 using testsupport::RunFolder;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kMainScreen = "F9 to DO exercise";
 constexpr int kWaitMs = 5000;
 
 void ExpectTerminalGivenBack(PtySession& s) {
   termios now{};
   ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart())) << "terminal modes not restored";
+  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()))
+      << "terminal modes not restored";
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
 }
@@ -48,10 +51,10 @@ class NoCoreFiles {
 };
 
 enum class Outcome {
-  Ends,         // ends by the signal, the terminal given back
-  GoesOn,       // keeps running, keys work, Alt-E ends normally
-  StopsAndBack, // gives the terminal back, then takes it again repainted
-  FaultWindow,  // the fault's window, then the end with its code
+  Ends,  // ends by the signal, the terminal given back
+  GoesOn,  // keeps running, keys work, Alt-E ends normally
+  StopsAndBack,  // gives the terminal back, then takes it again repainted
+  FaultWindow,  // the fault's window, then the end with its code whatever the key
 };
 
 TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
@@ -59,20 +62,32 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
     const char* name;
     int signal;
     Outcome outcome;
+    const char* answer = "x";  // the key for the fault's window
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, Outcome::Ends},     {"SIGHUP", SIGHUP, Outcome::Ends},
-      {"SIGINT", SIGINT, Outcome::Ends},       {"SIGQUIT", SIGQUIT, Outcome::Ends},
-      {"SIGUSR1", SIGUSR1, Outcome::Ends},     {"SIGUSR2", SIGUSR2, Outcome::Ends},
-      {"SIGALRM", SIGALRM, Outcome::Ends},     {"SIGVTALRM", SIGVTALRM, Outcome::Ends},
-      {"SIGPROF", SIGPROF, Outcome::Ends},     {"SIGXCPU", SIGXCPU, Outcome::Ends},
-      {"SIGIO", SIGIO, Outcome::Ends},         {"SIGPWR", SIGPWR, Outcome::Ends},
-      {"SIGTRAP", SIGTRAP, Outcome::Ends},     {"SIGSYS", SIGSYS, Outcome::Ends},
-      {"SIGSEGV", SIGSEGV, Outcome::Ends},     {"SIGBUS", SIGBUS, Outcome::Ends},
-      {"SIGABRT", SIGABRT, Outcome::Ends},     {"SIGILL", SIGILL, Outcome::Ends},
-      {"SIGPIPE", SIGPIPE, Outcome::GoesOn},   {"SIGXFSZ", SIGXFSZ, Outcome::GoesOn},
+      {"SIGTERM", SIGTERM, Outcome::Ends},
+      {"SIGHUP", SIGHUP, Outcome::Ends},
+      {"SIGINT", SIGINT, Outcome::Ends},
+      {"SIGQUIT", SIGQUIT, Outcome::Ends},
+      {"SIGUSR1", SIGUSR1, Outcome::Ends},
+      {"SIGUSR2", SIGUSR2, Outcome::Ends},
+      {"SIGALRM", SIGALRM, Outcome::Ends},
+      {"SIGVTALRM", SIGVTALRM, Outcome::Ends},
+      {"SIGPROF", SIGPROF, Outcome::Ends},
+      {"SIGXCPU", SIGXCPU, Outcome::Ends},
+      {"SIGIO", SIGIO, Outcome::Ends},
+      {"SIGPWR", SIGPWR, Outcome::Ends},
+      {"SIGTRAP", SIGTRAP, Outcome::Ends},
+      {"SIGSYS", SIGSYS, Outcome::Ends},
+      {"SIGSEGV", SIGSEGV, Outcome::Ends},
+      {"SIGBUS", SIGBUS, Outcome::Ends},
+      {"SIGABRT", SIGABRT, Outcome::Ends},
+      {"SIGILL", SIGILL, Outcome::Ends},
+      {"SIGPIPE", SIGPIPE, Outcome::GoesOn},
+      {"SIGXFSZ", SIGXFSZ, Outcome::GoesOn},
       {"SIGTSTP", SIGTSTP, Outcome::StopsAndBack},
-      {"SIGFPE", SIGFPE, Outcome::FaultWindow},
+      {"SIGFPE, any key", SIGFPE, Outcome::FaultWindow},
+      {"SIGFPE, Alt-E", SIGFPE, Outcome::FaultWindow, kAltE},
   };
   NoCoreFiles noCores;
   for (const Case& c : cases) {
@@ -97,20 +112,21 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
         ExpectTerminalGivenBack(*s);
         continue;
       }
-      case Outcome::GoesOn:
-        break;
+      case Outcome::GoesOn: break;
       case Outcome::StopsAndBack:
         // The program leads a process group no shell controls, so the system
         // passes over the stop itself; what the program does around it is
         // what a stop and a continue from a shell see.
         ASSERT_TRUE(s->waitForBytes("\x1b[?1049l", kWaitMs)) << "the terminal was not given back";
-        ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.altScreen() && m.contains(kMainScreen); }, kWaitMs))
+        ASSERT_TRUE(s->waitUntil(
+            [](const auto& m) { return m.altScreen() && m.contains(kMainScreen); }, kWaitMs))
             << s->screen().screenText();
         break;
       case Outcome::FaultWindow: {
         ASSERT_TRUE(s->waitForText("Unspecified Error", kWaitMs)) << s->screen().screenText();
-        EXPECT_TRUE(s->screen().contains("Press Alt-E to Exit Fingerly, Any other key to continue"));
-        s->send("x");
+        EXPECT_TRUE(
+            s->screen().contains("Press Alt-E to Exit Fingerly, Any other key to continue"));
+        s->send(c.answer);
         auto status = s->waitExit(kWaitMs);
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->exited);
