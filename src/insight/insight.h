@@ -13,4 +13,5 @@
 #include "insight/journal_tables.h"
 #include "insight/key_analysis.h"
 #include "insight/practice.h"
+#include "insight/progress_chart.h"
 #include "insight/weak_keys.h"

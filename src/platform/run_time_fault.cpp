@@ -39,17 +39,12 @@ void raiseRunTimeFault(int code) {
 int faultCodeOfSignal(int siCode) {
   switch (siCode) {
     case FPE_INTDIV:
-    case FPE_FLTDIV:
-      return fault::DivisionByZero;
+    case FPE_FLTDIV: return fault::DivisionByZero;
     case FPE_INTOVF:
-    case FPE_FLTSUB:
-      return fault::RangeCheck;
-    case FPE_FLTOVF:
-      return fault::FloatOverflow;
-    case FPE_FLTUND:
-      return fault::FloatUnderflow;
-    default:
-      return fault::FloatInvalid;
+    case FPE_FLTSUB: return fault::RangeCheck;
+    case FPE_FLTOVF: return fault::FloatOverflow;
+    case FPE_FLTUND: return fault::FloatUnderflow;
+    default: return fault::FloatInvalid;
   }
 }
 

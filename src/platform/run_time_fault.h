@@ -45,7 +45,8 @@ std::optional<std::int64_t> checkedQuotient(std::int64_t dividend, std::int64_t 
 // value when T holds it, else a range error.
 template <class T>
 std::optional<T> checkedRange(std::int64_t value) {
-  if (value < std::int64_t(std::numeric_limits<T>::min()) || value > std::int64_t(std::numeric_limits<T>::max())) {
+  if (value < std::int64_t(std::numeric_limits<T>::min()) ||
+      value > std::int64_t(std::numeric_limits<T>::max())) {
     raiseRunTimeFault(fault::RangeCheck);
     return std::nullopt;
   }

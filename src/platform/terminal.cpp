@@ -414,7 +414,9 @@ ProgramOutcome TerminalBackend::runProgram(const std::string& text, const Progra
 
 void TerminalBackend::probeRepeat() {
   // Nothing is on the alternate screen yet, and the first frame clears it.
-  writeAll("\x1b[H \x1b[b\x1b[6n");
+  // The probe repeats a box-drawing line, not a blank: tmux repeats ASCII
+  // characters only, and the repeats that pay are those of frames and blocks.
+  writeAll("\x1b[H\xe2\x94\x80\x1b[b\x1b[6n");  // U+2500
   decoder_.expectCursorReport();
   repeatProbed_ = true;
 }

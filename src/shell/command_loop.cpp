@@ -141,6 +141,7 @@ void CommandLoop::installCommands() {
   setCommand(command::OperatingSystem, [&s] { OperatingSystem(s); });
   setCommand(command::WeakKeys, [&s] { insight::ShowWeakKeys(s); });
   setCommand(command::PractiseWeakKeys, [&s] { insight::PractiseWeakKeys(s); });
+  setCommand(command::ProgressChart, [&s] { insight::ShowProgressChart(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);

@@ -223,8 +223,14 @@ class Reader {
   }
   // A count that must be 0 or more and fit 32 bits.
   std::uint32_t count() {
-    const std::int64_t n = number();
-    if (n < 0 || n > 0xFFFFFFFFll) return fail(), 0;
+    skipBlanks();
+    std::uint64_t n = 0;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      n = n * 10 + std::uint64_t(text_[pos_++] - '0');
+      if (n > 0xFFFFFFFFull) return fail(), 0;
+    }
+    if (pos_ == start) return fail(), 0;
     return std::uint32_t(n);
   }
   // Any JSON value, passed over (fields a later version may add).
@@ -339,9 +345,13 @@ void ReadArray(Reader& in, Each each) {
   in.expect(']');
 }
 
-void ReadKeys(Reader& in, std::vector<KeyFigures>& keys) {
+// The entries are read into those of the record before where there are
+// some, so that their storage serves again.
+void ReadKeys(Reader& in, std::vector<KeyFigures>& keys, std::size_t& used) {
   ReadArray(in, [&] {
-    KeyFigures f;
+    if (used == keys.size()) keys.emplace_back();
+    KeyFigures& f = keys[used++];
+    f.typedInstead.clear();
     in.expect('[');
     f.ch = SingleCharacter(in);
     in.expect(',');
@@ -361,7 +371,6 @@ void ReadKeys(Reader& in, std::vector<KeyFigures>& keys) {
       in.expect('}');
     }
     in.expect(']');
-    keys.push_back(std::move(f));
   });
 }
 
@@ -392,7 +401,8 @@ bool ReadTimestamp(std::string_view at, JournalRun& run) {
          part(11, 2, run.hour) && part(14, 2, run.minute) && part(17, 2, run.second);
 }
 
-void ReadField(Reader& in, std::string_view name, JournalRun& run, bool& sawVersion) {
+void ReadField(Reader& in, std::string_view name, JournalRun& run, bool& sawVersion,
+               std::size_t& keysUsed) {
   auto small = [&](int& out) {
     const std::int64_t n = in.number();
     if (n < 0 || n > 0x7FFFFFFF) in.fail();
@@ -435,7 +445,7 @@ void ReadField(Reader& in, std::string_view name, JournalRun& run, bool& sawVers
   } else if (name == "text") {
     in.string(run.text);
   } else if (name == "keys") {
-    ReadKeys(in, run.keys);
+    ReadKeys(in, run.keys, keysUsed);
   } else if (name == "words") {
     ReadWords(in, run.words);
   } else {
@@ -534,7 +544,7 @@ bool DecodeInto(std::string_view line, JournalRun& run) {
   if (ec != std::errc() || end != digits + 8 || stored != Crc32(body)) return false;
 
   std::vector<KeyFigures> keys = std::move(run.keys);
-  keys.clear();
+  std::size_t keysUsed = 0;
   std::vector<JudgedWord> words = std::move(run.words);
   words.clear();
   run = JournalRun{};
@@ -555,9 +565,10 @@ bool DecodeInto(std::string_view line, JournalRun& run) {
       }
       in.expect(':');
       if (!in.ok()) break;
-      ReadField(in, name, run, sawVersion);
+      ReadField(in, name, run, sawVersion, keysUsed);
     } while (in.ok() && in.take(','));
   }
+  run.keys.resize(keysUsed);
   return in.ok() && in.atEnd() && sawVersion && !run.kind.empty();
 }
 

@@ -154,11 +154,26 @@ JournalFileState ReadJournalFile(const std::string& path, std::string& text) {
     return JournalFileState::Unreadable;
   }
   // Read to the end as it is now; a file that grew meanwhile ends where the
-  // read did.
+  // read did. Room grows only past the size the file had.
   text.resize(std::size_t(info.st_size));
   std::size_t got = 0;
   for (;;) {
-    if (got == text.size()) text.resize(text.size() + 65536);
+    if (got == text.size()) {
+      char probe[4096];
+      const ssize_t more = ::read(fd, probe, sizeof probe);
+      if (more < 0 && errno == EINTR) continue;
+      if (more <= 0) {
+        if (more < 0) {
+          Fail(errno, dos::IoKind::Read);
+          ::close(fd);
+          return JournalFileState::Unreadable;
+        }
+        break;
+      }
+      text.append(probe, std::size_t(more));
+      got = text.size();
+      continue;
+    }
     const ssize_t r = ::read(fd, text.data() + got, text.size() - got);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {

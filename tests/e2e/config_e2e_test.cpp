@@ -29,7 +29,7 @@ constexpr int kWaitMs = 8000;
 constexpr const char* kF1 = "\x1bOP";
 constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kEsc = "\x1b";
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE = "\033e";  // ESC then e
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kDel = "\x1b[3~";
 
@@ -56,19 +56,32 @@ void RegisterSupervisor(PtySession& s) {
 }
 
 struct Dialog {
-  const char* hotKey;      // in the Configure menu
-  const char* shows;       // a text of the dialog
-  const char* topic;       // the name of its help topic
-  const char* leave;       // the key that ends it
+  const char* hotKey;  // in the Configure menu
+  const char* shows;  // a text of the dialog
+  const char* topic;  // the name of its help topic
+  const char* leave;  // the key that ends it
+  // Shown once the dialog reads keys, when that is later than `shows`.
+  const char* ready = nullptr;
+  int settleMs = 200;  // after `ready`: Display Shifted Keys drops keys typed ahead
 };
+
+// The kept Configure menu is back once the dialog is gone.
+void WaitForConfigureMenuWithout(PtySession& s, const std::string& dialogText) {
+  ASSERT_TRUE(s.waitUntil(
+      [&](const TerminalModel& m) {
+        return !m.contains(dialogText) && m.contains("Save to Fingerly");
+      },
+      kWaitMs))
+      << s.screen().screenText();
+}
 
 TEST(ConfigurationDialogs, F1InEachShowsItsOwnHelpAndTheDialogGoesOn) {
   const Dialog dialogs[] = {
       {"b", "Change Basic Defaults", "Basic Defaults", kEsc},
       {"c", "Colour Configuration Table", "Colour Settings", kEsc},
       {"m", "Enter unshifted key value then press RETURN.", "Modify Keys", "\r"},
-      {"d", "Keyboard should show all keys with their shifted values", "Display Shifted Keys",
-       "x"},
+      {"d", "Keyboard should show all keys with their shifted values", "Display Shifted Keys", "x",
+       "Any Other Key to CONTINUE", 700},
       {"t", "Hold down or Switch ON/OFF the Special Keys", "Test Special Keys", kEsc},
       {"p", "ESC leaves translate", "Translate Prompts", kEsc},
   };
@@ -80,21 +93,22 @@ TEST(ConfigurationDialogs, F1InEachShowsItsOwnHelpAndTheDialogGoesOn) {
   auto s = PtySession::start(options, &error);
   ASSERT_TRUE(s) << error;
   RegisterSupervisor(*s);
+  s->send(kF10);
+  ASSERT_TRUE(s->waitForText("Configure", kWaitMs)) << s->screen().screenText();
+  s->send("c");
+  ASSERT_TRUE(s->waitForText("Save to Fingerly", kWaitMs)) << s->screen().screenText();
 
   for (const auto& dialog : dialogs) {
     SCOPED_TRACE(dialog.topic);
-    if (!s->screen().contains("Save to Fingerly")) {
-      s->send(kF10);
-      ASSERT_TRUE(s->waitForText("Configure", kWaitMs)) << s->screen().screenText();
-      s->send("c");
-      ASSERT_TRUE(s->waitForText("Save to Fingerly", kWaitMs)) << s->screen().screenText();
-    }
     s->send(dialog.hotKey);
     ASSERT_TRUE(s->waitForText(dialog.shows, kWaitMs)) << s->screen().screenText();
-    Pause(*s, 200);
+    if (dialog.ready) {
+      ASSERT_TRUE(s->waitForText(dialog.ready, kWaitMs)) << s->screen().screenText();
+    }
+    Pause(*s, dialog.settleMs);
     s->send(kF1);
-    ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return HelpShows(m, dialog.topic); },
-                             kWaitMs))
+    ASSERT_TRUE(
+        s->waitUntil([&](const TerminalModel& m) { return HelpShows(m, dialog.topic); }, kWaitMs))
         << s->screen().screenText();
     s->send(kEsc);
     ASSERT_TRUE(s->waitUntil(
@@ -105,15 +119,13 @@ TEST(ConfigurationDialogs, F1InEachShowsItsOwnHelpAndTheDialogGoesOn) {
         << s->screen().screenText();
     Pause(*s, 300);
     s->send(dialog.leave);
-    ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return !m.contains(dialog.shows); },
-                             kWaitMs))
-        << s->screen().screenText();
+    WaitForConfigureMenuWithout(*s, dialog.shows);
     Pause(*s, 300);
   }
-  if (s->screen().contains("Save to Fingerly")) {
-    s->send(kEsc);
-    Pause(*s, 300);
-  }
+  s->send(kEsc);  // closes the menu
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("Save to Fingerly"); }, kWaitMs))
+      << s->screen().screenText();
   s->send(kAltE);
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);
@@ -190,8 +202,8 @@ TEST(ConfigurationDialogs, RestoreDefaultsPutsTheShippedSettingsBackInTheStudent
   ASSERT_TRUE(s->waitForText("Enter Value", kWaitMs)) << s->screen().screenText();
   for (int i = 0; i < 5; ++i) s->send(kDel);
   s->send("1000\r");
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("Enter Value"); },
-                           kWaitMs))
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("Enter Value"); }, kWaitMs))
       << s->screen().screenText();
   Pause(*s, 300);
   s->send(kEsc);
@@ -205,10 +217,11 @@ TEST(ConfigurationDialogs, RestoreDefaultsPutsTheShippedSettingsBackInTheStudent
   s->send("r");
   ExpectGroupOnDisk(folder.path(), shipped);
 
-  if (s->screen().contains("Restore Defaults")) {
-    s->send(kEsc);
-    Pause(*s, 300);
-  }
+  ASSERT_TRUE(s->waitForText("Restore Defaults", kWaitMs)) << s->screen().screenText();
+  s->send(kEsc);  // closes the kept menu
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("Restore Defaults"); }, kWaitMs))
+      << s->screen().screenText();
   s->send(kAltE);
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);

@@ -200,12 +200,14 @@ void TypeFirstDrillToItsResults(PtySession& s) {
 TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
   struct Ending {
     const char* what;
-    int signal;
+    int signal;      // sent to the program, or 0 to close the terminal
+    int endedBy;
   };
   const Ending endings[] = {
-      {"killed outright", SIGKILL},
-      {"asked to end", SIGTERM},
-      {"the terminal hung up", SIGHUP},
+      {"killed outright", SIGKILL, SIGKILL},
+      {"asked to end", SIGTERM, SIGTERM},
+      {"the terminal hung up", SIGHUP, SIGHUP},
+      {"the terminal window closed", 0, SIGHUP},
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.what);
@@ -214,11 +216,12 @@ TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
       auto s = startIn(folder);
       ASSERT_TRUE(s);
       TypeFirstDrillToItsResults(*s);
-      s->signal(ending.signal);
+      if (ending.signal) s->signal(ending.signal);
+      else s->hangUp();
       auto status = s->waitExit(kWaitMs);
       ASSERT_TRUE(status);
-      EXPECT_EQ(status->signal, ending.signal);
-      if (ending.signal != SIGKILL) {
+      EXPECT_EQ(status->signal, ending.endedBy);
+      if (ending.signal && ending.signal != SIGKILL) {
         EXPECT_FALSE(s->screen().altScreen()) << "the terminal was not given back";
         EXPECT_TRUE(s->screen().cursorVisible());
       }

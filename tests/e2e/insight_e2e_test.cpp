@@ -23,6 +23,7 @@ constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
 constexpr const char* kAltW = "\x1bw";
 constexpr const char* kAltK = "\x1bk";
+constexpr const char* kAltP = "\x1bp";
 constexpr const char* kAltE =
     "\x1b"
     "e";
@@ -133,6 +134,20 @@ TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
       s->waitUntil([&](const TerminalModel& mm) { return !mm.contains("Weak keys in"); }, kWaitMs));
   Pause(*s, 200);
   EXPECT_EQ(s->screen().cell(j->first, j->second).pen, restingPen) << s->screen().screenText();
+
+  // The run on the progress chart of its lesson (the course went on to line 2).
+  s->send(kAltP);
+  ASSERT_TRUE(s->waitForText("Progress in this line (1.1.2) of KEYS: the last 0 runs", kWaitMs))
+      << s->screen().screenText();
+  s->send("s");
+  ASSERT_TRUE(s->waitForText("Progress in lesson 1 of KEYS: the last 1 run", kWaitMs))
+      << s->screen().screenText();
+  EXPECT_NE(s->screen().rowText(22).find(" \u2502\u2588"), std::string::npos)
+      << s->screen().screenText();
+  EXPECT_NE(s->screen().rowText(16).find("100 \u2502"), std::string::npos)
+      << s->screen().screenText();
+  s->send("\x1b");
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
 
   s->send(kAltE);
   auto status = s->waitExit(kWaitMs);

@@ -19,14 +19,17 @@ namespace {
 using testsupport::PtySession;
 using testsupport::RunFolder;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kMainScreen = "F9 to DO exercise";
 constexpr int kWaitMs = 5000;
 
 void ExpectTerminalGivenBack(PtySession& s) {
   termios now{};
   ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart())) << "terminal modes not restored";
+  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()))
+      << "terminal modes not restored";
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
 }
@@ -48,10 +51,10 @@ class NoCoreFiles {
 };
 
 enum class Outcome {
-  Ends,         // ends by the signal, the terminal given back
-  GoesOn,       // keeps running, keys work, Alt-E ends normally
-  StopsAndBack, // gives the terminal back, then takes it again repainted
-  FaultWindow,  // the fault's window, then the end with its code
+  Ends,  // ends by the signal, the terminal given back
+  GoesOn,  // keeps running, keys work, Alt-E ends normally
+  StopsAndBack,  // gives the terminal back, then takes it again repainted
+  FaultWindow,  // the fault's window, then the end with its code whatever the key
 };
 
 TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
@@ -59,20 +62,32 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
     const char* name;
     int signal;
     Outcome outcome;
+    const char* answer = "x";  // the key for the fault's window
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, Outcome::Ends},     {"SIGHUP", SIGHUP, Outcome::Ends},
-      {"SIGINT", SIGINT, Outcome::Ends},       {"SIGQUIT", SIGQUIT, Outcome::Ends},
-      {"SIGUSR1", SIGUSR1, Outcome::Ends},     {"SIGUSR2", SIGUSR2, Outcome::Ends},
-      {"SIGALRM", SIGALRM, Outcome::Ends},     {"SIGVTALRM", SIGVTALRM, Outcome::Ends},
-      {"SIGPROF", SIGPROF, Outcome::Ends},     {"SIGXCPU", SIGXCPU, Outcome::Ends},
-      {"SIGIO", SIGIO, Outcome::Ends},         {"SIGPWR", SIGPWR, Outcome::Ends},
-      {"SIGTRAP", SIGTRAP, Outcome::Ends},     {"SIGSYS", SIGSYS, Outcome::Ends},
-      {"SIGSEGV", SIGSEGV, Outcome::Ends},     {"SIGBUS", SIGBUS, Outcome::Ends},
-      {"SIGABRT", SIGABRT, Outcome::Ends},     {"SIGILL", SIGILL, Outcome::Ends},
-      {"SIGPIPE", SIGPIPE, Outcome::GoesOn},   {"SIGXFSZ", SIGXFSZ, Outcome::GoesOn},
+      {"SIGTERM", SIGTERM, Outcome::Ends},
+      {"SIGHUP", SIGHUP, Outcome::Ends},
+      {"SIGINT", SIGINT, Outcome::Ends},
+      {"SIGQUIT", SIGQUIT, Outcome::Ends},
+      {"SIGUSR1", SIGUSR1, Outcome::Ends},
+      {"SIGUSR2", SIGUSR2, Outcome::Ends},
+      {"SIGALRM", SIGALRM, Outcome::Ends},
+      {"SIGVTALRM", SIGVTALRM, Outcome::Ends},
+      {"SIGPROF", SIGPROF, Outcome::Ends},
+      {"SIGXCPU", SIGXCPU, Outcome::Ends},
+      {"SIGIO", SIGIO, Outcome::Ends},
+      {"SIGPWR", SIGPWR, Outcome::Ends},
+      {"SIGTRAP", SIGTRAP, Outcome::Ends},
+      {"SIGSYS", SIGSYS, Outcome::Ends},
+      {"SIGSEGV", SIGSEGV, Outcome::Ends},
+      {"SIGBUS", SIGBUS, Outcome::Ends},
+      {"SIGABRT", SIGABRT, Outcome::Ends},
+      {"SIGILL", SIGILL, Outcome::Ends},
+      {"SIGPIPE", SIGPIPE, Outcome::GoesOn},
+      {"SIGXFSZ", SIGXFSZ, Outcome::GoesOn},
       {"SIGTSTP", SIGTSTP, Outcome::StopsAndBack},
-      {"SIGFPE", SIGFPE, Outcome::FaultWindow},
+      {"SIGFPE, any key", SIGFPE, Outcome::FaultWindow},
+      {"SIGFPE, Alt-E", SIGFPE, Outcome::FaultWindow, kAltE},
   };
   NoCoreFiles noCores;
   for (const Case& c : cases) {
@@ -97,20 +112,21 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
         ExpectTerminalGivenBack(*s);
         continue;
       }
-      case Outcome::GoesOn:
-        break;
+      case Outcome::GoesOn: break;
       case Outcome::StopsAndBack:
         // The program leads a process group no shell controls, so the system
         // passes over the stop itself; what the program does around it is
         // what a stop and a continue from a shell see.
         ASSERT_TRUE(s->waitForBytes("\x1b[?1049l", kWaitMs)) << "the terminal was not given back";
-        ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.altScreen() && m.contains(kMainScreen); }, kWaitMs))
+        ASSERT_TRUE(s->waitUntil(
+            [](const auto& m) { return m.altScreen() && m.contains(kMainScreen); }, kWaitMs))
             << s->screen().screenText();
         break;
       case Outcome::FaultWindow: {
         ASSERT_TRUE(s->waitForText("Unspecified Error", kWaitMs)) << s->screen().screenText();
-        EXPECT_TRUE(s->screen().contains("Press Alt-E to Exit Fingerly, Any other key to continue"));
-        s->send("x");
+        EXPECT_TRUE(
+            s->screen().contains("Press Alt-E to Exit Fingerly, Any other key to continue"));
+        s->send(c.answer);
         auto status = s->waitExit(kWaitMs);
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->exited);
@@ -131,6 +147,39 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
     EXPECT_EQ(status->code, 0);
     ExpectTerminalGivenBack(*s);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Past the file size limit a write fails as any write can: the message says
+// so, naming the file, where the signal would have ended the program in the
+// middle of the file. What the program does after the message is the failed
+// registration's affair; it ends by its own way out, not by the signal.
+TEST(SignalsEndToEnd, TheFileSizeLimitMakesAWriteFailWithItsMessage) {
+  RunFolder folder;
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  options.fileSizeLimit = 1100;  // the header fits, the first course's records do not
+  std::string error;
+  auto s = PtySession::start(options, &error);
+  ASSERT_TRUE(s) << error;
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("Disk write error", kWaitMs)) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains("File LEE1.FGR"));
+  EXPECT_TRUE(s->running());
+  s->send("x");
+  auto status = s->waitExit(2000);
+  if (!status) {
+    s->signal(SIGTERM);
+    status = s->waitExit(kWaitMs);
+  }
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->signal, SIGXFSZ);
+  EXPECT_TRUE(status->exited || status->signal == SIGTERM);
+  ExpectTerminalGivenBack(*s);
 }
 
 }  // namespace

@@ -73,10 +73,17 @@ TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
 }
 
 TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
-  for (bool knowsRepeat : {true, false}) {
-    SCOPED_TRACE(knowsRepeat ? "REP known" : "REP unknown");
+  struct Case {
+    const char* name;
+    bool knowsRepeat, repeatsOnlyAscii;
+    bool repeatsSent;  // whether the shaded blocks may go as REP
+  };
+  for (const Case& c : {Case{"REP known", true, false, true}, Case{"REP unknown", false, false, false},
+                        Case{"REP of ASCII only, as tmux", true, true, false}}) {
+    SCOPED_TRACE(c.name);
     PtySession::Options options;
-    options.knowsRepeat = knowsRepeat;
+    options.knowsRepeat = c.knowsRepeat;
+    options.repeatsOnlyAscii = c.repeatsOnlyAscii;
     auto s = startDemo(options);
     ASSERT_TRUE(s);
     // The whole first frame, which may reach us in pieces.
@@ -84,11 +91,11 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
         << s->screen().screenText();
     // The background of shaded blocks: a row is one block and a repeat, or 80 blocks.
     const std::size_t repeats = s->received().find("\xe2\x96\x91\x1b[79b");
-    EXPECT_EQ(repeats != std::string::npos, knowsRepeat);
+    EXPECT_EQ(repeats != std::string::npos, c.repeatsSent);
     for (int row : {1, 25})
       for (int col : {1, 80}) EXPECT_EQ(s->screen().cell(row, col).ch, U'\u2591') << row << "," << col;
     const std::vector<std::string> probeOnly{"ESC[b"};
-    if (knowsRepeat) EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
+    if (c.knowsRepeat) EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
     else EXPECT_EQ(s->screen().unexpected(), probeOnly);
     s->send("\x1b");
     ASSERT_TRUE(s->waitExit(5000));

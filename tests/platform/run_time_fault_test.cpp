@@ -46,22 +46,26 @@ TEST_F(RunTimeFaultTest, CheckedArithmeticGivesTheResultOrReportsTheFault) {
   const Case cases[] = {
       {"a quotient", [] { return checkedQuotient(1200, 30); }, 40, 0},
       {"a quotient truncated toward zero", [] { return checkedQuotient(-7, 2); }, -3, 0},
-      {"a division by zero", [] { return checkedQuotient(5, 0); }, std::nullopt, fault::DivisionByZero},
-      {"zero divided by zero", [] { return checkedQuotient(0, 0); }, std::nullopt, fault::DivisionByZero},
+      {"a division by zero", [] { return checkedQuotient(5, 0); }, std::nullopt,
+       fault::DivisionByZero},
+      {"zero divided by zero", [] { return checkedQuotient(0, 0); }, std::nullopt,
+       fault::DivisionByZero},
       {"the lowest value divided by -1", [] { return checkedQuotient(kLowest, -1); }, std::nullopt,
        fault::RangeCheck},
       {"a 16-bit value in range", [] { return checkedRange<std::int16_t>(-32768); }, -32768, 0},
-      {"a 16-bit value out of range", [] { return checkedRange<std::int16_t>(32768); }, std::nullopt,
+      {"a 16-bit value out of range", [] { return checkedRange<std::int16_t>(32768); },
+       std::nullopt, fault::RangeCheck},
+      {"a byte below range", [] { return checkedRange<std::uint8_t>(-1); }, std::nullopt,
        fault::RangeCheck},
-      {"a byte below range", [] { return checkedRange<std::uint8_t>(-1); }, std::nullopt, fault::RangeCheck},
       {"a 16-bit sum at the top", [] { return checkedSum<std::int16_t>(32760, 7); }, 32767, 0},
       {"a 16-bit sum past the top", [] { return checkedSum<std::int16_t>(32760, 8); }, std::nullopt,
        fault::RangeCheck},
-      {"a 64-bit sum that overflows", [] { return checkedSum<std::int64_t>(kHighest, 1); }, std::nullopt,
-       fault::RangeCheck},
-      {"a 32-bit product", [] { return checkedProduct<std::int32_t>(32767, 12); }, 393204, 0},
-      {"a 64-bit product that overflows", [] { return checkedProduct<std::int64_t>(kHighest / 2, 3); },
+      {"a 64-bit sum that overflows", [] { return checkedSum<std::int64_t>(kHighest, 1); },
        std::nullopt, fault::RangeCheck},
+      {"a 32-bit product", [] { return checkedProduct<std::int32_t>(32767, 12); }, 393204, 0},
+      {"a 64-bit product that overflows",
+       [] { return checkedProduct<std::int64_t>(kHighest / 2, 3); }, std::nullopt,
+       fault::RangeCheck},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,9 +107,11 @@ TEST(FaultCodeOfSignal, EachKindOfArithmeticSignalHasItsFault) {
     int fault;
   };
   const Case cases[] = {
-      {FPE_INTDIV, fault::DivisionByZero}, {FPE_FLTDIV, fault::DivisionByZero}, {FPE_INTOVF, fault::RangeCheck},
-      {FPE_FLTSUB, fault::RangeCheck},     {FPE_FLTOVF, fault::FloatOverflow},  {FPE_FLTUND, fault::FloatUnderflow},
-      {FPE_FLTINV, fault::FloatInvalid},   {FPE_FLTRES, fault::FloatInvalid},   {SI_USER, fault::FloatInvalid},
+      {FPE_INTDIV, fault::DivisionByZero}, {FPE_FLTDIV, fault::DivisionByZero},
+      {FPE_INTOVF, fault::RangeCheck},     {FPE_FLTSUB, fault::RangeCheck},
+      {FPE_FLTOVF, fault::FloatOverflow},  {FPE_FLTUND, fault::FloatUnderflow},
+      {FPE_FLTINV, fault::FloatInvalid},   {FPE_FLTRES, fault::FloatInvalid},
+      {SI_USER, fault::FloatInvalid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.siCode);

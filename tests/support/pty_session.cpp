@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->model_.answerDeviceAttributes(true);
   s->model_.answerKittyQuery(options.answerKittyQuery);
   s->model_.knowsRepeat(options.knowsRepeat);
+  s->model_.repeatsOnlyAscii(options.repeatsOnlyAscii);
   s->growsWhenAsked_ = options.growsWhenAsked;
   s->startModes_ = defaultModes();
   winsize size{};
@@ -83,6 +85,10 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   }
   if (pid == 0) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (options.fileSizeLimit >= 0) {
+      rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

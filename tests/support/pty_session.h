@@ -48,6 +48,10 @@ class PtySession {
     bool answerKittyQuery = false;
     // Whether the terminal knows REP (repeat the last character).
     bool knowsRepeat = true;
+    // Whether REP repeats only ASCII characters, as tmux does.
+    bool repeatsOnlyAscii = false;
+    // The largest file the program may write, in bytes (ulimit -f); -1: ours.
+    long long fileSizeLimit = -1;
     // Whether the window takes the size the program asks for (CSI 8 t), as
     // xterm and VTE do; otherwise the request is only noted.
     bool growsWhenAsked = false;

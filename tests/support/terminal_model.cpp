@@ -213,6 +213,7 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         // other sequences.
         if (!lastPrinted_ || !knowsRepeat_) break;
         char32_t c = *lastPrinted_;
+        if (repeatsOnlyAscii_ && c > 0x7F) return;
         for (int n = std::max(1, param(p, 0, 1)); n > 0; --n) print(c);
         return;
       }

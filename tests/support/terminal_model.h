@@ -83,6 +83,9 @@ class TerminalModel {
 
   // A terminal that does not know REP ignores it (noted as unexpected).
   void knowsRepeat(bool on) { knowsRepeat_ = on; }
+  // As tmux: REP repeats a character of one byte (ASCII) only; after any other
+  // character it is dropped without a word.
+  void repeatsOnlyAscii(bool on) { repeatsOnlyAscii_ = on; }
 
   // What a real terminal would answer to the queries it was sent.
   void answerDeviceAttributes(bool on) { answerDa_ = on; }
@@ -119,6 +122,7 @@ class TerminalModel {
   bool answerDa_ = false, answerKitty_ = false;
   bool brightBolds_ = false;
   bool knowsRepeat_ = true;
+  bool repeatsOnlyAscii_ = false;
   std::string replies_;
   std::string partial_;
   // The character REP repeats: the one just printed, if nothing came since.

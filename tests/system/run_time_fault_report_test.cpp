@@ -37,11 +37,15 @@ TEST_F(RunTimeFaultReportTest, TheFaultIsShownWithAltEOfferedAndTheProgramGoesOn
     std::optional<std::int64_t> skipped;  // what the operation gives after the window
   };
   const Case cases[] = {
-      {"a division by zero", [] { return platform::checkedQuotient(10, 0); }, "Division by zero", 200, std::nullopt},
-      {"a sum out of range", [] { return platform::checkedSum<std::int16_t>(32767, 1); }, "Range check error",
-       201, std::nullopt},
+      {"a division by zero", [] { return platform::checkedQuotient(10, 0); }, "Division by zero",
+       200, std::nullopt},
+      {"a sum out of range", [] { return platform::checkedSum<std::int16_t>(32767, 1); },
+       "Range check error", 201, std::nullopt},
       {"a speed whose product does not fit",
-       [] { return std::optional<std::int64_t>(WordsPerMinute(std::numeric_limits<std::int64_t>::max(), 10)); },
+       [] {
+         return std::optional<std::int64_t>(
+             WordsPerMinute(std::numeric_limits<std::int64_t>::max(), 10));
+       },
        "Range check error", 201, 0},
   };
   for (const Case& c : cases) {
@@ -51,7 +55,8 @@ TEST_F(RunTimeFaultReportTest, TheFaultIsShownWithAltEOfferedAndTheProgramGoesOn
     beforeEachKey([&] {
       looked = true;
       EXPECT_TRUE(windowShows(c.text)) << screenText();
-      EXPECT_TRUE(windowShows("Press Alt-E to Exit Fingerly, Any other key to continue")) << screenText();
+      EXPECT_TRUE(windowShows("Press Alt-E to Exit Fingerly, Any other key to continue"))
+          << screenText();
     });
     type("x");
     const std::optional<std::int64_t> result = c.operation();
@@ -59,7 +64,8 @@ TEST_F(RunTimeFaultReportTest, TheFaultIsShownWithAltEOfferedAndTheProgramGoesOn
     EXPECT_EQ(result, c.skipped);
     EXPECT_EQ(platform::dos::pending().runtimeFault, 0) << "shown once";
     for (int row = 10; row <= 16; ++row)
-      EXPECT_EQ(session.screen.readText(row, 1, 80).find(c.text), std::string::npos) << "the window is gone";
+      EXPECT_EQ(session.screen.readText(row, 1, 80).find(c.text), std::string::npos)
+          << "the window is gone";
 
     // Alt-E: the program ends with the fault's code.
     beforeEachKey({});

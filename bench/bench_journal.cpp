@@ -1,0 +1,169 @@
+// bench_journal: the run journal's costs.
+//   append: one drill record (26 keys) added to a journal and committed
+//           (fsync), as after every finished run. Goal: under 1 ms.
+//   read:   a journal of 100,000 runs read from disk, every line checked
+//           and decoded, the keys of one course and of all summed, and the
+//           heat of every key of the shipped keyboard picture built.
+//           Goal: under 100 ms.
+// Figures: median and worst of repeated runs; the file system is that of
+// the system's temporary folder (or the folder given as the argument).
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "insight/key_analysis.h"
+#include "keyboard/key_map.h"
+#include "platform/headless.h"
+#include "platform/screen.h"
+#include "system/configuration.h"
+#include "system/journal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A drill with `distinct` characters expected (the blank among them), a few
+// typed wrong. The shipped courses' drill lines hold 14.5 on average.
+sys::JournalRun DrillRecord(int n, std::size_t distinct = 15) {
+  sys::JournalRun run;
+  run.year = 2026;
+  run.month = 12;
+  run.day = 1 + n % 28;
+  run.hour = 9 + n % 8;
+  run.minute = n % 60;
+  run.second = (n * 7) % 60;
+  run.course = n % 3 == 0 ? "NUMS" : "KEYS";
+  run.lesson = 1 + n % 20;
+  run.exercise = 1 + n % 5;
+  run.line = 1 + n % 300;
+  run.kind = "lines";
+  run.characters = 129;
+  run.seconds = 30 + n % 20;
+  run.mistakes = n % 7;
+  run.wpm = 20 + n % 30;
+  run.accuracy = 90 + n % 10;
+  run.requiredWpm = 20;
+  run.requiredAccuracy = 90;
+  const std::string chars = std::string(" abcdefghijklmnopqrstuvwxy").substr(0, distinct);
+  for (std::size_t k = 0; k < chars.size(); ++k) {
+    sys::KeyFigures f;
+    f.ch = std::uint8_t(chars[k]);
+    f.right = std::uint32_t(3 + (n + k) % 9);
+    f.wrong = (n + k) % 5 == 0 ? 1 : 0;
+    f.hundredths = std::uint32_t(f.right * (15 + (n + k) % 30));
+    if (f.wrong) f.typedInstead = {{std::uint8_t('z'), 1}};
+    run.keys.push_back(f);
+  }
+  return run;
+}
+
+struct Spread {
+  double median, worst;
+};
+Spread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.back()};
+}
+
+sys::KeyboardState ShippedKeyboard() {
+  std::ifstream in(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", std::ios::binary);
+  std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  platform::HeadlessBackend backend;
+  platform::Screen screen(backend);
+  sys::Configuration config;
+  keyboard::ShowLayoutImage(screen, image);
+  sys::KeyboardState state;
+  keyboard::BuildKeyMap(screen, keyboard::ShiftTableFrom(config.shiftTable()), state);
+  return state;
+}
+
+bool ReadAndHeat(const std::string& path, const sys::KeyboardState& keyboard,
+                 std::size_t distinct) {
+  constexpr int kRuns = 100000;
+  {
+    std::string text;
+    for (int n = 0; n < kRuns; ++n) text += sys::EncodeJournalLine(DrillRecord(n, distinct));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+  std::vector<double> reads, decodes;
+  std::size_t size = 0, heated = 0;
+  int records = 0;
+  for (int round = 0; round < 7; ++round) {
+    const auto start = Clock::now();
+    std::string text;
+    if (sys::ReadJournalFile(path, text) != sys::JournalFileState::Read) {
+      std::fprintf(stderr, "bench_journal: read failed\n");
+      return false;
+    }
+    const double read = MillisecondsSince(start);
+    insight::KeyTable thisCourse, all;
+    const sys::JournalReadSummary summary =
+        sys::ReadJournalText(text, [&](const sys::JournalRun& run) {
+          all.add(run);
+          thisCourse.add(run, "KEYS");
+        });
+    const std::vector<insight::KeyHeat> heat = insight::HeatOfKeys(thisCourse, keyboard);
+    reads.push_back(MillisecondsSince(start));
+    decodes.push_back(reads.back() - read);
+    size = text.size();
+    records = summary.records;
+    heated = std::size_t(
+        std::count_if(heat.begin(), heat.end(), [](const auto& h) { return h.step > 0; }));
+  }
+  const Spread r = SpreadOf(reads), d = SpreadOf(decodes);
+  std::printf(
+      "read %d runs of %zu keys each (%.1f MB), check, decode, sum, heat %zu keys: median %.1f ms, "
+      "worst %.1f ms (decoding %.1f ms of it; goal < 100 ms)\n",
+      records, distinct, double(size) / 1e6, heated, r.median, r.worst, d.median);
+  return records == kRuns;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
+  std::string templ = folder + "/fingerly-bench-XXXXXX";
+  if (!mkdtemp(templ.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const std::string path = templ + "/BENCH1.FGJ";
+
+  // --- Appending.
+  const std::string line = sys::EncodeJournalLine(DrillRecord(1));
+  constexpr int kAppends = 500;
+  std::vector<double> appends;
+  for (int k = 0; k < kAppends; ++k) {
+    const auto start = Clock::now();
+    if (!sys::AppendJournalLine(path, line)) {
+      std::fprintf(stderr, "bench_journal: append failed\n");
+      return 1;
+    }
+    appends.push_back(MillisecondsSince(start));
+  }
+  const Spread a = SpreadOf(appends);
+  std::printf(
+      "append one drill record (%zu bytes) and commit: median %.3f ms, worst %.3f ms over %d (goal "
+      "< 1 ms)\n",
+      line.size(), a.median, a.worst, kAppends);
+
+  // --- Reading 100,000 runs and building the heat map: drill lines as
+  // the shipped courses have them, and lines of 26 different characters.
+  const sys::KeyboardState keyboard = ShippedKeyboard();
+  bool allRead = true;
+  for (std::size_t distinct : {std::size_t(15), std::size_t(26)})
+    allRead = ReadAndHeat(path, keyboard, distinct) && allRead;
+  std::filesystem::remove_all(templ);
+  return allRead ? 0 : 1;
+}
