@@ -108,10 +108,20 @@ bool ContextHelp::open(int left) {
 bool ContextHelp::showTopic(std::uint16_t topic) {
   if (!viewer_.isOpen()) return false;
   viewer_.setColours(colours());
-  bool composing = session_.screen.writingToCopy();
-  session_.screen.writeToCopy(false);
+  platform::Screen& screen = session_.screen;
+  bool composing = screen.writingToCopy();
+  // Help comes between a question and its answer: the text window, its colour
+  // and the cursor are given back as they were, so that the answer is
+  // written after the question, not where the help window began.
+  const platform::Rect textWindow = screen.window();
+  const platform::Attr textAttr = screen.textAttr();
+  screen.saveCursor();
+  screen.writeToCopy(false);
   bool shown = viewer_.show(topic);
-  session_.screen.writeToCopy(composing);
+  screen.writeToCopy(composing);
+  screen.setWindow(textWindow);
+  screen.setTextAttr(textAttr);
+  screen.restoreCursor();
   return shown;
 }
 

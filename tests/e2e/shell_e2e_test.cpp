@@ -299,4 +299,27 @@ TEST(ShellEndToEnd, TheTerminalClosedOrTheTutorKilledInTheShellLosesNothing) {
   }
 }
 
+// Asked to end while the shell runs, the tutor leaves the shell alone; once
+// the shell is left it ends as asked, the student file kept and the terminal
+// given back.
+TEST(ShellEndToEnd, SigtermWhileTheShellRunsEndsTheTutorOnceTheShellIsLeft) {
+  RunFolder folder;
+  auto s = startIn(folder);
+  ASSERT_TRUE(s);
+  ReachUtilitiesMenu(*s);
+  s->send("\r");
+  ASSERT_TRUE(AtShellPrompt(*s, 1)) << s->screen().screenText();
+  s->signal(SIGTERM);
+  s->send("cp LEE1.FGR seen.fgr\r");
+  ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
+  EXPECT_TRUE(s->running()) << "the shell was cut short";
+  s->send("exit\r");
+  auto status = s->waitExit(kWaitMs);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->signal, SIGTERM);
+  EXPECT_FALSE(s->screen().altScreen());
+  EXPECT_TRUE(s->screen().cursorVisible());
+  EXPECT_EQ(FileText(folder.path() + "/LEE1.FGR"), FileText(folder.path() + "/seen.fgr"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "help/context_help.h"
 #include "help_support.h"
 #include "support/headless_session.h"
+#include "system/report_printer.h"
 
 namespace {
 
@@ -104,6 +105,27 @@ TEST_F(ContextHelpTest, F1ShowsTheTopicOfTheContextAndNeverASecondViewer) {
   EXPECT_EQ(session.windows.shown().size(), windowsBefore);
   // The help window stands at column 8 after start-up.
   EXPECT_EQ(help.viewer().windowRect().x1, 8);
+}
+
+TEST_F(ContextHelpTest, AnAnswerTypedAfterHelpIsEchoedAfterItsQuestion) {
+  compileIntoProgramFolder(kTopics);
+  startHelp();
+  session.helpContext = 15;
+  // A question in a framed window under the help window's top rows, in a
+  // colour of its own, as the statistics' printer question stands.
+  platform::WindowSpec spec;
+  spec.rect = platform::Rect{1, 2, 80, 25};
+  spec.windowAttr = 0x1E;
+  platform::Window* window = session.windows.create(spec);
+  ASSERT_TRUE(window && session.windows.display(*window));
+  session.screen.setTextAttr(0x1F);
+  type({key::F1, key::Esc, platform::charKey('n')});
+  EXPECT_FALSE(sys::AskYesNo(session, "Print it (Y/N)? "));
+  EXPECT_EQ(row(3, 2, 18), "Print it (Y/N)? n");
+  EXPECT_EQ(session.screen.whereX(), 1) << "the answer ends its line";
+  EXPECT_EQ(session.screen.whereY(), 2);
+  EXPECT_EQ(session.screen.textAttr(), 0x1F);
+  EXPECT_EQ(session.screen.cell(3, 18).attr, 0x1F);
 }
 
 TEST_F(ContextHelpTest, TheHelpCommandShowsTheIndexUntilEsc) {

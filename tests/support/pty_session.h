@@ -86,7 +86,8 @@ class PtySession {
   void resize(int rows, int cols);
   // Waits for the program to end, reading its output meanwhile.
   std::optional<ExitStatus> waitExit(int timeoutMs);
-  bool running() const { return !status_; }
+  // Whether the program has not ended yet (an end is collected here).
+  bool running() { return !waitExit(0); }
   pid_t pid() const { return pid_; }
 
   // The pty's terminal modes as the program left them, and as they were at the start.
