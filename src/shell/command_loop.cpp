@@ -57,7 +57,7 @@ struct CommandHelp {
   int id, helpContext;
 };
 
-constexpr std::array<CommandHelp, 18> kHelpContexts{{
+constexpr std::array<CommandHelp, 20> kHelpContexts{{
     {command::Do, help::Do},
     {command::Display, help::Display},
     {command::NewCourse, help::NewCourse},
@@ -75,6 +75,8 @@ constexpr std::array<CommandHelp, 18> kHelpContexts{{
     {command::MakeHelpFile, help::MakeHelpFile},
     {command::SaveToFingerly, help::SaveToFingerly},
     {command::RestoreDefaults, help::RestoreDefaults},
+    {command::WeakKeys, help::WeakKeys},
+    {command::PractiseWeakKeys, help::PractiseWeakKeys},
     {command::Help, -1},
 }};
 

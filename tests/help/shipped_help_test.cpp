@@ -20,33 +20,6 @@ namespace ctx = sys::help_context;
 
 constexpr int kLinesPerPage = 21;  // rows 2 to 24 inside the frame
 
-struct Context {
-  const char* activity;
-  std::uint16_t topic;
-};
-constexpr Context kContexts[] = {
-    {"start-up and the menu", ctx::StartUp},
-    {"New Course", ctx::NewCourse},
-    {"Go to", ctx::GoTo},
-    {"Lesson Index", ctx::LessonIndex},
-    {"Basic Defaults", ctx::BasicDefaults},
-    {"Colour Settings", ctx::ColourSettings},
-    {"Modify Keys", ctx::ModifyKeys},
-    {"Display Shifted Keys", ctx::DisplayShiftedKeys},
-    {"Test Special Keys", ctx::TestSpecialKeys},
-    {"Display", ctx::Display},
-    {"Statistics", ctx::Statistics},
-    {"Do", ctx::Do},
-    {"Save to Fingerly", ctx::SaveToFingerly},
-    {"Operating System", ctx::OperatingSystem},
-    {"Translate Prompts", ctx::TranslatePrompts},
-    {"Make Help File", ctx::MakeHelpFile},
-    {"Editor", ctx::Editor},
-    {"Restore Defaults", ctx::RestoreDefaults},
-    {"a continuous passage", ctx::ContinuousPassage},
-    {"a proof-reading passage", ctx::ProofPassage},
-};
-
 class ShippedHelp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,14 +53,14 @@ TEST_F(ShippedHelp, CompilesWithoutAMessage) {
 TEST_F(ShippedHelp, EveryHelpContextHasANamedTopicWithTextInTheIndex) {
   std::set<std::uint16_t> indexed;
   for (const auto& entry : file->readIndex()) indexed.insert(entry.topic);
-  for (const auto& context : kContexts) {
-    SCOPED_TRACE(context.activity);
+  for (std::uint16_t topic : ctx::kAll) {
+    SCOPED_TRACE("help context " + std::to_string(topic));
     std::vector<std::uint8_t> text;
-    ASSERT_TRUE(file->readTopic(context.topic, text)) << "no topic " << context.topic;
+    ASSERT_TRUE(file->readTopic(topic, text)) << "no topic " << topic;
     // Words for a student, not a heading alone.
-    EXPECT_GT(text.size(), 200u) << "topic " << context.topic << " is too short to help";
-    EXPECT_FALSE(file->topicName(context.topic).empty());
-    EXPECT_TRUE(indexed.count(context.topic)) << "topic " << context.topic << " is not listed";
+    EXPECT_GT(text.size(), 200u) << "topic " << topic << " is too short to help";
+    EXPECT_FALSE(file->topicName(topic).empty());
+    EXPECT_TRUE(indexed.count(topic)) << "topic " << topic << " is not listed";
   }
 }
 
@@ -103,7 +76,8 @@ TEST_F(ShippedHelp, CrossReferencesLeadToTopicsAndEveryTopicFitsTheWindow) {
     EXPECT_LT(layout.pages.size(), std::size_t(help::kMaxPages));
     EXPECT_LE(layout.refs.size(), help::kMaxSelectableRefs);
     for (const auto& ref : layout.refs) {
-      EXPECT_TRUE(existing.count(ref.target)) << "a cross-reference to missing topic " << ref.target;
+      EXPECT_TRUE(existing.count(ref.target))
+          << "a cross-reference to missing topic " << ref.target;
       EXPECT_EQ(ref.pieces.size(), 1u) << "the reference to " << ref.target << " is split";
     }
     for (const auto& page : layout.pages)
