@@ -6,8 +6,11 @@
 //           heat of every key of the shipped keyboard picture built.
 //           Goal: under 100 ms.
 // Figures: median and worst of repeated runs; the file system is that of
-// the system's temporary folder (or the folder given as the argument).
+// the system's temporary folder (or the folder given as the argument). The
+// commit's cost is the disk's: the bench prints it alone beside the append.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,36 +99,33 @@ bool ReadAndHeat(const std::string& path, const sys::KeyboardState& keyboard,
     for (int n = 0; n < kRuns; ++n) text += sys::EncodeJournalLine(DrillRecord(n, distinct));
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   }
-  std::vector<double> reads, decodes;
+  std::vector<double> reads;
   std::size_t size = 0, heated = 0;
   int records = 0;
   for (int round = 0; round < 7; ++round) {
     const auto start = Clock::now();
-    std::string text;
-    if (sys::ReadJournalFile(path, text) != sys::JournalFileState::Read) {
+    insight::KeyTable thisCourse, all;
+    sys::JournalReader reader([&](const sys::JournalRun& run) {
+      all.add(run);
+      thisCourse.add(run, "KEYS");
+    });
+    if (sys::ReadJournalFile(path, reader) != sys::JournalFileState::Read) {
       std::fprintf(stderr, "bench_journal: read failed\n");
       return false;
     }
-    const double read = MillisecondsSince(start);
-    insight::KeyTable thisCourse, all;
-    const sys::JournalReadSummary summary =
-        sys::ReadJournalText(text, [&](const sys::JournalRun& run) {
-          all.add(run);
-          thisCourse.add(run, "KEYS");
-        });
+    const sys::JournalReadSummary summary = reader.finish();
     const std::vector<insight::KeyHeat> heat = insight::HeatOfKeys(thisCourse, keyboard);
     reads.push_back(MillisecondsSince(start));
-    decodes.push_back(reads.back() - read);
-    size = text.size();
+    size = std::size_t(summary.goodEnd);
     records = summary.records;
     heated = std::size_t(
         std::count_if(heat.begin(), heat.end(), [](const auto& h) { return h.step > 0; }));
   }
-  const Spread r = SpreadOf(reads), d = SpreadOf(decodes);
+  const Spread r = SpreadOf(reads);
   std::printf(
       "read %d runs of %zu keys each (%.1f MB), check, decode, sum, heat %zu keys: median %.1f ms, "
-      "worst %.1f ms (decoding %.1f ms of it; goal < 100 ms)\n",
-      records, distinct, double(size) / 1e6, heated, r.median, r.worst, d.median);
+      "worst %.1f ms (goal < 100 ms)\n",
+      records, distinct, double(size) / 1e6, heated, r.median, r.worst);
   return records == kRuns;
 }
 
@@ -157,6 +157,25 @@ int main(int argc, char** argv) {
       "append one drill record (%zu bytes) and commit: median %.3f ms, worst %.3f ms over %d (goal "
       "< 1 ms)\n",
       line.size(), a.median, a.worst, kAppends);
+  // What the disk's commit alone costs here: one byte written and committed,
+  // as every student file write is.
+  {
+    std::vector<double> commits;
+    const std::string probe = templ + "/PROBE";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    for (int k = 0; fd >= 0 && k < kAppends; ++k) {
+      const auto start = Clock::now();
+      if (::write(fd, "x", 1) != 1 || ::fsync(fd) != 0) break;
+      commits.push_back(MillisecondsSince(start));
+    }
+    if (fd >= 0) ::close(fd);
+    if (!commits.empty()) {
+      const Spread c = SpreadOf(commits);
+      std::printf(
+          "  the disk's commit alone (fsync of a one-byte write): median %.3f ms, worst %.3f ms\n",
+          c.median, c.worst);
+    }
+  }
 
   // --- Reading 100,000 runs and building the heat map: drill lines as
   // the shipped courses have them, and lines of 26 different characters.

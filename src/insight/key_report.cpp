@@ -61,12 +61,11 @@ int RunKeyReport(const KeyReportOptions& options, std::ostream& out, std::ostrea
 
     KeyTable table;
     const std::string journalPath = folder + sys::JournalNameFor(entry.name);
-    std::string text;
-    const sys::JournalFileState state = sys::ReadJournalFile(journalPath, text);
+    sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
+    const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
     if (state == sys::JournalFileState::Unreadable)
       errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
-    const sys::JournalReadSummary summary =
-        sys::ReadJournalText(text, [&](const sys::JournalRun& run) { table.add(run); });
+    const sys::JournalReadSummary summary = reader.finish();
     if (summary.damaged > 0)
       errors << "fingerly: " << journalPath << ": " << summary.damaged
              << (summary.damaged == 1 ? " damaged line" : " damaged lines")

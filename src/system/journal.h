@@ -106,6 +106,25 @@ struct JournalReadSummary {
 JournalReadSummary ReadJournalText(std::string_view text,
                                    const std::function<void(const JournalRun&)>& each);
 
+// The same for a text that comes in pieces (read from a file a block at a
+// time): feed every piece in order, then finish.
+class JournalReader {
+ public:
+  explicit JournalReader(std::function<void(const JournalRun&)> each);
+  ~JournalReader();
+  void feed(std::string_view bytes);
+  JournalReadSummary finish();
+
+ private:
+  void line(std::string_view text, bool whole);
+  std::function<void(const JournalRun&)> each_;
+  JournalRun run_;  // its storage serves every line
+  std::string pending_;  // a line begun in an earlier piece
+  std::int64_t offset_ = 0;
+  int lineNumber_ = 0;
+  JournalReadSummary summary_;
+};
+
 // The journal's file name for a student file name: "SMITH1.FGR" ->
 // "SMITH1.FGJ" (a lower-case extension stays lower case).
 std::string JournalNameFor(std::string_view studentFileName);
@@ -125,6 +144,9 @@ struct JournalState {
 bool AppendJournalLine(const std::string& path, std::string_view line);
 
 enum class JournalFileState { Read, Missing, Unreadable };
+// Feeds the journal's text to the reader a block at a time (a missing file
+// feeds nothing). Unreadable as below; what came before a failed read was fed.
+JournalFileState ReadJournalFile(const std::string& path, JournalReader& reader);
 // The journal's whole text (a missing file reads as empty). Unreadable: not
 // a regular file, or opening or reading failed (ioResult pending).
 JournalFileState ReadJournalFile(const std::string& path, std::string& text);

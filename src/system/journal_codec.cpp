@@ -269,6 +269,51 @@ class Reader {
   }
   void fail() { ok_ = false; }
 
+  // A key entry in the form the writer gives it, ["c",right,wrong,hundredths,
+  // {"c":times,...}] with plain ASCII characters and no blanks, read in one
+  // pass. Anything else leaves the cursor where it was and returns false,
+  // for the general reading to take it.
+  bool plainKeyEntry(KeyFigures& f) {
+    const char* p = text_.data() + pos_;
+    const char* const end = text_.data() + text_.size();
+    auto character = [&](std::uint8_t& out) {
+      if (end - p < 3 || p[0] != '"' || p[2] != '"') return false;
+      const unsigned char c = std::uint8_t(p[1]);
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return false;
+      out = c;
+      p += 3;
+      return true;
+    };
+    auto number = [&](std::uint32_t& out) {
+      std::uint64_t n = 0;
+      const char* start = p;
+      while (p < end && *p >= '0' && *p <= '9') {
+        n = n * 10 + std::uint64_t(*p++ - '0');
+        if (n > 0xFFFFFFFFull) return false;
+      }
+      out = std::uint32_t(n);
+      return p != start;
+    };
+    auto literal = [&](char c) { return p < end && *p == c ? (++p, true) : false; };
+    f.typedInstead.clear();
+    if (!literal('[') || !character(f.ch) || !literal(',') || !number(f.right) || !literal(',') ||
+        !number(f.wrong) || !literal(',') || !number(f.hundredths) || !literal(',') ||
+        !literal('{'))
+      return false;
+    if (!literal('}')) {
+      do {
+        std::uint8_t typed = 0;
+        std::uint32_t times = 0;
+        if (!character(typed) || !literal(':') || !number(times)) return false;
+        f.typedInstead.emplace_back(typed, times);
+      } while (literal(','));
+      if (!literal('}')) return false;
+    }
+    if (!literal(']')) return false;
+    pos_ = std::size_t(p - text_.data());
+    return true;
+  }
+
  private:
   void skipBlanks() {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
@@ -351,6 +396,7 @@ void ReadKeys(Reader& in, std::vector<KeyFigures>& keys, std::size_t& used) {
   ReadArray(in, [&] {
     if (used == keys.size()) keys.emplace_back();
     KeyFigures& f = keys[used++];
+    if (in.plainKeyEntry(f)) return;
     f.typedInstead.clear();
     in.expect('[');
     f.ch = SingleCharacter(in);
@@ -580,30 +626,60 @@ std::optional<JournalRun> DecodeJournalLine(std::string_view line) {
   return run;
 }
 
+JournalReader::JournalReader(std::function<void(const JournalRun&)> each)
+    : each_(std::move(each)) {}
+JournalReader::~JournalReader() = default;
+
+void JournalReader::line(std::string_view text, bool whole) {
+  ++lineNumber_;
+  const std::int64_t next = offset_ + std::int64_t(text.size()) + (whole ? 1 : 0);
+  if (DecodeInto(text, run_)) {
+    ++summary_.records;
+    summary_.goodEnd = next;
+    if (each_) each_(run_);
+  } else if (!whole) {
+    summary_.tornTail = true;
+  } else if (!text.empty()) {
+    if (summary_.damaged++ == 0) summary_.firstDamagedLine = lineNumber_;
+  }
+  offset_ = next;
+}
+
+void JournalReader::feed(std::string_view bytes) {
+  std::size_t at = 0;
+  if (!pending_.empty()) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      pending_.append(bytes);
+      return;
+    }
+    pending_.append(bytes.substr(0, end));
+    line(pending_, true);
+    pending_.clear();
+    at = end + 1;
+  }
+  while (at < bytes.size()) {
+    const std::size_t end = bytes.find('\n', at);
+    if (end == std::string_view::npos) {
+      pending_.assign(bytes.substr(at));
+      return;
+    }
+    line(bytes.substr(at, end - at), true);
+    at = end + 1;
+  }
+}
+
+JournalReadSummary JournalReader::finish() {
+  if (!pending_.empty()) line(pending_, false);
+  pending_.clear();
+  return summary_;
+}
+
 JournalReadSummary ReadJournalText(std::string_view text,
                                    const std::function<void(const JournalRun&)>& each) {
-  JournalReadSummary summary;
-  JournalRun run;
-  std::size_t at = 0;
-  int lineNumber = 0;
-  while (at < text.size()) {
-    ++lineNumber;
-    const std::size_t end = text.find('\n', at);
-    const bool whole = end != std::string_view::npos;
-    const std::string_view line = text.substr(at, (whole ? end : text.size()) - at);
-    const std::size_t next = whole ? end + 1 : text.size();
-    if (DecodeInto(line, run)) {
-      ++summary.records;
-      summary.goodEnd = std::int64_t(next);
-      if (each) each(run);
-    } else if (!whole) {
-      summary.tornTail = true;
-    } else if (!line.empty()) {
-      if (summary.damaged++ == 0) summary.firstDamagedLine = lineNumber;
-    }
-    at = next;
-  }
-  return summary;
+  JournalReader reader(each);
+  reader.feed(text);
+  return reader.finish();
 }
 
 std::string JournalNameFor(std::string_view studentFileName) {

@@ -190,4 +190,32 @@ JournalFileState ReadJournalFile(const std::string& path, std::string& text) {
   return JournalFileState::Read;
 }
 
+JournalFileState ReadJournalFile(const std::string& path, JournalReader& reader) {
+  const int fd = OpenNoFollow(path, O_RDONLY);
+  if (fd < 0) {
+    if (errno == ENOENT) return JournalFileState::Missing;
+    Fail(errno, dos::IoKind::Open);
+    return JournalFileState::Unreadable;
+  }
+  if (!IsRegular(fd)) {
+    Fail(errno, dos::IoKind::Open);
+    ::close(fd);
+    return JournalFileState::Unreadable;
+  }
+  std::string block(std::size_t(1) << 20, '\0');
+  for (;;) {
+    const ssize_t r = ::read(fd, block.data(), block.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      Fail(errno, dos::IoKind::Read);
+      ::close(fd);
+      return JournalFileState::Unreadable;
+    }
+    if (r == 0) break;
+    reader.feed(std::string_view(block.data(), std::size_t(r)));
+  }
+  ::close(fd);
+  return JournalFileState::Read;
+}
+
 }  // namespace sys

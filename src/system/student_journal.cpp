@@ -64,8 +64,8 @@ JournalReadSummary ReadStudentJournal(Session& session,
                                       const std::function<void(const JournalRun&)>& each) {
   const std::string path = StudentJournalPath(session);
   if (path.empty()) return {};
-  std::string text;
-  const JournalFileState state = ReadJournalFile(path, text);
+  JournalReader reader(each);
+  const JournalFileState state = ReadJournalFile(path, reader);
   if (state == JournalFileState::Unreadable) {
     // A failure to read is shown every time: it is no damage the next read
     // could pass over.
@@ -73,7 +73,7 @@ JournalReadSummary ReadStudentJournal(Session& session,
     session.messages.show();
     return {};
   }
-  const JournalReadSummary summary = ReadJournalText(text, each);
+  const JournalReadSummary summary = reader.finish();
   if (summary.damaged > 0 && session.journal.damageShownFor != path) {
     session.journal.damageShownFor = path;
     const std::string count = std::to_string(summary.damaged);

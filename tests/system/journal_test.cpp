@@ -4,6 +4,7 @@
 // happened to it before, a kill in the middle included.
 #include "system/journal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -246,6 +247,27 @@ TEST(JournalText, DamagedLinesArePassedOverCountedAndTheRestRead) {
   EXPECT_EQ(s.goodEnd, std::int64_t(text.size()));
 }
 
+TEST(JournalText, ATextFedInPiecesOfAnySizeReadsAsWhole) {
+  std::string text = ThreeRecords();
+  text.insert(text.find('\n') + 1, "damaged\n");
+  text += "{\"torn";
+  std::vector<std::string> whole;
+  const sys::JournalReadSummary all =
+      sys::ReadJournalText(text, [&](const JournalRun& r) { whole.push_back(r.kind); });
+  for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(300), text.size()}) {
+    std::vector<std::string> kinds;
+    sys::JournalReader reader([&](const JournalRun& r) { kinds.push_back(r.kind); });
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      reader.feed(std::string_view(text).substr(at, piece));
+    const sys::JournalReadSummary s = reader.finish();
+    EXPECT_EQ(kinds, whole) << "pieces of " << piece;
+    EXPECT_EQ((std::tuple{s.records, s.damaged, s.firstDamagedLine, s.tornTail, s.goodEnd}),
+              (std::tuple{3, 1, 2, true, std::int64_t(text.size() - 6)}))
+        << "pieces of " << piece;
+  }
+  EXPECT_EQ(all.records, 3);
+}
+
 TEST(JournalName, SitsBesideTheStudentFileUnderItsBaseName) {
   EXPECT_EQ(sys::JournalNameFor("SMITH1.FGR"), "SMITH1.FGJ");
   EXPECT_EQ(sys::JournalNameFor("lee2.fgr"), "lee2.fgj");
@@ -275,6 +297,11 @@ TEST_F(JournalFile, AMissingJournalIsStartedAndLinesAreAppended) {
   EXPECT_EQ(ReadAll(path), line + line);
   EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Read);
   EXPECT_EQ(text, line + line);
+  int records = 0;
+  sys::JournalReader reader([&](const JournalRun&) { ++records; });
+  EXPECT_EQ(sys::ReadJournalFile(path, reader), sys::JournalFileState::Read);
+  EXPECT_EQ(reader.finish().records, 2);
+  EXPECT_EQ(records, 2);
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
 }
 
@@ -331,13 +358,19 @@ TEST_F(JournalFile, OnlyARegularFileIsWrittenOrRead) {
   EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
   EXPECT_EQ(sys::ReadJournalFile(fifo, text), sys::JournalFileState::Unreadable);
   EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
+  sys::JournalReader reader({});
+  EXPECT_EQ(sys::ReadJournalFile(fifo, reader), sys::JournalFileState::Unreadable);
+  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
+  EXPECT_EQ(sys::ReadJournalFile(path, reader), sys::JournalFileState::Unreadable) << "the link";
+  EXPECT_NE(platform::dos::takeIoResult(), 0);
 
   const std::string directory = folder.folder("DIR.FGJ");
   EXPECT_FALSE(sys::AppendJournalLine(directory.substr(0, directory.size() - 1), line));
   EXPECT_NE(platform::dos::takeIoResult(), 0);
 }
 
-// A writer killed at random moments while it appends: every time, the
+// A writer killed at random moments while it appends, now and then leaving
+// half a line first as a write cut short by a crash would: every time, the
 // journal it leaves reads without damage, and the next append joins it.
 TEST_F(JournalFile, KillsAtRandomMomentsNeverLeaveAJournalThatCannotBeRead) {
   std::mt19937 random(18);
@@ -347,7 +380,14 @@ TEST_F(JournalFile, KillsAtRandomMomentsNeverLeaveAJournalThatCannotBeRead) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (;;) sys::AppendJournalLine(path, line);
+      for (int n = 0;; ++n) {
+        if (n % 3 == 2) {
+          const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+          if (fd >= 0 && ::write(fd, line.data(), line.size() / 2) < 0) ::_exit(1);
+          if (fd >= 0) ::close(fd);
+        }
+        sys::AppendJournalLine(path, line);
+      }
     }
     ::usleep(useconds_t(microseconds(random)));
     ::kill(child, SIGKILL);
