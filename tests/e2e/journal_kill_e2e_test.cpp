@@ -1,0 +1,155 @@
+// The real program killed (SIGKILL) at random moments while a student types
+// drills and their results are written: after every kill each whole line of
+// the journal holds its check, and the next run reads it without a word
+// about damage.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "support/pty_session.h"
+#include "support/student_run.h"
+
+namespace {
+
+using testsupport::PtySession;
+using testsupport::RunFolder;
+using testsupport::TerminalModel;
+
+constexpr const char* kF9 = "\x1b[20~";
+constexpr const char* kPgDn = "\x1b[6~";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
+constexpr const char* kAltW = "\x1bw";
+constexpr int kWaitMs = 8000;
+constexpr int kKills = 25;  // the writer alone is killed 200 times in the system tests
+
+std::unique_ptr<PtySession> StartIn(const RunFolder& folder) {
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  std::string error;
+  auto session = PtySession::start(options, &error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+void Pause(PtySession& s, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) s.pump(10);
+}
+
+// The CRC-32 of zip and PNG, bit by bit: the journal's check, computed here
+// independently of the program.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+// Whole lines with a check that does not hold, and whole lines in all.
+std::pair<int, int> BadAndWholeLines(const std::string& text) {
+  int bad = 0, whole = 0;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    ++whole;
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    const std::size_t check = line.rfind(",\"check\":\"");
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x",
+                  check == std::string_view::npos ? 0u : Crc32(line.substr(0, check)));
+    if (check == std::string_view::npos ||
+        line.substr(check) != std::string(",\"check\":\"") + hex + "\"}")
+      ++bad;
+  }
+  return {bad, whole};
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The drill line the exercise window shows, without the frame.
+std::string LineToCopy(const TerminalModel& m) {
+  std::string row = m.rowText(18);
+  const std::size_t first = row.find("\u2502");
+  row = row.substr(first == std::string::npos ? 0 : first + 3);
+  const std::size_t last = row.rfind("\u2502");
+  if (last != std::string::npos) row.resize(last);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRead) {
+  RunFolder folder;
+  {
+    auto s = StartIn(folder);
+    ASSERT_TRUE(s);
+    testsupport::RegisterStudent(*s);
+    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    s->send(kAltE);
+    ASSERT_TRUE(s->waitExit(kWaitMs));
+  }
+  std::mt19937 random(1812);
+  std::uniform_int_distribution<int> delay(0, 1200);
+  int killedAfterAnAppend = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const std::size_t before = FileBytes(folder.path() + "/LEE1.FGJ").size();
+    auto s = StartIn(folder);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitForText("Ann LEE", kWaitMs)) << s->screen().screenText();
+    s->send("\x1b[B\r");
+    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    const std::string line = LineToCopy(s->screen());
+    s->send(kF9);
+    // The instructions of a new exercise come first: paged to their end, the drill starts.
+    ASSERT_TRUE(s->waitUntil(
+        [](const TerminalModel& m) {
+          return m.contains("ESC to STOP exercise") || m.contains("Press F9 to Do");
+        },
+        kWaitMs))
+        << s->screen().screenText();
+    for (int page = 0; page < 6 && !s->screen().contains("ESC to STOP exercise"); ++page) {
+      s->send(kPgDn);
+      Pause(*s, 100);
+    }
+    ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+    s->send(line + " " + line + " " + line);
+    Pause(*s, delay(random));
+    s->signal(SIGKILL);
+    ASSERT_TRUE(s->waitExit(kWaitMs));
+
+    const std::string journal = FileBytes(folder.path() + "/LEE1.FGJ");
+    const auto [bad, whole] = BadAndWholeLines(journal);
+    EXPECT_EQ(bad, 0) << "after kill " << kill << ":\n" << journal;
+    if (journal.size() > before) ++killedAfterAnAppend;
+  }
+  // The next run reads the journal: no damage is reported, and the runs are there.
+  auto s = StartIn(folder);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->waitForText("Ann LEE", kWaitMs)) << s->screen().screenText();
+  s->send("\x1b[B\r");
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  s->send(kAltW);
+  ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
+  EXPECT_FALSE(s->screen().contains("Journal damaged"));
+  if (killedAfterAnAppend > 0)
+    EXPECT_TRUE(s->screen().contains("Slowest keys")) << s->screen().screenText();
+  s->send("\x1b");
+  s->send(kAltE);
+  ASSERT_TRUE(s->waitExit(kWaitMs));
+  std::printf("killed %d times, %d of them after the run reached the journal\n", kKills,
+              killedAfterAnAppend);
+}
+
+}  // namespace
