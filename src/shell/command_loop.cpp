@@ -57,7 +57,7 @@ struct CommandHelp {
   int id, helpContext;
 };
 
-constexpr std::array<CommandHelp, 20> kHelpContexts{{
+constexpr std::array<CommandHelp, 21> kHelpContexts{{
     {command::Do, help::Do},
     {command::Display, help::Display},
     {command::NewCourse, help::NewCourse},
@@ -77,6 +77,7 @@ constexpr std::array<CommandHelp, 20> kHelpContexts{{
     {command::RestoreDefaults, help::RestoreDefaults},
     {command::WeakKeys, help::WeakKeys},
     {command::PractiseWeakKeys, help::PractiseWeakKeys},
+    {command::ProgressChart, help::ProgressChart},
     {command::Help, -1},
 }};
 

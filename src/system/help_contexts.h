@@ -19,7 +19,7 @@ inline constexpr std::uint16_t Do = 15;  // the instructions before a run, and l
 inline constexpr std::uint16_t SaveToFingerly = 16, OperatingSystem = 17, TranslatePrompts = 18,
                                MakeHelpFile = 19, Editor = 20, RestoreDefaults = 22;
 inline constexpr std::uint16_t ContinuousPassage = 23, ProofPassage = 24;  // while one runs
-inline constexpr std::uint16_t WeakKeys = 41, PractiseWeakKeys = 42;
+inline constexpr std::uint16_t WeakKeys = 41, PractiseWeakKeys = 42, ProgressChart = 43;
 
 // Every number above: the shipped help must hold a topic for each.
 // clang-format off
@@ -27,7 +27,7 @@ inline constexpr std::uint16_t kAll[] = {
     StartUp, NewCourse, GoTo, LessonIndex, BasicDefaults, ColourSettings, ModifyKeys,
     DisplayShiftedKeys, TestSpecialKeys, Display, Statistics, Do, SaveToFingerly,
     OperatingSystem, TranslatePrompts, MakeHelpFile, Editor, RestoreDefaults,
-    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys};
+    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys, ProgressChart};
 // clang-format on
 
 }  // namespace sys::help_context
