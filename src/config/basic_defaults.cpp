@@ -8,6 +8,7 @@
 #include "platform/line_editor.h"
 #include "platform/pick_list.h"
 #include "system/session.h"
+#include "system/trim.h"
 
 namespace config {
 namespace {
@@ -53,8 +54,7 @@ std::uint16_t& numberOf(sys::BasicDefaults& values, int line) {
 
 // A whole number that fits the 16-bit setting.
 std::optional<std::uint16_t> readNumber(std::string text) {
-  while (!text.empty() && std::uint8_t(text.front()) <= ' ') text.erase(text.begin());
-  while (!text.empty() && std::uint8_t(text.back()) <= ' ') text.pop_back();
+  text = std::string(sys::TrimControls(text));
   long value = 0;
   if (text.empty() || !platform::parseInteger(text, value) || value < 0 || value > 0xFFFF)
     return std::nullopt;

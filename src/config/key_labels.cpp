@@ -4,6 +4,7 @@
 #include "keyboard/keyboard.h"
 #include "platform/line_editor.h"
 #include "system/session.h"
+#include "system/trim.h"
 
 namespace config {
 namespace {
@@ -61,8 +62,7 @@ std::string readAnswer(sys::Session& session) {
 }
 
 std::optional<long> wholeNumber(std::string text) {
-  while (!text.empty() && std::uint8_t(text.front()) <= ' ') text.erase(text.begin());
-  while (!text.empty() && std::uint8_t(text.back()) <= ' ') text.pop_back();
+  text = std::string(sys::TrimControls(text));
   long value = 0;
   if (text.empty() || !platform::parseInteger(text, value)) return std::nullopt;
   return value;

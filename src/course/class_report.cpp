@@ -13,17 +13,14 @@
 #include "system/calendar.h"
 #include "system/configuration.h"
 #include "system/message_window.h"
+#include "system/trim.h"
 
 namespace course {
 namespace {
 
 namespace dos = platform::dos;
 
-std::string trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(sys::TrimControls(text)); }
 
 std::optional<int> smallNumber(std::string_view digits) {
   if (digits.empty() || digits.size() > 4) return std::nullopt;

@@ -107,12 +107,12 @@ class StatisticsListing {
 void ShowStatistics(sys::Session& session) {
   if (!session.main.exercise) return;
   platform::WindowStack& windows = session.windows;
-  windows.moveTo(*session.main.exercise, 2, 25);
+  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
   ShowExerciseStatus(session);
   SelectExerciseTextWindow(session);
   session.screen.setCursorShape(platform::CursorShape::Normal);
   StatisticsListing(session).run();
-  windows.moveTo(*session.main.exercise, 13, 25);
+  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
   session.screen.setCursorShape(platform::CursorShape::Hidden);
 }
 

@@ -119,47 +119,46 @@ void createMainWindows(sys::Session& session) {
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
              const std::function<void(sys::Session&)>& logOn) {
   platform::Screen& screen = session.screen;
-  // 1. The toolkit, message window, memory hook and colours are the session's.
+  // The toolkit, message window, memory hook and colours came with the session.
   keyboard::ResetKeyboardState(session.keyboard);
   clearScreen(session);
-  // 2-4. Directories.
+  // Directories.
   session.dirs = takeDirectories(session, directories);
-  // 5. Today's date on row 1.
+  // Today's date on row 1.
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);
-  // 6. The version box.
+  // The version box.
   showVersionScreen(session);
-  // 7. The supervisor's work files of an earlier run.
+  // The supervisor's work files of an earlier run.
   deleteSupervisorFiles(session);
-  // 8. Cursor below the version box.
+  // Cursor below the version box.
   screen.setCursorPosition(8, 1);
-  // 9. The mouse, where there is one and the settings ask for it.
+  // The mouse, where there is one and the settings ask for it.
   if (screen.backend().mousePresent() && session.config.settings().useMouse)
     screen.setMouseEnabled(true);
-  // 10-11. The session's key reader becomes the reader of every menu, pick
-  // list and line editor, so that F1 opens help in each; HelpContext 4, the
-  // help service behind it, and the help file opened (without it the run
-  // goes on without help).
+  // The session's key reader becomes the reader of every menu, pick list and
+  // line editor, so that F1 opens help in each; the help service behind it
+  // and the help file opened (without it the run goes on without help). The
+  // help context is the start-up one until a command sets another.
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
   help::StartHelp(session);
-  // 12-13. Log-on: the student file, the student's settings and course, and
+  // Log-on: the student file, the student's settings and course, and
   // supervisor mode.
   if (logOn) logOn(session);
-  // 14. The main menu comes with its Part of the shell.
-  // 15. Hide the cursor.
+  // (The main menu is built later, by runSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
-  // 16-17. The first line not yet completed, or the last line.
+  // The first line not yet completed, or the last line.
   if (session.student.hasCourse()) {
     session.course.currentLine = std::uint16_t(course::FirstUncompletedLine(session.student));
     course::SelectCurrentLine(session);
   }
-  // 18. Loop flags and the typed-line store.
+  // Loop flags and the typed-line store.
   setInitialFlags(session);
-  // 19-23. Compose the three windows off screen.
+  // Compose the three windows off screen.
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
   createMainWindows(session);
-  // 24. The status line and the instructions, the copy to the display in one
+  // The status line and the instructions, the copy to the display in one
   // move, then the status line again and the exercise header.
   exercise::ShowStatusLine(session);
   if (session.main.instructions) course::DrawInstructions(session, *session.main.instructions);

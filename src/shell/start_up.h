@@ -1,8 +1,8 @@
 // Start-up of a program run, in the order the system needs it: directories,
-// date line, version box, the supervisor's work files, then the three
-// windows composed off screen. Steps that belong to subsystems not yet part
-// of the program (help file, log-on, keyboard layout, course) have their
-// places marked in start_up.cpp.
+// date line, version box, the supervisor's work files, the mouse, help,
+// log-on (student file and course), then the three windows composed off
+// screen with the keyboard layout drawn and the status line and
+// instructions shown.
 #pragma once
 
 #include <functional>
