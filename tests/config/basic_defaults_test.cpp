@@ -12,8 +12,8 @@ namespace config {
 namespace {
 
 namespace key = platform::key;
-using config_test::ConfigRun;
-using config_test::ScriptEnded;
+using testsupport::ConfigRun;
+using testsupport::ScriptEnded;
 
 // The dialog's line k stands on screen row 4 + k, columns 5 to 51.
 std::string lineOnScreen(const ConfigRun& run, std::size_t wait, int k) {

@@ -10,7 +10,7 @@ namespace config {
 namespace {
 
 namespace key = platform::key;
-using config_test::ConfigRun;
+using testsupport::ConfigRun;
 
 TEST(ColourTableMoves, WrapAcrossAndDiagonalsStayInside) {
   struct Case {

@@ -1,10 +1,11 @@
-// A headless run for the configuration dialogs: a session with the three main
-// windows and the shipped keyboard layout, a student file open in a throw-away
-// folder, and a scripted user who answers every wait with the next key while
-// the screen at each wait is kept.
+// A headless run for the configuration dialogs, on the shared headless
+// session (support/headless_session.h): the three main windows and the
+// shipped keyboard layout, a student file open in the throw-away folder (one
+// folder for students, courses and the program), and a scripted user who
+// answers every wait with the next typed key. The screen at every wait is
+// kept, the last one too (the wait that found no key left), and both that
+// wait and the program's end throw ScriptEnded.
 #pragma once
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -22,25 +23,20 @@
 #include "keyboard/keyboard.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
+#include "support/headless_session.h"
 #include "system/session.h"
 
-namespace config_test {
+namespace testsupport {
 
-struct ScriptEnded {};
-
-class ConfigRun {
+class ConfigRun : public HeadlessSession {
  public:
   explicit ConfigRun(platform::AdapterType adapter = platform::AdapterType::Colour)
-      : adapterSet_((backend_.setAdapter(adapter), true)) {
-    platform::dos::pending() = {};
-    std::string templ = (std::filesystem::temp_directory_path() / "fingerly-cfg-XXXXXX").string();
-    if (!mkdtemp(templ.data())) std::abort();
-    root = templ + "/";
+      : HeadlessSession(adapter) {
     std::filesystem::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY",
                                root + "IBMPCRN.KEY");
     session.dirs.student = session.dirs.course = session.dirs.program = root;
     session.exitProcess = [](int) { throw ScriptEnded{}; };
-    backend_.onScriptEnd([this]() -> platform::InputEvent {
+    backend.onScriptEnd([this]() -> platform::InputEvent {
       snapshots.push_back(screenText());
       if (keys.empty()) throw ScriptEnded{};
       platform::KeyWord k = keys.front();
@@ -50,38 +46,17 @@ class ConfigRun {
     openStudent();
     createWindows();
   }
-  ~ConfigRun() {
-    session.student.file.close();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
 
-  void type(std::initializer_list<platform::KeyWord> ks) { keys.insert(keys.end(), ks); }
-  void type(const std::string& text) {
-    for (char c : text) keys.push_back(platform::charKey(std::uint8_t(c)));
-  }
   void typeTimes(platform::KeyWord k, int n) {
     for (int i = 0; i < n; ++i) keys.push_back(k);
   }
 
-  std::string row(int r, int from = 1, int to = platform::kScreenCols) const {
-    return session.screen.readText(r, from, to - from + 1);
-  }
-  std::string screenText() const {
-    std::string text;
-    for (int r = 1; r <= platform::kScreenRows; ++r) text += row(r) + "\n";
-    return text;
-  }
   platform::Attr attrAt(int r, int c) const { return session.screen.cell(r, c).attr; }
   // The screen text (CP437) of row r at the wait before key number i was read.
   std::string shownRow(std::size_t wait, int r) const {
     std::size_t at = 0;
     for (int n = 1; n < r; ++n) at = snapshots.at(wait).find('\n', at) + 1;
     return snapshots.at(wait).substr(at, snapshots.at(wait).find('\n', at) - at);
-  }
-  bool anySnapshotHas(const std::string& text) const {
-    return std::any_of(snapshots.begin(), snapshots.end(),
-                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
 
   // The student file's header as it stands on disk.
@@ -95,18 +70,9 @@ class ConfigRun {
 
   static constexpr const char* kStudentFile = "LEE1.FGR";
 
- private:
-  platform::HeadlessBackend backend_;
-  bool adapterSet_;
-
- public:
-  platform::Screen screen{backend_};
-  sys::Session session{screen};
+  const std::string root = folder.path();  // students, courses and the program
+  std::deque<platform::KeyWord>& keys = typed;
   sys::KeyboardState& keyboard = session.keyboard;
-  std::deque<platform::KeyWord> keys;
-  std::vector<std::string> snapshots;
-  std::string root;
-  platform::HeadlessBackend& backend() { return backend_; }
 
  private:
   void openStudent() {
@@ -135,15 +101,15 @@ class ConfigRun {
   void createWindows() {
     using namespace sys::colour;
     platform::WindowStack& windows = session.windows;
-    session.main.instructions = windows.create(spec(Instruction, {1, 2, 80, 12}, true));
+    session.main.instructions = windows.create(spec(Instruction, sys::rows::fullWidth(sys::rows::Instructions), true));
     windows.display(*session.main.instructions);
-    session.main.keyboard = windows.create(spec(KeyBoard, {1, 1, 80, 12}, false));
+    session.main.keyboard = windows.create(spec(KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false));
     windows.display(*session.main.keyboard);
     keyboard::ResetKeyboardState(keyboard);
     keyboard::LoadKeyboard(session);
-    session.main.exercise = windows.create(spec(MainDisplay, {1, 13, 80, 25}, true));
+    session.main.exercise = windows.create(spec(MainDisplay, sys::rows::fullWidth(sys::rows::Exercise), true));
     windows.display(*session.main.exercise);
   }
 };
 
-}  // namespace config_test
+}  // namespace testsupport

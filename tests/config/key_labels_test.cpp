@@ -12,7 +12,7 @@ namespace {
 
 namespace key = platform::key;
 namespace kc = keyboard::keyclass;
-using config_test::ConfigRun;
+using testsupport::ConfigRun;
 
 std::pair<int, int> pairOf(const sys::Configuration& config, std::uint8_t code) {
   return {config.shiftTable()[2 * code], config.shiftTable()[2 * code + 1]};
@@ -161,8 +161,8 @@ TEST(TestSpecialKeys, EachFlagLightsItsKeysOnly) {
 
 TEST(TestSpecialKeys, RunsUntilEscAndPutsTheFourKeysAtRest) {
   ConfigRun run;
-  run.backend().setShiftFlags(platform::shift::LeftShift);
-  run.backend().pushKeys({key::Tab, key::Esc});
+  run.backend.setShiftFlags(platform::shift::LeftShift);
+  run.backend.pushKeys({key::Tab, key::Esc});
   TestSpecialKeys(run.session);
   const keyboard::KeyColours colours = keyboard::KeyColoursOf(run.session.config);
   const keyboard::KeyRecord& tab = run.keyboard.keyMap[keyboard::KeyTab];

@@ -9,7 +9,7 @@
 namespace config {
 namespace {
 
-using config_test::ConfigRun;
+using testsupport::ConfigRun;
 
 sys::BasicDefaults groupOf(const sys::StudentHeader& header) {
   sys::BasicDefaults values;

@@ -12,7 +12,7 @@ namespace config {
 namespace {
 
 namespace key = platform::key;
-using config_test::ConfigRun;
+using testsupport::ConfigRun;
 constexpr int kRows = 19;  // window rows 6 to 24
 constexpr int kEntries = sys::kPromptCount;
 
