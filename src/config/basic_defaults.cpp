@@ -74,7 +74,9 @@ void changeNumber(sys::Session& session, int line) {
   sys::BasicDefaults values = session.config.settings();
   putValue(text, kNumberColumn, padded(std::to_string(numberOf(values, line)), kNumberWidth));
   if (!EnterValue(session, text, kNumberWidth)) return;
-  if (auto number = readNumber(text.substr(kNumberColumn - 1, kNumberWidth))) {
+  auto number = readNumber(text.substr(kNumberColumn - 1, kNumberWidth));
+  if (line == kDurationLine && number > sys::kLongestBeepMilliseconds) number.reset();
+  if (number) {
     numberOf(values, line) = *number;
     session.config.setSettings(values);
   }

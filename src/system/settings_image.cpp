@@ -47,7 +47,7 @@ void decodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in,
   values.versionText = r.str(kVersionCapacity);
   for (bool* flag : flagsOf(values)) *flag = r.flag();
   values.beepFrequency = r.u16();
-  values.beepDuration = r.u16();
+  values.beepDuration = std::min(r.u16(), kLongestBeepMilliseconds);
 }
 
 void encodeColourTable(const ColourTable& table, std::span<std::uint8_t, kColourTableSize> out) {

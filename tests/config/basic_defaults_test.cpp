@@ -100,6 +100,8 @@ TEST(BasicDefaults, NumberFields) {
       {"0 is stored as 0", 11, keysOf("0", clear), 0, "0    "},
       {"beyond 16 bits is not taken", 11, keysOf("70000", clear), 440, "70000"},
       {"a duration with blanks around it", 12, keysOf(" 75", clear), 75, " 75  "},
+      {"the longest beep is taken", 12, keysOf("1000", clear), 1000, "1000 "},
+      {"a longer beep is not taken", 12, keysOf("1001", clear), 50, "1001 "},
       {"ESC in the box changes nothing", 12, {key::Del, platform::charKey('9'), key::Esc}, 50, "50   "},
   };
   for (const auto& c : cases) {

@@ -143,8 +143,9 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
   s->send(kAltW);
   ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("Journal damaged"));
-  if (killedAfterAnAppend > 0)
+  if (killedAfterAnAppend > 0) {
     EXPECT_TRUE(s->screen().contains("Slowest keys")) << s->screen().screenText();
+  }
   s->send("\x1b");
   s->send(kAltE);
   ASSERT_TRUE(s->waitExit(kWaitMs));

@@ -222,7 +222,9 @@ TEST(EditorSpeedCount, FiftyCharactersInSixtySecondsIsTenWordsPerMinute) {
   }
   EXPECT_EQ(shown.back(), 10);
   for (int i = 1; i <= 50; ++i) {
-    if (i % 5 != 0) EXPECT_EQ(shown[std::size_t(i - 1)], i < 5 ? 0 : shown[std::size_t(i - 2)]) << i;
+    if (i % 5 != 0) {
+      EXPECT_EQ(shown[std::size_t(i - 1)], i < 5 ? 0 : shown[std::size_t(i - 2)]) << i;
+    }
   }
   EXPECT_EQ(state.typedCount(), 50);
 }

@@ -363,7 +363,7 @@ TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
     SCOPED_TRACE(c.what);
     sys::BasicDefaults s = session.config.settings();
     s.beepAvailable = true;
-    s.beepDuration = 65535;  // the longest a stored setting can ask for
+    s.beepDuration = 65535;  // as a damaged file may hold it: held to the longest beep
     session.config.setSettings(s);
     const std::size_t tonesBefore = backend.tones().size();
     const std::int64_t sleptBefore = backend.sleptMs();
@@ -383,7 +383,8 @@ TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
     EXPECT_FALSE(exercise::RunLineDrill(session));
     EXPECT_EQ(backend.keysLeft(), 0u);
     EXPECT_EQ(backend.tones().size() - tonesBefore, c.beeps);
-    EXPECT_EQ(backend.sleptMs() - sleptBefore, std::int64_t(c.beeps) * 65535);
+    EXPECT_EQ(backend.sleptMs() - sleptBefore,
+              std::int64_t(c.beeps) * sys::kLongestBeepMilliseconds);
     EXPECT_FALSE(session.exercise.active);
   }
 }

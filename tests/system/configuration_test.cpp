@@ -116,6 +116,20 @@ TEST(SettingsImage, DamagedLengthBytesAreReadWithinTheirCapacity) {
   EXPECT_EQ(values.versionText.size(), 4u);
 }
 
+TEST(SettingsImage, StoredBeepDurationIsHeldToTheLongestTheDialogTakes) {
+  struct Case {
+    std::uint16_t stored, read;
+  };
+  for (Case c : {Case{50, 50}, Case{1000, 1000}, Case{1001, 1000}, Case{65535, 1000}}) {
+    std::array<std::uint8_t, kSettingsGroupSize> group{};
+    group[17] = std::uint8_t(c.stored & 0xFF);
+    group[18] = std::uint8_t(c.stored >> 8);
+    BasicDefaults values;
+    decodeSettingsGroup(group, values);
+    EXPECT_EQ(values.beepDuration, c.read) << c.stored;
+  }
+}
+
 TEST_F(ConfigurationCopy, DefaultImageDiffersOnlyInTheProseWindowMarks) {
   auto current = config_.settingsImage();
   auto defaults = Configuration::defaultSettingsImage();
