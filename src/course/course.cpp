@@ -35,7 +35,7 @@ platform::KeyReader keysWithHelp(sys::Session& session) {
 
 bool OpenCourseText(sys::Session& session, const std::string& name) {
   ReleaseCourseText(session);
-  session.course.name = name.substr(0, sys::kMaxCourseNameLength);
+  session.course.name = name.substr(0, sys::kCourseNameCapacity);
   std::string path = platform::dos::resolveNoCase(session.dirs.course, name + ".CRS");
   session.course.textOpen = sys::LoadTextFile(session, sys::kCourseTextSlot, path);
   return session.course.textOpen;

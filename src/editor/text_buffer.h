@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "system/text_store.h"
+
 namespace editor {
 
-inline constexpr std::size_t kStandingBufferSize = 65520;
+// The buffer holds the longest text file the text store takes.
+inline constexpr std::size_t kStandingBufferSize = sys::kMaxTextFileSize;
 inline constexpr std::size_t kSmallestBufferSize = 2;  // room for one byte of text
 inline constexpr char kCR = '\r';
 inline constexpr char kLF = '\n';

@@ -14,13 +14,14 @@
 #include "exercise/word_analysis.h"
 #include "platform/cp437.h"
 #include "system/configuration.h"
+#include "system/text_store.h"
 
 namespace exercise {
 
 namespace {
 
 // The longest text the tutor holds in one piece.
-constexpr std::size_t kMaxTextBytes = 65520;
+constexpr std::size_t kMaxTextBytes = sys::kMaxTextFileSize;
 // The most of a file that is read: a byte order mark and four bytes of UTF-8
 // for every character of the longest text. A longer file is refused unread.
 constexpr std::size_t kMaxFileBytes = 3 + 4 * kMaxTextBytes;

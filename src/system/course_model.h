@@ -69,8 +69,6 @@ struct InstructionsWindow {
   bool atTop = true;   // rows 2 to 12; false while moved to 5 to 12, below the menu bar
 };
 
-inline constexpr int kMaxCourseNameLength = 8;
-
 struct CourseState {
   std::string name;               // the course file's name without extension, up to 8
   bool textOpen = false;          // the course text is in its store slot
