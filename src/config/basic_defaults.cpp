@@ -149,7 +149,11 @@ bool EnterValue(sys::Session& session, std::string& line, int width) {
   spec.fieldAttr = config.colour(PopUp, Select);
   spec.forceUpper = true;
   spec.cursorAtEnd = false;
+  // A character typed first replaces the value offered; the blanks that pad
+  // the value are not part of it, or a full field would take nothing typed.
+  spec.clearOnFirstChar = true;
   std::string field = line.substr(fieldStart, std::size_t(width));
+  field.erase(field.find_last_not_of(' ') + 1);
   platform::LineEditResult result = editor.edit(spec, field);
   screen.restoreRect(saved);
   if (!result.accepted()) return false;

@@ -387,11 +387,13 @@ ClassificationFigures FiguresOf(const sys::Session& session) {
   f.initialErrors = p.initialErrors;
   f.completed = p.completed;
   f.counts = p.counts;
-  if (const sys::ExerciseLine* line = session.course.current()) {
-    f.requiredWpm = line->requiredWpm;
-    f.requiredAccuracy = line->requiredAccuracy;
+  const sys::CourseState& course = session.course;
+  const int n = p.line != 0 ? p.line : course.currentLine;
+  if (n >= 1 && n <= int(course.lines.size()) && n <= course.lineCount) {
+    const sys::ExerciseLine& line = course.lines[std::size_t(n - 1)];
+    f.requiredWpm = line.requiredWpm;
+    f.requiredAccuracy = line.requiredAccuracy;
   }
-  const int n = session.course.currentLine;
   if (session.student.hasCourse() && n >= 1 && n <= int(session.student.current().records.size())) {
     const sys::StudentRecord& r = session.student.record(n);
     f.attempts = r.attempts;
@@ -447,6 +449,7 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   stored.sourceLength = run.sourceLength;
   stored.typedLength = run.typedLength;
   stored.completed = outcome.completed;
+  stored.line = course.currentLine;
 
   // The run and the line it leads to are on disk before any of its screens
   // waits for a key: it survives the terminal closing there. The screens

@@ -60,6 +60,9 @@ struct PassageResult {
   int sourceLength = 0;    // S
   int typedLength = 0;     // T
   bool completed = false;  // the run met the completion rule
+  // The course line the run was typed on (0: none): a completed run has moved
+  // the student on, and the figures shown again are still this line's.
+  std::uint16_t line = 0;
   std::vector<DifferenceStrip> strips;
 
   void discard() { *this = PassageResult{}; }

@@ -103,6 +103,11 @@ TEST(BasicDefaults, NumberFields) {
       {"the longest beep is taken", 12, keysOf("1000", clear), 1000, "1000 "},
       {"a longer beep is not taken", 12, keysOf("1001", clear), 50, "1001 "},
       {"ESC in the box changes nothing", 12, {key::Del, platform::charKey('9'), key::Esc}, 50, "50   "},
+      // Typed straight away, a number replaces the one offered; after a move
+      // the blanks that pad the field leave room to type into it.
+      {"1000 typed over 440", 11, keysOf("1000", {}), 1000, "1000 "},
+      {"75 typed over 50", 12, keysOf("75", {}), 75, "75   "},
+      {"a digit added after End", 12, keysOf("1", {key::End}), 501, "501  "},
   };
   for (const auto& c : cases) {
     ConfigRun run;

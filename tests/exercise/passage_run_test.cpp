@@ -333,4 +333,26 @@ TEST_F(StripViewerTest, DisplayShowsTheStoredClassificationAgain) {
   EXPECT_EQ(snapshotRow(snapshots[before + 2], 23).substr(1, 26), "You completed this line OK");
 }
 
+// A completed run moves the student on to the next line; Display then still
+// shows the figures of the line that was typed, not the empty record of the
+// line now current.
+TEST_F(StripViewerTest, DisplayAfterACompletedRunShowsTheFiguresOfTheTypedLine) {
+  beforeEachKey([this] { backend.setClock().advance(20); });
+  type("The cat sta on the mat.\rA dog ran in the park.\rBirds sing every morning.");
+  type({key::Esc});
+  type("xx");
+  exercise::RunPassageExercise(session);
+  ASSERT_EQ(session.course.currentLine, 2) << "the completed passage leads to the next line";
+  const std::string afterRun = snapshots.back();
+  beforeEachKey({});
+  type("nxx");
+  exercise::DisplayPassageResult(session);
+  const std::string& shown = snapshots.back();
+  for (int row = 14; row <= 24; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(snapshotRow(shown, row), snapshotRow(afterRun, row));
+  }
+  EXPECT_EQ(snapshotRow(shown, 14).substr(1, 35), "You have had 1 go at this exercise.");
+}
+
 }  // namespace

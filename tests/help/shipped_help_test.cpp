@@ -85,6 +85,33 @@ TEST_F(ShippedHelp, CrossReferencesLeadToTopicsAndEveryTopicFitsTheWindow) {
   }
 }
 
+// An indented line (a list item, a row of a table) that is too long for the
+// window goes on at the left edge, and the list loses its shape there.
+TEST_F(ShippedHelp, NoIndentedLineRunsOnAtTheLeftEdge) {
+  auto text = [](const std::vector<platform::Cell>& line) {
+    std::string s;
+    for (const auto& cell : line) s += char(cell.ch);
+    return s;
+  };
+  for (std::uint16_t topic : topics()) {
+    std::vector<std::uint8_t> source;
+    ASSERT_TRUE(file->readTopic(topic, source));
+    const help::TopicLayout layout = help::LayOutTopic(source, kLinesPerPage, help::ViewerColours{});
+    for (const auto& page : layout.pages) {
+      std::string previous;  // a page starts afresh
+      for (const auto& cells : page) {
+        const std::string line = text(cells);
+        const bool indented = !previous.empty() && previous[0] == ' ' &&
+                              previous.find_first_not_of(' ') != std::string::npos;
+        if (indented && !line.empty() && line[0] != ' ')
+          ADD_FAILURE() << "topic " << topic << " " << file->topicName(topic) << ":\n  " << previous
+                        << "\n  " << line;
+        previous = line;
+      }
+    }
+  }
+}
+
 TEST_F(ShippedHelp, EveryTopicCanBeReachedFromTheContents) {
   const std::set<std::uint16_t> existing = topics();
   std::set<std::uint16_t> reached{1};
