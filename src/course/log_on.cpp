@@ -25,7 +25,7 @@ platform::Attr LogOnColour(const sys::Session& session, int slot) {
 constexpr int kHilite = sys::colour::log_on_slot::Hilite;
 
 std::string FullName(const std::string& given, const std::string& family) {
-  return std::string(sys::TrimControls(given)) + " " + std::string(sys::TrimControls(family));
+  return ShownGivenName(given) + " " + std::string(sys::TrimControls(family));
 }
 
 // The header of one student file, or nothing when it cannot be read.

@@ -62,8 +62,7 @@ std::string StatisticsRow(const sys::StudentRecord& r, std::string_view complete
 }
 
 std::string StudentFullName(const sys::StudentHeader& header) {
-  return std::string(sys::TrimControls(header.givenName)) + " " +
-         std::string(sys::TrimControls(header.familyName));
+  return ShownGivenName(header.givenName) + " " + std::string(sys::TrimControls(header.familyName));
 }
 
 bool StartExerciseReport(sys::Session& session) {

@@ -52,6 +52,11 @@ bool IsSupervisorName(std::string_view givenName) {
   return UpperCaseCp437(sys::TrimControls(givenName)) == UpperCaseCp437(sys::kSupervisorName);
 }
 
+std::string ShownGivenName(std::string_view givenName) {
+  if (IsSupervisorName(givenName)) return std::string(kSupervisorShownName);
+  return std::string(sys::TrimControls(givenName));
+}
+
 std::string FileNameBase(std::string_view familyName) {
   std::string base;
   for (char c : familyName) {

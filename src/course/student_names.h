@@ -24,6 +24,11 @@ std::string NormaliseGivenName(std::string_view name);
 // True when the given name, trimmed and upper-cased, is the supervisor's.
 bool IsSupervisorName(std::string_view givenName);
 
+// The given name as screens, lists and reports show it, trimmed: the
+// supervisor's reserved name is never shown, "Supervisor" stands for it.
+inline constexpr std::string_view kSupervisorShownName = "Supervisor";
+std::string ShownGivenName(std::string_view givenName);
+
 // The supervisor's family name, which also names the supervisor's work files.
 inline constexpr std::string_view kSupervisorFamilyName = "SUPERVISOR";
 inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/student_names.h"
 #include "system/text_store.h"
 
 namespace exercise {
@@ -110,7 +111,7 @@ void ShowExerciseHeader(sys::Session& session) {
     screen.write(text);
   };
   writeRow(1, PassageModeRow(kind, session.config.settings().returnNeeded, prompt));
-  writeRow(2, AttemptsRow(session.student.header.givenName, v.attempts, prompt));
+  writeRow(2, AttemptsRow(course::ShownGivenName(session.student.header.givenName), v.attempts, prompt));
   writeRow(3, RequirementRow(kind, v.repetitions, v.requiredAccuracy, v.requiredWpm, prompt));
   screen.gotoXY(1, 5);
   if (std::optional<std::string> text = CurrentLineText(session)) {

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -49,6 +50,19 @@ TEST_F(StudentRun, SupervisorFilesAreGoneAfterStartUpAndAfterExit) {
   EXPECT_EQ(session.student.fileName, "SUPERV1.FGR");
   EXPECT_FALSE(session.student.file.isOpen());
   EXPECT_TRUE(fs::is_empty(students));
+}
+
+TEST_F(StudentRun, TheSupervisorsReservedNameIsNotShownOnTheMainScreen) {
+  type({key::Return});
+  type(std::string(sys::kSupervisorName) + "\r");
+  type({key::AltE});
+  EXPECT_EQ(run(), 0);
+  ASSERT_TRUE(session.supervisorMode);
+  ASSERT_FALSE(snapshots.empty());
+  std::string mainScreen = snapshots.back();  // the wait for the first command
+  for (char& c : mainScreen) c = char(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(mainScreen.find(sys::kSupervisorName), std::string::npos) << "the reserved name is on screen";
+  EXPECT_NE(snapshots.back().find("Supervisor, You have had 0 goes at this exercise"), std::string::npos);
 }
 
 TEST_F(StudentRun, NewStudentStartsAtLineOneAndTheFileIsSaved) {
