@@ -33,9 +33,22 @@ platform::KeyReader keysWithHelp(sys::Session& session) {
 
 }  // namespace
 
+bool IsPlainCourseName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool OpenCourseText(sys::Session& session, const std::string& name) {
   ReleaseCourseText(session);
   session.course.name = name.substr(0, sys::kCourseNameCapacity);
+  // A name read from a student file is outside input: it only ever names a
+  // file inside the course folder.
+  if (!IsPlainCourseName(name)) {
+    session.messages.text = std::string(kNotACourseName);
+    session.messages.fileName = name;
+    session.messages.offersExit = false;
+    session.messages.show();
+    return false;
+  }
   std::string path = platform::dos::resolveNoCase(session.dirs.course, name + ".CRS");
   session.course.textOpen = sys::LoadTextFile(session, sys::kCourseTextSlot, path);
   return session.course.textOpen;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "course/analysis.h"
 #include "course/instruction_pages.h"
@@ -26,8 +27,13 @@ namespace course {
 
 // Loads CourseDirectory + name + ".CRS" (found without regard to case) into
 // the course slot of the text store and sets the course name. The store shows
-// its own failures.
+// its own failures. A name that is not a plain file name (empty, or holding
+// "/" or a NUL) is refused with kNotACourseName and the name.
 bool OpenCourseText(sys::Session& session, const std::string& name);
+
+// True when name + ".CRS" can only name a file inside the course folder.
+bool IsPlainCourseName(std::string_view name);
+inline constexpr std::string_view kNotACourseName = "Course name is not a file name";
 void ReleaseCourseText(sys::Session& session);
 // Analyses the open course text; every failure is shown in the message window
 // and gives false. storedLineCount: the student's line count for the course,

@@ -19,7 +19,7 @@ bool LoadSlot(sys::Session& session, int slot) {
   student.currentSlot = slot;
   student.header.currentCourse = student.current().name;
   return OpenCourseText(session, student.current().name) &&
-         AnalyseCourse(session, student.current().lineCount);
+         AnalyseEntryCourse(session, student.current().lineCount);
 }
 
 // Back to the course that was open before; if it no longer loads, the run ends.

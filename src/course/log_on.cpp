@@ -24,6 +24,9 @@ platform::Attr LogOnColour(const sys::Session& session, int slot) {
 }
 constexpr int kHilite = sys::colour::log_on_slot::Hilite;
 
+// How long a registration waits for another run's registration to finish.
+constexpr int kRegistrationWaitMs = 5000;
+
 std::string FullName(const std::string& given, const std::string& family) {
   return ShownGivenName(given) + " " + std::string(sys::TrimControls(family));
 }
@@ -195,25 +198,61 @@ void ShowLocked(sys::Session& session, const std::string& fileName) {
   if (!session.messages.show()) EndProgramClearingScreen(session);
 }
 
-// Registers the student the dialog named: the first free file name is created
-// exclusively; one that another run made meanwhile is passed over. False when
-// the folder cannot be written (the user was told).
+// The full names of the students whose files are in the student folder now,
+// read without a word (the list showed what could not be read).
+std::vector<std::string> NamesOnDisk(sys::Session& session) {
+  const dos::PendingCodes before = dos::pending();
+  std::vector<std::string> names;
+  for (const auto& entry : dos::findFiles(session.dirs.student + "*.FGR")) {
+    if (entry.isDirectory) continue;
+    if (auto header = ReadHeader(session.dirs.student + entry.name))
+      names.push_back(FullName(header->givenName, header->familyName));
+  }
+  dos::pending() = before;
+  return names;
+}
+
+// Registers the student the dialog named. Another run may have registered
+// the same name since the list was read, or be registering it now: with the
+// student folder locked, the name is checked again against the files on
+// disk, and the first free file name is created exclusively (one that another
+// run made meanwhile is passed over). False: back to the list (a duplicate or
+// a folder that cannot be written, each said).
 bool RegisterNewStudent(sys::Session& session, const StudentList& list) {
+  PrepareNewStudent(session);
+  const auto& header = session.student.header;
+  dos::FolderLock lock;
+  // A holder keeps it only to check and write one file; after the wait the
+  // exclusive creation alone still keeps every file apart.
+  lock.acquire(session.dirs.student, kRegistrationWaitMs);
+  if (!IsSupervisorName(header.givenName)) {
+    const auto names = NamesOnDisk(session);
+    if (std::find(names.begin(), names.end(), FullName(header.givenName, header.familyName)) !=
+        names.end()) {
+      lock.release();
+      session.messages.text = session.config.prompt(sys::Prompt::DuplicateNames);
+      session.messages.show();
+      return false;
+    }
+  }
   std::set<std::string> takenMeanwhile;
   auto taken = [&](const std::string& name) {
     return ListedFile(list, name) || takenMeanwhile.count(UpperCaseCp437(name)) > 0 ||
            dos::findNoCase(session.dirs.student, name).has_value();
   };
+  const auto owner = IsSupervisorName(header.givenName) ? FileOwner::Supervisor
+                                                        : FileOwner::Student;
   for (;;) {
-    auto name = MakeStudentFileName(session.student.header.familyName, taken);
+    auto name = MakeStudentFileName(header.familyName, taken, owner);
     if (!name) {
       // The dialog accepts only names that give a file name; this is the
       // last guard before a file is created.
+      lock.release();
       session.messages.text = kInvalidFileName;
       session.messages.show();
       EndProgramClearingScreen(session);
     }
-    const OpenOutcome outcome = OpenStudentFile(session, *name, true);
+    const OpenOutcome outcome = CreateStudentFile(session, *name);
     if (outcome == OpenOutcome::FolderReadOnly) return false;
     if (outcome != OpenOutcome::NameTaken) return true;
     takenMeanwhile.insert(UpperCaseCp437(*name));
@@ -263,8 +302,9 @@ void LogOn(sys::Session& session) {
     int chosen = ChooseFromList(session, list);
     if (chosen > 1) {
       const std::string& file = list.files[std::size_t(chosen - 1)];
-      if (OpenStudentFile(session, file, false) == OpenOutcome::Opened) break;
-      ShowLocked(session, file);
+      const OpenOutcome outcome = OpenStudentFile(session, file, false);
+      if (outcome == OpenOutcome::Opened) break;
+      if (outcome == OpenOutcome::Locked) ShowLocked(session, file);
       continue;
     }
     NameDialog(session, list).run(session.student.header);

@@ -121,7 +121,8 @@ StudentFileDamage ReadCourseBlock(std::span<const std::uint8_t> image, std::int6
   entry = DecodeCourseEntry(image.subspan(std::size_t(at)).first<sys::kCourseEntrySize>());
   if (entry.lineCount < 0 || entry.lineCount > sys::kMaxCourseLines)
     return StudentFileDamage::BadLineCount;
-  if (entry.filePosition != at) return StudentFileDamage::BadFilePosition;
+  if (entry.filePosition != at || image[std::size_t(at)] > sys::kCourseNameCapacity)
+    return StudentFileDamage::BadFilePosition;
   const std::int64_t recordBytes = std::int64_t(entry.lineCount) * sys::kStudentRecordSize;
   if (size - at - kBlockHead < recordBytes) return StudentFileDamage::ShortEntry;
   entry.records.reserve(std::size_t(entry.lineCount));
@@ -133,6 +134,23 @@ StudentFileDamage ReadCourseBlock(std::span<const std::uint8_t> image, std::int6
   return StudentFileDamage::None;
 }
 
+// The first place from `from` on where a whole entry stands that names its
+// own position; the end of the image when there is none.
+std::int64_t NextEntryFrom(std::span<const std::uint8_t> image, std::int64_t from) {
+  constexpr std::size_t kPositionField = 13;
+  const auto size = std::int64_t(image.size());
+  sys::CourseEntry entry;
+  for (std::int64_t at = from; size - at >= kBlockHead; ++at) {
+    const std::size_t p = std::size_t(at) + kPositionField;
+    const std::uint32_t position = std::uint32_t(image[p]) | std::uint32_t(image[p + 1]) << 8 |
+                                   std::uint32_t(image[p + 2]) << 16 |
+                                   std::uint32_t(image[p + 3]) << 24;
+    if (position == std::uint32_t(at) && ReadCourseBlock(image, at, entry) == StudentFileDamage::None)
+      return at;
+  }
+  return size;
+}
+
 }  // namespace
 
 StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
@@ -141,20 +159,30 @@ StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
     out.damage = StudentFileDamage::ShortHeader;
     return out;
   }
+  auto note = [&](StudentFileDamage damage) {
+    if (out.damage == StudentFileDamage::None) out.damage = damage;
+  };
   out.header = DecodeStudentHeader(image.first<sys::kStudentHeaderSize>());
-  int count = out.header.courseCount;
-  if (count < 1 || count > sys::kMaxCourses) {
-    out.damage = StudentFileDamage::BadCourseCount;
-    count = std::min(count, sys::kMaxCourses);
-  }
+  const int counted = out.header.courseCount;
+  const auto size = std::int64_t(image.size());
   std::int64_t at = sys::kFirstEntryOffset;
   out.goodEnd = at;
-  for (int i = 0; i < count; ++i) {
-    sys::CourseEntry entry;
-    auto damage = ReadCourseBlock(image, at, entry);
-    if (damage != StudentFileDamage::None) {
-      if (out.damage == StudentFileDamage::None) out.damage = damage;
+  while (at < size) {
+    if (int(out.courses.size()) == sys::kMaxCourses) {
+      note(StudentFileDamage::BadCourseCount);
+      out.unreadBytes += size - at;
       break;
+    }
+    sys::CourseEntry entry;
+    if (auto damage = ReadCourseBlock(image, at, entry); damage != StudentFileDamage::None) {
+      note(damage);
+      if (damage == StudentFileDamage::ShortEntry && size - at >= kBlockHead)
+        out.appendAt = std::max(out.appendAt, at + kBlockHead + std::int64_t(entry.lineCount) *
+                                                                   sys::kStudentRecordSize);
+      std::int64_t next = NextEntryFrom(image, at + 1);
+      out.unreadBytes += next - at;
+      at = next;
+      continue;
     }
     at += kBlockHead + std::int64_t(entry.lineCount) * sys::kStudentRecordSize;
     out.goodEnd = at;
@@ -162,11 +190,15 @@ StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
       out.currentSlot = int(out.courses.size()) + 1;
     out.courses.push_back(std::move(entry));
   }
+  out.appendAt = std::max(out.appendAt, size);
+  const int found = int(out.courses.size());
+  if (counted < 1 || counted > sys::kMaxCourses) note(StudentFileDamage::BadCourseCount);
+  else if (counted > found) note(StudentFileDamage::ShortEntry);
   if (out.currentSlot == 0 && !out.courses.empty()) {
-    if (out.damage == StudentFileDamage::None) out.damage = StudentFileDamage::NoCurrentCourse;
+    note(StudentFileDamage::NoCurrentCourse);
     out.currentSlot = 1;
   }
-  out.header.courseCount = std::uint8_t(out.courses.size());
+  out.header.courseCount = std::uint8_t(found);
   if (out.currentSlot != 0) out.header.currentCourse = out.courses[std::size_t(out.currentSlot - 1)].name;
   return out;
 }

@@ -19,6 +19,7 @@ enum class OpenOutcome {
   Locked,     // another run has the student's file open; nothing changed
   NameTaken,  // a new student's name exists already (another run made it)
   FolderReadOnly,  // a new student's file cannot be made there; the user was told
+  Refused,    // the name is a link, a FIFO or a device, never opened; the user was told
 };
 
 // Opens the student's file in the student folder and loads the current course.
@@ -29,6 +30,22 @@ enum class OpenOutcome {
 // that cannot be written, a first course that fails its analysis) end the
 // program.
 OpenOutcome OpenStudentFile(sys::Session& session, const std::string& fileName, bool isNew);
+
+// Analyses the loaded course for a course the student has taken, whose entry
+// holds lineCount records: a course whose line count differs (0 included)
+// says "Course file has been incompatibly modified" and gives false.
+bool AnalyseEntryCourse(sys::Session& session, int lineCount);
+
+// A new student's registration in two steps, so that nothing waits for the
+// user between the check of the name and the making of the file:
+// the first course (the default course, or one chosen from the course list
+// when it cannot be loaded), analysed and its entry made, nothing written; the
+// program ends when no course can be had.
+void PrepareNewStudent(sys::Session& session);
+// Then the file, made whole under fileName as createWhole makes it: Opened,
+// NameTaken when the name exists, FolderReadOnly (said) when the folder
+// cannot be written; other failures end the program.
+OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName);
 
 // The start of a run: the first line not yet completed, or the last line.
 int FirstUncompletedLine(const sys::StudentState& student);
@@ -48,8 +65,9 @@ void StoreStudentSettings(sys::Session& session);
 // screen (the working colour table follows), the 19-byte group on monochrome.
 void ApplyStudentSettings(sys::Session& session);
 
-// Removes every SUPERV*.FGR in the student folder; a file that cannot be
-// removed is reported once and passed over.
+// Removes the supervisor's work files: each SUPERV*.FGR of the student folder
+// whose header names the supervisor. A file that cannot be removed is reported
+// once and passed over.
 void DeleteSupervisorFiles(sys::Session& session);
 
 // The configuration's current settings image, as a new student's header

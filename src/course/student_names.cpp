@@ -28,6 +28,9 @@ std::string_view AsciiLetters(unsigned char c) {
   return {};
 }
 
+// The start of the supervisor's work file names (kSupervisorFileMask without "*.FGR").
+constexpr std::string_view kSupervisorFilePrefix = "SUPERV";
+
 }  // namespace
 
 char UpperCp437(char c) { return char(platform::upperCase(std::uint8_t(c))); }
@@ -70,10 +73,15 @@ std::string FileNameBase(std::string_view familyName) {
 }
 
 std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken) {
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
+    FileOwner owner) {
   std::string base = FileNameBase(familyName);
   if (std::none_of(base.begin(), base.end(), IsAsciiLetter)) return std::nullopt;
-  std::string name = base.substr(0, 6) + "1.FGR";
+  std::size_t kept = 6;
+  if (owner == FileOwner::Student &&
+      UpperCaseCp437(base.substr(0, kSupervisorFilePrefix.size())) == kSupervisorFilePrefix)
+    kept = kSupervisorFilePrefix.size() - 1;
+  std::string name = base.substr(0, kept) + "1.FGR";
   while (taken(name)) {
     std::size_t first = 0;
     while (first < name.size() && !IsDigit(name[first])) ++first;

@@ -40,12 +40,19 @@ inline constexpr std::string_view kSupervisorFileMask = "SUPERV*.FGR";
 // hidden file). The names stored inside the file keep their accents.
 std::string FileNameBase(std::string_view familyName);
 
+// Whose file a name is made for: only the supervisor's file may match
+// kSupervisorFileMask, which the clean-up looks at.
+enum class FileOwner { Student, Supervisor };
+
 // The first free file name for a family name: the base's first 6 characters,
 // "1", ".FGR"; while `taken` says the name is in use, the first run of digits
-// (at most 5) is counted up. Empty when the base holds no letter (nothing
-// usable): the "Invalid File Name" case.
+// (at most 5) is counted up. A student's base beginning with "SUPERV" keeps
+// only 5 characters, so that no student's file looks like the supervisor's.
+// Empty when the base holds no letter (nothing usable): the "Invalid File
+// Name" case.
 std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken);
+    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
+    FileOwner owner = FileOwner::Student);
 
 // Case-insensitive equality of two file names, as DOS compared them.
 bool SameFileName(std::string_view a, std::string_view b);

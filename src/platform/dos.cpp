@@ -147,20 +147,54 @@ int openFd(const std::string& path, int flags) {
 }
 }  // namespace
 
+namespace {
+
+// The code for a name that is there but no regular file (0 for a regular
+// file or a name that is not there): a directory is refused as DOS refused
+// it, anything else is the platform's own refusal.
+int notRegularCode(const struct stat& info) {
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? code::AccessDenied : code::NotRegularFile;
+}
+
+int lookedUpCode(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? notRegularCode(info) : 0;
+}
+
+// Opens without following a final link and without waiting on a FIFO put in
+// the name's place since the look; the descriptor is then checked to be a
+// regular file and made blocking again. -1 with pending().ioResult set.
+int openRegular(const std::string& path, int flags) {
+  if (int refused = lookedUpCode(path)) {
+    pending().ioResult = refused;
+    return -1;
+  }
+  int fd = openFd(path, flags | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    pending().ioResult = errno == ELOOP ? code::NotRegularFile : errnoToDos(errno, IoKind::Open);
+    return -1;
+  }
+  struct stat info {};
+  int refused = ::fstat(fd, &info) != 0 ? errnoToDos(errno, IoKind::Open) : notRegularCode(info);
+  int status = refused ? 0 : ::fcntl(fd, F_GETFL);
+  if (!refused && (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0))
+    refused = errnoToDos(errno, IoKind::Open);
+  if (refused) {
+    ::close(fd);
+    pending().ioResult = refused;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool File::open(const std::string& path, Access access) {
   if (fd_ >= 0) close();
   bool rw = access == Access::ReadWrite;
-  int fd = openFd(path, rw ? O_RDWR : O_RDONLY);
-  if (fd >= 0 && statIsDirectory(path)) {
-    // Linux opens a directory for reading; DOS refused it.
-    ::close(fd);
-    fd = -1;
-    errno = EACCES;
-  }
-  if (fd < 0) {
-    failWith(errno, IoKind::Open);
-    return false;
-  }
+  int fd = openRegular(path, rw ? O_RDWR : O_RDONLY);
+  if (fd < 0) return false;
   fd_ = fd;
   writable_ = rw;
   path_ = path;
@@ -175,15 +209,108 @@ bool File::createExclusive(const std::string& path) {
 
 bool File::openNew(const std::string& path, int flags) {
   if (fd_ >= 0) close();
-  int fd = openFd(path, flags);
-  if (fd < 0) {
-    failWith(errno, IoKind::Open);
-    return false;
-  }
+  int fd = openRegular(path, flags);
+  if (fd < 0) return false;
   fd_ = fd;
   writable_ = true;
   path_ = path;
   return true;
+}
+
+namespace {
+
+bool writeAllTo(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+void commitDirectory(const std::string& path) {
+  std::string directory = directoryOf(path);
+  int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);  // the new name made durable; a failure here loses nothing
+  ::close(dir);
+}
+
+// A file without a name in the path's directory (O_TMPFILE), or -1 where the
+// file system cannot make one.
+int namelessFileBeside(const std::string& path) {
+  std::string directory = directoryOf(path);
+  int fd;
+  do {
+    fd = ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Links the nameless file to path; errno is set on failure.
+bool linkNameless(int fd, const std::string& path) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+bool File::createWhole(const std::string& path, std::string_view bytes) {
+  if (fd_ >= 0) close();
+  auto prepare = [&](int fd) {
+    ::flock(fd, LOCK_EX | LOCK_NB);  // nobody else can hold a file that has no name yet
+    return writeAllTo(fd, bytes) && ::fsync(fd) == 0;
+  };
+  auto fail = [&](int fd, int err, IoKind kind) {
+    if (fd >= 0) ::close(fd);
+    failWith(err, kind);
+    return false;
+  };
+  auto adopt = [&](int fd) {
+    commitDirectory(path);
+    fd_ = fd;
+    writable_ = true;
+    path_ = path;
+    return true;
+  };
+  if (int fd = namelessFileBeside(path); fd >= 0) {
+    if (!prepare(fd)) return fail(fd, errno, IoKind::Write);
+    if (linkNameless(fd, path)) return adopt(fd);
+    if (errno == EEXIST) return fail(fd, errno, IoKind::Open);
+    ::close(fd);  // no /proc to link through: a named temporary file instead
+  }
+  std::string temporary;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = directoryOf(path) + "." + nameOf(path) + "." + std::to_string(::getpid()) + "." +
+                std::to_string(attempt) + ".tmp";
+    fd = openFd(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail(-1, errno, IoKind::Open);
+  bool ready = prepare(fd);
+  int err = errno;
+  bool linked = ready && ::link(temporary.c_str(), path.c_str()) == 0;
+  if (ready && !linked) err = errno;
+  ::unlink(temporary.c_str());
+  if (!ready) return fail(fd, err, IoKind::Write);
+  if (!linked) return fail(fd, err, IoKind::Open);
+  return adopt(fd);
+}
+
+bool File::stillAtItsName() {
+  if (failIfClosed()) return false;
+  struct stat open {}, named {};
+  if (::fstat(fd_, &open) != 0) {
+    failWith(errno, IoKind::Other);
+    return false;
+  }
+  return ::lstat(path_.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
 }
 
 std::size_t File::read(void* buffer, std::size_t n) {
@@ -369,6 +496,28 @@ bool File::unlock() {
     return false;
   }
   return true;
+}
+
+// --- Folder locks
+
+bool FolderLock::acquire(const std::string& folder, int waitMs) {
+  release();
+  fd_ = ::open(openable(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  constexpr int kStepMs = 10;
+  for (int waited = 0;; waited += kStepMs) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
+    struct timespec step {0, kStepMs * 1000000L};
+    ::nanosleep(&step, nullptr);
+  }
+  release();
+  return false;
+}
+
+void FolderLock::release() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor ends the lock
+  fd_ = -1;
 }
 
 // --- Directories

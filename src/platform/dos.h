@@ -63,6 +63,10 @@ inline constexpr int FileExists = 80;  // DOS's "file exists" of a create-new ca
 inline constexpr int DiskReadError = 100;
 inline constexpr int DiskWriteError = 101;
 inline constexpr int FileNotOpen = 103;
+// The platform's own: a symbolic link, a FIFO or a device where a file is
+// expected. Such a name is never opened (opening a FIFO would wait for a
+// writer, a link could lead anywhere).
+inline constexpr int NotRegularFile = 120;
 }  // namespace code
 
 // What was being done when errno was set; a few errno values mean different
@@ -88,6 +92,8 @@ enum class Access { Read, ReadWrite };
 // An open file. Every failure sets pending().ioResult (from errno, or 100/101
 // for short reads and writes) and returns false / a zero count. An operation
 // on a closed file fails with 103 "File not open". Move-only; closes itself.
+// Only regular files are opened or created, never through a final symbolic
+// link: a link, a FIFO or a device fails with 120, a directory with 5.
 class File {
  public:
   File() = default;
@@ -103,6 +109,14 @@ class File {
   bool create(const std::string& path);
   // Creates a new file; fails with 80 when the name exists already.
   bool createExclusive(const std::string& path);
+  // Creates a file holding exactly `bytes`, committed, that appears at its
+  // name whole or not at all: it is written without a name (or under a
+  // temporary one), locked as tryLock() would, and then linked to the name,
+  // which fails with 80 when the name exists already. Open read-write after.
+  bool createWhole(const std::string& path, std::string_view bytes);
+  // True while the file is the one the name it was opened under leads to;
+  // false once that name is gone or names another file.
+  bool stillAtItsName();
 
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
@@ -144,6 +158,24 @@ class File {
   int fd_ = -1;
   bool writable_ = false;
   std::string path_;
+};
+
+// An advisory lock of a whole folder (flock on the folder itself), for what
+// runs sharing a folder must not do at the same moment. Held until release()
+// or the end of the object (or of the process).
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock() { release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Waits at most waitMs while another holder has it. False when the folder
+  // cannot be opened or stays held; no code is left pending either way.
+  bool acquire(const std::string& folder, int waitMs);
+  void release();
+
+ private:
+  int fd_ = -1;
 };
 
 // One directory entry found by a search.

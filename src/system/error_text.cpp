@@ -27,6 +27,7 @@ std::string ErrorText(int code) {
     case 104: return "File not open for input";
     case 105: return "File not open for output";
     case 106: return "Invalid numeric format";
+    case 120: return "Not a regular file";  // a link, FIFO or device (platform::dos)
     case 150: return "Disk is Write-Protected";
     case 151: return "Unknown Unit";
     case 152: return "Drive not Ready";

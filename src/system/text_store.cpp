@@ -62,7 +62,7 @@ std::string StoredLineText(const sys::StoredText& text, int n) {
 TextFileRead ReadTextFile(const std::string& path) {
   TextFileRead result;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+  if (::lstat(path.c_str(), &info) != 0) {
     result.outcome = TextFileRead::Outcome::NotFound;
     result.error = errno;
     return result;
@@ -72,13 +72,25 @@ TextFileRead ReadTextFile(const std::string& path) {
     result.error = ENOENT;
     return result;
   }
+  if (!S_ISREG(info.st_mode)) {
+    result.outcome = TextFileRead::Outcome::NotRegular;
+    return result;
+  }
   if (info.st_size > off_t(kMaxTextFileSize)) {
     result.outcome = TextFileRead::Outcome::TooLarge;
     return result;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a link, and never waiting on a FIFO put in the file's place
+  // since the look (a regular file reads the same without blocking).
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
+    if (errno == ELOOP) result.outcome = TextFileRead::Outcome::NotRegular;
     result.error = errno;
+    return result;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    result.outcome = TextFileRead::Outcome::NotRegular;
     return result;
   }
   // Read one byte past the limit so that a file grown since the lookup is

@@ -34,7 +34,8 @@ std::string StoredLineText(const sys::StoredText& text, int n);
 
 // Reading a file into a record, without reporting anything.
 struct TextFileRead {
-  enum class Outcome { Loaded, NotFound, TooLarge, ReadFailed };
+  // NotRegular: a link, FIFO or device where the file should be; never opened.
+  enum class Outcome { Loaded, NotFound, TooLarge, NotRegular, ReadFailed };
   Outcome outcome = Outcome::ReadFailed;
   int error = 0;  // errno of a failed lookup, open or read
   bool duringRead = false;  // the error came from reading, not from finding or opening

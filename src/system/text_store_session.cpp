@@ -15,6 +15,8 @@ void reportLoadFailure(sys::Session& session, const TextFileRead& read,
   window.offersExit = false;
   if (read.outcome == TextFileRead::Outcome::TooLarge) {
     window.text = std::string(kTextFileTooLarge);
+  } else if (read.outcome == TextFileRead::Outcome::NotRegular) {
+    platform::dos::pending().ioResult = platform::dos::code::NotRegularFile;
   } else {
     using platform::dos::IoKind;
     platform::dos::pending().ioResult =

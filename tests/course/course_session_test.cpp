@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "course_text.h"
 #include "session_support.h"
 
@@ -43,6 +48,47 @@ TEST(CourseText, MissingAndOversizedFilesAreReportedByTheStore) {
   EXPECT_FALSE(course::OpenCourseText(t.session, "BIG"));
   ASSERT_EQ(t.snapshots.size(), 2u);
   EXPECT_NE(t.snapshots[1].find("Text file > 65520 bytes, cannot open"), std::string::npos);
+}
+
+// A course file's name holding a link, a FIFO or a device is refused with a
+// message naming it; a FIFO never makes the program wait for a writer.
+TEST(CourseText, OnlyARegularCourseFileIsOpened) {
+  CourseSession t;
+  const std::string outside = t.folder.file("outside.txt", NavigationCourse());
+  const std::string courses = t.session.dirs.course;
+  ASSERT_EQ(::symlink(outside.c_str(), (courses + "LINKED.CRS").c_str()), 0);
+  ASSERT_EQ(::mkfifo((courses + "PIPE.CRS").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (courses + "DEVICE.CRS").c_str()), 0);
+  for (const char* name : {"LINKED", "PIPE", "DEVICE"}) {
+    t.snapshots.clear();
+    t.type({key::Space});
+    EXPECT_FALSE(course::OpenCourseText(t.session, name)) << name;
+    EXPECT_FALSE(t.session.course.textOpen) << name;
+    ASSERT_EQ(t.snapshots.size(), 1u) << name;
+    EXPECT_NE(t.snapshots[0].find(std::string(name) + ".CRS"), std::string::npos) << t.snapshots[0];
+    EXPECT_NE(t.snapshots[0].find("Not a regular file"), std::string::npos) << t.snapshots[0];
+  }
+}
+
+// Course names come from student files too: whatever a name holds, only a
+// file inside the course folder is ever opened.
+TEST(CourseText, ACourseNameIsNeverAPath) {
+  CourseSession t;
+  // A course one folder up, which a name leading out of the folder would reach.
+  t.folder.file("X.CRS", NavigationCourse());
+  std::filesystem::create_directories(t.session.dirs.course + "sub");
+  t.writeCourse("sub/Y.CRS", NavigationCourse());
+  for (std::string name : {std::string("../X"), std::string("sub/Y"), std::string("/etc/X"),
+                           std::string("NAV\0../X", 8), std::string()}) {
+    t.snapshots.clear();
+    t.type({key::Space});
+    EXPECT_FALSE(course::OpenCourseText(t.session, name)) << name;
+    EXPECT_FALSE(t.session.course.textOpen) << name;
+    ASSERT_EQ(t.snapshots.size(), 1u) << name;
+    EXPECT_NE(t.snapshots[0].find("Course name is not a file name"), std::string::npos)
+        << t.snapshots[0];
+  }
+  EXPECT_TRUE(t.load("NAV", NavigationCourse())) << "a plain name still loads";
 }
 
 TEST(CourseText, AnalysisMessagesAreShownOneByOne) {

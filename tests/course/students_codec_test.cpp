@@ -133,20 +133,22 @@ TEST(StudentCodec, DamagedFilesKeepWhatWasRead) {
   };
   std::vector<Case> cases{
       {"header cut", [](auto& f) { f.resize(1000); }, StudentFileDamage::ShortHeader, 0},
-      {"count 0", [](auto& f) { f[81] = 0; }, StudentFileDamage::BadCourseCount, 0},
+      // The entries are read whatever the header counts.
+      {"count 0", [](auto& f) { f[81] = 0; }, StudentFileDamage::BadCourseCount, 3},
       {"count 200", [](auto& f) { f[81] = 200; }, StudentFileDamage::BadCourseCount, 3},
       {"cut in second entry", [&](auto& f) { f.resize(second + 30); },
        StudentFileDamage::ShortEntry, 1},
       {"cut in second head", [&](auto& f) { f.resize(second + 5); },
        StudentFileDamage::ShortEntry, 1},
       {"huge line count", [&](auto& f) { f[second + 9] = 0xFF; f[second + 10] = 0x7F; },
-       StudentFileDamage::BadLineCount, 1},
+       StudentFileDamage::BadLineCount, 2},
+      // Past an entry that cannot be read, the next is found by its position.
       {"negative line count", [&](auto& f) { f[second + 10] = 0x80; },
-       StudentFileDamage::BadLineCount, 1},
+       StudentFileDamage::BadLineCount, 2},
       {"line count past the end", [&](auto& f) { f[second + 9] = 200; },
-       StudentFileDamage::ShortEntry, 1},
+       StudentFileDamage::ShortEntry, 2},
       {"position points at header", [&](auto& f) { f[second + 13] = 0; f[second + 14] = 0; },
-       StudentFileDamage::BadFilePosition, 1},
+       StudentFileDamage::BadFilePosition, 2},
       {"header names unknown course", [](auto& f) { f[73] = 'Z'; },
        StudentFileDamage::NoCurrentCourse, 3},
   };

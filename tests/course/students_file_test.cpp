@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "course/course_change.h"
 #include "course/student_codec.h"
 #include "course/student_file.h"
+#include "system/supervisor_name.h"
 #include "students_support.h"
 
 namespace testsupport {
@@ -267,12 +273,216 @@ TEST_F(StudentFile, StudentsOwnSettingsAreAppliedAndStored) {
   EXPECT_EQ(b.u8(82 + 56), 0x1F);
 }
 
-TEST_F(StudentFile, SupervisorFilesAreDeleted) {
-  writeStudent("SUPERV1.FGR", {1});
-  writeStudent("superv2.fgr", {1});
-  writeStudent("SMITH1.FGR", {1});
+TEST_F(StudentFile, OnlyTheSupervisorsOwnFilesAreDeleted) {
+  auto headerOf = [&](const std::string& given, const std::string& family) {
+    sys::StudentHeader h;
+    h.givenName = given;
+    h.familyName = family;
+    h.courseCount = 1;
+    auto bytes = course::EncodeStudentHeader(h);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  const std::string supervisor(sys::kSupervisorName);
+  struct Case { const char* file; std::vector<std::uint8_t> bytes; bool deleted; };
+  std::vector<Case> cases{
+      {"SUPERV1.FGR", headerOf(supervisor, "SUPERVISOR"), true},
+      {"superv2.fgr", headerOf(" " + supervisor + " ", "SUPERVISOR"), true},
+      {"SUPERV3.FGR", headerOf("Anna", "SUPERVIELLE"), false},  // a student's file
+      {"SUPERV4.FGR", {1}, false},                              // no header to tell
+      {"SUPERV5.FGR", {}, false},
+      {"SMITH1.FGR", headerOf(supervisor, "SUPERVISOR"), false},  // not a work file name
+  };
+  for (auto& c : cases) writeStudent(c.file, c.bytes);
   course::DeleteSupervisorFiles(session);
-  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  for (auto& c : cases) EXPECT_EQ(exists(c.file), !c.deleted) << c.file;
+  EXPECT_EQ(platform::dos::pending().ioResult, 0);
+}
+
+// Damaged files: what could not be read stays byte for byte where it was, the
+// file is copied beside itself before anything in it changes, a course taken
+// afterwards goes after the file's last byte, and the next reading finds every
+// course read before, with its progress, and the new one.
+TEST_F(StudentFile, DamageIsNeverOverwrittenOrDropped) {
+  writeCourse("WORDS", CourseText(6));
+  writeCourse("PROSE", CourseText(2));
+  writeCourse("NEWC", CourseText(2));
+  const std::size_t second = 1061 + 21 + 4 * 33;
+  const std::size_t third = second + 21 + 6 * 33;
+  const std::size_t end = third + 21 + 2 * 33;
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> harm;
+    Names read;                        // the courses read at the first opening
+    std::size_t unreadFrom, unreadTo;  // the bytes no entry accounts for
+    Names cutShort = {};               // read again later, with what was left of them
+  };
+  const std::vector<Case> cases{
+      {"course count 0", [](auto& f) { f[81] = 0; }, {"KEYS", "WORDS", "PROSE"}, 0, 0},
+      {"course count 99", [](auto& f) { f[81] = 99; }, {"KEYS", "WORDS", "PROSE"}, 0, 0},
+      {"second entry's line count 30000",
+       [&](auto& f) { f[second + 9] = 0x30; f[second + 10] = 0x75; },
+       {"KEYS", "PROSE"}, second, third},
+      {"second entry's line count -1",
+       [&](auto& f) { f[second + 9] = 0xFF; f[second + 10] = 0xFF; },
+       {"KEYS", "PROSE"}, second, third},
+      {"second entry not where it says",
+       [&](auto& f) { f[second + 13] = 0; f[second + 14] = 0; },
+       {"KEYS", "PROSE"}, second, third},
+      {"bytes after the last course",
+       [&](auto& f) { f.insert(f.end(), 40, 0xEE); }, {"KEYS", "WORDS", "PROSE"}, end, end + 40},
+      {"cut inside the third course",
+       [&](auto& f) { f.resize(third + 21 + 10); }, {"KEYS", "WORDS"}, third, third + 31,
+       {"PROSE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : studentFiles()) std::filesystem::remove(studentPath(name));
+    auto original = existingFile({{"KEYS", 4, 1}, {"WORDS", 6, 0}, {"PROSE", 2, 0}}, "KEYS");
+    c.harm(original);
+    writeStudent("JONES1.FGR", original);
+
+    snapshots.clear();
+    type({platform::key::Space});  // the damage message
+    ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+    Names read;
+    for (const auto& entry : session.student.courses) read.push_back(entry.name);
+    EXPECT_EQ(read, c.read);
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_NE(snapshots[0].find("kept as JONES1.FG~"), std::string::npos) << snapshots[0];
+    EXPECT_EQ(readStudent("JONES1.FG~"), original) << "the copy is the file as it was";
+
+    // A run, a course new to the student, the end of the run.
+    session.student.record(2).attempts = 5;
+    course::WriteCourseProgress(session);
+    ASSERT_TRUE(course::ChangeCourse(session, "NEWC", true));
+    session.student.record(1).attempts = 3;
+    course::SaveStudentFile(session);
+
+    auto after = readStudent("JONES1.FGR");
+    ASSERT_GE(after.size(), original.size() + 21 + 2 * 33);
+    EXPECT_TRUE(std::equal(original.begin() + std::ptrdiff_t(c.unreadFrom),
+                           original.begin() + std::ptrdiff_t(c.unreadTo),
+                           after.begin() + std::ptrdiff_t(c.unreadFrom)))
+        << "what could not be read is still there";
+    auto again = course::ParseStudentFile(after);
+    ASSERT_FALSE(again.courses.empty());
+    EXPECT_GE(again.courses.back().filePosition, std::int32_t(original.size()))
+        << "the new course after the file's last byte";
+    Names kept;
+    for (const auto& entry : again.courses) kept.push_back(entry.name);
+    Names expected = c.read;
+    expected.insert(expected.end(), c.cutShort.begin(), c.cutShort.end());
+    expected.push_back("NEWC");
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(again.courses.front().records[1].attempts, 5);
+    EXPECT_EQ(again.courses.back().records[0].attempts, 3);
+    EXPECT_EQ(again.header.currentCourse, "NEWC");
+  }
+}
+
+// A damaged file found damaged again keeps the first copy; it is never replaced.
+TEST_F(StudentFile, TheFirstCopyOfADamagedFileIsKept) {
+  auto original = existingFile({{"KEYS", 4, 0}}, "KEYS");
+  original.insert(original.end(), 10, 0xEE);
+  writeStudent("JONES1.FGR", original);
+  writeStudent("JONES1.FG~", {1, 2, 3});
+  snapshots.clear();
+  type({platform::key::Space});
+  ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(snapshots[0].find("found damaged before is kept as JONES1.FG~"), std::string::npos)
+      << snapshots[0];
+  EXPECT_EQ(readStudent("JONES1.FG~"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// An entry whose line count is not its course's (0 included, which the
+// analysis alone takes for a course new to the student) is not used: the
+// student is told and chooses a course; the entry stays in the file as it was.
+TEST_F(StudentFile, AnEntryThatDoesNotFitItsCourseIsNeitherUsedNorChanged) {
+  writeCourse("WORDS", CourseText(6));
+  for (int stored : {0, 3, 5}) {
+    SCOPED_TRACE(stored);
+    auto file = existingFile({{"KEYS", stored, 0}, {"WORDS", 6, 0}}, "KEYS");
+    writeStudent("JONES1.FGR", file);
+    snapshots.clear();
+    // The message, then the course list: "..", KEYS.CRS, WORDS.CRS.
+    type({platform::key::Space, platform::key::Down, platform::key::Down, platform::key::Return});
+    ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_NE(snapshots[0].find("Course file has been incompatibly modified"), std::string::npos)
+        << snapshots[0];
+    EXPECT_EQ(session.student.current().name, "WORDS");
+    EXPECT_EQ(session.course.lineCount, 6);
+    course::SaveStudentFile(session);
+    auto after = readStudent("JONES1.FGR");
+    EXPECT_TRUE(std::equal(file.begin() + 1061, file.end(), after.begin() + 1061))
+        << "the entries stay as they were";
+  }
+}
+
+// The file's name no longer leading to the open file at a commit: the whole
+// file is written again (at its name, or beside another file that took the
+// name, which stays as it is), the student is told, and the progress is there.
+TEST_F(StudentFile, AFileDeletedOrReplacedWhileOpenIsWrittenAgain) {
+  const std::vector<std::uint8_t> stranger{9, 9, 9};
+  struct Case {
+    const char* what;
+    std::function<void()> harm;
+    const char* ours;    // where the progress is afterwards
+    const char* said;
+  } cases[] = {
+      {"deleted", [&] { std::filesystem::remove(studentPath("JONES1.FGR")); },
+       "JONES1.FGR", "written again"},
+      {"replaced",
+       [&] {
+         writeStudent("other", stranger);
+         std::filesystem::rename(studentPath("other"), studentPath("JONES1.FGR"));
+       },
+       "JONES2.FGR", "replaced by another"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& name : studentFiles()) std::filesystem::remove(studentPath(name));
+    writeStudent("JONES1.FGR", existingFile({{"KEYS", 4, 0}}, "KEYS"));
+    ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+    c.harm();
+    session.student.record(1).attempts = 4;
+    snapshots.clear();
+    type({platform::key::Space});
+    course::WriteCourseProgress(session);
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_NE(snapshots[0].find(c.said), std::string::npos) << snapshots[0];
+    EXPECT_NE(snapshots[0].find(c.ours), std::string::npos) << snapshots[0];
+    EXPECT_EQ(session.student.fileName, c.ours);
+    auto kept = course::ParseStudentFile(readStudent(c.ours));
+    ASSERT_EQ(kept.courses.size(), 1u);
+    EXPECT_EQ(kept.courses[0].records[0].attempts, 4);
+    if (std::string(c.what) == "replaced") EXPECT_EQ(readStudent("JONES1.FGR"), stranger);
+    // Later commits go on in the new file without a word.
+    session.student.record(1).attempts = 6;
+    course::SaveStudentFile(session);
+    EXPECT_EQ(course::ParseStudentFile(readStudent(c.ours)).courses[0].records[0].attempts, 6);
+    EXPECT_EQ(snapshots.size(), 1u);
+  }
+}
+
+TEST_F(StudentFile, AStudentFolderThatIsGoneIsNamedAndTheFileComesBackWithIt) {
+  writeStudent("JONES1.FGR", existingFile({{"KEYS", 4, 0}}, "KEYS"));
+  ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+  std::filesystem::remove_all(session.dirs.student);
+  session.student.record(1).attempts = 2;
+  snapshots.clear();
+  type({platform::key::Space});
+  course::WriteCourseProgress(session);
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(snapshots[0].find("is gone"), std::string::npos) << snapshots[0];
+  EXPECT_NE(snapshots[0].find("students/"), std::string::npos) << snapshots[0];
+
+  std::filesystem::create_directories(session.dirs.student);
+  type({platform::key::Space});
+  course::WriteCourseProgress(session);
+  EXPECT_EQ(course::ParseStudentFile(readStudent("JONES1.FGR")).courses[0].records[0].attempts, 2);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 // Log-on driven by keys: the list, registration, the supervisor, duplicates,
 // file names, the student limit, Alt-E, and a student whose file is in use.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +150,16 @@ TEST_F(LogOn, FamilyNameWithNothingUsableSaysInvalidFileName) {
   EXPECT_TRUE(studentFiles().empty());
 }
 
+TEST_F(LogOn, AStudentWhoseNameBeginsLikeTheSupervisorsKeepsTheFile) {
+  register_("Anna", "Supervielle");
+  logOn();
+  EXPECT_EQ(session.student.fileName, "SUPER1.FGR");
+  logOff();
+  course::DeleteSupervisorFiles(session);
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SUPER1.FGR"});
+  EXPECT_EQ(readStudent("SUPER1.FGR").size(), 1061u + 21 + 33 * 4);
+}
+
 // Any key but Alt-E at "Invalid File Name" goes back to the dialog with both
 // names as typed: RETURN keeps the given name, the family name is corrected.
 TEST_F(LogOn, InvalidFileNameGoesBackToTheDialogWithTheTypedNames) {
@@ -233,6 +249,80 @@ TEST_F(LogOn, AStudentFolderThatCannotBeSearchedIsReportedOnce) {
   EXPECT_NE(snapshots[0].find("Path not found"), std::string::npos) << snapshots[0];
   EXPECT_NE(list.find("New Person"), std::string::npos) << list;
   EXPECT_EQ(list.find("Path not found"), std::string::npos) << list;
+}
+
+// Names in the student folder that hold no regular file: a link to a student
+// file elsewhere, a FIFO and a link to a device. None is opened or listed; each
+// is named in a message; what a link leads to stays as it was.
+TEST_F(LogOn, OnlyRegularStudentFilesAreListedOrOpened) {
+  addStudent("JONES1.FGR", "Anne", "JONES");
+  const std::string outside = folder.path() + "notes.fgr";
+  std::filesystem::copy_file(studentPath("JONES1.FGR"), outside);
+  const auto before = ReadBytes(outside);
+  ASSERT_EQ(::symlink(outside.c_str(), studentPath("NOTES1.FGR").c_str()), 0);
+  ASSERT_EQ(::mkfifo(studentPath("PIPE1.FGR").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", studentPath("ZERO1.FGR").c_str()), 0);
+
+  type({key::Space, key::Space, key::Space});  // one message for each
+  auto list = course::BuildStudentList(session);
+  EXPECT_EQ(list.files, (std::vector<std::string>{"", "JONES1.FGR"}));
+  ASSERT_EQ(snapshots.size(), 3u);
+  for (const char* name : {"NOTES1.FGR", "PIPE1.FGR", "ZERO1.FGR"}) {
+    bool named = std::any_of(snapshots.begin(), snapshots.end(), [&](const std::string& shot) {
+      return shot.find(name) != std::string::npos &&
+             shot.find("Not a regular file") != std::string::npos;
+    });
+    EXPECT_TRUE(named) << name;
+  }
+
+  // Chosen all the same (it changed since the list was made): refused, said so.
+  for (const char* name : {"NOTES1.FGR", "PIPE1.FGR", "ZERO1.FGR"}) {
+    snapshots.clear();
+    type({key::Space});
+    EXPECT_EQ(course::OpenStudentFile(session, name, false), course::OpenOutcome::Refused) << name;
+    EXPECT_FALSE(session.student.file.isOpen()) << name;
+    ASSERT_EQ(snapshots.size(), 1u) << name;
+    EXPECT_NE(snapshots[0].find(name), std::string::npos) << snapshots[0];
+  }
+  EXPECT_EQ(ReadBytes(outside), before);
+}
+
+// While the course list waits for a new student's choice (the default course
+// is missing), no file of the student exists yet: it appears whole or not at all.
+TEST_F(LogOn, ANewStudentsFileAppearsOnlyWhole) {
+  std::filesystem::remove(session.dirs.course + "KEYS.CRS");
+  writeCourse("OTHER", CourseText(4));
+  register_("Ann", "Smith");
+  type({key::Space});  // the missing course's message; the list then waits
+  EXPECT_THROW(course::LogOn(session), ScriptEnded);
+  EXPECT_TRUE(studentFiles().empty());
+
+  register_("Ann", "Smith");
+  type({key::Space, key::Down, key::Return});  // the message, OTHER from the list (after "..")
+  logOn();
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  EXPECT_EQ(readStudent("SMITH1.FGR").size(), 1061u + 21 + 33 * 4);
+}
+
+// Another run registers the same name while this one waits in the name
+// dialog: the check made again at registration, against the files on disk,
+// refuses it.
+TEST_F(LogOn, ANameRegisteredMeanwhileByAnotherRunIsRefused) {
+  type({key::Return});
+  type("John\rSMITH\r");
+  int keys = 0;
+  beforeEachKey([&] {
+    // Just before the RETURN that ends the family name.
+    if (++keys == 1 + 5 + 5 + 1) addStudent("SMITH1.FGR", "John", "SMITH");
+  });
+  type({key::Space});  // the duplicate message
+  std::string shown = screenWhenWaiting();  // back at the list
+  bool told = std::any_of(snapshots.begin(), snapshots.end(), [](const std::string& s) {
+    return s.find("Duplicate Names not allowed") != std::string::npos;
+  });
+  EXPECT_TRUE(told);
+  EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
+  EXPECT_NE(shown.find("John SMITH"), std::string::npos) << shown;
 }
 
 TEST_F(LogOn, StudentWorkingInAnotherRunMayChooseAgain) {

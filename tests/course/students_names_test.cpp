@@ -33,10 +33,29 @@ TEST(StudentNames, SupervisorRecognisedTrimmedInAnyCase) {
 
 TEST(StudentNames, FileNamesFromFamilyNames) {
   auto none = [](const std::string&) { return false; };
-  EXPECT_EQ(MakeStudentFileName("SMITH", none), "SMITH1.FGR");
-  EXPECT_EQ(MakeStudentFileName("VAN DYKE", none), "VANDYK1.FGR");
-  EXPECT_EQ(MakeStudentFileName("O", none), "O1.FGR");
-  EXPECT_EQ(MakeStudentFileName("SUPERVISOR", none), "SUPERV1.FGR");
+  struct Case { const char* family; FileOwner owner; const char* file; };
+  for (auto c : {Case{"SMITH", FileOwner::Student, "SMITH1.FGR"},
+                 Case{"VAN DYKE", FileOwner::Student, "VANDYK1.FGR"},
+                 Case{"O", FileOwner::Student, "O1.FGR"},
+                 Case{"SUPERVISOR", FileOwner::Supervisor, "SUPERV1.FGR"},
+                 // No student's file looks like the supervisor's work file.
+                 Case{"SUPERVIELLE", FileOwner::Student, "SUPER1.FGR"},
+                 Case{"SUPERVISOR", FileOwner::Student, "SUPER1.FGR"},
+                 Case{"Superv", FileOwner::Student, "Super1.FGR"},
+                 Case{"SUPER V", FileOwner::Student, "SUPER1.FGR"},
+                 Case{"SUPERB", FileOwner::Student, "SUPERB1.FGR"},
+                 // Never a hidden file.
+                 Case{".NET", FileOwner::Student, "NET1.FGR"},
+                 Case{". . .A", FileOwner::Student, "A1.FGR"},
+                 Case{"A.B", FileOwner::Student, "A.B1.FGR"}}) {
+    EXPECT_EQ(MakeStudentFileName(c.family, none, c.owner), c.file) << c.family;
+  }
+}
+
+TEST(StudentNames, NoStudentsFileCountsUpIntoTheSupervisorsNames) {
+  std::set<std::string> taken{"SUPER1.FGR", "SUPER2.FGR"};
+  auto isTaken = [&](const std::string& n) { return taken.count(n) > 0; };
+  EXPECT_EQ(MakeStudentFileName("SUPERVIELLE", isTaken), "SUPER3.FGR");
 }
 
 TEST(StudentNames, TakenNamesCountUp) {

@@ -4,6 +4,9 @@
 // File.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "help/context_help.h"
 #include "help_support.h"
 #include "support/headless_session.h"
@@ -61,6 +64,14 @@ TEST_F(ContextHelpTest, AMissingOrDamagedHelpFileIsNotAvailableWithItsReason) {
          testsupport::WriteText(t.session.dirs.program + "FINGERLY.HLP", std::string(40, 'x'));
        },
        "Invalid numeric format"},
+      {"a FIFO in its place",
+       [](ContextHelpTest& t) { ::mkfifo((t.session.dirs.program + "FINGERLY.HLP").c_str(), 0600); },
+       "Not a regular file"},
+      {"a link in its place",
+       [](ContextHelpTest& t) {
+         ::symlink("/dev/zero", (t.session.dirs.program + "FINGERLY.HLP").c_str());
+       },
+       "Not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +75,28 @@ TEST_F(LoadKeyboardTest, MissingLayoutIsReportedAndEndsTheProgram) {
   EXPECT_TRUE(shownAnywhere("File not found"));
   EXPECT_TRUE(shownAnywhere("IBMPCRN.KEY"));
   EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Normal);
+}
+
+// A layout name holding a link (even to a good layout), a FIFO or a device is
+// refused with its name as a missing file is; a FIFO never makes it wait.
+TEST_F(LoadKeyboardTest, OnlyARegularLayoutFileIsRead) {
+  const std::string good = folder.path() + "elsewhere.key";
+  testsupport::WriteBytes(good, shipped());
+  const std::string layout = session.dirs.program + "IBMPCRN.KEY";
+  struct Case { const char* what; std::function<void()> make; } cases[] = {
+      {"link", [&] { ASSERT_EQ(::symlink(good.c_str(), layout.c_str()), 0); }},
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(layout.c_str(), 0600), 0); }},
+      {"device", [&] { ASSERT_EQ(::symlink("/dev/zero", layout.c_str()), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(layout);
+    c.make();
+    backend.pushKey(platform::key::Return);
+    EXPECT_THROW(LoadKeyboard(session), testsupport::ProgramEnded);
+    EXPECT_TRUE(shownAnywhere("Not a regular file"));
+    EXPECT_TRUE(shownAnywhere("IBMPCRN.KEY"));
+  }
 }
 
 // A file that is not one layout image is refused as a missing one is: the

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -187,6 +196,102 @@ TEST(DosPaths, DirectoriesEndWithASlash) {
   EXPECT_EQ(nameOf("a/b/*.CRS"), "*.CRS");
   EXPECT_EQ(directoryOf("x"), "");
   EXPECT_EQ(nameOf("dir/"), "");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where a file is expected: the name holds something else. Nothing is opened,
+// nothing behind a link changes, and a FIFO never makes the open wait.
+TEST_F(DosTest, OnlyRegularFilesAreOpenedOrCreated) {
+  const std::string target = folder.file("notes.txt", "my notes");
+  const std::string link = folder.path() + "NOTES1.FGR";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  const std::string dangling = folder.path() + "GONE1.FGR";
+  ASSERT_EQ(::symlink((folder.path() + "nowhere").c_str(), dangling.c_str()), 0);
+  const std::string fifo = folder.path() + "KEYS.CRS";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case { std::string path; int code; } cases[] = {
+      {link, code::NotRegularFile},     {dangling, code::NotRegularFile},
+      {fifo, code::NotRegularFile},     {"/dev/null", code::NotRegularFile},
+      {folder.path(), code::AccessDenied},
+  };
+  using Attempt = std::function<bool(File&, const std::string&)>;
+  const std::pair<const char*, Attempt> attempts[] = {
+      {"read", [](File& f, const std::string& p) { return f.open(p, Access::Read); }},
+      {"read-write", [](File& f, const std::string& p) { return f.open(p, Access::ReadWrite); }},
+      {"create", [](File& f, const std::string& p) { return f.create(p); }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [what, attempt] : attempts) {
+      File f;
+      EXPECT_FALSE(attempt(f, c.path)) << c.path << " " << what;
+      EXPECT_FALSE(f.isOpen()) << c.path << " " << what;
+      EXPECT_EQ(takeIoResult(), c.code) << c.path << " " << what;
+    }
+  }
+  EXPECT_EQ(ReadText(target), "my notes");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "nowhere"));
+}
+
+TEST_F(DosTest, AWholeFileAppearsCompleteOrNotAtAll) {
+  const std::string path = folder.path() + "SMITH1.FGR";
+  File made;
+  ASSERT_TRUE(made.createWhole(path, "header and course"));
+  EXPECT_EQ(ReadText(path), "header and course");
+  EXPECT_TRUE(made.stillAtItsName());
+  // Open for reading and writing, and held: another holder's lock is refused.
+  ASSERT_TRUE(made.seek(0));
+  ASSERT_TRUE(made.write("HEADER"));
+  EXPECT_EQ(ReadText(path), "HEADER and course");
+  File other;
+  ASSERT_TRUE(other.open(path, Access::ReadWrite));
+  EXPECT_FALSE(other.tryLock());
+  EXPECT_EQ(takeIoResult(), code::AccessDenied);
+
+  // A name that exists is never replaced; no temporary file is left beside it.
+  File second;
+  EXPECT_FALSE(second.createWhole(path, "another student"));
+  EXPECT_EQ(takeIoResult(), code::FileExists);
+  EXPECT_FALSE(second.isOpen());
+  EXPECT_EQ(ReadText(path), "HEADER and course");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"SMITH1.FGR"});
+}
+
+TEST_F(DosTest, AFileKnowsWhenItsNameNoLongerLeadsToIt) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> change;
+    bool stays;
+  } cases[] = {
+      {"untouched", [](const std::string&) {}, true},
+      {"written in place", [](const std::string& p) { std::ofstream(p, std::ios::app) << "+"; }, true},
+      {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, false},
+      {"replaced", [&](const std::string& p) {
+         std::ofstream(p + ".new") << "other";
+         std::filesystem::rename(p + ".new", p);
+       }, false},
+      {"folder gone", [](const std::string& p) {
+         std::filesystem::remove_all(std::filesystem::path(p).parent_path());
+       }, false},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = folder.folder(c.what);
+    File f;
+    ASSERT_TRUE(f.createWhole(dir + "A1.FGR", "x")) << c.what;
+    c.change(dir + "A1.FGR");
+    EXPECT_EQ(f.stillAtItsName(), c.stays) << c.what;
+    EXPECT_EQ(takeIoResult(), 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "course/student_codec.h"
 #include "keyboard/key_map.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -14,6 +15,7 @@
 #include "shell/version_screen.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "system/supervisor_name.h"
 
 namespace shell {
 namespace {
@@ -99,8 +101,13 @@ TEST_F(ShellTest, WrongCountShowsInvalidParametersAndTakesTheCurrentDirectory) {
 
 TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
   const std::filesystem::path dir = session.dirs.student;
+  sys::StudentHeader supervisor;
+  supervisor.givenName = std::string(sys::kSupervisorName);
+  supervisor.familyName = "SUPERVISOR";
+  auto header = course::EncodeStudentHeader(supervisor);
   for (const char* name : {"SUPERV1.FGR", "superv22.fgr", "SMITH1.FGR"})
-    std::ofstream(dir / name) << "x";
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
   deleteSupervisorFiles(session);
   EXPECT_FALSE(std::filesystem::exists(dir / "SUPERV1.FGR"));
   EXPECT_FALSE(std::filesystem::exists(dir / "superv22.fgr"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "course/student_codec.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "shell/program.h"
@@ -40,7 +41,12 @@ class StudentRun : public testsupport::SessionTest {
 };
 
 TEST_F(StudentRun, SupervisorFilesAreGoneAfterStartUpAndAfterExit) {
-  std::ofstream(students / "SUPERV1.FGR") << "left over";
+  sys::StudentHeader leftOver;
+  leftOver.givenName = std::string(sys::kSupervisorName);
+  leftOver.familyName = "SUPERVISOR";
+  auto header = course::EncodeStudentHeader(leftOver);
+  std::ofstream(students / "SUPERV1.FGR", std::ios::binary)
+      .write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
   backend.pushKey(key::Return);
   backend.pushText(std::string(sys::kSupervisorName) + "\r");
   // While the loop runs, the supervisor's new file exists; Alt-E ends the run.
