@@ -199,15 +199,16 @@ int main() {
               clean.size() - 1, kLine.size(), kRepetitions);
   struct Wiring {
     const char* name;
-    bool repeatChars, eraseChars;
+    bool repeatChars, eraseChars, shiftChars;
   };
-  const Wiring wirings[] = {{"repeat and erase (xterm, VTE, kitty, foot, tmux)", true, true},
-                            {"erase only (the Linux console)", false, true},
-                            {"plain text only", false, false}};
+  const Wiring wirings[] = {{"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
+                            {"erase and shifts (the Linux console)", false, true, true},
+                            {"plain text only", false, false, false}};
   for (const Wiring& wiring : wirings) {
     std::printf("\n%s:\n", wiring.name);
     for (const Mode& mode : modes) {
-      const platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars};
+      const platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars,
+                                                  wiring.shiftChars};
       std::size_t idle = 0;
       const Summary right = summarise(runDrill(options, kRepetitions, clean, &idle));
       std::vector<MeasuringBackend::Cost> mixed = runDrill(options, kRepetitions, withMistakes, nullptr);

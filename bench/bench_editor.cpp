@@ -8,7 +8,10 @@
 // Goals: at most 16 bytes per character inside a line; reformat under 5 ms.
 // Each typed character changes the status row's column field as well as the
 // text, so its bytes include a move to the field and back and a change of
-// colour each way (the ruler's colour and the text's differ).
+// colour (the ruler's colour and the text's differ). Typed in the middle of a
+// line, the rest of the line moves right: by an insert of characters where the
+// terminal takes it (then the frame pushed out at the row's end is written
+// again), otherwise by sending it again. Figures per terminal wiring.
 #include <time.h>
 
 #include <algorithm>
@@ -204,7 +207,19 @@ int main() {
   } modes[] = {{"true colour", platform::ColourMode::TrueColour},
                {"256 colours", platform::ColourMode::Colour256},
                {"16 colours", platform::ColourMode::Ansi16}};
-  for (const Mode& mode : modes) typingFigures(mode.name, {mode.mode, true, true, true}, script);
+  struct Wiring {
+    const char* name;
+    bool repeatChars, eraseChars, shiftChars;
+  };
+  const Wiring wirings[] = {{"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
+                            {"erase and shifts (the Linux console)", false, true, true},
+                            {"plain text only", false, false, false}};
+  for (const Wiring& wiring : wirings) {
+    std::printf("\n%s:\n", wiring.name);
+    for (const Mode& mode : modes)
+      typingFigures(mode.name, {mode.mode, true, wiring.repeatChars, wiring.eraseChars, wiring.shiftChars}, script);
+  }
+  std::printf("\n");
   reformatFigures();
   return 0;
 }

@@ -139,15 +139,19 @@ CharSet CharSetFrom(std::span<const std::uint8_t, 32> bytes) {
   return set;
 }
 
-void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> image) {
+void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> image,
+                     bool colourScreen) {
   const std::size_t bytes = std::min(image.size(), kLayoutBytes);
   for (std::size_t i = 0; i < bytes; i += 2) {
     const int cell = int(i / 2);
     const int row = 1 + cell / platform::kScreenCols, col = 1 + cell % platform::kScreenCols;
-    if (i + 1 < bytes)
-      screen.putCell(row, col, platform::Cell{image[i], image[i + 1]});
-    else
+    if (i + 1 < bytes) {
+      const platform::Attr attr =
+          colourScreen ? image[i + 1] : platform::Screen::monochrome(image[i + 1]);
+      screen.putCell(row, col, platform::Cell{image[i], attr});
+    } else {
       screen.writeChars(row, col, std::string(1, char(image[i])));
+    }
   }
 }
 

@@ -52,8 +52,12 @@ inline constexpr std::size_t kLayoutBytes = std::size_t(kLayoutRows) * platform:
 
 // Puts the image on screen rows 1 to 12 byte for byte. A short image covers as
 // many cells as it has bytes for (a lone last byte sets only the character);
-// the rest of the rows stay as they were.
-void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> image);
+// the rest of the rows stay as they were. On a monochrome screen each
+// attribute is shown as the monochrome adapter shows it
+// (platform::Screen::monochrome), as the colour table's are, so the frames and
+// the blanks beside a label such as "Tab" look like the keys drawn over them.
+void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> image,
+                     bool colourScreen = true);
 
 // Reads the key rows (3, 5, 7, 9, 11) of the current write target and builds the
 // key map, the space-bar width and the keypad flag from them.

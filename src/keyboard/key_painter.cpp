@@ -147,7 +147,7 @@ void ResetKeyboardState(KeyboardState& state) {
 void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
                   std::span<const std::uint8_t> image, const ShiftTable& shiftTable,
                   const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen) {
-  ShowLayoutImage(screen, image);
+  ShowLayoutImage(screen, image, colourScreen);
   KeyPainter painter(screen, state, sets, colours);
   painter.LoadCapsOffSets();
   BuildKeyMap(screen, shiftTable, state);

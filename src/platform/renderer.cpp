@@ -181,28 +181,188 @@ constexpr int kMostOrderedRuns = 16;
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
+  Wire wire = wire_;
+  std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
+  // A row whose content moved within it may go cheaper as a shift and the
+  // cells the shift does not bring into place; the shorter way is sent.
+  if (options_.shiftChars && !out.empty()) {
+    const std::vector<Shift> shifts = planShifts(cells);
+    if (!shifts.empty()) {
+      CellGrid base = shown_;
+      Unknown unknown;
+      Wire shifted = wire_;
+      std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
+      viaShifts += diff(base, unknown, cells, cursor, shifted);
+      if (viaShifts.size() < out.size()) {
+        out = std::move(viaShifts);
+        wire = shifted;
+      }
+    }
+  }
+  wire_ = wire;
+  shown_ = cells;
+  return out;
+}
+
+std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
+                           const CursorState& cursor, Wire& wire) const {
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
-      if (cells[cellIndex(row, col)] == shown_[cellIndex(row, col)]) continue;
+      const int at = cellIndex(row, col);
+      if (cells[at] == base[at] && !unknown[std::size_t(at)]) continue;
       if (!runs.empty() && runs.back().row == row && runs.back().last == col - 1) runs.back().last = col;
       else runs.push_back({row, col, col});
     }
   // Row order is best for large changes; for a few runs far apart (keys lit
   // on the keyboard, a character typed below) going to the nearest first is
   // often shorter. Both are cheap to try for a few runs.
-  Wire wire = wire_;
+  // Going first to the runs in the pen the terminal has, and changing the pen
+  // as seldom as may be, is shorter again where the colours alternate (a
+  // status field and the text, each written in its own colour).
+  const Wire start = wire;
   std::string out = send(runs, cells, cursor, wire);
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
-    Wire other = wire_;
-    std::string reordered = send(cheapestFirst(runs, cells), cells, cursor, other);
-    if (reordered.size() < out.size()) {
-      out = std::move(reordered);
-      wire = other;
+    for (bool penFirst : {false, true}) {
+      Wire other = start;
+      std::string reordered = send(cheapestFirst(runs, cells, start, penFirst), cells, cursor, other);
+      if (reordered.size() < out.size()) {
+        out = std::move(reordered);
+        wire = other;
+      }
     }
   }
-  wire_ = wire;
-  shown_ = cells;
+  return out;
+}
+
+namespace {
+
+// How many cells of the new row, from column from on, show the old row's
+// cells offset columns further right (offset < 0: left), up to the first
+// that does not.
+int cellsInPlaceAfterShift(const Cell* now, const Cell* was, int from, int offset) {
+  int n = 0;
+  for (int col = from; col <= kScreenCols; ++col, ++n) {
+    const int old = col + offset;
+    if (old < 1 || old > kScreenCols || !(now[col - 1] == was[old - 1])) break;
+  }
+  return n;
+}
+
+// One row as the terminal shows it: its cells, and which of them are unknown.
+struct ShownRow {
+  std::array<Cell, kScreenCols> cells;
+  std::bitset<kScreenCols> unknown;
+  Cell& at(int col) { return cells[std::size_t(col - 1)]; }
+};
+
+// What ICH (by > 0 cells) or DCH (-by) at col does to the row: the cells from
+// col on move right, those past the last column are lost, and the ones
+// brought in are unknown (terminals differ in their colour).
+void shiftRow(ShownRow& row, int col, int by) {
+  auto move = [&row](int to, int from) {
+    row.at(to) = row.at(from);
+    row.unknown[std::size_t(to - 1)] = row.unknown[std::size_t(from - 1)];
+  };
+  if (by > 0) {
+    for (int c = kScreenCols; c >= col + by; --c) move(c, c - by);
+    for (int c = col; c < col + by && c <= kScreenCols; ++c) row.unknown[std::size_t(c - 1)] = true;
+  } else {
+    const int n = -by;
+    for (int c = col; c + n <= kScreenCols; ++c) move(c, c + n);
+    for (int c = std::max(col, kScreenCols - n + 1); c <= kScreenCols; ++c) row.unknown[std::size_t(c - 1)] = true;
+  }
+}
+
+// How many cells of the row would still need writing after the shifts
+// (column, offset) on what it shows.
+int cellsLeft(const Cell* now, ShownRow row, const std::vector<std::pair<int, int>>& shifts) {
+  for (auto [col, by] : shifts) shiftRow(row, col, by);
+  int left = 0;
+  for (int c = 1; c <= kScreenCols; ++c) left += row.unknown[std::size_t(c - 1)] || !(row.at(c) == now[c - 1]);
+  return left;
+}
+
+// The widest shift tried: a word carried to the next line at a wrap.
+constexpr int kWidestShift = 24;
+// A shift and the move to it cost some bytes: fewer cells than this brought
+// into place never pay for it.
+constexpr int kFewestShiftedCells = 6;
+// What a shift's sequence and the move to it cost, near enough for choosing.
+constexpr int kShiftCost = 6;
+
+}  // namespace
+
+std::vector<Renderer::Shift> Renderer::planShifts(const CellGrid& cells) const {
+  std::vector<Shift> plan;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const Cell* now = &cells[cellIndex(row, 1)];
+    const Cell* was = &shown_[cellIndex(row, 1)];
+    int first = 1;
+    while (first <= kScreenCols && now[first - 1] == was[first - 1]) ++first;
+    if (first > kScreenCols - kFewestShiftedCells) continue;
+    // The offset that brings most cells into place: content moved right by
+    // `by` (an insert) or left.
+    int bestBy = 0, bestInPlace = kFewestShiftedCells - 1;
+    for (int by = 1; by <= kWidestShift && first + by <= kScreenCols; ++by) {
+      for (int sign : {1, -1}) {
+        const int from = sign > 0 ? first + by : first;
+        const int inPlace = cellsInPlaceAfterShift(now, was, from, -sign * by);
+        if (inPlace > bestInPlace) {
+          bestInPlace = inPlace;
+          bestBy = sign * by;
+        }
+      }
+    }
+    if (bestBy == 0) continue;
+    // Either the shift alone (the cells it pushes out at the right end, or
+    // brings in there, are written after), or a second shift the other way
+    // where the moved stretch ends, which keeps the rest of the row (a frame).
+    std::vector<std::vector<std::pair<int, int>>> choices;
+    choices.push_back({{first, bestBy}});
+    if (bestBy > 0) {
+      const int end = first + bestBy + bestInPlace - 1;  // last column brought into place
+      if (end < kScreenCols) choices.push_back({{end - bestBy + 1, -bestBy}, {first, bestBy}});
+    } else {
+      const int end = first + bestInPlace - 1;
+      if (end - bestBy < kScreenCols) choices.push_back({{first, bestBy}, {end + 1, -bestBy}});
+    }
+    ShownRow shownRow;
+    std::copy(was, was + kScreenCols, shownRow.cells.begin());
+    int bestCost = cellsLeft(now, shownRow, {});
+    const std::vector<std::pair<int, int>>* best = nullptr;
+    for (const auto& choice : choices) {
+      const int cost = cellsLeft(now, shownRow, choice) + kShiftCost * int(choice.size());
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = &choice;
+      }
+    }
+    if (!best) continue;
+    for (auto [col, by] : *best) plan.push_back({row, col, by > 0 ? by : -by, by > 0});
+  }
+  return plan;
+}
+
+std::string Renderer::sendShifts(const std::vector<Shift>& shifts, CellGrid& base, Unknown& unknown,
+                                 Wire& wire) const {
+  std::string out;
+  for (const Shift& shift : shifts) {
+    // The move writes over cells only as base has them: the terminal's own.
+    moveTo(out, wire, shift.row, shift.col, base);
+    out += steps(shift.count, shift.insert ? '@' : 'P');
+    const std::size_t first = std::size_t(cellIndex(shift.row, 1));
+    ShownRow row;
+    for (std::size_t c = 0; c < std::size_t(kScreenCols); ++c) {
+      row.cells[c] = base[first + c];
+      row.unknown[c] = unknown[first + c];
+    }
+    shiftRow(row, shift.col, shift.insert ? shift.count : -shift.count);
+    for (std::size_t c = 0; c < std::size_t(kScreenCols); ++c) {
+      base[first + c] = row.cells[c];
+      unknown[first + c] = row.unknown[c];
+    }
+  }
   return out;
 }
 
@@ -229,14 +389,15 @@ std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
   return out;
 }
 
-std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const {
-  Wire wire = wire_;
+std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
+                                                   bool penFirst) const {
   for (auto next = runs.begin(); next != runs.end(); ++next) {
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
     for (auto run = next; run != runs.end(); ++run) {
       Attr attr = cells[cellIndex(run->row, run->first)].attr;
-      std::size_t cost = moveBytes(wire, run->row, run->first, cells).size() + penBytes(wire.attr, attr).size();
+      const std::size_t pen = penBytes(wire.attr, attr).size();
+      std::size_t cost = moveBytes(wire, run->row, run->first, cells).size() + (penFirst ? pen * 1000 : pen);
       if (cost < bestCost) {
         bestCost = cost;
         best = run;

@@ -4,6 +4,7 @@
 // differs (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ struct RendererOptions {
   // ECH (CSI n X) and EL (CSI K) blank cells in the pen's background colour
   // (background colour erase); without it they would blank in the default colour.
   bool eraseChars = false;
+  // ICH (CSI n @) and DCH (CSI n P) move the rest of a row right or left, so
+  // that a character typed or deleted in the middle of a line is not followed
+  // by the whole line again; only for a terminal known to take them.
+  bool shiftChars = false;
 };
 
 class Renderer {
@@ -73,14 +78,32 @@ class Renderer {
   struct Run {
     int row, first, last;
   };
+  // Cells whose look on the terminal is not known (brought in by a shift).
+  using Unknown = std::bitset<kScreenCells>;
+  // One ICH (insert) or DCH at a column of a row.
+  struct Shift {
+    int row, col, count;
+    bool insert;
+  };
+
+  // The bytes that bring the terminal from showing base (but the unknown
+  // cells) to cells, starting from wire; wire follows what they do.
+  std::string diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
+                   const CursorState& cursor, Wire& wire) const;
+  // The shifts that leave fewer cells to send, row by row, for a screen whose
+  // rows moved within themselves.
+  std::vector<Shift> planShifts(const CellGrid& cells) const;
+  // Sends the shifts and makes base and unknown what the terminal then shows.
+  std::string sendShifts(const std::vector<Shift>& shifts, CellGrid& base, Unknown& unknown, Wire& wire) const;
 
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
   // The bytes that send the runs in the given order, then the cursor; wire
   // follows what they do.
   std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
                    Wire& wire) const;
-  // The runs reordered so that each comes next whose move and pen change cost least.
-  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells) const;
+  // The runs reordered so that each comes next whose move and pen change cost
+  // least (penFirst: whose pen change costs least, then the move).
+  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire, bool penFirst) const;
   // Sends the cells of run from col on that repeat the cell at col (at least
   // that one), by the cheapest way the terminal takes; returns how many.
   int putStretch(std::string& out, Wire& wire, const Run& run, int col, const CellGrid& cells) const;

@@ -276,6 +276,13 @@ bool eraseKeepsBackground(const char* term, const char* tmux) {
   return startsWith(term, "screen") && tmux && *tmux;
 }
 
+bool shiftsCharacters(const char* term) {
+  if (!term) return false;
+  for (const char* prefix : {"xterm", "vte", "gnome", "kitty", "foot", "tmux", "screen", "rxvt", "alacritty"})
+    if (startsWith(term, prefix)) return true;
+  return std::strcmp(term, "linux") == 0;
+}
+
 TerminalDialect dialectOfTerm(const char* term) {
   return startsWith(term, "rxvt") ? TerminalDialect::Rxvt : TerminalDialect::Standard;
 }
@@ -308,6 +315,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options, int fd)
                                                                    std::getenv("COLORTERM"), term);
   RendererOptions render{mode, !(linuxConsole_ || linuxTerm)};
   render.eraseChars = eraseKeepsBackground(term, std::getenv("TMUX"));
+  render.shiftChars = shiftsCharacters(term);
   renderer_ = Renderer(render);
   // The Linux console knows neither the kitty protocol nor its query.
   if (linuxConsole_ || linuxTerm) options_.queryKitty = false;

@@ -48,6 +48,10 @@ ColourMode colourModeFromEnvironment(const char* noColor, const char* colorTerm,
 // console. GNU screen erases in the default colour; unknown terminals are
 // not trusted. Null pointers are unset.
 bool eraseKeepsBackground(const char* term, const char* tmux);
+// Whether the terminal TERM names inserts and deletes characters within a row
+// (ICH, DCH, as the VT102 does): xterm and those that follow it, tmux, GNU
+// screen, rxvt and the Linux console. Unknown terminals are not trusted.
+bool shiftsCharacters(const char* term);
 // The dialect of function keys that TERM names.
 TerminalDialect dialectOfTerm(const char* term);
 

@@ -63,9 +63,9 @@ constexpr ItemSpec kItems[] = {
     {Level::Configure, sys::Prompt::MenuTestSpecialKeys, 6, 1, command::TestSpecialKeys,
      sys::Prompt::MenuHelpTestSpecialKeys, true},
     {Level::Configure, sys::Prompt::MenuTranslatePrompts, 7, 11, command::TranslatePrompts,
-     sys::Prompt::MenuHelpMakeHelpFile, true},
-    {Level::Configure, sys::Prompt::MenuMakeHelpFile, 8, 6, command::MakeHelpFile,
      sys::Prompt::MenuHelpTranslatePrompts, true},
+    {Level::Configure, sys::Prompt::MenuMakeHelpFile, 8, 6, command::MakeHelpFile,
+     sys::Prompt::MenuHelpMakeHelpFile, true},
     {Level::Configure, sys::Prompt::MenuSaveToFingerly, 9, 9, command::SaveToFingerly,
      sys::Prompt::MenuHelpSaveToFingerly, true},
     {Level::Bar, sys::Prompt::MenuHelp, 52, 1, command::Help, sys::Prompt::MenuHelpHelp},
@@ -91,12 +91,18 @@ constexpr InsightItem kInsightItems[] = {
      "Type a drill line made from your weakest keys (kept in the journal only)"},
 };
 
+// A bar item whose submenu is open below it is grey on black. On a monochrome
+// screen that is what the bar itself is, so there it is shown in reverse.
+platform::Attr openItemColour(const sys::Configuration& config) {
+  return config.colourScreen() ? 0x07 : 0x70;
+}
+
 platform::MenuColours MenuColoursOf(const sys::Configuration& config) {
   using namespace sys::colour;
-  return platform::MenuColours::fromSlots({config.colour(Menu, Border), config.colour(Menu, Title),
-                                           config.colour(Menu, Window), config.colour(Menu, menu_slot::Hilite),
-                                           config.colour(Menu, Select), config.colour(Menu, menu_slot::Help),
-                                           0x07, 0x70});
+  return platform::MenuColours::fromSlots(
+      {config.colour(Menu, Border), config.colour(Menu, Title), config.colour(Menu, Window),
+       config.colour(Menu, menu_slot::Hilite), config.colour(Menu, Select),
+       config.colour(Menu, menu_slot::Help), openItemColour(config), 0x70});
 }
 
 MenuLevelStyle SubmenuStyle(int left, const platform::MenuColours& colours) {

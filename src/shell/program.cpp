@@ -4,20 +4,21 @@
 #include <iostream>
 #include <optional>
 
-#include "keyboard/key_map.h"
-#include "course/course.h"
 #include "course/class_report.h"
+#include "course/course.h"
 #include "course/course_change.h"
 #include "course/log_on.h"
-#include "help/context_help.h"
 #include "exercise/compare_texts.h"
+#include "help/context_help.h"
 #include "insight/key_report.h"
+#include "keyboard/key_map.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
+#include "shell/run_folders.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 
@@ -93,7 +94,8 @@ int runProgram(int argc, char** argv) {
     return compared.status;
   }
   if (line.help) {
-    std::fputs(usageText().c_str(), stdout);
+    std::string layout = sys::Configuration().settings().keyboardLayoutFile;
+    std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
     return 0;
   }
   if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);

@@ -1,13 +1,15 @@
 #include "shell/start_up.h"
 
+#include <filesystem>
 #include <string>
 
-#include "keyboard/keyboard.h"
 #include "course/course.h"
 #include "course/student_file.h"
 #include "exercise/exercise_window.h"
 #include "help/context_help.h"
+#include "keyboard/keyboard.h"
 #include "platform/dos.h"
+#include "shell/run_folders.h"
 #include "shell/version_screen.h"
 #include "system/session.h"
 
@@ -62,6 +64,18 @@ platform::WindowSpec windowSpec(const sys::Configuration& config, int item, plat
   return spec;
 }
 
+// The user's student folder of an installed run, made when missing; a failure
+// is reported with the folder's name (the run goes on, and the log-on says
+// what it cannot do there).
+void makeStudentFolder(sys::Session& session, const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return;
+  platform::dos::pending().ioResult = platform::dos::errnoToDos(error.value());
+  session.messages.fileName = folder;
+  session.messages.show();
+}
+
 }  // namespace
 
 sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
@@ -76,6 +90,13 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
   } else if (!given.empty()) {
     session.messages.text = session.config.prompt(sys::Prompt::InvalidParameters);
     session.messages.show();
+  } else if (auto installed = InstalledFolders(
+                 FolderSourcesOfThisRun(dirs.student, session.config.settings().keyboardLayoutFile),
+                 session.config.settings().keyboardLayoutFile)) {
+    dirs.student = installed->student;
+    dirs.course = installed->course;
+    dirs.program = installed->program;
+    makeStudentFolder(session, dirs.student);
   }
   dirs.student = withSlash(dirs.student);
   dirs.course = withSlash(dirs.course);

@@ -17,8 +17,9 @@ struct Directories;
 namespace shell {
 
 // The three directories from the command line: none (the current directory
-// for all three) or exactly three; any other count shows "Invalid Parameters"
-// and takes the current directory for all three. Each ends with "/".
+// for all three, or the installed folders: shell/run_folders.h) or exactly
+// three; any other count shows "Invalid Parameters" and takes the current
+// directory for all three. Each ends with "/".
 sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given);
 
 // Deletes the supervisor's work files "SUPERV*.FGR" (any case) in the student

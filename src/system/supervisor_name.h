@@ -1,6 +1,7 @@
 // The reserved given name that logs on the supervisor. It is compared after
-// trimming and upper-casing, and never shown on screen. Teachers learn it from
-// the README ("For teachers"); change it here, and only here.
+// trimming and upper-casing; it shows as typed and in the exercise header's
+// greeting. Teachers learn it from the README ("For teachers"); change it
+// here, and only here.
 #pragma once
 
 #include <string_view>

@@ -135,7 +135,7 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
   int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
   Attr attr = Attr(pick(0, 255));
   auto put = [&g](int r, int c, std::uint8_t ch, Attr a) { g[platform::cellIndex(r, c)] = Cell{ch, a}; };
-  switch (pick(0, 7)) {
+  switch (pick(0, 8)) {
     case 0:
       for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) put(r, c, ' ', attr);
@@ -175,13 +175,25 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
       for (int c = c1; c <= last; ++c) put(r1, c, ch, attr);
       break;
     }
+    case 8: {  // characters typed or deleted in a line: the rest of it up to c2 (a frame after) moves
+      const int by = pick(1, 6), end = pick(0, 1) ? 80 : c2;
+      auto cell = [&g, r1](int c) -> Cell& { return g[platform::cellIndex(r1, c)]; };
+      if (pick(0, 1)) {
+        for (int c = end; c >= c1 + by; --c) cell(c) = cell(c - by);
+        for (int c = c1; c < c1 + by && c <= end; ++c) cell(c) = Cell{std::uint8_t(pick(32, 126)), attr};
+      } else {
+        for (int c = c1; c + by <= end; ++c) cell(c) = cell(c + by);
+        for (int c = std::max(c1, end - by + 1); c <= end; ++c) cell(c) = Cell{' ', attr};
+      }
+      break;
+    }
   }
 }
 
 // A colour mode and what the terminal takes besides plain text.
 struct Wiring {
   ColourMode mode;
-  bool repeatChars, eraseChars;
+  bool repeatChars, eraseChars, shiftChars;
 };
 
 std::string wiringName(const ::testing::TestParamInfo<Wiring>& info) {
@@ -189,6 +201,7 @@ std::string wiringName(const ::testing::TestParamInfo<Wiring>& info) {
   std::string name = modes[int(info.param.mode)];
   if (info.param.repeatChars) name += "Repeat";
   if (info.param.eraseChars) name += "Erase";
+  if (info.param.shiftChars) name += "Shift";
   return name;
 }
 
@@ -196,7 +209,7 @@ class RendererModes : public ::testing::TestWithParam<Wiring> {
  protected:
   ColourMode mode() const { return GetParam().mode; }
   platform::RendererOptions options() const {
-    return {GetParam().mode, true, GetParam().repeatChars, GetParam().eraseChars};
+    return {GetParam().mode, true, GetParam().repeatChars, GetParam().eraseChars, GetParam().shiftChars};
   }
 };
 
@@ -210,7 +223,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   // Every code page 437 code once, in every attribute that a row allows.
   for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
   CursorState cursor{1, 1, CursorShape::Normal};
-  int repeats = 0, erases = 0;
+  int repeats = 0, erases = 0, shifts = 0;
   for (int step = 0; step < 2000; ++step) {
     const std::string bytes = renderer.render(grid, cursor);
     for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
@@ -218,6 +231,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
       if (end == std::string::npos) break;
       repeats += bytes[end] == 'b';
       erases += bytes[end] == 'X' || bytes[end] == 'K';
+      shifts += bytes[end] == '@' || bytes[end] == 'P';
     }
     model.feed(bytes);
     expectModelShows(model, grid, cursor, mode);
@@ -231,6 +245,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   // The changes gave the repeat and the erase their chances.
   EXPECT_EQ(repeats > 0, GetParam().repeatChars);
   EXPECT_EQ(erases > 0, GetParam().eraseChars);
+  EXPECT_EQ(shifts > 0, GetParam().shiftChars);
 }
 
 TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
@@ -252,7 +267,8 @@ std::vector<Wiring> everyWiring() {
   std::vector<Wiring> all;
   for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
     for (bool repeat : {false, true})
-      for (bool erase : {false, true}) all.push_back({m, repeat, erase});
+      for (bool erase : {false, true})
+        for (bool shift : {false, true}) all.push_back({m, repeat, erase, shift});
   return all;
 }
 
@@ -452,6 +468,64 @@ TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {
   std::string out = renderer.render(grid, cursor);
   EXPECT_LE(out.size(), 20u);
   EXPECT_NE(out.find("\xe2\x95\x94"), std::string::npos);
+}
+
+struct RowEdit {
+  const char* what;
+  int col;           // where characters go in or out
+  std::string typed;  // inserted there (empty: `deleted` cells go)
+  int deleted;
+  int frameCol;      // the row's last column of text: a frame stands after it
+  std::string shift;  // the sequence that must be sent
+};
+
+// A framed line of text, as in the word processor, in the text's colour with
+// a frame in another: typing or deleting in its middle moves the rest of the
+// line by an insert or delete of characters, and the frame is kept or mended.
+TEST(Renderer, TypingInTheMiddleOfALineShiftsTheRestOfItInsteadOfSendingItAgain) {
+  const std::string text = "A line already typed, in whose middle the student inserts some words.";
+  const RowEdit cases[] = {
+      {"one character typed", 10, "q", 0, 79, "\x1b[@"},
+      {"a word carried in at the line's start", 2, "words ", 0, 79, "\x1b[6@"},
+      {"one character deleted", 10, "", 1, 79, "\x1b[P"},
+      {"three deleted", 20, "", 3, 79, "\x1b[3P"},
+      {"typed in a line up to the last column", 10, "q", 0, 80, "\x1b[@"},
+  };
+  for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Ansi16, ColourMode::Monochrome})
+    for (const RowEdit& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " in mode " + std::to_string(int(mode)));
+      auto framedLine = [&](const std::string& line) {
+        std::vector<Cell> row(80, Cell{' ', 0x1E});
+        for (std::size_t i = 0; i < line.size() && int(i) + 2 <= c.frameCol; ++i)
+          row[i + 1] = Cell{std::uint8_t(line[i]), 0x1E};
+        row[0] = Cell{0xB3, 0x17};
+        if (c.frameCol < 80) row[std::size_t(c.frameCol)] = Cell{0xB3, 0x17};
+        return row;
+      };
+      std::string after = text;
+      if (c.typed.empty()) after.erase(std::size_t(c.col - 2), std::size_t(c.deleted));
+      else after.insert(std::size_t(c.col - 2), c.typed);
+      std::size_t sizes[2];
+      for (bool shifts : {false, true}) {
+        ShownScreen shown(platform::RendererOptions{mode, true, true, true, shifts});
+        shown.cursor = CursorState{5, c.col, CursorShape::Normal};
+        std::vector<Cell> row = framedLine(text);
+        for (int col = 1; col <= 80; ++col) shown.put(5, col, row[std::size_t(col - 1)]);
+        shown.frame();
+        row = framedLine(after);
+        for (int col = 1; col <= 80; ++col) shown.put(5, col, row[std::size_t(col - 1)]);
+        shown.cursor.col = c.col + int(c.typed.size());
+        const std::string bytes = shown.frame();
+        expectModelShows(shown.model, shown.grid, shown.cursor, mode);
+        EXPECT_EQ(bytes.find(c.shift) != std::string::npos, shifts) << bytes;
+        // The rest of the line stays where the shift put it: none of it goes again.
+        if (shifts) {
+          EXPECT_EQ(bytes.find("inserts"), std::string::npos) << bytes;
+        }
+        sizes[shifts] = bytes.size();
+      }
+      EXPECT_LT(sizes[1], sizes[0]) << "with shifts " << sizes[1] << " bytes, without " << sizes[0];
+    }
 }
 
 TEST(Renderer, FullRepaintOnALargerTerminalFillsTheTopLeft) {

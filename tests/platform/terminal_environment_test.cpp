@@ -72,3 +72,17 @@ TEST(TerminalEnvironment, ErasesAreTrustedOnlyWhereTheyKeepTheBackground) {
   for (const Case& c : cases)
     EXPECT_EQ(platform::eraseKeepsBackground(c.term, c.tmux), c.erases) << (c.term ? c.term : "(no TERM)");
 }
+
+TEST(TerminalEnvironment, CharacterShiftsAreUsedOnlyWhereTheTerminalIsKnownToTakeThem) {
+  struct Case {
+    const char* term;
+    bool shifts;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true}, {"xterm-kitty", true}, {"vte-256color", true}, {"foot", true},
+      {"tmux-256color", true},  {"screen", true},      {"rxvt-unicode", true}, {"linux", true},
+      {"vt100", false},         {"dumb", false},       {"", false},            {nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::shiftsCharacters(c.term), c.shifts) << (c.term ? c.term : "(no TERM)");
+}

@@ -1,6 +1,7 @@
 #include "support/terminal_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace testsupport {
 namespace {
@@ -205,6 +206,8 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         return;
       }
       case 'X': erase(row_, col_, col_ + std::max(1, param(p, 0, 1)) - 1); pendingWrap_ = false; return;
+      case '@': shift(std::max(1, param(p, 0, 1))); return;
+      case 'P': shift(-std::max(1, param(p, 0, 1))); return;
       case 'b': {
         // Only straight after a character: a terminal may lose it across
         // other sequences.
@@ -344,6 +347,18 @@ void TerminalModel::lineFeed() {
 void TerminalModel::erase(int row, int fromCol, int toCol) {
   for (int c = std::max(1, fromCol); c <= std::min(cols_, toCol); ++c)
     at(row, c) = ModelCell{U' ', ModelPen{{}, pen_.bg}};
+}
+
+void TerminalModel::shift(int by) {
+  pendingWrap_ = false;
+  const int n = std::min(std::abs(by), cols_ - col_ + 1);
+  auto rowAt = grid_.begin() + (row_ - 1) * cols_;
+  if (by > 0) std::move_backward(rowAt + (col_ - 1), rowAt + (cols_ - n), rowAt + cols_);
+  else std::move(rowAt + (col_ - 1 + n), rowAt + cols_, rowAt + (col_ - 1));
+  // The cells brought in are blanks in a colour that differs between
+  // terminals: here a mark no program may count on.
+  const int from = by > 0 ? col_ : cols_ - n + 1;
+  for (int c = from; c < from + n; ++c) at(row_, c) = ModelCell{kUnknownCell, ModelPen{}};
 }
 
 void TerminalModel::clampCursor() {

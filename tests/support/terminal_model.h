@@ -1,6 +1,7 @@
 // A small model of an xterm-like terminal for the tests: it takes the bytes a
 // program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase in the pen's
-// background (ED, EL, ECH), REP straight after a character, the private
+// background (ED, EL, ECH), REP straight after a character, insert and delete
+// of characters within a row (ICH, DCH), the private
 // modes and kitty keyboard stack) and keeps the screen they make, so that a
 // test can compare it with what the program meant to show.
 #pragma once
@@ -25,6 +26,9 @@ struct ModelPen {
   bool bold = false, underline = false, reverse = false, blink = false;
   friend bool operator==(const ModelPen&, const ModelPen&) = default;
 };
+
+// What a cell shows that an insert or delete of characters brought in.
+inline constexpr char32_t kUnknownCell = U'\uFFFD';
 
 struct ModelCell {
   char32_t ch = U' ';
@@ -99,6 +103,8 @@ class TerminalModel {
   void print(char32_t c);
   void lineFeed();
   void erase(int row, int fromCol, int toCol);
+  // ICH (by > 0 cells) or DCH (-by) at the cursor.
+  void shift(int by);
   void clampCursor();
 
   int rows_, cols_;

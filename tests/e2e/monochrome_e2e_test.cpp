@@ -1,0 +1,84 @@
+// The real program on a monochrome terminal (NO_COLOR): the keyboard picture
+// is even, and the open item of the menu bar stands out from the bar.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/pty_session.h"
+#include "support/student_run.h"
+
+namespace {
+
+using testsupport::ModelCell;
+using testsupport::PtySession;
+using testsupport::TerminalModel;
+
+constexpr int kWaitMs = 5000;
+
+std::unique_ptr<PtySession> startMonochrome(const testsupport::RunFolder& folder) {
+  PtySession::Options options;
+  options.program = FINGERLY_EXECUTABLE;
+  options.cwd = folder.path();
+  options.env["NO_COLOR"] = "1";
+  std::string error;
+  auto s = PtySession::start(options, &error);
+  EXPECT_TRUE(s) << error;
+  return s;
+}
+
+// The column where text starts on row (1-based); 0 when it is not there.
+int columnOf(const TerminalModel& m, int row, const std::string& text) {
+  for (int col = 1; col <= m.cols(); ++col) {
+    std::string here;
+    for (std::size_t i = 0; i < text.size() && col + int(i) <= m.cols(); ++i)
+      here += char(m.cell(row, col + int(i)).ch);
+    if (here == text) return col;
+  }
+  return 0;
+}
+
+TEST(Monochrome, KeyLabelsArePaddedAsEveryKeyIsAndTheFramesAreNotReversed) {
+  testsupport::RunFolder folder;
+  auto s = startMonochrome(folder);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  const TerminalModel& m = s->screen();
+  const int q = columnOf(m, 5, " q ");
+  ASSERT_GT(q, 0) << m.rowText(5);
+  const ModelCell keyPadding = m.cell(5, q);
+  struct Label {
+    int row;
+    const char* text;
+  };
+  for (auto label : {Label{5, "Tab"}, Label{7, "Lock"}, Label{9, "Shift"}, Label{11, "Ctrl"},
+                     Label{11, "Alt"}}) {
+    SCOPED_TRACE(label.text);
+    const int col = columnOf(m, label.row, label.text);
+    ASSERT_GT(col, 1) << m.rowText(label.row);
+    EXPECT_TRUE(testsupport::sameLook(m.cell(label.row, col - 1), keyPadding));
+    EXPECT_TRUE(testsupport::sameLook(m.cell(label.row, col + int(std::string(label.text).size())),
+                                      keyPadding));
+  }
+  for (int col : {1, 40, 80}) EXPECT_FALSE(m.cell(2, col).pen.reverse) << col;
+}
+
+TEST(Monochrome, TheOpenItemOfTheMenuBarStandsOut) {
+  testsupport::RunFolder folder;
+  auto s = startMonochrome(folder);
+  ASSERT_TRUE(s);
+  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  s->send("\x1b[21~");  // F10: the menu
+  ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
+  s->send("\x1b[C\r");  // Move, opened
+  ASSERT_TRUE(s->waitForText("Prior (F3)", kWaitMs)) << s->screen().screenText();
+  const TerminalModel& m = s->screen();
+  const int move = columnOf(m, 3, "Move");
+  ASSERT_GT(move, 0) << m.rowText(3);
+  const int utilities = columnOf(m, 3, "Utilities");
+  ASSERT_GT(utilities, 0) << m.rowText(3);
+  EXPECT_NE(m.cell(3, move + 1).pen, m.cell(3, utilities + 1).pen) << m.screenText();
+}
+
+}  // namespace
