@@ -121,6 +121,14 @@ bool SameWord(std::string_view a, std::string_view b) {
 
 bool SpacingOnly(std::string_view a, std::string_view b) { return Letters(a) == Letters(b); }
 
+// `whole` is `first` and `next` typed without the blank between them (a
+// joined pair seen from the source, a split word seen from the typed side).
+bool RunTogether(std::string_view whole, std::string_view first, std::string_view next) {
+  const std::string_view head = Letters(first), tail = Letters(next);
+  return first.size() < whole.size() && whole.substr(0, head.size()) == head &&
+         whole.substr(head.size()).substr(0, tail.size()) == tail;
+}
+
 // One letter wrong, two neighbours swapped, one letter missing anywhere or one
 // extra letter at the end: the typed word is still the source word, misspelt.
 bool SimilarWord(std::string_view source, std::string_view typed) {
@@ -432,10 +440,8 @@ void Aligner::missingGap() {
     const bool both = typedLeft();
     const std::string_view s = S(sp_);
     if (both && sp_ < sa_ && sp_ < ns_) {
-      const std::string_view t = T(tp_), next = S(sp_ + 1);
-      const std::string_view sl = Letters(s);
-      if (s.size() < t.size() && t.substr(0, sl.size()) == sl &&
-          t.substr(sl.size()).substr(0, Letters(next).size()) == Letters(next)) {
+      const std::string_view t = T(tp_);
+      if (RunTogether(t, s, S(sp_ + 1))) {
         add(sp_, tp_, int(t.size()), ErrorClass::Joined);
         count(ErrorCounter::JoinedWords);
         ++sp_;
@@ -471,10 +477,8 @@ void Aligner::extraGap() {
     const bool both = sourceLeft();
     const std::string_view t = T(tp_);
     if (both && tp_ < ta_ && tp_ < nt_) {
-      const std::string_view s = S(sp_), next = T(tp_ + 1);
-      const std::string_view tl = Letters(t);
-      if (t.size() < s.size() && s.substr(0, tl.size()) == tl &&
-          s.substr(tl.size()).substr(0, Letters(next).size()) == Letters(next)) {
+      const std::string_view s = S(sp_);
+      if (RunTogether(s, t, T(tp_ + 1))) {
         add(sp_, tp_, int(s.size()), ErrorClass::Split);
         count(ErrorCounter::SplitWords);
         ++sp_;
