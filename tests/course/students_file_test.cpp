@@ -458,7 +458,9 @@ TEST_F(StudentFile, AFileDeletedOrReplacedWhileOpenIsWrittenAgain) {
     auto kept = course::ParseStudentFile(readStudent(c.ours));
     ASSERT_EQ(kept.courses.size(), 1u);
     EXPECT_EQ(kept.courses[0].records[0].attempts, 4);
-    if (std::string(c.what) == "replaced") EXPECT_EQ(readStudent("JONES1.FGR"), stranger);
+    if (std::string(c.what) == "replaced") {
+      EXPECT_EQ(readStudent("JONES1.FGR"), stranger);
+    }
     // Later commits go on in the new file without a word.
     session.student.record(1).attempts = 6;
     course::SaveStudentFile(session);

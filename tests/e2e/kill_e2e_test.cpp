@@ -129,7 +129,6 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     ASSERT_TRUE(s->waitExit(kWaitMs));
     expectedFiles.push_back("LEE1.FGR");
   }
-  const char* kinds[] = {"drill", "results screen", "course change", "registration"};
   int killsOf[4] = {};
   for (int i = 0; i < kKills; ++i) {
     const int kind = i % 4;
