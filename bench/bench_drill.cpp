@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "system/text_store.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
 #include "keyboard/key_map.h"
@@ -23,6 +22,7 @@
 #include "platform/screen.h"
 #include "shell/start_up.h"
 #include "system/session.h"
+#include "system/text_store.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ class MeasuringBackend final : public platform::Backend {
 const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was 40 years ago.";
 
 void loadCourse(sys::Session& session, int repetitions) {
-  session.textStore.slots[0] =
-      sys::MakeStoredText(".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
+  session.textStore.slots[0] = sys::MakeStoredText(
+      ".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
   sys::CourseState& course = session.course;
   course.name = "BENCH";
   course.textOpen = true;
@@ -192,34 +192,38 @@ int main() {
     wrong.push_back(false);
   }
 
-  std::printf("goal: under 50 us CPU per correct keystroke (median); at most 48 bytes (median) in 256 "
-              "colours, 64 in true colour, the worst at most 120 in true colour, where the terminal "
-              "takes repeats and erases; nothing sent while idle\n");
+  std::printf(
+      "goal: under 50 us CPU per correct keystroke (median); at most 48 bytes (median) in 256 "
+      "colours, 64 in true colour, the worst at most 120 in true colour, where the terminal "
+      "takes repeats and erases; nothing sent while idle\n");
   std::printf("%zu correct keystrokes per run (a %zu-character line typed %d times)\n",
               clean.size() - 1, kLine.size(), kRepetitions);
   struct Wiring {
     const char* name;
     bool repeatChars, eraseChars, shiftChars;
   };
-  const Wiring wirings[] = {{"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
-                            {"erase and shifts (the Linux console)", false, true, true},
-                            {"plain text only", false, false, false}};
+  const Wiring wirings[] = {
+      {"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
+      {"erase and shifts (the Linux console)", false, true, true},
+      {"plain text only", false, false, false}};
   for (const Wiring& wiring : wirings) {
     std::printf("\n%s:\n", wiring.name);
     for (const Mode& mode : modes) {
-      const platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars,
-                                                  wiring.shiftChars};
+      const platform::RendererOptions options{mode.mode, true, wiring.repeatChars,
+                                              wiring.eraseChars, wiring.shiftChars};
       std::size_t idle = 0;
       const Summary right = summarise(runDrill(options, kRepetitions, clean, &idle));
-      std::vector<MeasuringBackend::Cost> mixed = runDrill(options, kRepetitions, withMistakes, nullptr);
+      std::vector<MeasuringBackend::Cost> mixed =
+          runDrill(options, kRepetitions, withMistakes, nullptr);
       std::vector<MeasuringBackend::Cost> wrongCosts;
       for (std::size_t i = 0; i < mixed.size(); ++i)
         if (wrong[i]) wrongCosts.push_back(mixed[i]);
       const Summary mistakes = summarise(wrongCosts);
-      std::printf("%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
-                  "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
-                  mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
-                  mistakes.medianUs, mistakes.medianBytes, idle);
+      std::printf(
+          "%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
+          "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
+          mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
+          mistakes.medianUs, mistakes.medianBytes, idle);
     }
   }
   return 0;

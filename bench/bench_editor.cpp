@@ -42,7 +42,9 @@ class MeasuringBackend final : public platform::Backend {
  public:
   explicit MeasuringBackend(platform::RendererOptions options) : renderer_(options) {}
 
-  void script(const std::vector<platform::KeyWord>& keys) { keys_.assign(keys.begin(), keys.end()); }
+  void script(const std::vector<platform::KeyWord>& keys) {
+    keys_.assign(keys.begin(), keys.end());
+  }
   struct Cost {
     double cpuUs;
     std::size_t bytes;
@@ -109,7 +111,8 @@ Script makeScript() {
   s.start = "A line already typed, in whose middle the student inserts some words.";
   std::vector<platform::KeyWord> keys;
   for (int i = 0; i < 30; ++i) keys.push_back(platform::key::Left);
-  for (char c : std::string("quite a few more ")) keys.push_back(platform::charKey(std::uint8_t(c)));
+  for (char c : std::string("quite a few more "))
+    keys.push_back(platform::charKey(std::uint8_t(c)));
   keys.push_back(platform::key::End);
   keys.push_back(platform::key::Return);
   for (int r = 0; r < 4; ++r)
@@ -124,7 +127,9 @@ Script makeScript() {
       const int lineBefore = state.lineNumber();
       const bool atEnd = state.cursor() == buffer.lineEnd(state.cursor());
       state.typeCharacter(char(platform::keyChar(k)), 0);
-      place = state.lineNumber() != lineBefore ? Place::Wrap : atEnd ? Place::LineEnd : Place::MidLine;
+      place = state.lineNumber() != lineBefore ? Place::Wrap
+              : atEnd                          ? Place::LineEnd
+                                               : Place::MidLine;
     } else if (k == platform::key::Left) {
       state.characterLeft();
     } else if (k == platform::key::End) {
@@ -150,8 +155,9 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
   editor::RunEditor(session, request);
   const auto& costs = backend.costs();
   std::printf("%-12s", name);
-  for (auto [place, label] : {std::pair{Place::LineEnd, "at a line end"}, std::pair{Place::MidLine, "mid-line"},
-                              std::pair{Place::Wrap, "at a wrap"}}) {
+  for (auto [place, label] :
+       {std::pair{Place::LineEnd, "at a line end"}, std::pair{Place::MidLine, "mid-line"},
+        std::pair{Place::Wrap, "at a wrap"}}) {
     std::vector<std::size_t> bytes;
     std::vector<double> us;
     for (std::size_t i = 0; i < costs.size() && i < script.places.size(); ++i) {
@@ -160,8 +166,8 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
       us.push_back(costs[i].cpuUs);
     }
     std::size_t worst = bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
-    std::printf("  %s: %3zu bytes median, %4zu worst, %5.1f us (%zu keys)", label, median(bytes), worst,
-                median(us), bytes.size());
+    std::printf("  %s: %3zu bytes median, %4zu worst, %5.1f us (%zu keys)", label, median(bytes),
+                worst, median(us), bytes.size());
   }
   std::printf("\n");
 }
@@ -170,7 +176,8 @@ void reformatFigures() {
   // Short lines of prose, one paragraph of 60000 bytes.
   std::string text;
   std::size_t word = 0;
-  const std::string words[] = {"practice", "makes", "a", "typist", "fast,", "and", "accuracy", "comes", "first."};
+  const std::string words[] = {"practice", "makes",    "a",     "typist", "fast,",
+                               "and",      "accuracy", "comes", "first."};
   while (text.size() < 60000) {
     std::string line;
     while (line.size() < 30) line += (line.empty() ? "" : " ") + words[word++ % 9];
@@ -191,15 +198,17 @@ void reformatFigures() {
     us.push_back(cpuMicroseconds() - start);
     lines = std::size_t(state.lineTotal());
   }
-  std::printf("^B on %zu bytes of %d short lines: median %.0f us, worst %.0f us (%zu lines after)\n",
-              text.size(), int(std::count(text.begin(), text.end(), '\r')) + 1, median(us),
-              *std::max_element(us.begin(), us.end()), lines);
+  std::printf(
+      "^B on %zu bytes of %d short lines: median %.0f us, worst %.0f us (%zu lines after)\n",
+      text.size(), int(std::count(text.begin(), text.end(), '\r')) + 1, median(us),
+      *std::max_element(us.begin(), us.end()), lines);
 }
 
 }  // namespace
 
 int main() {
-  std::printf("goals: at most 16 bytes per typed character inside a line; ^B on 60000 bytes under 5 ms\n");
+  std::printf(
+      "goals: at most 16 bytes per typed character inside a line; ^B on 60000 bytes under 5 ms\n");
   const Script script = makeScript();
   struct Mode {
     const char* name;
@@ -211,13 +220,16 @@ int main() {
     const char* name;
     bool repeatChars, eraseChars, shiftChars;
   };
-  const Wiring wirings[] = {{"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
-                            {"erase and shifts (the Linux console)", false, true, true},
-                            {"plain text only", false, false, false}};
+  const Wiring wirings[] = {
+      {"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
+      {"erase and shifts (the Linux console)", false, true, true},
+      {"plain text only", false, false, false}};
   for (const Wiring& wiring : wirings) {
     std::printf("\n%s:\n", wiring.name);
     for (const Mode& mode : modes)
-      typingFigures(mode.name, {mode.mode, true, wiring.repeatChars, wiring.eraseChars, wiring.shiftChars}, script);
+      typingFigures(mode.name,
+                    {mode.mode, true, wiring.repeatChars, wiring.eraseChars, wiring.shiftChars},
+                    script);
   }
   std::printf("\n");
   reformatFigures();

@@ -93,9 +93,9 @@ int main() {
       if (!file->readTopic(topic, text)) return 1;
       help::TopicLayout layout = help::LayOutTopic(text, 21, help::ViewerColours{});
       sink += layout.pages.size() + file->topicName(topic).size();
-      topicMicros.push_back(std::chrono::duration<double, std::micro>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+      topicMicros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   auto start = std::chrono::steady_clock::now();
   sink += file->readIndex().size();

@@ -49,8 +49,8 @@ struct KeyboardScreen {
   keyboard::KeyboardState state;
   explicit KeyboardScreen(const std::vector<std::uint8_t>& image) {
     using namespace testsupport;
-    keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
-                           true);
+    keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(),
+                           ShippedColours(), true);
   }
   keyboard::KeyPainter painter() {
     using namespace testsupport;
@@ -83,10 +83,11 @@ void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
     }
     total += light + restore;
   }
-  std::printf("%-12s \"F\" lit and restored (%d cells): %3zu bytes first, %3zu while typing; "
-              "%zu characters typed: %5.1f bytes each\n",
-              mode.name, capitalCells, firstPair, laterPair, kText.size(),
-              double(total) / double(kText.size()));
+  std::printf(
+      "%-12s \"F\" lit and restored (%d cells): %3zu bytes first, %3zu while typing; "
+      "%zu characters typed: %5.1f bytes each\n",
+      mode.name, capitalCells, firstPair, laterPair, kText.size(),
+      double(total) / double(kText.size()));
 }
 
 void drillFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
@@ -131,8 +132,9 @@ int main() {
                         {"256 colours", platform::ColourMode::Colour256},
                         {"16 colours", platform::ColourMode::Ansi16},
                         {"monochrome", platform::ColourMode::Monochrome}};
-  std::printf("goals: at most 60 bytes to light and restore a capital's two keys; "
-              "a drill keystroke at most 64 bytes (median)\n");
+  std::printf(
+      "goals: at most 60 bytes to light and restore a capital's two keys; "
+      "a drill keystroke at most 64 bytes (median)\n");
   for (const Mode& mode : modes) keyFigures(mode, image);
   for (const Mode& mode : modes) drillFigures(mode, image);
   return 0;

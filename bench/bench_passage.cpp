@@ -76,9 +76,15 @@ std::vector<std::string> WithMistakes(std::vector<std::string> words) {
   for (std::size_t k = 20, n = 0; k + 2 < words.size(); k += 37 + (n % 7), ++n) {
     switch (n % 5) {
       case 0: std::swap(words[k][0], words[k].back()); break;
-      case 1: words.erase(words.begin() + long(k)); words.insert(words.begin() + long(k + 5), "extra"); break;
+      case 1:
+        words.erase(words.begin() + long(k));
+        words.insert(words.begin() + long(k + 5), "extra");
+        break;
       case 2: std::swap(words[k], words[k + 1]); break;
-      case 3: words[k] += words[k + 1]; words[k + 1] = "and"; break;
+      case 3:
+        words[k] += words[k + 1];
+        words[k + 1] = "and";
+        break;
       case 4: words[k] = words[k] + ","; break;
     }
   }
@@ -138,7 +144,8 @@ Timing MedianRun(const std::vector<std::string>& argv, int runs) {
 }
 
 void PrintRun(const char* what, const Timing& t, int runs) {
-  std::printf("whole process, median of %d: %-22s %6.2f ms wall, %5.2f ms CPU\n", runs, what, t.wallMs, t.cpuMs);
+  std::printf("whole process, median of %d: %-22s %6.2f ms wall, %5.2f ms CPU\n", runs, what,
+              t.wallMs, t.cpuMs);
 }
 
 }  // namespace
@@ -167,7 +174,8 @@ int main(int argc, char** argv) {
     const auto analysed = Clock::now();
     const auto strips = exercise::BuildDifferenceStrips(analysis, s, t, {});
     samples.push_back(std::chrono::duration<double, std::milli>(analysed - start).count());
-    stripSamples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - analysed).count());
+    stripSamples.push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - analysed).count());
     if (strips.empty()) return 1;
   }
   const exercise::WordList s = exercise::BuildWordList(source, prime);
@@ -178,18 +186,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_passage: the analysis refused the texts\n");
     return 1;
   }
-  std::printf("in process, the analysis (both word lists and the alignment): median %.3f ms wall, best %.3f ms, "
-              "median %.3f ms CPU (goal < 1 ms)\n",
-              MedianMs(samples), *std::min_element(samples.begin(), samples.end()), MedianMs(cpuSamples));
-  std::printf("in process, the difference strips of that analysis: median %.3f ms\n", MedianMs(stripSamples));
+  std::printf(
+      "in process, the analysis (both word lists and the alignment): median %.3f ms wall, best "
+      "%.3f ms, "
+      "median %.3f ms CPU (goal < 1 ms)\n",
+      MedianMs(samples), *std::min_element(samples.begin(), samples.end()), MedianMs(cpuSamples));
+  std::printf("in process, the difference strips of that analysis: median %.3f ms\n",
+              MedianMs(stripSamples));
 
   namespace fs = std::filesystem;
   // A folder given on the command line keeps the two texts for other tools.
   const bool keep = argc > 1;
-  const fs::path dir = keep ? fs::path(argv[1])
-                            : fs::temp_directory_path() / ("fingerly-bench-" + std::to_string(getpid()));
+  const fs::path dir =
+      keep ? fs::path(argv[1])
+           : fs::temp_directory_path() / ("fingerly-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string sourceFile = (dir / "source.txt").string(), typedFile = (dir / "typed.txt").string();
+  const std::string sourceFile = (dir / "source.txt").string(),
+                    typedFile = (dir / "typed.txt").string();
   std::ofstream(sourceFile, std::ios::binary) << source;
   std::ofstream(typedFile, std::ios::binary) << typed;
 
@@ -202,9 +215,10 @@ int main(int argc, char** argv) {
     inProcess.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     if (out.status != 0) return 1;
   }
-  std::printf("the --compare command in process (files read, analysed, printed): median %.3f ms wall, "
-              "%.3f ms CPU\n",
-              MedianMs(inProcess), MedianMs(inProcessCpu));
+  std::printf(
+      "the --compare command in process (files read, analysed, printed): median %.3f ms wall, "
+      "%.3f ms CPU\n",
+      MedianMs(inProcess), MedianMs(inProcessCpu));
 
   const int runs = 40;
   const std::string program = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
@@ -219,9 +233,10 @@ int main(int argc, char** argv) {
     std::printf("wdiff: not installed or failed; no comparison\n");
   } else {
     PrintRun("wdiff -s", wdiff, runs);
-    std::printf("fingerly --compare is %.1f times faster than wdiff by wall time, %.1f times by CPU time "
-                "(goal >= 5)\n",
-                wdiff.wallMs / ours.wallMs, wdiff.cpuMs / ours.cpuMs);
+    std::printf(
+        "fingerly --compare is %.1f times faster than wdiff by wall time, %.1f times by CPU time "
+        "(goal >= 5)\n",
+        wdiff.wallMs / ours.wallMs, wdiff.cpuMs / ours.cpuMs);
   }
   if (!keep) fs::remove_all(dir);
   return ours.wallMs < 0 ? 1 : 0;

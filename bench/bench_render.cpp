@@ -67,7 +67,8 @@ void measure(ColourMode mode, const char* name) {
   Renderer scatter({mode, true});
   scatter.render(screen, cursor);
   CellGrid scattered = screen;
-  for (int i = 0; i < 16; ++i) scattered[std::size_t(i * 613 % kScreenCells)] = Cell{'*', Attr(i * 37 % 128)};
+  for (int i = 0; i < 16; ++i)
+    scattered[std::size_t(i * 613 % kScreenCells)] = Cell{'*', Attr(i * 37 % 128)};
   times.clear();
   std::size_t scatteredBytes = 0;
   for (int i = 0; i < 301; ++i) {
@@ -77,10 +78,11 @@ void measure(ColourMode mode, const char* name) {
     auto end = std::chrono::steady_clock::now();
     times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  std::printf("%-11s one cell %3zu B (new colour %3zu B), 7-char label %3zu B, new screen %6zu B, "
-              "16 scattered cells %4zu B in %.1f us, full repaint median %.1f us\n",
-              name, oneCell, oneCellNewColour, labelBytes, wholeBytes, scatteredBytes, median(times),
-              repaintTime);
+  std::printf(
+      "%-11s one cell %3zu B (new colour %3zu B), 7-char label %3zu B, new screen %6zu B, "
+      "16 scattered cells %4zu B in %.1f us, full repaint median %.1f us\n",
+      name, oneCell, oneCellNewColour, labelBytes, wholeBytes, scatteredBytes, median(times),
+      repaintTime);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!session->waitUntil(firstScreenShown, 10000)) {
-      std::fprintf(stderr, "bench_startup: no first screen\n%s", session->screen().screenText().c_str());
+      std::fprintf(stderr, "bench_startup: no first screen\n%s",
+                   session->screen().screenText().c_str());
       return 1;
     }
     millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
       session->pump(1000);
       idleBytes = session->received().size();
     }
-    session->send("\x1b" "e");
+    session->send(
+        "\x1b"
+        "e");
     session->waitExit(5000);
   }
   std::sort(millis.begin(), millis.end());

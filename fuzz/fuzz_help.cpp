@@ -34,7 +34,8 @@ void readTopic(help::HelpFile& file, std::uint16_t topic) {
       check(piece.page >= 0 && piece.page < int(layout.pages.size()));
       const auto& page = layout.pages[std::size_t(piece.page)];
       check(piece.line >= 0 && piece.line < int(page.size()));
-      check(piece.col >= 0 && piece.col + piece.length <= int(page[std::size_t(piece.line)].size()));
+      check(piece.col >= 0 &&
+            piece.col + piece.length <= int(page[std::size_t(piece.line)].size()));
     }
   check(file.topicName(topic).size() < std::size_t(file.header().nameSize) + 1);
 }
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(h.highestTopic <= help::kMaxTopicNumber && h.namedTopics <= h.highestTopic);
   const std::uint32_t last = std::uint32_t(h.highestTopic) + 1;
   const std::uint32_t step = last / kTopicsTried + 1;
-  for (std::uint32_t topic = 0; topic <= last; topic += step) readTopic(*file, std::uint16_t(topic));
+  for (std::uint32_t topic = 0; topic <= last; topic += step)
+    readTopic(*file, std::uint16_t(topic));
   readTopic(*file, std::uint16_t(last));
   std::vector<help::IndexEntry> index = file->readIndex();
   check(index.size() <= h.namedTopics);

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t cut = input.find('\xff');
   const std::string_view source = input.substr(0, cut == std::string_view::npos ? size / 2 : cut);
-  const std::string_view typed =
-      input.substr(cut == std::string_view::npos ? size / 2 : cut + 1);
+  const std::string_view typed = input.substr(cut == std::string_view::npos ? size / 2 : cut + 1);
   if (source.size() > 65520 || typed.size() > source.size() + 101) return 0;
 
   const int prime = exercise::WordTablePrime(source.size());

@@ -39,7 +39,8 @@ std::vector<std::string> readLines(const std::string& path) {
 // Every code page 437 character by its UTF-8 text; a blank is code 32.
 std::map<std::string, std::uint8_t> cp437ByUtf8() {
   std::map<std::string, std::uint8_t> codes;
-  for (int c = 1; c < 256; ++c) codes.emplace(platform::cp437ToUtf8(std::uint8_t(c)), std::uint8_t(c));
+  for (int c = 1; c < 256; ++c)
+    codes.emplace(platform::cp437ToUtf8(std::uint8_t(c)), std::uint8_t(c));
   return codes;
 }
 

@@ -34,9 +34,8 @@ std::string padded(std::string text, std::size_t width) {
 
 // The settings' flags in line order.
 std::array<bool*, kFlagLines> flagsOf(sys::BasicDefaults& v) {
-  return {&v.lineBeep,    &v.beepAvailable,  &v.highlightNext,    &v.returnNeeded,
-          &v.fullScreen,  &v.seeMenu,        &v.instructionsOnce, &v.continueOnWrongKey,
-          &v.seeKeyboard, &v.useMouse};
+  return {&v.lineBeep, &v.beepAvailable,    &v.highlightNext,      &v.returnNeeded, &v.fullScreen,
+          &v.seeMenu,  &v.instructionsOnce, &v.continueOnWrongKey, &v.seeKeyboard,  &v.useMouse};
 }
 
 void putValue(std::string& line, std::size_t column, const std::string& value) {
@@ -102,12 +101,9 @@ void chooseFile(sys::Session& session, int line) {
 }
 
 void changeLine(sys::Session& session, int line) {
-  if (line <= kFlagLines)
-    toggleFlag(session, line);
-  else if (line <= kDurationLine)
-    changeNumber(session, line);
-  else if (session.supervisorMode)
-    chooseFile(session, line);
+  if (line <= kFlagLines) toggleFlag(session, line);
+  else if (line <= kDurationLine) changeNumber(session, line);
+  else if (session.supervisorMode) chooseFile(session, line);
 }
 
 }  // namespace
@@ -121,12 +117,15 @@ void FillDefaultsValues(sys::Session& session) {
   sys::BasicDefaults values = config.settings();
   auto flags = flagsOf(values);
   for (int line = 1; line <= kFlagLines; ++line)
-    putValue(config.defaultsLine(line), kFlagColumn, flagText(session, *flags[std::size_t(line - 1)]));
+    putValue(config.defaultsLine(line), kFlagColumn,
+             flagText(session, *flags[std::size_t(line - 1)]));
   for (int line : {kFrequencyLine, kDurationLine})
     putValue(config.defaultsLine(line), kNumberColumn,
              padded(std::to_string(numberOf(values, line)), kNumberWidth));
-  putValue(config.defaultsLine(kLayoutLine), kFileColumn, padded(values.keyboardLayoutFile, kFileWidth));
-  putValue(config.defaultsLine(kCourseLine), kFileColumn, padded(values.defaultCourseFile, kFileWidth));
+  putValue(config.defaultsLine(kLayoutLine), kFileColumn,
+           padded(values.keyboardLayoutFile, kFileWidth));
+  putValue(config.defaultsLine(kCourseLine), kFileColumn,
+           padded(values.defaultCourseFile, kFileWidth));
 }
 
 bool EnterValue(sys::Session& session, std::string& line, int width) {
@@ -137,7 +136,8 @@ bool EnterValue(sys::Session& session, std::string& line, int width) {
   platform::SavedRect saved = screen.saveRect(kValueBox);
   screen.fill(kValueBox, {' ', config.colour(PopUp, Window)});
   screen.drawFrame(kValueBox, platform::kSingleFrame, config.colour(ConfigurationTables, Border),
-                   config.prompt(sys::Prompt::EnterValue), config.colour(ConfigurationTables, Title));
+                   config.prompt(sys::Prompt::EnterValue),
+                   config.colour(ConfigurationTables, Title));
   platform::LineEditor editor(screen);
   sys::InstallInputHooks(session, editor.input);
   platform::LineEditSpec spec;
@@ -177,8 +177,7 @@ void BasicDefaultsDialog(sys::Session& session) {
   platform::Window* window = session.windows.create(spec);
   if (!window) return;
   session.windows.display(*window);
-  screen.writeString(spec.rect.y2, spec.rect.x1 + 2,
-                     config.prompt(sys::Prompt::LeaveOrSelect),
+  screen.writeString(spec.rect.y2, spec.rect.x1 + 2, config.prompt(sys::Prompt::LeaveOrSelect),
                      config.colour(ConfigurationTables, Select));
 
   platform::PickColours colours;

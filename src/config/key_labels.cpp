@@ -80,7 +80,8 @@ ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t
   KeyboardState& keyboard = session.keyboard;
   keyboard::KeyMap& map = keyboard.keyMap;
   auto table = session.config.shiftTable();
-  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0) return ShiftChange::NotConfigurable;
+  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0)
+    return ShiftChange::NotConfigurable;
   if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
   const std::uint8_t old = table[2 * c + 1];
   if (old != c) {
@@ -120,7 +121,9 @@ void ModifyKeys(sys::Session& session) {
   const auto c = std::uint8_t(answer.front());
   const bool configurable = keyboard.keyMap[c].hasKey() && !fixedCode(c);
   auto refuse = [&] {
-    writeLines(session, {std::nullopt, sys::Prompt::CannotConfigureLineDrawing, sys::Prompt::CharacterNotOnKeyboard, sys::Prompt::WithScreenPaintingProgram});
+    writeLines(session,
+               {std::nullopt, sys::Prompt::CannotConfigureLineDrawing,
+                sys::Prompt::CharacterNotOnKeyboard, sys::Prompt::WithScreenPaintingProgram});
   };
   if (!configurable) {
     refuse();
@@ -135,7 +138,8 @@ void ModifyKeys(sys::Session& session) {
         case ShiftChange::Done: break;
         case ShiftChange::NotConfigurable: refuse(); break;
         case ShiftChange::AlreadyUnshifted:
-          writeLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted, sys::Prompt::ChangeKeyboardScreenAndRerun});
+          writeLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted,
+                               sys::Prompt::ChangeKeyboardScreenAndRerun});
           break;
       }
     }
@@ -147,7 +151,8 @@ void ModifyKeys(sys::Session& session) {
 void DisplayShiftedKeys(sys::Session& session) {
   KeyboardState& keyboard = session.keyboard;
   clearExerciseWindow(session);
-  writeLines(session, {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
+  writeLines(session,
+             {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
   auto drawAll = [&](bool shifted) {
     for (int code = 1; code < 256; ++code) {
       const keyboard::KeyRecord& r = keyboard.keyMap[code];
@@ -178,8 +183,8 @@ void DrawSpecialKeys(keyboard::KeyPainter& painter, const KeyboardState& keyboar
   draw(keyboard::KeyShiftRight, flags & kRightShift);
   draw(keyboard::KeyAlt, flags & kAlt);
   draw(keyboard::KeyTopRowS, flags & kScrollLock);
-  for (std::uint8_t code : {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter,
-                            keyboard::KeyEsc})
+  for (std::uint8_t code :
+       {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter, keyboard::KeyEsc})
     draw(code, lastKey == code);
 }
 
@@ -188,7 +193,9 @@ void TestSpecialKeys(sys::Session& session) {
   platform::Screen& screen = session.screen;
   exercise::ShowExerciseStatus(session);
   clearExerciseWindow(session);
-  writeLines(session, {std::nullopt, sys::Prompt::HoldOrSwitchSpecialKeys, std::nullopt, std::nullopt, sys::Prompt::IfSpecialKeysHighlit, sys::Prompt::KeyConfigurationCorrect});
+  writeLines(session,
+             {std::nullopt, sys::Prompt::HoldOrSwitchSpecialKeys, std::nullopt, std::nullopt,
+              sys::Prompt::IfSpecialKeysHighlit, sys::Prompt::KeyConfigurationCorrect});
   std::uint8_t last = 0;
   while (last != keyboard::KeyEsc) {
     if (screen.keyPressed()) last = platform::keyChar(session.ReadKeyWithHelp());
@@ -197,8 +204,8 @@ void TestSpecialKeys(sys::Session& session) {
     if (last != keyboard::KeyEsc && !screen.keyPressed()) screen.delay(kPollMs);
   }
   keyboard::KeyPainter painter = keyboard::Keys(session);
-  for (std::uint8_t code : {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter,
-                            keyboard::KeyEsc})
+  for (std::uint8_t code :
+       {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter, keyboard::KeyEsc})
     if (keyboard.keyMap[code].hasKey())
       painter.DrawKey(keyboard.keyMap[code].label, code, kc::Ordinary);
 }

@@ -10,7 +10,7 @@
 namespace sys {
 class Session;
 struct KeyboardState;
-}
+}  // namespace sys
 namespace keyboard {
 class KeyPainter;
 }

@@ -45,8 +45,8 @@ inline constexpr int kExeStampMode = 1;
 enum class SaveStep { Searched, Written, Flushed, ModeGiven, Stamped, Renamed };
 
 struct SaveRequest {
-  std::string path;                       // the program file
-  std::span<const std::uint8_t> block;    // the bytes to write at the pattern
+  std::string path;  // the program file
+  std::span<const std::uint8_t> block;  // the bytes to write at the pattern
   std::span<const std::uint8_t> pattern;  // the identification pattern
   platform::Date today;
   int stampMode = kExeStampMode;
@@ -56,7 +56,7 @@ struct SaveRequest {
 enum class SaveResult {
   Saved,
   NotFound,  // no identification pattern (or no whole block after it); nothing written
-  Failed,    // a step failed; its code is pending (pending().ioResult)
+  Failed,  // a step failed; its code is pending (pending().ioResult)
 };
 
 // Writes the block into the program file as described above.

@@ -17,9 +17,7 @@ constexpr int kHelpColumn = 5;
 
 }  // namespace
 
-PromptPage::PromptPage(int rows, int entries) : rows_(rows), entries_(entries) {
-  fillForward(1);
-}
+PromptPage::PromptPage(int rows, int entries) : rows_(rows), entries_(entries) { fillForward(1); }
 
 void PromptPage::fillForward(int entry) {
   entry = std::max(entry, 1);
@@ -72,8 +70,7 @@ PromptPage::Change PromptPage::press(platform::KeyWord k) {
       fillBackward(entries_);
       current_ = rows_;
       return Change::Refilled;
-    default:
-      return Change::None;
+    default: return Change::None;
   }
 }
 
@@ -130,16 +127,15 @@ class TranslateWindow {
 
  private:
   platform::Attr windowAttr() const { return config_.colour(ConfigurationTables, Window); }
-  std::string translateHelp() const {
-    return config_.prompt(sys::Prompt::TranslateKeys);
-  }
+  std::string translateHelp() const { return config_.prompt(sys::Prompt::TranslateKeys); }
   int width() const { return inside_.x2 - inside_.x1 + 1; }
   int screenRow(int row) const { return inside_.y1 + row - 1; }
 
   // The bottom frame line from its fifth column: the frame, then the text.
   void showHelp(const std::string& text) {
     session_.windows.drawFrame(*window_);
-    screen_.writeString(kWindowRect.y2, kHelpColumn, text.substr(0, std::size_t(kWindowRect.x2 - kHelpColumn)),
+    screen_.writeString(kWindowRect.y2, kHelpColumn,
+                        text.substr(0, std::size_t(kWindowRect.x2 - kHelpColumn)),
                         config_.colour(ConfigurationTables, Select));
   }
 

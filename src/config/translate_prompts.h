@@ -28,7 +28,7 @@ class PromptPage {
   enum class Change { None, Current, ScrolledDown, ScrolledUp, Refilled };
   Change press(platform::KeyWord key);
 
-  void fillForward(int entry);   // entry on the top row
+  void fillForward(int entry);  // entry on the top row
   void fillBackward(int entry);  // entry on the bottom row
 
  private:

@@ -12,7 +12,6 @@ using sys::StoredText;
 
 std::string lineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
-
 // A heading piece ending with "\" goes on: the "\" becomes a blank, trailing
 // blanks go, and one blank separates it from what follows.
 void appendContinued(std::string& heading, std::string_view piece) {
@@ -69,8 +68,7 @@ class Scanner {
  private:
   std::optional<AnalysisMessage> command(std::string_view word, int pos) {
     if (word == "INSTR") {
-      if (pos - state_.twoDotLines - 1 != state_.exerLine)
-        return message::InstructionsMisplaced;
+      if (pos - state_.twoDotLines - 1 != state_.exerLine) return message::InstructionsMisplaced;
       state_.instructionsLine = pos + 1;
       state_.twoDotLines = 0;
     } else if (word == "CONTINUOUS") {

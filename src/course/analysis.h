@@ -24,7 +24,7 @@ inline constexpr int kMaxUnitNumber = 255;
 // One message of the analysis: a prompt-table entry (shown as translated), or
 // a fixed text that is no entry of the table.
 struct AnalysisMessage {
-  std::string_view text;              // as shipped
+  std::string_view text;  // as shipped
   std::optional<sys::Prompt> prompt;  // the entry, when it is one
   friend bool operator==(const AnalysisMessage&, const AnalysisMessage&) = default;
 };
@@ -35,7 +35,8 @@ constexpr AnalysisMessage PromptMessage(sys::Prompt entry) {
 
 // The messages of the analysis.
 namespace message {
-inline constexpr AnalysisMessage FirstLineNotDot = PromptMessage(sys::Prompt::FirstLineNotDotCommand);
+inline constexpr AnalysisMessage FirstLineNotDot =
+    PromptMessage(sys::Prompt::FirstLineNotDotCommand);
 inline constexpr AnalysisMessage NumberMissing = PromptMessage(sys::Prompt::NumberCommandMissing);
 inline constexpr AnalysisMessage IncompatiblyModified =
     PromptMessage(sys::Prompt::CourseIncompatiblyModified);

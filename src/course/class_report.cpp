@@ -97,8 +97,8 @@ std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std:
     why = sys::ErrorText(dos::takeIoResult());
     return std::nullopt;
   }
-  std::vector<std::uint8_t> image(std::size_t(std::min<std::int64_t>(
-      std::max<std::int64_t>(file.size(), 0), kMaxStudentFileSize)));
+  std::vector<std::uint8_t> image(std::size_t(
+      std::min<std::int64_t>(std::max<std::int64_t>(file.size(), 0), kMaxStudentFileSize)));
   image.resize(file.read(image.data(), image.size()));
   if (int code = dos::takeIoResult(); code != 0) {
     why = sys::ErrorText(code);
@@ -136,7 +136,8 @@ std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
     row.lastDate = trimmed(latest);
     if (row.linesAttempted > 0) {
       row.averageWpm = int(platform::checkedQuotient(speeds, row.linesAttempted).value_or(0));
-      row.averageMistakes = int(platform::checkedQuotient(mistakes, row.linesAttempted).value_or(0));
+      row.averageMistakes =
+          int(platform::checkedQuotient(mistakes, row.linesAttempted).value_or(0));
     }
     rows.push_back(std::move(row));
   }

@@ -38,8 +38,8 @@ int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& 
 
 struct ClassReportOptions {
   std::string folder;  // the student folder
-  bool csv = false;    // comma-separated, with a header row
-  bool utf8 = false;   // names written as UTF-8 instead of code page 437
+  bool csv = false;  // comma-separated, with a header row
+  bool utf8 = false;  // names written as UTF-8 instead of code page 437
 };
 
 // Prints the report; messages about files go to `errors`. Returns the exit

@@ -85,7 +85,8 @@ std::vector<LinePosition> SearchPositions(const sys::Session& session) {
       positions.push_back({record.lesson, record.exercise, record.lineInExercise});
     return positions;
   }
-  std::size_t count = std::min<std::size_t>(course.lines.size(), std::size_t(std::max<int>(course.lineCount, 0)));
+  std::size_t count =
+      std::min<std::size_t>(course.lines.size(), std::size_t(std::max<int>(course.lineCount, 0)));
   return PositionsOf(std::span(course.lines).first(count));
 }
 
@@ -152,7 +153,8 @@ void ChangeExercise(sys::Session& session) {
     field.cursorAtEnd = false;
     field.clearOnFirstChar = true;  // a digit typed first replaces the offered number
     long value = request.initial;
-    if (!editor.readInteger(field, value, request.low, request.high).accepted()) return std::nullopt;
+    if (!editor.readInteger(field, value, request.low, request.high).accepted())
+      return std::nullopt;
     return int(value);
   };
   GoToPrompts prompts{config.prompt(sys::Prompt::EnterLessonNumber),
@@ -176,8 +178,7 @@ void showIndexLegend(sys::Session& session) {
   session.windows.drawFrame(*exercise);
   exercise->setHeader(std::move(header));
   const platform::Rect& r = exercise->rect();
-  const std::string& legend =
-      session.config.prompt(sys::Prompt::LeaveOrSelectWithPaging);
+  const std::string& legend = session.config.prompt(sys::Prompt::LeaveOrSelectWithPaging);
   int col = r.x1 + std::max(0, (r.width() - int(legend.size())) / 2);
   session.screen.writeString(r.y2, col, legend.substr(0, std::size_t(r.width())),
                              session.config.colour(sys::colour::LessonIndex, sys::colour::Select));
@@ -231,8 +232,8 @@ std::optional<std::string> PickFileName(sys::Session& session, const std::string
   spec.colours.altSelected = colour(sys::colour::directory_pick_slot::AltHilite);
   platform::InputHooks input;
   sys::InstallInputHooks(session, input);
-  auto result = platform::pickFromDirectory(session.screen, session.windows, folder + mask, spec,
-                                            input);
+  auto result =
+      platform::pickFromDirectory(session.screen, session.windows, folder + mask, spec, input);
   const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
                       result.error != platform::dos::code::NoMoreFiles;
   if (failed) session.messages.code = std::int16_t(result.error);

@@ -32,7 +32,8 @@ void BackTo(sys::Session& session, int oldSlot) {
 }
 
 void ResumeKnownCourse(sys::Session& session, int slot) {
-  session.course.currentLine = std::uint16_t(session.student.courses[std::size_t(slot - 1)].savedLine);
+  session.course.currentLine =
+      std::uint16_t(session.student.courses[std::size_t(slot - 1)].savedLine);
   WriteStudentHeader(session);
   BuildLessonIndex(session);
 }
@@ -46,8 +47,8 @@ void StartNewCourse(sys::Session& session, const std::string& name) {
   student.header.courseCount = std::uint8_t(student.courses.size());
   session.course.currentLine = 1;
   WriteCourseProgress(session);
-  student.appendAt += sys::kCourseEntrySize +
-                      std::int64_t(student.current().lineCount) * sys::kStudentRecordSize;
+  student.appendAt +=
+      sys::kCourseEntrySize + std::int64_t(student.current().lineCount) * sys::kStudentRecordSize;
   WriteStudentHeader(session);
   BuildLessonIndex(session);
 }

@@ -29,7 +29,7 @@ class InstructionPages {
   static InstructionPages resume(const sys::InstructionPosition& position, int rows);
   sys::InstructionPosition position() const { return {range_.first, range_.last, top_, shown_}; }
 
-  int top() const { return top_; }      // file line in the first text row
+  int top() const { return top_; }  // file line in the first text row
   int shown() const { return shown_; }  // file line in the last text row (may be past last)
   int rows() const { return rows_; }
   const InstructionRange& range() const { return range_; }

@@ -49,8 +49,7 @@ std::string hintText(const sys::Session& session, InstructionHint hint) {
       return config.prompt(menu ? sys::Prompt::PgUpHint : sys::Prompt::PgUpUpHint);
     case InstructionHint::MoreBelow:
       return config.prompt(menu ? sys::Prompt::PgDnHint : sys::Prompt::PgDnDownHint);
-    case InstructionHint::None:
-      break;
+    case InstructionHint::None: break;
   }
   return {};
 }
@@ -62,7 +61,8 @@ void showEndPrompt(sys::Session& session, const TextArea& area, const Instructio
   if (!pages.atEnd()) return;
   const std::string& prompt = session.config.prompt(sys::Prompt::PressF9ToDoExercise);
   int col = area.frame.x2 - int(prompt.size()) - 2;
-  if (col >= area.frame.x1 + 1) session.screen.writeString(area.frame.y2, col, prompt, selectAttr(session));
+  if (col >= area.frame.x1 + 1)
+    session.screen.writeString(area.frame.y2, col, prompt, selectAttr(session));
 }
 
 void showHints(sys::Session& session, platform::Window& target, const InstructionPages& pages) {
@@ -70,7 +70,8 @@ void showHints(sys::Session& session, platform::Window& target, const Instructio
   TextArea area = areaOf(target);
   std::string hint = hintText(session, pages.hint());
   if (!hint.empty()) {
-    hint.resize(std::min<std::size_t>(hint.size(), std::size_t(std::max(area.frame.width() - 3, 0))));
+    hint.resize(
+        std::min<std::size_t>(hint.size(), std::size_t(std::max(area.frame.width() - 3, 0))));
     session.screen.writeString(area.frame.y2, area.frame.x1 + 2, hint, selectAttr(session));
   }
   showEndPrompt(session, area, pages);
@@ -83,7 +84,8 @@ void placeInstructionsWindow(sys::Session& session) {
   if (!main.instructions) return;
   bool moved = false;
   if (flags.menuShown && atTop) {
-    moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
+    moved =
+        sys::rows::moveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
     atTop = false;
   } else if (!flags.menuShown && !atTop) {
     moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::Instructions);
@@ -124,15 +126,17 @@ void InstructionsTitle(sys::Session& session, platform::Window& target) {
   const auto& view = session.course.view;
   std::string header = config.prompt(sys::Prompt::InstructionsFor) + session.course.name +
                        config.prompt(sys::Prompt::LessonNumberLabel) + std::to_string(view.lesson) +
-                       config.prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(view.exercise) +
-                       config.prompt(sys::Prompt::LineNumberLabel) + std::to_string(view.line);
+                       config.prompt(sys::Prompt::ExerciseNumberLabel) +
+                       std::to_string(view.exercise) + config.prompt(sys::Prompt::LineNumberLabel) +
+                       std::to_string(view.line);
   std::string own = target.spec().header;
   target.setHeader(std::move(header));
   session.windows.drawFrame(target);
   target.setHeader(std::move(own));
   if (session.flags.fullScreenMode) {
     const platform::Rect& r = target.rect();
-    session.screen.writeString(r.y1, r.x2 - 6, config.prompt(sys::Prompt::FullMark), selectAttr(session));
+    session.screen.writeString(r.y1, r.x2 - 6, config.prompt(sys::Prompt::FullMark),
+                               selectAttr(session));
   }
 }
 
@@ -184,7 +188,9 @@ void InstructionsPageDown(sys::Session& session, platform::Window& target) {
   });
 }
 
-bool InstructionsAtEnd(const sys::Session& session) { return session.course.instructionsWindow.atEnd; }
+bool InstructionsAtEnd(const sys::Session& session) {
+  return session.course.instructionsWindow.atEnd;
+}
 
 bool RunCourseCommand(sys::Session& session, int id) {
   using namespace sys::command;

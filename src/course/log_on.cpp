@@ -104,8 +104,8 @@ class NameDialog {
     }
     header.givenName = sys::TrimControls(given_).substr(0, sys::kNameCapacity);
     header.familyName = sys::TrimControls(family_).substr(0, sys::kNameCapacity);
-    header.currentCourse =
-        CourseNameOf(session_.config.settings().defaultCourseFile).substr(0, sys::kCourseNameCapacity);
+    header.currentCourse = CourseNameOf(session_.config.settings().defaultCourseFile)
+                               .substr(0, sys::kCourseNameCapacity);
     header.courseCount = 1;
   }
 
@@ -240,8 +240,8 @@ bool RegisterNewStudent(sys::Session& session, const StudentList& list) {
     return ListedFile(list, name) || takenMeanwhile.count(UpperCaseCp437(name)) > 0 ||
            dos::findNoCase(session.dirs.student, name).has_value();
   };
-  const auto owner = IsSupervisorName(header.givenName) ? FileOwner::Supervisor
-                                                        : FileOwner::Student;
+  const auto owner =
+      IsSupervisorName(header.givenName) ? FileOwner::Supervisor : FileOwner::Student;
   for (;;) {
     auto name = MakeStudentFileName(header.familyName, taken, owner);
     if (!name) {
@@ -287,7 +287,8 @@ StudentList BuildStudentList(sys::Session& session) {
 
 NameCheck CheckNewName(const StudentList& list, const std::string& given,
                        const std::string& family) {
-  if (sys::TrimControls(given).empty() || sys::TrimControls(family).empty()) return NameCheck::Empty;
+  if (sys::TrimControls(given).empty() || sys::TrimControls(family).empty())
+    return NameCheck::Empty;
   if (IsSupervisorName(given)) return NameCheck::Accepted;
   if (int(list.names.size()) >= kMaxStudents) return NameCheck::ListFull;
   std::string full = FullName(given, family);

@@ -14,8 +14,8 @@ std::vector<LinePosition> PositionsOf(std::span<const sys::ExerciseLine> lines) 
   return positions;
 }
 
-std::optional<FoundLine> FindLine(std::span<const LinePosition> positions, int lesson,
-                                  int exercise, int line, int start) {
+std::optional<FoundLine> FindLine(std::span<const LinePosition> positions, int lesson, int exercise,
+                                  int line, int start) {
   for (int i = std::min<int>(start, int(positions.size())); i >= 1; --i) {
     const LinePosition& p = positions[i - 1];
     if (p.lesson == lesson && (exercise == 0 || p.exercise == exercise) &&

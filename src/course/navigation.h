@@ -31,8 +31,8 @@ struct FoundLine {
 };
 // Searches from index `start` down to 1 for the first position with this
 // lesson whose exercise and line match; 0 matches any exercise or line.
-std::optional<FoundLine> FindLine(std::span<const LinePosition> positions, int lesson,
-                                  int exercise, int line, int start);
+std::optional<FoundLine> FindLine(std::span<const LinePosition> positions, int lesson, int exercise,
+                                  int line, int start);
 
 // The four moves by one or to an end; nothing changes where there is no room.
 void PriorLine(sys::CourseState& course);

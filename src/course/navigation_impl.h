@@ -24,8 +24,7 @@ bool ChooseByNumbers(sys::CourseState& course, std::span<const LinePosition> pos
   auto lastOfExercise = FindLine(positions, *lesson, *exercise, 0, lastOfLesson->index);
   if (!lastOfExercise || lastOfExercise->line < 1) return false;
   const int linesInExercise = lastOfExercise->line;
-  auto line = read(NumberRequest{3, RangePrompt(prompts.line, linesInExercise), 1,
-                                 linesInExercise,
+  auto line = read(NumberRequest{3, RangePrompt(prompts.line, linesInExercise), 1, linesInExercise,
                                  std::clamp<int>(course.view.line, 1, linesInExercise)});
   if (!line) return false;
 

@@ -15,7 +15,9 @@ std::string rightAligned(std::string_view text, std::size_t width) {
   return out;
 }
 
-std::string number(long value, std::size_t width) { return rightAligned(std::to_string(value), width); }
+std::string number(long value, std::size_t width) {
+  return rightAligned(std::to_string(value), width);
+}
 
 // The test line the exercise report sends first: as long as the printer
 // question, to see that the printer takes text at all.
@@ -78,13 +80,15 @@ bool StartExerciseReport(sys::Session& session) {
   }
   const sys::ExerciseLine* line = session.course.current();
   const sys::Configuration& config = session.config;
-  printer.reportTitle = config.prompt(sys::Prompt::TypingExerciseCourse) + session.course.name +
-                        config.prompt(sys::Prompt::LessonNumberLabel) + std::to_string(line ? line->lesson : 0) +
-                        config.prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(line ? line->exercise : 0);
+  printer.reportTitle =
+      config.prompt(sys::Prompt::TypingExerciseCourse) + session.course.name +
+      config.prompt(sys::Prompt::LessonNumberLabel) + std::to_string(line ? line->lesson : 0) +
+      config.prompt(sys::Prompt::ExerciseNumberLabel) + std::to_string(line ? line->exercise : 0);
   printer.PageSetup(session.calendar.dateLine);
   printer.PageHeader();
   printer.PrintLine({});
-  printer.PrintLine(config.prompt(sys::Prompt::StudentLabel) + StudentFullName(session.student.header));
+  printer.PrintLine(config.prompt(sys::Prompt::StudentLabel) +
+                    StudentFullName(session.student.header));
   printer.PrintLine({});
   return true;
 }

@@ -26,7 +26,8 @@ HeaderBytes EncodeStudentHeader(const sys::StudentHeader& header) {
   return out;
 }
 
-sys::StudentHeader DecodeStudentHeader(std::span<const std::uint8_t, sys::kStudentHeaderSize> bytes) {
+sys::StudentHeader DecodeStudentHeader(
+    std::span<const std::uint8_t, sys::kStudentHeaderSize> bytes) {
   sys::StudentHeader h;
   Reader r(bytes);
   h.startDate = r.str(sys::kDateCapacity);
@@ -79,7 +80,8 @@ RecordBytes EncodeStudentRecord(const sys::StudentRecord& rec) {
   return out;
 }
 
-sys::StudentRecord DecodeStudentRecord(std::span<const std::uint8_t, sys::kStudentRecordSize> bytes) {
+sys::StudentRecord DecodeStudentRecord(
+    std::span<const std::uint8_t, sys::kStudentRecordSize> bytes) {
   sys::StudentRecord rec;
   Reader r(bytes);
   rec.instructionsSeen = r.flag();
@@ -145,7 +147,8 @@ std::int64_t NextEntryFrom(std::span<const std::uint8_t> image, std::int64_t fro
     const std::uint32_t position = std::uint32_t(image[p]) | std::uint32_t(image[p + 1]) << 8 |
                                    std::uint32_t(image[p + 2]) << 16 |
                                    std::uint32_t(image[p + 3]) << 24;
-    if (position == std::uint32_t(at) && ReadCourseBlock(image, at, entry) == StudentFileDamage::None)
+    if (position == std::uint32_t(at) &&
+        ReadCourseBlock(image, at, entry) == StudentFileDamage::None)
       return at;
   }
   return size;
@@ -177,8 +180,9 @@ StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
     if (auto damage = ReadCourseBlock(image, at, entry); damage != StudentFileDamage::None) {
       note(damage);
       if (damage == StudentFileDamage::ShortEntry && size - at >= kBlockHead)
-        out.appendAt = std::max(out.appendAt, at + kBlockHead + std::int64_t(entry.lineCount) *
-                                                                   sys::kStudentRecordSize);
+        out.appendAt =
+            std::max(out.appendAt,
+                     at + kBlockHead + std::int64_t(entry.lineCount) * sys::kStudentRecordSize);
       std::int64_t next = NextEntryFrom(image, at + 1);
       out.unreadBytes += next - at;
       at = next;
@@ -199,7 +203,8 @@ StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image) {
     out.currentSlot = 1;
   }
   out.header.courseCount = std::uint8_t(found);
-  if (out.currentSlot != 0) out.header.currentCourse = out.courses[std::size_t(out.currentSlot - 1)].name;
+  if (out.currentSlot != 0)
+    out.header.currentCourse = out.courses[std::size_t(out.currentSlot - 1)].name;
   return out;
 }
 

@@ -86,7 +86,8 @@ void TakeCareOfDamage(sys::Session& session, const StudentFileContents& contents
   const bool cutShort = contents.damage == StudentFileDamage::ShortEntry;
   std::string text = DamageText(contents.damage);
   std::optional<Copy> copy;
-  if (!student.readOnly && std::int64_t(image.size()) == fileSize) copy = CopyBeside(session, image);
+  if (!student.readOnly && std::int64_t(image.size()) == fileSize)
+    copy = CopyBeside(session, image);
   if (copy) {
     text += (copy->madeNow ? "\nA copy of the file as it was is kept as "
                            : "\nA copy of the file as it was found damaged before is kept as ") +
@@ -213,8 +214,8 @@ void KeepFileAtItsName(sys::Session& session) {
   bool made = again.createWhole(path, AsText(image));
   if (!made && dos::pending().ioResult == dos::code::FileExists) {
     dos::takeIoResult();
-    const auto owner = IsSupervisorName(student.header.givenName) ? FileOwner::Supervisor
-                                                                  : FileOwner::Student;
+    const auto owner =
+        IsSupervisorName(student.header.givenName) ? FileOwner::Supervisor : FileOwner::Student;
     auto free = MakeStudentFileName(
         student.header.familyName,
         [&](const std::string& name) { return dos::findNoCase(folder, name).has_value(); }, owner);
@@ -341,10 +342,8 @@ void StoreStudentSettings(sys::Session& session) {
 
 void ApplyStudentSettings(sys::Session& session) {
   std::span<const std::uint8_t, sys::kSettingsImageSize> image(session.student.header.settings);
-  if (session.config.colourScreen())
-    session.config.setSettingsImage(image);
-  else
-    session.config.setSettingsGroup(image.last<sys::kSettingsGroupSize>());
+  if (session.config.colourScreen()) session.config.setSettingsImage(image);
+  else session.config.setSettingsGroup(image.last<sys::kSettingsGroupSize>());
 }
 
 void DeleteSupervisorFiles(sys::Session& session) {
@@ -363,7 +362,8 @@ void DeleteSupervisorFiles(sys::Session& session) {
   }
 }
 
-std::array<std::uint8_t, sys::kSettingsImageSize> CurrentSettingsImage(const sys::Session& session) {
+std::array<std::uint8_t, sys::kSettingsImageSize> CurrentSettingsImage(
+    const sys::Session& session) {
   std::array<std::uint8_t, sys::kSettingsImageSize> image{};
   auto current = session.config.settingsImage();
   std::copy(current.begin(), current.end(), image.begin());

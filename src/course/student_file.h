@@ -15,11 +15,11 @@
 namespace course {
 
 enum class OpenOutcome {
-  Opened,     // the file is open and locked, its current course loaded
-  Locked,     // another run has the student's file open; nothing changed
+  Opened,  // the file is open and locked, its current course loaded
+  Locked,  // another run has the student's file open; nothing changed
   NameTaken,  // a new student's name exists already (another run made it)
   FolderReadOnly,  // a new student's file cannot be made there; the user was told
-  Refused,    // the name is a link, a FIFO or a device, never opened; the user was told
+  Refused,  // the name is a link, a FIFO or a device, never opened; the user was told
 };
 
 // Opens the student's file in the student folder and loads the current course.

@@ -72,9 +72,9 @@ std::string FileNameBase(std::string_view familyName) {
   return base;
 }
 
-std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
-    FileOwner owner) {
+std::optional<std::string> MakeStudentFileName(std::string_view familyName,
+                                               const std::function<bool(const std::string&)>& taken,
+                                               FileOwner owner) {
   std::string base = FileNameBase(familyName);
   if (std::none_of(base.begin(), base.end(), IsAsciiLetter)) return std::nullopt;
   std::size_t kept = 6;

@@ -50,9 +50,9 @@ enum class FileOwner { Student, Supervisor };
 // only 5 characters, so that no student's file looks like the supervisor's.
 // Empty when the base holds no letter (nothing usable): the "Invalid File
 // Name" case.
-std::optional<std::string> MakeStudentFileName(
-    std::string_view familyName, const std::function<bool(const std::string&)>& taken,
-    FileOwner owner = FileOwner::Student);
+std::optional<std::string> MakeStudentFileName(std::string_view familyName,
+                                               const std::function<bool(const std::string&)>& taken,
+                                               FileOwner owner = FileOwner::Student);
 
 // Case-insensitive equality of two file names, as DOS compared them.
 bool SameFileName(std::string_view a, std::string_view b);

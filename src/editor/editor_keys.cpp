@@ -15,18 +15,30 @@ struct KeyCommand {
 };
 
 constexpr std::array<KeyCommand, 24> kKeyWords{{
-    {key::CtrlBreak, C::Abandon},        {key::Esc, C::Leave},
-    {key::Left, C::CharacterLeft},       {key::Right, C::CharacterRight},
-    {key::Up, C::LineUp},                {key::Down, C::LineDown},
-    {key::CtrlLeft, C::WordLeft},        {key::CtrlRight, C::WordRight},
-    {key::Home, C::LineStart},           {key::End, C::LineEnd},
-    {key::PgUp, C::PageUp},              {key::PgDn, C::PageDown},
-    {key::CtrlPgUp, C::TextStart},       {key::CtrlPgDn, C::TextEnd},
-    {key::Backspace, C::DeleteLeft},     {key::CtrlBackspace, C::DeleteLeft},
-    {key::Del, C::DeleteAtCursor},       {key::CtrlEnd, C::DeleteToLineEnd},
-    {key::CtrlHome, C::DeleteToLineStart}, {key::Ins, C::SwitchInsertMode},
-    {key::F3, C::ReadFile},              {key::F2, C::SaveFile},
-    {key::Tab, C::None},                 {key::CtrlReturn, C::None},
+    {key::CtrlBreak, C::Abandon},
+    {key::Esc, C::Leave},
+    {key::Left, C::CharacterLeft},
+    {key::Right, C::CharacterRight},
+    {key::Up, C::LineUp},
+    {key::Down, C::LineDown},
+    {key::CtrlLeft, C::WordLeft},
+    {key::CtrlRight, C::WordRight},
+    {key::Home, C::LineStart},
+    {key::End, C::LineEnd},
+    {key::PgUp, C::PageUp},
+    {key::PgDn, C::PageDown},
+    {key::CtrlPgUp, C::TextStart},
+    {key::CtrlPgDn, C::TextEnd},
+    {key::Backspace, C::DeleteLeft},
+    {key::CtrlBackspace, C::DeleteLeft},
+    {key::Del, C::DeleteAtCursor},
+    {key::CtrlEnd, C::DeleteToLineEnd},
+    {key::CtrlHome, C::DeleteToLineStart},
+    {key::Ins, C::SwitchInsertMode},
+    {key::F3, C::ReadFile},
+    {key::F2, C::SaveFile},
+    {key::Tab, C::None},
+    {key::CtrlReturn, C::None},
 }};
 
 constexpr char ctrl(char letter) { return char(letter - '@'); }
@@ -37,22 +49,30 @@ struct CharCommand {
 };
 
 constexpr std::array<CharCommand, 12> kControlLetters{{
-    {ctrl('S'), C::CharacterLeft}, {ctrl('D'), C::CharacterRight}, {ctrl('E'), C::LineUp},
-    {ctrl('X'), C::LineDown},      {ctrl('A'), C::WordLeft},       {ctrl('F'), C::WordRight},
-    {ctrl('R'), C::PageUp},        {ctrl('C'), C::PageDown},       {ctrl('G'), C::DeleteAtCursor},
-    {ctrl('T'), C::DeleteWordRight}, {ctrl('Y'), C::DeleteLine},   {ctrl('B'), C::ReformatParagraph},
+    {ctrl('S'), C::CharacterLeft},
+    {ctrl('D'), C::CharacterRight},
+    {ctrl('E'), C::LineUp},
+    {ctrl('X'), C::LineDown},
+    {ctrl('A'), C::WordLeft},
+    {ctrl('F'), C::WordRight},
+    {ctrl('R'), C::PageUp},
+    {ctrl('C'), C::PageDown},
+    {ctrl('G'), C::DeleteAtCursor},
+    {ctrl('T'), C::DeleteWordRight},
+    {ctrl('Y'), C::DeleteLine},
+    {ctrl('B'), C::ReformatParagraph},
 }};
 
-constexpr std::array<CharCommand, 3> kAfterCtrlK{{
-    {'R', C::ReadFile}, {'S', C::SaveFile}, {'W', C::WriteUnderName}}};
+constexpr std::array<CharCommand, 3> kAfterCtrlK{
+    {{'R', C::ReadFile}, {'S', C::SaveFile}, {'W', C::WriteUnderName}}};
 constexpr std::array<CharCommand, 6> kAfterCtrlQ{{{'S', C::LineStart},
                                                   {'D', C::LineEnd},
                                                   {'C', C::TextStart},
                                                   {'R', C::TextEnd},
                                                   {'Y', C::DeleteToLineEnd},
                                                   {'W', C::SwitchWrapMode}}};
-constexpr std::array<CharCommand, 2> kAfterCtrlO{{{'R', C::SetRightMargin},
-                                                  {'S', C::RestartSpeedCount}}};
+constexpr std::array<CharCommand, 2> kAfterCtrlO{
+    {{'R', C::SetRightMargin}, {'S', C::RestartSpeedCount}}};
 
 template <std::size_t N>
 EditorCommand find(const std::array<CharCommand, N>& table, char c) {
@@ -91,14 +111,10 @@ EditorKey CommandOfKey(platform::KeyWord key, const std::function<platform::KeyW
   if (c == '\r') return {C::NewLine};
   if (c >= 32) return {C::TypeCharacter, char(c)};
   switch (char(c)) {
-    case ctrl('K'):
-      return afterPrefix(kAfterCtrlK, readNext);
-    case ctrl('Q'):
-      return afterPrefix(kAfterCtrlQ, readNext);
-    case ctrl('O'):
-      return afterPrefix(kAfterCtrlO, readNext);
-    default:
-      return {find(kControlLetters, char(c))};
+    case ctrl('K'): return afterPrefix(kAfterCtrlK, readNext);
+    case ctrl('Q'): return afterPrefix(kAfterCtrlQ, readNext);
+    case ctrl('O'): return afterPrefix(kAfterCtrlO, readNext);
+    default: return {find(kControlLetters, char(c))};
   }
 }
 

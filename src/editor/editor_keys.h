@@ -14,7 +14,7 @@ enum class EditorCommand {
   None,
   TypeCharacter,  // the key's character, codes 32 to 255
   NewLine,
-  Leave,    // Esc: offering to save
+  Leave,  // Esc: offering to save
   Abandon,  // Ctrl-Break: the changes are dropped
   CharacterLeft,
   CharacterRight,

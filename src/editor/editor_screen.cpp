@@ -30,16 +30,17 @@ constexpr StatusField kSpeedField{44, 3, 51};
 constexpr StatusField kNameField{48, 0, 48};
 constexpr int kLargestShownSpeed = 999;
 
-constexpr std::uint8_t kTickStart = 0xC6;   // ╞
-constexpr std::uint8_t kTick = 0xD1;        // ╤
-constexpr std::uint8_t kFifthTick = 0xD8;   // ╪
-constexpr std::uint8_t kTickEnd = 0xB5;     // ╡
-constexpr std::uint8_t kLeftMark = 16;      // a triangle pointing right
-constexpr std::uint8_t kRightMark = 17;     // a triangle pointing left
+constexpr std::uint8_t kTickStart = 0xC6;  // ╞
+constexpr std::uint8_t kTick = 0xD1;  // ╤
+constexpr std::uint8_t kFifthTick = 0xD8;  // ╪
+constexpr std::uint8_t kTickEnd = 0xB5;  // ╡
+constexpr std::uint8_t kLeftMark = 16;  // a triangle pointing right
+constexpr std::uint8_t kRightMark = 17;  // a triangle pointing left
 
 std::string tickLine() {
   std::string line(kRulerLength, char(kTick));
-  for (int column = 5; column < kRulerLength; column += 5) line[std::size_t(column - 1)] = char(kFifthTick);
+  for (int column = 5; column < kRulerLength; column += 5)
+    line[std::size_t(column - 1)] = char(kFifthTick);
   line.front() = char(kTickStart);
   line.back() = char(kTickEnd);
   return line;
@@ -79,7 +80,8 @@ void EditorScreen::drawRuler(int leftMargin, int rightMargin) {
   std::string ticks = tickLine();
   ticks.resize(width, ' ');
   screen_.writeString(tickRow, area_.x1, ticks.substr(0, width), colours_.ruler);
-  for (auto [column, mark] : {std::pair{leftMargin, kLeftMark}, std::pair{rightMargin, kRightMark}}) {
+  for (auto [column, mark] :
+       {std::pair{leftMargin, kLeftMark}, std::pair{rightMargin, kRightMark}}) {
     if (column >= 1 && column <= area_.width())
       screen_.putCell(tickRow, area_.x1 + column - 1, {mark, colours_.title});
   }
@@ -120,10 +122,8 @@ void EditorScreen::drawTextRow(int row, std::string_view bytes, int firstColumn)
     platform::Cell cell{' ', colours_.window};
     if (at < bytes.size()) {
       const auto c = static_cast<std::uint8_t>(bytes[at]);
-      if (c >= 32)
-        cell.ch = c;
-      else if (c != 0 && showControls)
-        cell = {std::uint8_t(c + 64), colours_.ctrlCh};
+      if (c >= 32) cell.ch = c;
+      else if (c != 0 && showControls) cell = {std::uint8_t(c + 64), colours_.ctrlCh};
     }
     screen_.putCell(screenRow, area_.x1 + column - 1, cell);
   }
@@ -141,7 +141,8 @@ void EditorScreen::drawText(const EditorState& state) {
     // The line with its line end, whose CR and LF show as control characters.
     std::size_t next = buffer.nextLineStart(start);
     std::size_t end = next == TextBuffer::npos ? buffer.length() : next;
-    drawTextRow(row, std::string_view(buffer.text()).substr(start, end - start), state.firstColumn());
+    drawTextRow(row, std::string_view(buffer.text()).substr(start, end - start),
+                state.firstColumn());
     more = next != TextBuffer::npos;
     start = next;
   }

@@ -47,10 +47,8 @@ bool EditorState::typeCharacter(char c, int secondOfDay) {
   countTypedCharacter(secondOfDay);
   modified_ = true;
   const int columnBefore = windowColumn();
-  if (replacing)
-    buffer_.set(cursor_, c);
-  else
-    buffer_.insert(cursor_, std::string_view(&c, 1));
+  if (replacing) buffer_.set(cursor_, c);
+  else buffer_.insert(cursor_, std::string_view(&c, 1));
   ++cursor_;
   if (columnBefore > rightMargin_ && wrapMode_) {
     WrapResult wrap = WrapTypedLine(buffer_, cursor_, rightMargin_);
@@ -218,7 +216,8 @@ void EditorState::erase(std::size_t at, std::size_t n) {
 void EditorState::deleteLeft() {
   if (cursor_ == 0) return;
   std::size_t start = buffer_.lineStart(cursor_);
-  std::size_t from = cursor_ > start ? cursor_ - 1 : buffer_.lineEnd(buffer_.previousLineStart(cursor_));
+  std::size_t from =
+      cursor_ > start ? cursor_ - 1 : buffer_.lineEnd(buffer_.previousLineStart(cursor_));
   erase(from, cursor_ - from);
   cursor_ = from;
   followCursor();

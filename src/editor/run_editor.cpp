@@ -147,8 +147,10 @@ class EditorRun {
   // With the mouse on: the left button puts the cursor where it is clicked in
   // the text; the right button is Esc, as everywhere in the program.
   void click(const platform::MouseClick& at) {
-    const bool inText = at.col >= area_.x1 && at.col <= area_.x2 && at.row >= area_.y1 && at.row <= area_.y2;
-    if (at.button == 1 && inText) state_.moveToWindowPlace(at.row - area_.y1 + 1, at.col - area_.x1 + 1);
+    const bool inText =
+        at.col >= area_.x1 && at.col <= area_.x2 && at.row >= area_.y1 && at.row <= area_.y2;
+    if (at.button == 1 && inText)
+      state_.moveToWindowPlace(at.row - area_.y1 + 1, at.col - area_.x1 + 1);
     if (at.button == 3) leave();
   }
 
@@ -157,7 +159,9 @@ class EditorRun {
     if (request_.proofMode && IsFileCommand(key.command)) return;
     if (auto edit = EditingCommandOf(key.command)) return (state_.*edit)();
     switch (key.command) {
-      case C::TypeCharacter: state_.typeCharacter(key.character, secondOfDay(session_.screen)); break;
+      case C::TypeCharacter:
+        state_.typeCharacter(key.character, secondOfDay(session_.screen));
+        break;
       case C::NewLine: state_.newLine(); break;
       case C::ReformatParagraph: state_.reformatParagraph(); break;
       case C::Leave: leave(); break;
@@ -188,8 +192,12 @@ class EditorRun {
   }
 
   // --- Boxes.
-  platform::Rect wideBox() const { return {area_.x1 + 1, area_.y1 + 1, area_.x1 + 72, area_.y1 + 3}; }
-  platform::Rect narrowBox() const { return {area_.x1 + 20, area_.y1 + 1, area_.x1 + 60, area_.y1 + 3}; }
+  platform::Rect wideBox() const {
+    return {area_.x1 + 1, area_.y1 + 1, area_.x1 + 72, area_.y1 + 3};
+  }
+  platform::Rect narrowBox() const {
+    return {area_.x1 + 20, area_.y1 + 1, area_.x1 + 60, area_.y1 + 3};
+  }
 
   platform::LineEditSpec field(int column, int width, int maxLength = 0) const {
     using namespace sys::colour;
@@ -287,10 +295,12 @@ class EditorRun {
     handBack();
     bool accepted;
     if (session_.supervisorMode) {
-      accepted = editInBox(wideBox(), kFileNameTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), fileName_);
+      accepted = editInBox(wideBox(), kFileNameTitle,
+                           field(area_.x1 + 3, kFullNameWidth, kLongestPath), fileName_);
     } else {
       std::string stem = StudentNameStem(fileName_);
-      accepted = editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
+      accepted =
+          editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
       fileName_ = StudentFileName(stem);
     }
     if (!accepted) return WriteResult::Cancelled;
@@ -301,7 +311,8 @@ class EditorRun {
     std::string& mask = session_.editor.fileMask;
     if (!session_.supervisorMode) {
       mask = std::string(kStudentFileMask);
-    } else if (!editInBox(wideBox(), kFileMaskTitle, field(area_.x1 + 3, kFullNameWidth, kLongestPath), mask)) {
+    } else if (!editInBox(wideBox(), kFileMaskTitle,
+                          field(area_.x1 + 3, kFullNameWidth, kLongestPath), mask)) {
       return std::nullopt;
     }
     using namespace sys::colour;
@@ -316,7 +327,8 @@ class EditorRun {
     spec.colours.selected = colour(Select);
     spec.colours.altNormal = colour(directory_pick_slot::AltNormal);
     spec.colours.altSelected = colour(directory_pick_slot::AltHilite);
-    auto result = platform::pickFromDirectory(session_.screen, session_.windows, pathOf(mask), spec, input_);
+    auto result =
+        platform::pickFromDirectory(session_.screen, session_.windows, pathOf(mask), spec, input_);
     // An empty list is no error; any other code is reported once, as a notice.
     const bool failed = result.error != 0 && result.error != platform::kDirPickEscaped &&
                         result.error != platform::dos::code::NoMoreFiles;
@@ -337,10 +349,12 @@ class EditorRun {
     WriteResult saved = save();
     if (saved == WriteResult::Failed || saved == WriteResult::Cancelled) return;
     using Outcome = platform::dos::FileStart::Outcome;
-    platform::dos::FileStart file = platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
+    platform::dos::FileStart file =
+        platform::dos::readFileStart(pathOf(*chosen), buffer_.capacity());
     if (file.outcome == Outcome::NotOpened || file.outcome == Outcome::NotRegular) {
       // Said, not passed over: the student chose this file. The text stays.
-      reportFile(*chosen, file.outcome == Outcome::NotRegular ? kNotRegularFile : std::string_view{});
+      reportFile(*chosen,
+                 file.outcome == Outcome::NotRegular ? kNotRegularFile : std::string_view{});
       return;
     }
     fileName_ = *chosen;

@@ -50,7 +50,7 @@ struct EditorRequest {
 };
 
 struct EditorOutcome {
-  bool started = false;    // false: the window could not be made, nothing changed
+  bool started = false;  // false: the window could not be made, nothing changed
   bool abandoned = false;  // left with Ctrl-Break
 };
 

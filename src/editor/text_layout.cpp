@@ -74,9 +74,7 @@ class LineSource {
  public:
   LineSource(const TextBuffer& buffer, std::size_t start) : buffer_(buffer), next_(start) {}
   // The next line has text (it exists and is not empty).
-  bool nextHasText() const {
-    return next_ != TextBuffer::npos && buffer_.lineEnd(next_) > next_;
-  }
+  bool nextHasText() const { return next_ != TextBuffer::npos && buffer_.lineEnd(next_) > next_; }
   std::string_view take() {
     std::string_view line = buffer_.lineAt(next_);
     consumedEnd_ = next_ + line.size();

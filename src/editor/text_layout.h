@@ -30,8 +30,8 @@ SplitLine SplitAtMargin(std::string_view line, int rightMargin);
 // The outcome of wrapping the cursor's line after a character was typed
 // beyond the margin.
 struct WrapResult {
-  bool done = false;      // false: the text would not fit, nothing changed
-  std::size_t cursor = 0; // where the cursor goes on the next line
+  bool done = false;  // false: the text would not fit, nothing changed
+  std::size_t cursor = 0;  // where the cursor goes on the next line
 };
 // Wraps the line holding `cursor`, which stands behind the character just
 // typed: the line is normalised and split, the first part stays, the overflow

@@ -89,7 +89,8 @@ ReadResult ReadFile(const std::string& path) {
     result.reason = std::strerror(EISDIR);
   } else {
     std::string bytes;
-    if (S_ISREG(st.st_mode)) bytes.reserve(std::min<std::size_t>(std::size_t(st.st_size), kMaxFileBytes) + 1);
+    if (S_ISREG(st.st_mode))
+      bytes.reserve(std::min<std::size_t>(std::size_t(st.st_size), kMaxFileBytes) + 1);
     char chunk[1 << 16];
     for (;;) {
       const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -207,7 +208,8 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
       result.out += "\n";
     }
   }
-  for (const std::string& line : ClassificationColumn(analysis.counts, prompt)) result.out += line + "\n";
+  for (const std::string& line : ClassificationColumn(analysis.counts, prompt))
+    result.out += line + "\n";
   return result;
 }
 

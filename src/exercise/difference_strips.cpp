@@ -104,7 +104,8 @@ std::vector<sys::DifferenceStrip> BuildDifferenceStrips(const PassageAnalysis& a
       if (e.source != 0 && k < int(s.size())) {
         const char c = s[std::size_t(k)];
         out.put(0, column, c, colours.source);
-        if (marker.letter && marker.underSource && !isBlankShown(c)) out.put(1, column, marker.letter, marker.attr);
+        if (marker.letter && marker.underSource && !isBlankShown(c))
+          out.put(1, column, marker.letter, marker.attr);
       } else if (e.source != 0 && spacing) {
         out.put(1, column, 'Y', marker.attr);
       }
@@ -118,8 +119,8 @@ std::vector<sys::DifferenceStrip> BuildDifferenceStrips(const PassageAnalysis& a
       }
     }
     out.advance(e.width);
-    const bool byTyped = e.source == 0 || e.errorClass == ErrorClass::Extra ||
-                         e.errorClass == ErrorClass::Split;
+    const bool byTyped =
+        e.source == 0 || e.errorClass == ErrorClass::Extra || e.errorClass == ErrorClass::Split;
     const int lineEnds = byTyped ? (e.typed != 0 ? LineEndsAfter(typed, e.typed) : 0)
                                  : LineEndsAfter(source, e.source);
     for (int n = 0; n < lineEnds; ++n) out.newStrip();
@@ -173,7 +174,8 @@ StripColours StripColoursOf(const sys::Session& session) {
   using namespace sys::colour;
   const auto& c = session.config;
   return {c.colour(ProseSource, Window), c.colour(MainDisplay, Window),
-          c.colour(ProseSource, prose_source_slot::Spelling), c.colour(ProseSource, prose_source_slot::Missing),
+          c.colour(ProseSource, prose_source_slot::Spelling),
+          c.colour(ProseSource, prose_source_slot::Missing),
           c.colour(ProseSource, prose_source_slot::Extra)};
 }
 

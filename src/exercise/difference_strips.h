@@ -22,10 +22,10 @@ inline constexpr int kStripColumns = 78;
 
 struct StripColours {
   platform::Attr source = 0x07;  // source characters
-  platform::Attr typed = 0x07;   // typed characters
-  platform::Attr spell = 0x07;   // markers X, T and Y
-  platform::Attr miss = 0x07;    // markers M and J
-  platform::Attr extra = 0x07;   // markers E and S
+  platform::Attr typed = 0x07;  // typed characters
+  platform::Attr spell = 0x07;  // markers X, T and Y
+  platform::Attr miss = 0x07;  // markers M and J
+  platform::Attr extra = 0x07;  // markers E and S
 };
 
 // The strips of an analysis, from its entries and the two word lists it was

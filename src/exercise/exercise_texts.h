@@ -25,7 +25,7 @@ std::string PassageModeRow(sys::ExerciseKind kind, bool returnNeeded, const Prom
 // loses its leading and trailing blanks and control characters.
 std::string AttemptsRow(std::string_view givenName, int attempts, const PromptLookup& prompt);
 // Row 3: what the drill asks for (empty for passages).
-std::string RequirementRow(sys::ExerciseKind kind, int repetitions, int requiredAccuracy, int requiredWpm,
-                           const PromptLookup& prompt);
+std::string RequirementRow(sys::ExerciseKind kind, int repetitions, int requiredAccuracy,
+                           int requiredWpm, const PromptLookup& prompt);
 
 }  // namespace exercise

@@ -26,7 +26,8 @@ void DrawFrameLines(sys::Session& session, std::string_view bottom) {
   platform::Attr select = session.config.colour(MainDisplay, sys::colour::Select);
   if (!bottom.empty()) session.screen.writeString(r.y2, r.x1 + 2, bottom, select);
   if (session.flags.fullScreenMode)
-    session.screen.writeString(r.y1, r.x2 - 6, session.config.prompt(sys::Prompt::FullMark), select);
+    session.screen.writeString(r.y1, r.x2 - 6, session.config.prompt(sys::Prompt::FullMark),
+                               select);
 }
 
 }  // namespace
@@ -41,9 +42,9 @@ std::string CurrentTitleLine(const sys::Session& session) {
 }
 
 void ShowStatusLine(sys::Session& session) {
-  StatusSituation situation = session.flags.menuShown        ? StatusSituation::Menu
+  StatusSituation situation = session.flags.menuShown   ? StatusSituation::Menu
                               : session.exercise.active ? StatusSituation::Exercise
-                                                             : StatusSituation::Idle;
+                                                        : StatusSituation::Idle;
   DrawFrameLines(session, session.config.prompt(StatusPrompt(situation)));
 }
 
@@ -86,8 +87,7 @@ std::optional<std::string> CurrentLineText(const sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line) return std::nullopt;
   std::string text;
-  if (!sys::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text))
-    return std::nullopt;
+  if (!sys::GetStoredLine(session, sys::kCourseTextSlot, line->textLine, text)) return std::nullopt;
   return text;
 }
 
@@ -111,7 +111,8 @@ void ShowExerciseHeader(sys::Session& session) {
     screen.write(text);
   };
   writeRow(1, PassageModeRow(kind, session.config.settings().returnNeeded, prompt));
-  writeRow(2, AttemptsRow(course::ShownGivenName(session.student.header.givenName), v.attempts, prompt));
+  writeRow(
+      2, AttemptsRow(course::ShownGivenName(session.student.header.givenName), v.attempts, prompt));
   writeRow(3, RequirementRow(kind, v.repetitions, v.requiredAccuracy, v.requiredWpm, prompt));
   screen.gotoXY(1, 5);
   if (std::optional<std::string> text = CurrentLineText(session)) {

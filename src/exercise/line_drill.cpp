@@ -6,9 +6,9 @@
 #include "course/student_file.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_judge.h"
+#include "keyboard/keyboard.h"
 #include "system/stopwatch.h"
 #include "system/student_journal.h"
-#include "keyboard/keyboard.h"
 
 namespace exercise {
 
@@ -33,13 +33,15 @@ class DrillRows {
     const int row = rowOf(repetition);
     if (!fits(column) || row > inside_.height()) return;
     const char c = char(ch);
-    screen_.writeString(inside_.y1 + row - 1, inside_.x1 + column - 1, std::string_view(&c, 1), attr);
+    screen_.writeString(inside_.y1 + row - 1, inside_.x1 + column - 1, std::string_view(&c, 1),
+                        attr);
   }
   // A repetition that starts below the window scrolls the typed rows up by one.
   void startRepetition(int repetition) {
     const int firstTyped = kCaretRow + 1;
     if (kCaretRow + repetition <= inside_.height() || inside_.height() < firstTyped) return;
-    screen_.scrollUp({inside_.x1, inside_.y1 + firstTyped - 1, inside_.x2, inside_.y2}, 1, windowAttr_);
+    screen_.scrollUp({inside_.x1, inside_.y1 + firstTyped - 1, inside_.x2, inside_.y2}, 1,
+                     windowAttr_);
   }
 
  private:
@@ -52,7 +54,8 @@ class DrillRows {
 };
 
 void KeepTypedLines(sys::Session& session, const LineJudge& judge) {
-  for (std::size_t i = 0; i < session.exercise.typedLines.size() && i < judge.typedLines().size(); ++i)
+  for (std::size_t i = 0; i < session.exercise.typedLines.size() && i < judge.typedLines().size();
+       ++i)
     session.exercise.typedLines[i] = judge.typedLines()[i];
 }
 
@@ -73,15 +76,16 @@ bool RunLineDrill(sys::Session& session) {
   const std::optional<std::string> text = CurrentLineText(session);
   const sys::ExerciseLine* line = session.course.current();
   if (!text || text->empty() || !line) return false;
-  std::optional<TypedDrill> typed = TypeDrillLine(session, *text, std::max<int>(line->repetitions, 1), true);
+  std::optional<TypedDrill> typed =
+      TypeDrillLine(session, *text, std::max<int>(line->repetitions, 1), true);
   if (!typed) return false;
   FinishLineRun(session, typed->run, typed->keys);
   session.exercise.active = false;
   return true;
 }
 
-std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text, int repetitions,
-                                        bool keepForDisplay) {
+std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text,
+                                        int repetitions, bool keepForDisplay) {
   platform::Screen& screen = session.screen;
   session.exercise.active = true;
   ShowExerciseStatus(session);
@@ -94,7 +98,8 @@ std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view 
   const bool keyboardVisible = session.flags.keyboardShown && !session.flags.fullScreenMode;
   const bool lightNext = keyboardVisible && settings.highlightNext;
   const platform::Attr right = session.config.colour(MainDisplay, sys::colour::Window);
-  const platform::Attr wrong = session.config.colour(MainDisplay, sys::colour::main_display_slot::Hilite);
+  const platform::Attr wrong =
+      session.config.colour(MainDisplay, sys::colour::main_display_slot::Hilite);
   keyboard::KeyPainter painter = keyboard::Keys(session);
   DrillRows rows(screen, ExerciseInside(session), right);
 
@@ -149,8 +154,8 @@ std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view 
 
   screen.delay(500);
   screen.flushKeys();
-  return TypedDrill{LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(), judge.seconds(),
-                            judge.fastestGroup()},
+  return TypedDrill{LineRun{judge.lineLength(), judge.repetitions(), judge.mistakes(),
+                            judge.seconds(), judge.fastestGroup()},
                     tally.keys()};
 }
 
@@ -169,14 +174,16 @@ void DisplayTypedLines(sys::Session& session) {
       row = inside.height();
     }
     // Straight into the cells: a typed control character shows as its glyph.
-    std::string text = session.exercise.typedLines[std::size_t(k - 1)].substr(0, std::size_t(inside.width()));
+    std::string text =
+        session.exercise.typedLines[std::size_t(k - 1)].substr(0, std::size_t(inside.width()));
     screen.writeString(inside.y1 + row - 1, inside.x1, text, screen.textAttr());
   }
   session.messages.text.assign(1, ' ');
   session.messages.show();
 }
 
-void FinishLineRun(sys::Session& session, const LineRun& run, const std::vector<sys::KeyFigures>& keys) {
+void FinishLineRun(sys::Session& session, const LineRun& run,
+                   const std::vector<sys::KeyFigures>& keys) {
   platform::Screen& screen = session.screen;
   SelectExerciseTextWindow(session);
   screen.clearWindow();
@@ -189,14 +196,16 @@ void FinishLineRun(sys::Session& session, const LineRun& run, const std::vector<
     return;
   sys::StudentRecord& record = session.student.record(course.currentLine);
 
-  const LineRequirements req{line->kind == sys::KindPlainLines ? sys::KindPlainLines : sys::KindLines,
-                             line->requiredWpm, line->requiredAccuracy};
+  const LineRequirements req{
+      line->kind == sys::KindPlainLines ? sys::KindPlainLines : sys::KindLines, line->requiredWpm,
+      line->requiredAccuracy};
   const LineResults results =
       ComputeLineResults(record, run, req, session.calendar.shortDate, PromptsOf(session));
   for (const std::string& row : results.text) screen.writeLine(row);
   record = results.record;
 
-  course.currentLine = std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
+  course.currentLine =
+      std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
   course::SelectCurrentLine(session);
   // On disk before the prompt waits: the run survives the terminal closing there.
   course::WriteCourseProgress(session);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exercise/line_results.h"
-#include "system/journal.h"
 #include "keyboard/key_map.h"
+#include "system/journal.h"
 #include "system/session.h"
 
 namespace exercise {
@@ -34,8 +34,8 @@ struct TypedDrill {
   LineRun run;
   std::vector<sys::KeyFigures> keys;  // every judged keystroke, by expected character
 };
-std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text, int repetitions,
-                                        bool keepForDisplay);
+std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text,
+                                        int repetitions, bool keepForDisplay);
 
 // The results of a normally ended drill: the results text in the exercise
 // window, the current line's record, the completion rule (a completed line
@@ -53,6 +53,5 @@ sys::JournalRun JournalRunOf(sys::JournalRun entry, const LineRun& run, const Li
 // the line's repetitions (at most the 20 kept), one per row, then a pause in
 // the message window. The rows scroll when there are more than the window has.
 void DisplayTypedLines(sys::Session& session);
-
 
 }  // namespace exercise

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/keys.h"
 #include "system/exercise_state.h"
 #include "system/stopwatch.h"
-#include "platform/keys.h"
 
 namespace exercise {
 
@@ -21,9 +21,9 @@ inline constexpr std::int32_t kNoGroup = 2147483647;  // FastestGroup before any
 
 enum class Verdict {
   Extended,  // a key without a character: beeps, counts for timing only
-  Escape,    // the run stops; nothing is recorded
+  Escape,  // the run stops; nothing is recorded
   Right,
-  Wrong,     // a mistake
+  Wrong,  // a mistake
 };
 
 struct Judgement {
@@ -34,7 +34,7 @@ struct Judgement {
   std::uint8_t shown = 0;
   int column = 0;
   int repetition = 0;
-  bool moved = false;        // the caret left `column`
+  bool moved = false;  // the caret left `column`
   bool markPressed = false;  // a wrong printable key: its key is marked on the keyboard
 };
 

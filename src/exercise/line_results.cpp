@@ -64,10 +64,15 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   r.fastestWpm = sys::StoredSpeed(sys::FastestWordsPerMinute(run.fastestGroup));
 
   ResultsText text(prompt);
-  text.p(sys::Prompt::YouHaveHad).n(r.attempts).p(r.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes).p(sys::Prompt::AtThisLine).end();
+  text.p(sys::Prompt::YouHaveHad)
+      .n(r.attempts)
+      .p(r.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes)
+      .p(sys::Prompt::AtThisLine)
+      .end();
   text.p(sys::Prompt::ThereWere).n(c).p(sys::Prompt::CharactersTyped).end();
   text.p(sys::Prompt::YouTook).n(run.seconds).p(sys::Prompt::Seconds).end();
-  if (req.requiredAccuracy > 0) text.p(sys::Prompt::YouHad).n(run.mistakes).p(sys::Prompt::Mistakes).end();
+  if (req.requiredAccuracy > 0)
+    text.p(sys::Prompt::YouHad).n(run.mistakes).p(sys::Prompt::Mistakes).end();
   text.end();
 
   r.lastDate = std::string(today);
@@ -79,10 +84,21 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
   out.accuracy = sys::LineAccuracy(c, run.mistakes);
 
   if (req.requiredWpm > 0) {
-    text.p(sys::Prompt::YourSpeedWas).n(r.lastWpm).p(sys::Prompt::WpmAndAccuracyWas).n(out.accuracy).lit("%").end();
+    text.p(sys::Prompt::YourSpeedWas)
+        .n(r.lastWpm)
+        .p(sys::Prompt::WpmAndAccuracyWas)
+        .n(out.accuracy)
+        .lit("%")
+        .end();
     if (req.kind == sys::KindLines) {
-      text.p(sys::Prompt::RequiredSpeed).n(req.requiredWpm).p(sys::Prompt::WpmAndAccuracyIs).n(req.requiredAccuracy).lit("%").end();
-      if (r.fastestWpm > 0) text.p(sys::Prompt::YourFastestSpeedWas).n(r.fastestWpm).p(sys::Prompt::Wpm).end();
+      text.p(sys::Prompt::RequiredSpeed)
+          .n(req.requiredWpm)
+          .p(sys::Prompt::WpmAndAccuracyIs)
+          .n(req.requiredAccuracy)
+          .lit("%")
+          .end();
+      if (r.fastestWpm > 0)
+        text.p(sys::Prompt::YourFastestSpeedWas).n(r.fastestWpm).p(sys::Prompt::Wpm).end();
     }
     text.end();
   }
@@ -92,7 +108,8 @@ LineResults ComputeLineResults(const RunRecord& before, const LineRun& run,
     text.p(sys::Prompt::HaveCompletedLine).end();
   } else {
     bool bothRequired = req.requiredAccuracy > 0 && req.requiredWpm > 0;
-    out.completed = !(bothRequired && (out.accuracy < req.requiredAccuracy || r.lastWpm < req.requiredWpm));
+    out.completed =
+        !(bothRequired && (out.accuracy < req.requiredAccuracy || r.lastWpm < req.requiredWpm));
     if (out.completed && bothRequired) text.p(sys::Prompt::CompletedLineOk).end();
   }
   r.completed = out.completed;

@@ -23,7 +23,7 @@ using PromptLookup = std::function<std::string(sys::Prompt entry)>;
 using RunRecord = sys::StudentRecord;
 
 struct LineRun {
-  int lineLength = 0;   // characters of the line, without the separator
+  int lineLength = 0;  // characters of the line, without the separator
   int repetitions = 1;
   int mistakes = 0;
   std::int32_t seconds = 0;
@@ -37,7 +37,7 @@ struct LineRequirements {
 };
 
 struct LineResults {
-  RunRecord record;        // the record after the run
+  RunRecord record;  // the record after the run
   std::int64_t characters = 0;
   int accuracy = 0;
   bool completed = false;  // the course moves on to the next line

@@ -8,7 +8,8 @@
 namespace exercise {
 
 PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& run,
-                                     int requiredWpm, int requiredAccuracy, std::string_view today) {
+                                     int requiredWpm, int requiredAccuracy,
+                                     std::string_view today) {
   PassageOutcome out;
   RunRecord& r = out.record;
   r = before;
@@ -23,14 +24,14 @@ PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& 
   r.lastWpm = sys::StoredSpeed(sys::WordsPerMinute(run.typedLength, run.seconds));
 
   const std::int64_t words = (std::int64_t(run.typedLength) + 4) / 5;
-  if (words == 0)
-    out.accuracy = 100;
-  else if (r.lastMistakes > words)
-    out.accuracy = 0;
+  if (words == 0) out.accuracy = 100;
+  else if (r.lastMistakes > words) out.accuracy = 0;
   else
-    out.accuracy = int(platform::checkedQuotient((words - r.lastMistakes) * 100, words).value_or(0));
+    out.accuracy =
+        int(platform::checkedQuotient((words - r.lastMistakes) * 100, words).value_or(0));
   out.completed = out.accuracy >= requiredAccuracy && r.lastWpm >= requiredWpm;
-  if (std::int64_t(run.typedLength) < std::int64_t(run.sourceLength) * 9 / 10) out.completed = false;
+  if (std::int64_t(run.typedLength) < std::int64_t(run.sourceLength) * 9 / 10)
+    out.completed = false;
   r.completed = out.completed;
   return out;
 }
@@ -54,17 +55,18 @@ std::string CountLabel(std::string_view label, int count) {
 namespace {
 
 // The right column in the screen's order.
-constexpr std::array<std::pair<sys::Prompt, sys::ErrorCounter>, sys::kErrorCounterCount> kColumn = {{
-    {sys::Prompt::SpellingCount, sys::ErrorCounter::Spelling},
-    {sys::Prompt::WordTranspositionCount, sys::ErrorCounter::WordTransposition},
-    {sys::Prompt::ExtraWordsCount, sys::ErrorCounter::ExtraWords},
-    {sys::Prompt::JoinedWordsCount, sys::ErrorCounter::JoinedWords},
-    {sys::Prompt::MissingWordsCount, sys::ErrorCounter::MissingWords},
-    {sys::Prompt::SplitWordsCount, sys::ErrorCounter::SplitWords},
-    {sys::Prompt::SpacingIncorrectCount, sys::ErrorCounter::SpacingIncorrect},
-    {sys::Prompt::ConsecutiveMissingWordsCount, sys::ErrorCounter::MissingRuns},
-    {sys::Prompt::ConsecutiveExtraWordsCount, sys::ErrorCounter::ExtraRuns},
-}};
+constexpr std::array<std::pair<sys::Prompt, sys::ErrorCounter>, sys::kErrorCounterCount> kColumn = {
+    {
+        {sys::Prompt::SpellingCount, sys::ErrorCounter::Spelling},
+        {sys::Prompt::WordTranspositionCount, sys::ErrorCounter::WordTransposition},
+        {sys::Prompt::ExtraWordsCount, sys::ErrorCounter::ExtraWords},
+        {sys::Prompt::JoinedWordsCount, sys::ErrorCounter::JoinedWords},
+        {sys::Prompt::MissingWordsCount, sys::ErrorCounter::MissingWords},
+        {sys::Prompt::SplitWordsCount, sys::ErrorCounter::SplitWords},
+        {sys::Prompt::SpacingIncorrectCount, sys::ErrorCounter::SpacingIncorrect},
+        {sys::Prompt::ConsecutiveMissingWordsCount, sys::ErrorCounter::MissingRuns},
+        {sys::Prompt::ConsecutiveExtraWordsCount, sys::ErrorCounter::ExtraRuns},
+    }};
 
 std::string TotalLine(int total, const PromptLookup& prompt) {
   std::string line = prompt(sys::Prompt::TotalMistakesCount).substr(0, 14);
@@ -87,7 +89,8 @@ void Overlay(std::string& line, int column, std::string_view text) {
 std::vector<std::string> ClassificationColumn(const sys::ErrorCounts& counts,
                                               const PromptLookup& prompt) {
   std::vector<std::string> lines;
-  for (const auto& [label, counter] : kColumn) lines.push_back(CountLabel(prompt(label), counts[counter]));
+  for (const auto& [label, counter] : kColumn)
+    lines.push_back(CountLabel(prompt(label), counts[counter]));
   lines.push_back(TotalLine(counts.total, prompt));
   return lines;
 }
@@ -97,7 +100,8 @@ std::array<std::string, kClassificationLines> ClassificationLines(const Classifi
   const auto p = [&](sys::Prompt entry) { return prompt(entry); };
   const auto n = [](std::int64_t v) { return std::to_string(v); };
   std::array<std::string, kClassificationLines> left;
-  left[0] = p(sys::Prompt::YouHaveHad) + n(f.attempts) + p(f.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes) +
+  left[0] = p(sys::Prompt::YouHaveHad) + n(f.attempts) +
+            p(f.attempts == 1 ? sys::Prompt::Go : sys::Prompt::Goes) +
             p(sys::Prompt::AtThisExercise) + ".";
   left[1] = p(sys::Prompt::YouTook) + n(f.lastSeconds) + p(sys::Prompt::Seconds);
   left[2] = p(sys::Prompt::TheExerciseHad) + n(f.sourceLength) + p(sys::Prompt::ExerciseCharacters);
@@ -110,7 +114,8 @@ std::array<std::string, kClassificationLines> ClassificationLines(const Classifi
               n(ShownPassageAccuracy(f.sourceLength, f.lastMistakes)) + "%";
     left[5] = p(sys::Prompt::RequiredSpeed) + n(f.requiredWpm) + p(sys::Prompt::WpmAndAccuracyIs) +
               n(f.requiredAccuracy) + "%";
-    if (f.fastestWpm > 0) left[6] = p(sys::Prompt::YourFastestSpeedWas) + n(f.fastestWpm) + p(sys::Prompt::Wpm);
+    if (f.fastestWpm > 0)
+      left[6] = p(sys::Prompt::YourFastestSpeedWas) + n(f.fastestWpm) + p(sys::Prompt::Wpm);
     if (f.completed) left[9] = p(sys::Prompt::CompletedLineOk);
   }
   for (std::string& line : left) {

@@ -17,12 +17,12 @@
 namespace exercise {
 
 struct PassageRun {
-  int typedLength = 0;   // T
+  int typedLength = 0;  // T
   int sourceLength = 0;  // S
   std::int32_t seconds = 0;
   std::int32_t fastestGroup = 2147483647;
   bool analysed = false;  // false: the analysis was refused; LastMistakes stays
-  int mistakes = 0;       // the analysis' total
+  int mistakes = 0;  // the analysis' total
   std::vector<sys::JudgedWord> judgedWords;  // the words the analysis found wrong
 };
 

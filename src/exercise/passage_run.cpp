@@ -95,9 +95,9 @@ class SourceWindow {
       const int index = top_ + r;
       std::string text = index < int(lines_.size()) ? lines_[std::size_t(index)] : std::string();
       text.resize(std::size_t(in.width()), ' ');
-      const platform::Attr attr = index == current_
-                                      ? c.colour(ProseSource, sys::colour::prose_source_slot::Hilite)
-                                      : c.colour(ProseSource, sys::colour::Window);
+      const platform::Attr attr =
+          index == current_ ? c.colour(ProseSource, sys::colour::prose_source_slot::Hilite)
+                            : c.colour(ProseSource, sys::colour::Window);
       session_.screen.writeString(in.y1 + r, in.x1, text, attr);
     }
   }
@@ -112,7 +112,7 @@ class SourceWindow {
   const std::vector<std::string>& lines_;
   platform::Window* window_ = nullptr;
   int current_ = 0;  // the passage line being typed
-  int top_ = 0;      // the passage line in the window's first row
+  int top_ = 0;  // the passage line in the window's first row
 };
 
 // The typed text and its picture in the typing rows of the exercise window:
@@ -175,7 +175,8 @@ class TypingPad {
     for (int r = 0; r < rows_; ++r) {
       std::string row = top + r < int(rows.size()) ? rows[std::size_t(top + r)] : std::string();
       row.resize(std::size_t(width_), ' ');
-      session_.screen.writeString(in.y1 + firstRow_ - 1 + r, in.x1, row, session_.screen.textAttr());
+      session_.screen.writeString(in.y1 + firstRow_ - 1 + r, in.x1, row,
+                                  session_.screen.textAttr());
     }
     session_.screen.gotoXY(int(rows.back().size()) + 1, firstRow_ + cursorRow - top);
   }
@@ -213,8 +214,9 @@ class GroupTimer {
 
 // Reads the keys of a continuous passage until ESC or the buffer is full;
 // returns the typed text.
-std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source, std::size_t sourceLength,
-                                  sys::ExerciseClock& clock, std::int32_t& fastestGroup) {
+std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
+                                  std::size_t sourceLength, sys::ExerciseClock& clock,
+                                  std::int32_t& fastestGroup) {
   platform::Screen& screen = session.screen;
   const sys::BasicDefaults settings = session.config.settings();
   const bool fullScreen = session.flags.fullScreenMode;
@@ -232,12 +234,9 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source, s
     const std::uint8_t ch = platform::keyChar(k);
     bool done = false;
     if (platform::isExtended(k)) {
-      if (k == key::Up && source)
-        source->previous();
-      else if (k == key::Down && source)
-        source->next();
-      else if (k != key::Up && k != key::Down)
-        sys::ErrorBeep(screen, settings);
+      if (k == key::Up && source) source->previous();
+      else if (k == key::Down && source) source->next();
+      else if (k != key::Up && k != key::Down) sys::ErrorBeep(screen, settings);
     } else if (ch == kEsc) {
       done = true;
     } else if (ch >= 32 && ch <= 126) {
@@ -265,8 +264,8 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source, s
 
 // The analysis of a finished text against the source word list; keeps the
 // classification in the session unless the texts are refused.
-PassageAnalysis AnalyseAndStore(sys::Session& session, const WordList& source, const std::string& text,
-                                const sys::ExerciseLine& line,
+PassageAnalysis AnalyseAndStore(sys::Session& session, const WordList& source,
+                                const std::string& text, const sys::ExerciseLine& line,
                                 std::vector<sys::JudgedWord>* judged = nullptr) {
   const WordList typed = BuildWordList(text, source.prime());
   if (typed.overflowed()) ShowMessage(session, kTooManyWordsInString);
@@ -302,7 +301,8 @@ void AnalyseAndFinish(sys::Session& session, const WordList& source, const std::
   FinishPassageRun(session, run);
 }
 
-bool RunContinuous(sys::Session& session, const sys::ExerciseLine& line, const PassageTexts& texts) {
+bool RunContinuous(sys::Session& session, const sys::ExerciseLine& line,
+                   const PassageTexts& texts) {
   platform::Screen& screen = session.screen;
   const WordList source = BuildWordList(texts.source, WordTablePrime(texts.source.size()));
   std::unique_ptr<SourceWindow> window;
@@ -314,7 +314,8 @@ bool RunContinuous(sys::Session& session, const sys::ExerciseLine& line, const P
   SelectExerciseTextWindow(session);
   screen.clearWindow();
   const bool returnNeeded = session.config.settings().returnNeeded;
-  screen.writeLine(session.config.prompt(returnNeeded ? sys::Prompt::MustUseReturn : sys::Prompt::WordProcessingMode));
+  screen.writeLine(session.config.prompt(returnNeeded ? sys::Prompt::MustUseReturn
+                                                      : sys::Prompt::WordProcessingMode));
   screen.writeLine(session.config.prompt(sys::Prompt::StartAtAnyTime));
   if (session.flags.fullScreenMode) screen.writeLine();
   screen.setCursorShape(platform::CursorShape::Normal);
@@ -414,7 +415,8 @@ PassageTexts LoadPassageTexts(const sys::Session& session, const sys::ExerciseLi
   if (line.kind == sys::KindProof) {
     std::vector<std::string> faulty;
     std::string dotLine;
-    if (sys::GetStoredLine(session, sys::kCourseTextSlot, after, dotLine)) CollectLines(session, after + 1, faulty);
+    if (sys::GetStoredLine(session, sys::kCourseTextSlot, after, dotLine))
+      CollectLines(session, after + 1, faulty);
     texts.faulty = JoinLines(faulty);
   }
   return texts;
@@ -442,8 +444,8 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   }
   sys::StudentRecord& record = session.student.record(course.currentLine);
   sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
-  const PassageOutcome outcome = ComputePassageResults(record, run, line->requiredWpm,
-                                                       line->requiredAccuracy, session.calendar.shortDate);
+  const PassageOutcome outcome = ComputePassageResults(
+      record, run, line->requiredWpm, line->requiredAccuracy, session.calendar.shortDate);
   record = outcome.record;
   sys::PassageResult& stored = session.passage;
   stored.sourceLength = run.sourceLength;
@@ -456,7 +458,8 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   // still show the line that was typed.
   const std::uint16_t typedLine = course.currentLine;
   const std::uint16_t nextLine =
-      outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true)) : typedLine;
+      outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true))
+                        : typedLine;
   course.currentLine = nextLine;
   course::WriteCourseProgress(session);
   course.currentLine = typedLine;

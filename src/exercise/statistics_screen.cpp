@@ -27,8 +27,7 @@ class StatisticsListing {
       s.printer.PageHeader();
       s.printer.PrintLine({});
     }
-    const bool todayOnly =
-        sys::AskYesNo(s, prompt(sys::Prompt::TodaysWorkOnly));
+    const bool todayOnly = sys::AskYesNo(s, prompt(sys::Prompt::TodaysWorkOnly));
     s.screen.setCursorShape(platform::CursorShape::Hidden);
     startScreen();
     if (printing_) printDetailsHeader();

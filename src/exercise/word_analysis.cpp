@@ -199,7 +199,9 @@ class Aligner {
   bool twoBeforeAre(ErrorClass c) const;
   // SameWord of source word s and typed word t, of two source words. Words
   // that are the same have the same hash, so most pairs are told apart by it.
-  bool same(int s, int t) const { return src_.entry(s).hash == typ_.entry(t).hash && SameWord(S(s), T(t)); }
+  bool same(int s, int t) const {
+    return src_.entry(s).hash == typ_.entry(t).hash && SameWord(S(s), T(t));
+  }
   bool sameInSource(int a, int b) const {
     return src_.entry(a).hash == src_.entry(b).hash && SameWord(S(a), S(b));
   }
@@ -217,10 +219,10 @@ class Aligner {
   int sp_ = 1, tp_ = 1;
   int as_ = 0, at_ = 0;  // the anchor of the source-side scan
   int sa_ = 0, ta_ = 0;  // the anchor that ends the region
-  int pa_ = 0;           // the source index of the previous anchor
-  int d_ = 0, pd_ = 0;   // source index minus typed index, of this and the previous anchor
-  int g_ = 0, g0_ = 0;   // the gap, now and at the start of the region
-  bool inRun_ = false;   // the last missing or extra words were a run of three or more
+  int pa_ = 0;  // the source index of the previous anchor
+  int d_ = 0, pd_ = 0;  // source index minus typed index, of this and the previous anchor
+  int g_ = 0, g0_ = 0;  // the gap, now and at the start of the region
+  bool inRun_ = false;  // the last missing or extra words were a run of three or more
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
@@ -273,7 +275,8 @@ int Aligner::nearestCopy(int ta) const {
   std::sort(near, near + n, std::greater<>());
   int best = 0, bestDistance = 0;
   for (int k = 0; k < n; ++k) {
-    for (int distance : {std::abs((sp_ - tp_) - (near[k] - ta)), std::abs((as_ - at_) - (near[k] - ta))}) {
+    for (int distance :
+         {std::abs((sp_ - tp_) - (near[k] - ta)), std::abs((as_ - at_) - (near[k] - ta))}) {
       if (best == 0 || distance <= bestDistance) {
         best = near[k];
         bestDistance = distance;
@@ -588,8 +591,8 @@ std::string BareWord(const WordList& list, int index) {
 
 }  // namespace
 
-std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
-                                              const WordList& typed) {
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis,
+                                              const WordList& source, const WordList& typed) {
   std::vector<sys::JudgedWord> words;
   for (const AlignEntry& entry : analysis.entries) {
     if (entry.errorClass == ErrorClass::Match) continue;

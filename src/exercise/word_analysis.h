@@ -22,11 +22,11 @@ inline constexpr int kMaxAnalysedWords = 9360;
 // separators) with the blanks after it; at a line end or the end of the text
 // the word ends with one CR or NUL instead of its blanks.
 struct WordEntry {
-  int index = 0;    // in its text, from 1
-  int offset = 0;   // of its first character in the text
-  int length = 0;   // characters, its final blanks or CR included
-  int hash = 0;     // 1 to P
-  int next = 0;     // the next word of the same text with the same hash; 0: none
+  int index = 0;  // in its text, from 1
+  int offset = 0;  // of its first character in the text
+  int length = 0;  // characters, its final blanks or CR included
+  int hash = 0;  // 1 to P
+  int next = 0;  // the next word of the same text with the same hash; 0: none
   bool unique = true;  // no other word of its text has the same hash
 };
 
@@ -55,7 +55,7 @@ class WordList {
   int prime_ = 2;
   bool overflowed_ = false;
   std::vector<WordEntry> words_;  // words_[0] is unused
-  std::vector<int> heads_;        // by hash; heads_[0] is unused
+  std::vector<int> heads_;  // by hash; heads_[0] is unused
 };
 
 // P for a source passage of this length: the smallest prime above half of it.
@@ -80,7 +80,7 @@ enum class ErrorClass : std::uint8_t {
 // many columns the pair takes on the difference display.
 struct AlignEntry {
   int source = 0;  // word index; 0: none
-  int typed = 0;   // word index; 0: none
+  int typed = 0;  // word index; 0: none
   int width = 0;
   ErrorClass errorClass = ErrorClass::Match;
   friend bool operator==(const AlignEntry&, const AlignEntry&) = default;
@@ -98,8 +98,8 @@ PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed);
 
 // The words of an analysis that are not a match, in text order, each with
 // its class; the words are given without their final blanks or line end.
-std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis, const WordList& source,
-                                              const WordList& typed);
+std::vector<sys::JudgedWord> WordsJudgedWrong(const PassageAnalysis& analysis,
+                                              const WordList& source, const WordList& typed);
 
 // The word comparisons the alignment is made of, for a source word and a
 // typed word (each with its final separator).

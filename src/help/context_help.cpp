@@ -61,13 +61,11 @@ class StreamOutput final : public CompilerOutput {
                std::uint32_t lineNumber) override {
     if (lineNumber > 0)
       std::fprintf(stderr, "%s:%u: %s\n", source_.c_str(), unsigned(lineNumber), text.c_str());
-    else
-      std::fprintf(stderr, "%s: %s\n", source_.c_str(), text.c_str());
+    else std::fprintf(stderr, "%s: %s\n", source_.c_str(), text.c_str());
     if (!sourceLine.empty()) std::fprintf(stderr, "  %s\n", sourceLine.c_str());
   }
   void fileFailed(const std::string& fileName) override {
-    std::fprintf(stderr, "%s: %s\n", fileName.c_str(),
-                 sys::ErrorText(dos::takeIoResult()).c_str());
+    std::fprintf(stderr, "%s: %s\n", fileName.c_str(), sys::ErrorText(dos::takeIoResult()).c_str());
   }
   void pause() override {}
 

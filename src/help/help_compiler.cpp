@@ -501,14 +501,13 @@ bool Compiler::secondPassLine(const std::string& line) {
       currentTopic_ = value;
       std::string name = topicName(line, pos);
       if (!name.empty()) {
-        sys::ByteWriter(std::span(names_.get() + std::size_t(value - 1) * header_.nameSize,
-                                  header_.nameSize))
+        sys::ByteWriter(
+            std::span(names_.get() + std::size_t(value - 1) * header_.nameSize, header_.nameSize))
             .str(name, header_.nameSize - 1u);
       }
       return true;
     }
-    case Directive::Line:
-      return endLine();
+    case Directive::Line: return endLine();
     case Directive::Page:
       writeChar(code::PageBreak);
       column_ = 0;
@@ -537,8 +536,7 @@ bool Compiler::secondPassLine(const std::string& line) {
       }
       writeU16(indexKeys_.get() + std::size_t(currentTopic_ - 1) * 2, kNoIndexKey);
       return true;
-    case Directive::Unknown:
-      break;
+    case Directive::Unknown: break;
   }
   fail("Unrecognized directive");
   return false;
@@ -588,9 +586,8 @@ bool Compiler::writeWord(std::string_view word) {
     auto c = std::uint8_t(word[i]);
     if (c == kCtrlD) {
       std::size_t end = word.find(char(kCtrlE), i + 1);
-      std::string_view digits = word.substr(i + 1, end == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : end - i - 1);
+      std::string_view digits =
+          word.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
       std::optional<std::uint16_t> topic = parseWholeNumber(digits);
       if (!topic) {
         fail("Invalid cross-reference topic number");
@@ -696,9 +693,8 @@ void Compiler::sortTopicMap() {
       for (std::uint32_t d = 1; d + gap <= n; ++d) {
         std::uint16_t f = topicAt(d), g = topicAt(d + gap);
         const std::string &fName = names[f], &gName = names[g];
-        bool swap = !gName.empty() &&
-                    (fName.empty() || keyOf(f) > keyOf(g) ||
-                     (keyOf(f) == keyOf(g) && nameLess(gName, fName)));
+        bool swap = !gName.empty() && (fName.empty() || keyOf(f) > keyOf(g) ||
+                                       (keyOf(f) == keyOf(g) && nameLess(gName, fName)));
         if (!swap) continue;
         writeU16(map + (d - 1) * 2, g);
         writeU16(map + (d + gap - 1) * 2, f);

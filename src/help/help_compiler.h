@@ -27,9 +27,9 @@
 namespace help {
 
 enum class MessageKind {
-  Error,    // ends the compilation; the new output is erased
+  Error,  // ends the compilation; the new output is erased
   Warning,  // the eighth ends it as an error does
-  Notice,   // shown without a prefix
+  Notice,  // shown without a prefix
 };
 
 // Where the compiler's progress, summary and messages go: the tutor's screen

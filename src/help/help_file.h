@@ -4,10 +4,10 @@
 //
 // Topic text is a string of codes ended by 0: 1-3 toggle a highlight, 4 lo hi
 // 5 ... 5 is a cross-reference to topic lo + 256 hi with its visible text
-// between the two 5s (so a 0 right after a 4 is a number, not the end), 12 is a page break, 13 a line end, anything else a
-// character. It is stored as half-bytes, two to a byte, lower half first: a
-// half-byte 0-14 stands for that entry of the character table, 15 is followed
-// by the lower and then the upper half of a literal code.
+// between the two 5s (so a 0 right after a 4 is a number, not the end), 12 is a page break, 13 a
+// line end, anything else a character. It is stored as half-bytes, two to a byte, lower half first:
+// a half-byte 0-14 stands for that entry of the character table, 15 is followed by the lower and
+// then the upper half of a literal code.
 //
 // HelpFile reads such a file through a ByteSource and trusts nothing in it:
 // the header and every count and offset are checked before use, so that a
@@ -42,8 +42,7 @@ inline constexpr std::uint8_t kEscapeHalf = 15;
 
 // Codes of the expanded topic text.
 namespace code {
-inline constexpr std::uint8_t End = 0, CrossRef = 4, CrossRefText = 5, PageBreak = 12,
-                              LineEnd = 13;
+inline constexpr std::uint8_t End = 0, CrossRef = 4, CrossRefText = 5, PageBreak = 12, LineEnd = 13;
 }
 
 struct HelpHeader {
@@ -120,11 +119,11 @@ class FileSource final : public ByteSource {
 // The result codes of opening a help file, as the error texts name them.
 namespace open_result {
 inline constexpr int Ok = 0;
-inline constexpr int NotFound = 2;          // "File not found" (or the open's own code)
-inline constexpr int ReadFailed = 100;      // "Disk read error": shorter than its header or tables
-inline constexpr int InvalidFormat = 11;    // "Invalid Format": counts that cannot be right
+inline constexpr int NotFound = 2;  // "File not found" (or the open's own code)
+inline constexpr int ReadFailed = 100;  // "Disk read error": shorter than its header or tables
+inline constexpr int InvalidFormat = 11;  // "Invalid Format": counts that cannot be right
 inline constexpr int WrongSignature = 106;  // "Invalid numeric format", as the viewer has it
-inline constexpr int NoMemory = 203;        // "Heap overflow error"
+inline constexpr int NoMemory = 203;  // "Heap overflow error"
 }  // namespace open_result
 
 // One entry of the help index: a topic and its name.

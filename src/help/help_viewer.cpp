@@ -14,9 +14,8 @@ using platform::Cell;
 
 constexpr std::string_view kLeaveHint = " ESC leaves Help, F1 for Index ";
 constexpr std::string_view kPageUpHint = "PgUp", kPageDownHint = "PgDn";
-constexpr std::uint8_t kCtrlC = 0x03, kCtrlD = 0x04, kCtrlE = 0x05, kCtrlQ = 0x11,
-                       kCtrlR = 0x12, kCtrlS = 0x13, kCtrlW = 0x17, kCtrlX = 0x18,
-                       kCtrlZ = 0x1A;
+constexpr std::uint8_t kCtrlC = 0x03, kCtrlD = 0x04, kCtrlE = 0x05, kCtrlQ = 0x11, kCtrlR = 0x12,
+                       kCtrlS = 0x13, kCtrlW = 0x17, kCtrlX = 0x18, kCtrlZ = 0x1A;
 
 // Builds pages line by line.
 class PageBuilder {
@@ -60,10 +59,8 @@ class PageBuilder {
 // again, any other is pushed (up to the nesting limit).
 void toggleHighlight(std::vector<std::uint8_t>& stack, std::uint8_t code) {
   auto found = std::find(stack.rbegin(), stack.rend(), code);
-  if (found != stack.rend())
-    stack.erase(std::next(found).base());
-  else if (stack.size() < std::size_t(kMaxHighlightDepth))
-    stack.push_back(code);
+  if (found != stack.rend()) stack.erase(std::next(found).base());
+  else if (stack.size() < std::size_t(kMaxHighlightDepth)) stack.push_back(code);
 }
 
 void addToRef(CrossRef& ref, const RefPiece& at) {
@@ -96,9 +93,7 @@ TopicLayout LayOutTopic(const std::vector<std::uint8_t>& text, int linesPerPage,
     switch (c) {
       case 1:
       case 2:
-      case 3:
-        toggleHighlight(highlights, c);
-        continue;
+      case 3: toggleHighlight(highlights, c); continue;
       case code::CrossRef:
         if (i + 2 >= text.size()) {
           i = text.size();
@@ -113,14 +108,9 @@ TopicLayout LayOutTopic(const std::vector<std::uint8_t>& text, int linesPerPage,
         inRefText = refNumberRead;
         refNumberRead = false;
         continue;
-      case code::PageBreak:
-        pages.pageBreak();
-        continue;
-      case code::LineEnd:
-        pages.endLine();
-        continue;
-      default:
-        break;
+      case code::PageBreak: pages.pageBreak(); continue;
+      case code::LineEnd: pages.endLine(); continue;
+      default: break;
     }
     platform::Attr attr = colours.window;
     if (inRefText) {
@@ -282,8 +272,8 @@ struct HelpViewer::Browse {
     if (page + 1 < pageCount())
       screen.writeString(rect.y2, rect.x2 - 4, kPageDownHint, colours.title);
     if (rect.width() >= int(kLeaveHint.size() + 2 * (kPageUpHint.size() + 2) + 2))
-      screen.writeString(rect.y2, rect.x1 + (rect.width() - int(kLeaveHint.size())) / 2,
-                         kLeaveHint, colours.title);
+      screen.writeString(rect.y2, rect.x1 + (rect.width() - int(kLeaveHint.size())) / 2, kLeaveHint,
+                         colours.title);
   }
 
   // A click: on a cross-reference selects it and on the selected one opens

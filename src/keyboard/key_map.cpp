@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTopKeyRow = 3;
 constexpr int kLastKeyRow = 11;
-constexpr int kRightHalf = 41;   // first column of the right half
+constexpr int kRightHalf = 41;  // first column of the right half
 constexpr int kKeypadOnly = 61;  // "." and "/" from here on belong to the keypad
 
 enum class CellKind { Nothing, KeyChar, Marker, FullBlock };
@@ -75,8 +75,7 @@ void fillCharKey(KeyMap& map, std::uint8_t code, int row, int col, std::uint8_t 
 }
 
 // A key character at col: fills the records of the key that types it.
-void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row,
-                 int col) {
+void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row, int col) {
   if (state.keypadPresent && row >= 5) c = keypadCode(c, col);
   const std::uint8_t u = table[2 * c], s = table[2 * c + 1];
   if (c != u && c != s) {

@@ -19,10 +19,9 @@ namespace keyboard {
 inline constexpr std::uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEsc = 27,
                               KeyAlt = 179, KeyCtrlLeft = 180, KeyCtrlRight = 181,
                               KeyShiftLeft = 182, KeyShiftRight = 183, KeyCapsLock = 184,
-                              KeyNumLock = 185, KeyTopRowS = 186, KeyMarkerP = 187,
-                              KeyPad0 = 188, KeyPad9 = 197, KeyPadPlus = 198,
-                              KeyPadMinus = 199, KeyPadPoint = 200, KeyPadStar = 201,
-                              KeyPadSlash = 202;
+                              KeyNumLock = 185, KeyTopRowS = 186, KeyMarkerP = 187, KeyPad0 = 188,
+                              KeyPad9 = 197, KeyPadPlus = 198, KeyPadMinus = 199, KeyPadPoint = 200,
+                              KeyPadStar = 201, KeyPadSlash = 202;
 
 // The keyboard's state lives in the session (system/keyboard_model.h); these
 // are its names here.

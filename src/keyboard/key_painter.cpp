@@ -78,8 +78,7 @@ void KeyPainter::followCapsLock(bool on) {
     for (std::uint8_t code : {KeyShiftLeft, KeyShiftRight})
       DrawKey(state_.keyMap[code].label, code, keyclass::Ordinary);
   }
-  DrawKey(state_.keyMap[KeyCapsLock].label, KeyCapsLock,
-          on ? keyclass::Lit : keyclass::Ordinary);
+  DrawKey(state_.keyMap[KeyCapsLock].label, KeyCapsLock, on ? keyclass::Lit : keyclass::Ordinary);
 }
 
 void KeyPainter::followNumLock(bool on) {

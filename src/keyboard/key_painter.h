@@ -14,9 +14,9 @@ namespace keyboard {
 // The attributes of the drawing classes (from the keyboard's colour item).
 struct KeyColours {
   platform::Attr ordinary = 0x1E;  // class 1, "Window"
-  platform::Attr marked = 0x17;    // class 2, the first "Unused"
-  platform::Attr lit = 0x4E;       // class 4, "Select"
-  platform::Attr homeRow = 0x7B;   // class 5, "HomeKy"
+  platform::Attr marked = 0x17;  // class 2, the first "Unused"
+  platform::Attr lit = 0x4E;  // class 4, "Select"
+  platform::Attr homeRow = 0x7B;  // class 5, "HomeKy"
   platform::Attr forClass(int keyClass) const;
 };
 

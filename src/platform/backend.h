@@ -13,7 +13,7 @@ namespace platform {
 
 struct MouseClick {
   int row = 0, col = 0;  // 1-based screen position
-  int button = 1;        // 1 left, 2 middle, 3 right
+  int button = 1;  // 1 left, 2 middle, 3 right
 };
 
 // One thing the user did: a key word, or a mouse click when the mouse is on.

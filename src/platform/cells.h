@@ -26,12 +26,9 @@ struct Rect {
   int x1 = 1, y1 = 1, x2 = kScreenCols, y2 = kScreenRows;
   int width() const { return x2 - x1 + 1; }
   int height() const { return y2 - y1 + 1; }
-  bool contains(int col, int row) const {
-    return col >= x1 && col <= x2 && row >= y1 && row <= y2;
-  }
+  bool contains(int col, int row) const { return col >= x1 && col <= x2 && row >= y1 && row <= y2; }
   bool valid() const {
-    return x1 >= 1 && y1 >= 1 && x2 <= kScreenCols && y2 <= kScreenRows && x1 <= x2 &&
-           y1 <= y2;
+    return x1 >= 1 && y1 >= 1 && x2 <= kScreenCols && y2 <= kScreenRows && x1 <= x2 && y1 <= y2;
   }
   friend bool operator==(const Rect&, const Rect&) = default;
 };

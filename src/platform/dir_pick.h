@@ -28,8 +28,8 @@ inline constexpr int kDirPickEscaped = 255;
 struct DirPickSpec {
   Rect rect{1, 3, 40, 15};  // outer corners of the window, frame included
   FrameChars frame = kSingleFrame;
-  std::string header;       // empty: the directory and mask being listed
-  PickColours colours;      // directories use the alternate pair
+  std::string header;  // empty: the directory and mask being listed
+  PickColours colours;  // directories use the alternate pair
 };
 
 struct DirPickResult {

@@ -75,9 +75,8 @@ bool globNoCase(std::string_view name, std::string_view mask) {
     if (m < mask.size() && mask[m] == '*') {
       starMask = m++;
       starName = n;
-    } else if (m < mask.size() &&
-               (mask[m] == '?' ||
-                upperCase(std::uint8_t(mask[m])) == upperCase(std::uint8_t(name[n])))) {
+    } else if (m < mask.size() && (mask[m] == '?' || upperCase(std::uint8_t(mask[m])) ==
+                                                         upperCase(std::uint8_t(name[n])))) {
       ++m;
       ++n;
     } else if (starMask != std::string_view::npos) {
@@ -304,7 +303,8 @@ bool File::createWhole(const std::string& path, std::string_view bytes) {
 
 bool File::stillAtItsName() {
   if (failIfClosed()) return false;
-  struct stat open {}, named {};
+  struct stat open {
+  }, named{};
   if (::fstat(fd_, &open) != 0) {
     failWith(errno, IoKind::Other);
     return false;
@@ -508,7 +508,9 @@ bool FolderLock::acquire(const std::string& folder, int waitMs) {
   for (int waited = 0;; waited += kStepMs) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
     if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs) break;
-    struct timespec step {0, kStepMs * 1000000L};
+    struct timespec step {
+      0, kStepMs * 1000000L
+    };
     ::nanosleep(&step, nullptr);
   }
   release();

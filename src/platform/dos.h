@@ -21,10 +21,10 @@ namespace platform::dos {
 
 // Codes left by the last failed operations, read and cleared by the reporter.
 struct PendingCodes {
-  int ioResult = 0;        // of the last file operation (DOS numbers, 100 short read, 101 write)
+  int ioResult = 0;  // of the last file operation (DOS numbers, 100 short read, 101 write)
   int criticalError = -1;  // 0-12 of a failed disk access, -1 for none
-  int dosError = 0;        // of the last directory search or program run
-  int runtimeFault = 0;    // 200-207 and so on
+  int dosError = 0;  // of the last directory search or program run
+  int runtimeFault = 0;  // 200-207 and so on
 };
 PendingCodes& pending();
 // Reads the pending I/O result and clears it.

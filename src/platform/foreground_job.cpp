@@ -43,8 +43,8 @@ std::vector<std::string> candidatePaths(const std::string& program) {
 }
 
 // After fork: async-signal-safe calls only.
-[[noreturn]] void startChild(const std::vector<std::string>& paths, char* const* argv, const char* directory,
-                             int ttyFd, int reportFd) {
+[[noreturn]] void startChild(const std::vector<std::string>& paths, char* const* argv,
+                             const char* directory, int ttyFd, int reportFd) {
   setpgid(0, 0);
   if (ttyFd >= 0) tcsetpgrp(ttyFd, getpid());  // SIGTTOU is ignored until the reset below
   struct sigaction dfl {};
@@ -88,7 +88,7 @@ class IgnoredSignals {
   IgnoredSignals& operator=(const IgnoredSignals&) = delete;
 
  private:
-  struct sigaction saved_[std::size(kIgnoredWhileRunning)] {};
+  struct sigaction saved_[std::size(kIgnoredWhileRunning)]{};
 };
 
 }  // namespace

@@ -10,16 +10,16 @@
 namespace platform {
 
 struct ProgramCall {
-  std::string program;            // a path, or a name looked up in PATH
+  std::string program;  // a path, or a name looked up in PATH
   std::vector<std::string> args;  // after the program's own name
-  std::string directory;          // where it runs; empty: where we are
+  std::string directory;  // where it runs; empty: where we are
 };
 
 struct ProgramOutcome {
   enum class Failure { None, Directory, Start };
   Failure failure = Failure::None;
-  int error = 0;      // errno of the failure
-  int exitCode = 0;   // its exit code, 128 + the signal that ended it, 127 when it did not start
+  int error = 0;  // errno of the failure
+  int exitCode = 0;  // its exit code, 128 + the signal that ended it, 127 when it did not start
 };
 
 // Runs call and waits for its end. ttyFd is the terminal handed to the

@@ -70,7 +70,8 @@ std::optional<InputEvent> HeadlessBackend::nextEvent(int timeoutMs) {
 bool HeadlessBackend::keyWaiting(KeyWord key) {
   for (const Step& step : script_) {
     if (step.advance > 0) return false;
-    if (step.event && step.event->kind == InputEvent::Kind::Key && step.event->key == key) return true;
+    if (step.event && step.event->kind == InputEvent::Kind::Key && step.event->key == key)
+      return true;
   }
   return false;
 }

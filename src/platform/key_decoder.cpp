@@ -12,11 +12,49 @@ constexpr KeyWord kNoKey = 0xFFFF;  // a form the BIOS did not have
 
 // Keys whose key word depends on the modifiers held.
 enum Named : std::uint8_t {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, Begin,
-  Tab, Enter, Backspace, Escape,
-  PadEnter, PadPlus, PadMinus, PadStar, PadSlash,
-  Pad0, Pad1, Pad2, Pad3, Pad4, Pad5, Pad6, Pad7, Pad8, Pad9, PadDecimal,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  Begin,
+  Tab,
+  Enter,
+  Backspace,
+  Escape,
+  PadEnter,
+  PadPlus,
+  PadMinus,
+  PadStar,
+  PadSlash,
+  Pad0,
+  Pad1,
+  Pad2,
+  Pad3,
+  Pad4,
+  Pad5,
+  Pad6,
+  Pad7,
+  Pad8,
+  Pad9,
+  PadDecimal,
   Pause,
   NamedCount
 };
@@ -27,12 +65,18 @@ struct Forms {
 
 // The BIOS key words of each named key: plain, with Shift, Ctrl and Alt.
 constexpr std::array<Forms, NamedCount> kForms = {{
-    {0x3B00, 0x5400, 0x5E00, 0x6800}, {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00}, {0x3E00, 0x5700, 0x6100, 0x6B00},
-    {0x3F00, 0x5800, 0x6200, 0x6C00}, {0x4000, 0x5900, 0x6300, 0x6D00},
-    {0x4100, 0x5A00, 0x6400, 0x6E00}, {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000}, {0x4400, 0x5D00, 0x6700, 0x7100},
-    {0x8500, 0x8700, 0x8900, 0x8B00}, {0x8600, 0x8800, 0x8A00, 0x8C00},
+    {0x3B00, 0x5400, 0x5E00, 0x6800},
+    {0x3C00, 0x5500, 0x5F00, 0x6900},
+    {0x3D00, 0x5600, 0x6000, 0x6A00},
+    {0x3E00, 0x5700, 0x6100, 0x6B00},
+    {0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x4000, 0x5900, 0x6300, 0x6D00},
+    {0x4100, 0x5A00, 0x6400, 0x6E00},
+    {0x4200, 0x5B00, 0x6500, 0x6F00},
+    {0x4300, 0x5C00, 0x6600, 0x7000},
+    {0x4400, 0x5D00, 0x6700, 0x7100},
+    {0x8500, 0x8700, 0x8900, 0x8B00},
+    {0x8600, 0x8800, 0x8A00, 0x8C00},
     {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
     {0x5000, 0x5000, 0x9100, 0xA000},  // Down
     {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
@@ -54,11 +98,16 @@ constexpr std::array<Forms, NamedCount> kForms = {{
     {0x372A, 0x372A, 0x9600, 0x3700},  // keypad *
     {0xE02F, 0xE02F, 0x9500, 0xA400},  // keypad /
     // Keypad digits with Num Lock; Shift gives the cursor key, as on the PC.
-    {0x5230, 0x5200, 0x9200, kNoKey}, {0x4F31, 0x4F00, 0x7500, kNoKey},
-    {0x5032, 0x5000, 0x9100, kNoKey}, {0x5133, 0x5100, 0x7600, kNoKey},
-    {0x4B34, 0x4B00, 0x7300, kNoKey}, {0x4C35, 0x4C00, 0x8F00, kNoKey},
-    {0x4D36, 0x4D00, 0x7400, kNoKey}, {0x4737, 0x4700, 0x7700, kNoKey},
-    {0x4838, 0x4800, 0x8D00, kNoKey}, {0x4939, 0x4900, 0x8400, kNoKey},
+    {0x5230, 0x5200, 0x9200, kNoKey},
+    {0x4F31, 0x4F00, 0x7500, kNoKey},
+    {0x5032, 0x5000, 0x9100, kNoKey},
+    {0x5133, 0x5100, 0x7600, kNoKey},
+    {0x4B34, 0x4B00, 0x7300, kNoKey},
+    {0x4C35, 0x4C00, 0x8F00, kNoKey},
+    {0x4D36, 0x4D00, 0x7400, kNoKey},
+    {0x4737, 0x4700, 0x7700, kNoKey},
+    {0x4838, 0x4800, 0x8D00, kNoKey},
+    {0x4939, 0x4900, 0x8400, kNoKey},
     {0x532E, 0x5300, 0x9300, kNoKey},  // keypad .
     {kNoKey, kNoKey, 0x0000, kNoKey},  // Pause: Ctrl-Pause is Ctrl-Break
 }};
@@ -87,60 +136,105 @@ struct SequenceEntry {
 
 constexpr SequenceEntry kSequences[] = {
     // Cursor keys: xterm normal and application mode, kitty, tmux, screen.
-    {'[', -1, 'A', Up, 0, Only::Any},        {'[', -1, 'B', Down, 0, Only::Any},
-    {'[', -1, 'C', Right, 0, Only::Any},     {'[', -1, 'D', Left, 0, Only::Any},
-    {'[', -1, 'H', Home, 0, Only::Any},      {'[', -1, 'F', End, 0, Only::Any},
-    {'[', -1, 'E', Begin, 0, Only::Any},     {'[', -1, 'G', Begin, 0, Only::Any},
-    {'O', -1, 'A', Up, 0, Only::Any},        {'O', -1, 'B', Down, 0, Only::Any},
-    {'O', -1, 'C', Right, 0, Only::Any},     {'O', -1, 'D', Left, 0, Only::Any},
-    {'O', -1, 'H', Home, 0, Only::Any},      {'O', -1, 'F', End, 0, Only::Any},
-    {'O', -1, 'E', Begin, 0, Only::Any},     {'[', -1, 'Z', Tab, termmod::Shift, Only::Any},
+    {'[', -1, 'A', Up, 0, Only::Any},
+    {'[', -1, 'B', Down, 0, Only::Any},
+    {'[', -1, 'C', Right, 0, Only::Any},
+    {'[', -1, 'D', Left, 0, Only::Any},
+    {'[', -1, 'H', Home, 0, Only::Any},
+    {'[', -1, 'F', End, 0, Only::Any},
+    {'[', -1, 'E', Begin, 0, Only::Any},
+    {'[', -1, 'G', Begin, 0, Only::Any},
+    {'O', -1, 'A', Up, 0, Only::Any},
+    {'O', -1, 'B', Down, 0, Only::Any},
+    {'O', -1, 'C', Right, 0, Only::Any},
+    {'O', -1, 'D', Left, 0, Only::Any},
+    {'O', -1, 'H', Home, 0, Only::Any},
+    {'O', -1, 'F', End, 0, Only::Any},
+    {'O', -1, 'E', Begin, 0, Only::Any},
+    {'[', -1, 'Z', Tab, termmod::Shift, Only::Any},
     // rxvt: Shift-cursor as CSI a..d, Ctrl-cursor as SS3 a..d.
-    {'[', -1, 'a', Up, termmod::Shift, Only::Any},    {'[', -1, 'b', Down, termmod::Shift, Only::Any},
-    {'[', -1, 'c', Right, termmod::Shift, Only::Any}, {'[', -1, 'd', Left, termmod::Shift, Only::Any},
-    {'O', -1, 'a', Up, termmod::Ctrl, Only::Any},     {'O', -1, 'b', Down, termmod::Ctrl, Only::Any},
-    {'O', -1, 'c', Right, termmod::Ctrl, Only::Any},  {'O', -1, 'd', Left, termmod::Ctrl, Only::Any},
+    {'[', -1, 'a', Up, termmod::Shift, Only::Any},
+    {'[', -1, 'b', Down, termmod::Shift, Only::Any},
+    {'[', -1, 'c', Right, termmod::Shift, Only::Any},
+    {'[', -1, 'd', Left, termmod::Shift, Only::Any},
+    {'O', -1, 'a', Up, termmod::Ctrl, Only::Any},
+    {'O', -1, 'b', Down, termmod::Ctrl, Only::Any},
+    {'O', -1, 'c', Right, termmod::Ctrl, Only::Any},
+    {'O', -1, 'd', Left, termmod::Ctrl, Only::Any},
     // F1-F4: SS3 (xterm, screen, tmux), CSI letter (xterm with modifiers, kitty).
-    {'O', -1, 'P', F1, 0, Only::Any},        {'O', -1, 'Q', F2, 0, Only::Any},
-    {'O', -1, 'R', F3, 0, Only::Any},        {'O', -1, 'S', F4, 0, Only::Any},
-    {'[', -1, 'P', F1, 0, Only::Any},        {'[', -1, 'Q', F2, 0, Only::Any},
-    {'[', -1, 'R', F3, 0, Only::Any},        {'[', -1, 'S', F4, 0, Only::Any},
+    {'O', -1, 'P', F1, 0, Only::Any},
+    {'O', -1, 'Q', F2, 0, Only::Any},
+    {'O', -1, 'R', F3, 0, Only::Any},
+    {'O', -1, 'S', F4, 0, Only::Any},
+    {'[', -1, 'P', F1, 0, Only::Any},
+    {'[', -1, 'Q', F2, 0, Only::Any},
+    {'[', -1, 'R', F3, 0, Only::Any},
+    {'[', -1, 'S', F4, 0, Only::Any},
     // The Linux console's F1-F5.
-    {'L', -1, 'A', F1, 0, Only::Any},        {'L', -1, 'B', F2, 0, Only::Any},
-    {'L', -1, 'C', F3, 0, Only::Any},        {'L', -1, 'D', F4, 0, Only::Any},
+    {'L', -1, 'A', F1, 0, Only::Any},
+    {'L', -1, 'B', F2, 0, Only::Any},
+    {'L', -1, 'C', F3, 0, Only::Any},
+    {'L', -1, 'D', F4, 0, Only::Any},
     {'L', -1, 'E', F5, 0, Only::Any},
     // Keypad in application mode.
-    {'O', -1, 'M', PadEnter, 0, Only::Any},  {'O', -1, 'k', PadPlus, 0, Only::Any},
-    {'O', -1, 'm', PadMinus, 0, Only::Any},  {'O', -1, 'j', PadStar, 0, Only::Any},
-    {'O', -1, 'o', PadSlash, 0, Only::Any},  {'O', -1, 'n', PadDecimal, 0, Only::Any},
-    {'O', -1, 'p', Pad0, 0, Only::Any},      {'O', -1, 'q', Pad1, 0, Only::Any},
-    {'O', -1, 'r', Pad2, 0, Only::Any},      {'O', -1, 's', Pad3, 0, Only::Any},
-    {'O', -1, 't', Pad4, 0, Only::Any},      {'O', -1, 'u', Pad5, 0, Only::Any},
-    {'O', -1, 'v', Pad6, 0, Only::Any},      {'O', -1, 'w', Pad7, 0, Only::Any},
-    {'O', -1, 'x', Pad8, 0, Only::Any},      {'O', -1, 'y', Pad9, 0, Only::Any},
+    {'O', -1, 'M', PadEnter, 0, Only::Any},
+    {'O', -1, 'k', PadPlus, 0, Only::Any},
+    {'O', -1, 'm', PadMinus, 0, Only::Any},
+    {'O', -1, 'j', PadStar, 0, Only::Any},
+    {'O', -1, 'o', PadSlash, 0, Only::Any},
+    {'O', -1, 'n', PadDecimal, 0, Only::Any},
+    {'O', -1, 'p', Pad0, 0, Only::Any},
+    {'O', -1, 'q', Pad1, 0, Only::Any},
+    {'O', -1, 'r', Pad2, 0, Only::Any},
+    {'O', -1, 's', Pad3, 0, Only::Any},
+    {'O', -1, 't', Pad4, 0, Only::Any},
+    {'O', -1, 'u', Pad5, 0, Only::Any},
+    {'O', -1, 'v', Pad6, 0, Only::Any},
+    {'O', -1, 'w', Pad7, 0, Only::Any},
+    {'O', -1, 'x', Pad8, 0, Only::Any},
+    {'O', -1, 'y', Pad9, 0, Only::Any},
     // VT220 editing keys, as xterm, rxvt, screen, tmux and the Linux console send them.
-    {'[', 1, '~', Home, 0, Only::Any},       {'[', 2, '~', Ins, 0, Only::Any},
-    {'[', 3, '~', Del, 0, Only::Any},        {'[', 4, '~', End, 0, Only::Any},
-    {'[', 5, '~', PgUp, 0, Only::Any},       {'[', 6, '~', PgDn, 0, Only::Any},
-    {'[', 7, '~', Home, 0, Only::Any},       {'[', 8, '~', End, 0, Only::Any},
+    {'[', 1, '~', Home, 0, Only::Any},
+    {'[', 2, '~', Ins, 0, Only::Any},
+    {'[', 3, '~', Del, 0, Only::Any},
+    {'[', 4, '~', End, 0, Only::Any},
+    {'[', 5, '~', PgUp, 0, Only::Any},
+    {'[', 6, '~', PgDn, 0, Only::Any},
+    {'[', 7, '~', Home, 0, Only::Any},
+    {'[', 8, '~', End, 0, Only::Any},
     // VT220 function keys.
-    {'[', 11, '~', F1, 0, Only::Any},        {'[', 12, '~', F2, 0, Only::Any},
-    {'[', 13, '~', F3, 0, Only::Any},        {'[', 14, '~', F4, 0, Only::Any},
-    {'[', 15, '~', F5, 0, Only::Any},        {'[', 17, '~', F6, 0, Only::Any},
-    {'[', 18, '~', F7, 0, Only::Any},        {'[', 19, '~', F8, 0, Only::Any},
-    {'[', 20, '~', F9, 0, Only::Any},        {'[', 21, '~', F10, 0, Only::Any},
-    {'[', 23, '~', F11, 0, Only::Standard},  {'[', 24, '~', F12, 0, Only::Standard},
+    {'[', 11, '~', F1, 0, Only::Any},
+    {'[', 12, '~', F2, 0, Only::Any},
+    {'[', 13, '~', F3, 0, Only::Any},
+    {'[', 14, '~', F4, 0, Only::Any},
+    {'[', 15, '~', F5, 0, Only::Any},
+    {'[', 17, '~', F6, 0, Only::Any},
+    {'[', 18, '~', F7, 0, Only::Any},
+    {'[', 19, '~', F8, 0, Only::Any},
+    {'[', 20, '~', F9, 0, Only::Any},
+    {'[', 21, '~', F10, 0, Only::Any},
+    {'[', 23, '~', F11, 0, Only::Standard},
+    {'[', 24, '~', F12, 0, Only::Standard},
     // The Linux console's Shift-F1..F8 (VT220 F13..F20).
-    {'[', 25, '~', F1, termmod::Shift, Only::Standard}, {'[', 26, '~', F2, termmod::Shift, Only::Standard},
-    {'[', 28, '~', F3, termmod::Shift, Only::Standard}, {'[', 29, '~', F4, termmod::Shift, Only::Standard},
-    {'[', 31, '~', F5, termmod::Shift, Only::Standard}, {'[', 32, '~', F6, termmod::Shift, Only::Standard},
-    {'[', 33, '~', F7, termmod::Shift, Only::Standard}, {'[', 34, '~', F8, termmod::Shift, Only::Standard},
+    {'[', 25, '~', F1, termmod::Shift, Only::Standard},
+    {'[', 26, '~', F2, termmod::Shift, Only::Standard},
+    {'[', 28, '~', F3, termmod::Shift, Only::Standard},
+    {'[', 29, '~', F4, termmod::Shift, Only::Standard},
+    {'[', 31, '~', F5, termmod::Shift, Only::Standard},
+    {'[', 32, '~', F6, termmod::Shift, Only::Standard},
+    {'[', 33, '~', F7, termmod::Shift, Only::Standard},
+    {'[', 34, '~', F8, termmod::Shift, Only::Standard},
     // rxvt's Shift-F1..F10.
-    {'[', 23, '~', F1, termmod::Shift, Only::Rxvt},  {'[', 24, '~', F2, termmod::Shift, Only::Rxvt},
-    {'[', 25, '~', F3, termmod::Shift, Only::Rxvt},  {'[', 26, '~', F4, termmod::Shift, Only::Rxvt},
-    {'[', 28, '~', F5, termmod::Shift, Only::Rxvt},  {'[', 29, '~', F6, termmod::Shift, Only::Rxvt},
-    {'[', 31, '~', F7, termmod::Shift, Only::Rxvt},  {'[', 32, '~', F8, termmod::Shift, Only::Rxvt},
-    {'[', 33, '~', F9, termmod::Shift, Only::Rxvt},  {'[', 34, '~', F10, termmod::Shift, Only::Rxvt},
+    {'[', 23, '~', F1, termmod::Shift, Only::Rxvt},
+    {'[', 24, '~', F2, termmod::Shift, Only::Rxvt},
+    {'[', 25, '~', F3, termmod::Shift, Only::Rxvt},
+    {'[', 26, '~', F4, termmod::Shift, Only::Rxvt},
+    {'[', 28, '~', F5, termmod::Shift, Only::Rxvt},
+    {'[', 29, '~', F6, termmod::Shift, Only::Rxvt},
+    {'[', 31, '~', F7, termmod::Shift, Only::Rxvt},
+    {'[', 32, '~', F8, termmod::Shift, Only::Rxvt},
+    {'[', 33, '~', F9, termmod::Shift, Only::Rxvt},
+    {'[', 34, '~', F10, termmod::Shift, Only::Rxvt},
 };
 
 const SequenceEntry* findSequence(char intro, int number, char final, TerminalDialect dialect) {
@@ -159,14 +253,14 @@ struct KittyFunctional {
   Named key;
 };
 constexpr KittyFunctional kKittyFunctional[] = {
-    {13, Enter},          {9, Tab},             {127, Backspace},     {8, Backspace},
-    {27, Escape},         {57362, Pause},       {57399, Pad0},        {57400, Pad1},
-    {57401, Pad2},        {57402, Pad3},        {57403, Pad4},        {57404, Pad5},
-    {57405, Pad6},        {57406, Pad7},        {57407, Pad8},        {57408, Pad9},
-    {57409, PadDecimal},  {57410, PadSlash},    {57411, PadStar},     {57412, PadMinus},
-    {57413, PadPlus},     {57414, PadEnter},    {57417, Left},        {57418, Right},
-    {57419, Up},          {57420, Down},        {57421, PgUp},        {57422, PgDn},
-    {57423, Home},        {57424, End},         {57425, Ins},         {57426, Del},
+    {13, Enter},         {9, Tab},          {127, Backspace}, {8, Backspace},
+    {27, Escape},        {57362, Pause},    {57399, Pad0},    {57400, Pad1},
+    {57401, Pad2},       {57402, Pad3},     {57403, Pad4},    {57404, Pad5},
+    {57405, Pad6},       {57406, Pad7},     {57407, Pad8},    {57408, Pad9},
+    {57409, PadDecimal}, {57410, PadSlash}, {57411, PadStar}, {57412, PadMinus},
+    {57413, PadPlus},    {57414, PadEnter}, {57417, Left},    {57418, Right},
+    {57419, Up},         {57420, Down},     {57421, PgUp},    {57422, PgDn},
+    {57423, Home},       {57424, End},      {57425, Ins},     {57426, Del},
     {57427, Begin},
 };
 constexpr long kKittyCapsLock = 57358, kKittyScrollLock = 57359, kKittyNumLock = 57360;
@@ -205,9 +299,12 @@ KeyWord ctrlOfChar(char32_t c) {
     case '[': return 0x1A1B;
     case '\\': return key::CtrlBreak;
     case ']': return 0x1B1D;
-    case '6': case '^': return 0x071E;
-    case '-': case '_': return 0x0C1F;
-    case '2': case '@': return 0x0300;
+    case '6':
+    case '^': return 0x071E;
+    case '-':
+    case '_': return 0x0C1F;
+    case '2':
+    case '@': return 0x0300;
     case ' ': return key::Space;
   }
   return kNoKey;
@@ -286,7 +383,8 @@ KeyDecoder::Parse KeyDecoder::parseOne(std::vector<DecodedEvent>& out) {
 void KeyDecoder::decodeControlOrChar(unsigned char b, std::vector<DecodedEvent>& out) {
   switch (b) {
     case 0x00: pushKey(out, 0x0300); return;  // Ctrl-@ (Ctrl-2 on the PC)
-    case 0x08: case 0x7F: pushKey(out, key::Backspace); return;
+    case 0x08:
+    case 0x7F: pushKey(out, key::Backspace); return;
     case 0x09: pushKey(out, key::Tab); return;
     case 0x0A: pushKey(out, key::CtrlReturn); return;
     case 0x0D: pushKey(out, key::Return); return;
@@ -375,7 +473,8 @@ KeyDecoder::Parse KeyDecoder::scanSequence(std::size_t at, Sequence& seq, std::s
     *used = i + 2 - at;
     return Parse::Done;
   }
-  if (seq.intro == '[' && i < pending_.size() && std::string_view("?<>=").find(pending_[i]) != std::string_view::npos) {
+  if (seq.intro == '[' && i < pending_.size() &&
+      std::string_view("?<>=").find(pending_[i]) != std::string_view::npos) {
     seq.privateMarker = pending_[i];
     ++i;
   }
@@ -423,23 +522,25 @@ void KeyDecoder::decodeSequence(const Sequence& seq, int extraMods,
     } else if (seq.privateMarker == '<' && (seq.final == 'M' || seq.final == 'm')) {
       long b = seq.at(0, 0, 0);
       if (seq.final == 'M' && (b & (32 | 64)) == 0 && (b & 3) != 3)
-        out.push_back(DecodedEvent{DecodedEvent::Kind::Input,
-                                   InputEvent::ofMouse({int(seq.at(2, 0, 0)), int(seq.at(1, 0, 0)),
-                                                        int(b & 3) + 1})});
+        out.push_back(DecodedEvent{
+            DecodedEvent::Kind::Input,
+            InputEvent::ofMouse({int(seq.at(2, 0, 0)), int(seq.at(1, 0, 0)), int(b & 3) + 1})});
     } else if (seq.privateMarker == '?' && seq.final == 'R' && cursorReportsExpected_ > 0) {
       --cursorReportsExpected_;
-      out.push_back(DecodedEvent{DecodedEvent::Kind::CursorPosition, {}, 0,
-                                 int(seq.at(0, 0, 1)), int(seq.at(1, 0, 1))});
+      out.push_back(DecodedEvent{
+          DecodedEvent::Kind::CursorPosition, {}, 0, int(seq.at(0, 0, 1)), int(seq.at(1, 0, 1))});
     }
     return;
   }
-  if (seq.intro == '[' && seq.final == 'R' && cursorReportsExpected_ > 0 && seq.params.size() == 2) {
+  if (seq.intro == '[' && seq.final == 'R' && cursorReportsExpected_ > 0 &&
+      seq.params.size() == 2) {
     --cursorReportsExpected_;
-    out.push_back(DecodedEvent{DecodedEvent::Kind::CursorPosition, {}, 0, int(seq.at(0, 0, 1)),
-                               int(seq.at(1, 0, 1))});
+    out.push_back(DecodedEvent{
+        DecodedEvent::Kind::CursorPosition, {}, 0, int(seq.at(0, 0, 1)), int(seq.at(1, 0, 1))});
     return;
   }
-  if (seq.intro == '[' && (seq.final == 'u' || (seq.final == '~' && seq.at(0) == 27 && seq.params.size() == 3))) {
+  if (seq.intro == '[' &&
+      (seq.final == 'u' || (seq.final == '~' && seq.at(0) == 27 && seq.params.size() == 3))) {
     decodeKittyKey(seq, extraMods, out);
     return;
   }
@@ -541,7 +642,8 @@ bool KeyDecoder::trackModifierKey(long code, int event) {
     case kKittyLeftCtrl: leftCtrl_ = down; return true;
     case kKittyRightCtrl: rightCtrl_ = down; return true;
     case kKittyLeftAlt: leftAlt_ = down; return true;
-    case kKittyRightAlt: case kKittyAltGr: rightAlt_ = down; return true;
+    case kKittyRightAlt:
+    case kKittyAltGr: rightAlt_ = down; return true;
   }
   // Super, Hyper, Meta and the level-5 shift: held keys the PC did not have.
   return code >= 57444 && code <= 57454;

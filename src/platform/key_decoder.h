@@ -31,7 +31,7 @@ struct DecodedEvent {
   enum class Kind { Input, KittyFlags, DeviceAttributes, CursorPosition };
   Kind kind = Kind::Input;
   InputEvent input{};
-  int kittyFlags = 0;    // KittyFlags: the flags the terminal reports
+  int kittyFlags = 0;  // KittyFlags: the flags the terminal reports
   int row = 0, col = 0;  // CursorPosition: 1-based
 
   static DecodedEvent ofKey(KeyWord k) { return {Kind::Input, InputEvent::ofKey(k)}; }
@@ -47,7 +47,7 @@ struct DecodedEvent {
 enum class TerminalDialect {
   Standard,  // xterm, VT220, kitty, tmux, screen, Linux console: CSI 23~/24~ are F11/F12,
              // CSI 25~..34~ the Linux console's Shift-F1..F8
-  Rxvt,      // CSI 23~..34~ are Shift-F1..F10, CSI n^ Ctrl, CSI n@ Ctrl-Shift
+  Rxvt,  // CSI 23~..34~ are Shift-F1..F10, CSI n^ Ctrl, CSI n@ Ctrl-Shift
 };
 
 // Modifier bits as the terminals encode them (their parameter minus one).

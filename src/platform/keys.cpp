@@ -11,19 +11,23 @@ std::uint8_t scanCodeOfChar(std::uint8_t ch) {
   };
   if (ch >= 'A' && ch <= 'Z') ch = std::uint8_t(ch - 'A' + 'a');
   static const char letters[] = "qwertyuiop[]";  // scan codes 0x10..0x1B
-  static const char home[] = "asdfghjkl;'`";     // 0x1E..0x29
-  static const char bottom[] = "\\zxcvbnm,./";   // 0x2B..0x35
+  static const char home[] = "asdfghjkl;'`";  // 0x1E..0x29
+  static const char bottom[] = "\\zxcvbnm,./";  // 0x2B..0x35
   static const char lettersShifted[] = "QWERTYUIOP{}";
   static const char homeShifted[] = "ASDFGHJKL:\"~";
   static const char bottomShifted[] = "|ZXCVBNM<>?";
   for (int i = 0; i < 12; ++i)
-    if (ch == std::uint8_t(rows[i][0]) || ch == std::uint8_t(rows[i][1])) return std::uint8_t(0x02 + i);
+    if (ch == std::uint8_t(rows[i][0]) || ch == std::uint8_t(rows[i][1]))
+      return std::uint8_t(0x02 + i);
   for (int i = 0; i < 12; ++i)
-    if (ch == std::uint8_t(letters[i]) || ch == std::uint8_t(lettersShifted[i])) return std::uint8_t(0x10 + i);
+    if (ch == std::uint8_t(letters[i]) || ch == std::uint8_t(lettersShifted[i]))
+      return std::uint8_t(0x10 + i);
   for (int i = 0; i < 12; ++i)
-    if (ch == std::uint8_t(home[i]) || ch == std::uint8_t(homeShifted[i])) return std::uint8_t(0x1E + i);
+    if (ch == std::uint8_t(home[i]) || ch == std::uint8_t(homeShifted[i]))
+      return std::uint8_t(0x1E + i);
   for (int i = 0; i < 11; ++i)
-    if (ch == std::uint8_t(bottom[i]) || ch == std::uint8_t(bottomShifted[i])) return std::uint8_t(0x2B + i);
+    if (ch == std::uint8_t(bottom[i]) || ch == std::uint8_t(bottomShifted[i]))
+      return std::uint8_t(0x2B + i);
   switch (ch) {
     case ' ': return 0x39;
     case '\r': return 0x1C;
@@ -37,7 +41,8 @@ std::uint8_t scanCodeOfChar(std::uint8_t ch) {
 
 KeyWord altLetter(char letter) {
   if (!std::isalpha(static_cast<unsigned char>(letter))) return 0;
-  return KeyWord(scanCodeOfChar(std::uint8_t(std::tolower(static_cast<unsigned char>(letter)))) << 8);
+  return KeyWord(scanCodeOfChar(std::uint8_t(std::tolower(static_cast<unsigned char>(letter))))
+                 << 8);
 }
 
 }  // namespace platform

@@ -37,32 +37,28 @@ inline constexpr KeyWord shiftFunction(int n) { return KeyWord((0x53 + n) << 8);
 inline constexpr KeyWord ctrlFunction(int n) { return KeyWord((0x5D + n) << 8); }
 inline constexpr KeyWord altFunction(int n) { return KeyWord((0x67 + n) << 8); }
 
-inline constexpr KeyWord Home = 0x4700, Up = 0x4800, PgUp = 0x4900, Left = 0x4B00,
-                         Right = 0x4D00, End = 0x4F00, Down = 0x5000, PgDn = 0x5100,
-                         Ins = 0x5200, Del = 0x5300;
-inline constexpr KeyWord CtrlLeft = 0x7300, CtrlRight = 0x7400, CtrlEnd = 0x7500,
-                         CtrlPgDn = 0x7600, CtrlHome = 0x7700, CtrlPgUp = 0x8400,
-                         CtrlUp = 0x8D00, CtrlDown = 0x9100, CtrlIns = 0x9200,
-                         CtrlDel = 0x9300;
+inline constexpr KeyWord Home = 0x4700, Up = 0x4800, PgUp = 0x4900, Left = 0x4B00, Right = 0x4D00,
+                         End = 0x4F00, Down = 0x5000, PgDn = 0x5100, Ins = 0x5200, Del = 0x5300;
+inline constexpr KeyWord CtrlLeft = 0x7300, CtrlRight = 0x7400, CtrlEnd = 0x7500, CtrlPgDn = 0x7600,
+                         CtrlHome = 0x7700, CtrlPgUp = 0x8400, CtrlUp = 0x8D00, CtrlDown = 0x9100,
+                         CtrlIns = 0x9200, CtrlDel = 0x9300;
 
 // Keypad keys that carry a character.
-inline constexpr KeyWord PadPlus = 0x4E2B, PadMinus = 0x4A2D, PadStar = 0x372A,
-                         PadSlash = 0xE02F, PadEnter = 0xE00D;
+inline constexpr KeyWord PadPlus = 0x4E2B, PadMinus = 0x4A2D, PadStar = 0x372A, PadSlash = 0xE02F,
+                         PadEnter = 0xE00D;
 
-inline constexpr KeyWord AltA = 0x1E00, AltB = 0x3000, AltC = 0x2E00, AltD = 0x2000,
-                         AltE = 0x1200, AltF = 0x2100, AltG = 0x2200, AltH = 0x2300,
-                         AltI = 0x1700, AltJ = 0x2400, AltK = 0x2500, AltL = 0x2600,
-                         AltM = 0x3200, AltN = 0x3100, AltO = 0x1800, AltP = 0x1900,
-                         AltQ = 0x1000, AltR = 0x1300, AltS = 0x1F00, AltT = 0x1400,
-                         AltU = 0x1600, AltV = 0x2F00, AltW = 0x1100, AltX = 0x2D00,
-                         AltY = 0x1500, AltZ = 0x2C00;
+inline constexpr KeyWord AltA = 0x1E00, AltB = 0x3000, AltC = 0x2E00, AltD = 0x2000, AltE = 0x1200,
+                         AltF = 0x2100, AltG = 0x2200, AltH = 0x2300, AltI = 0x1700, AltJ = 0x2400,
+                         AltK = 0x2500, AltL = 0x2600, AltM = 0x3200, AltN = 0x3100, AltO = 0x1800,
+                         AltP = 0x1900, AltQ = 0x1000, AltR = 0x1300, AltS = 0x1F00, AltT = 0x1400,
+                         AltU = 0x1600, AltV = 0x2F00, AltW = 0x1100, AltX = 0x2D00, AltY = 0x1500,
+                         AltZ = 0x2C00;
 }  // namespace key
 
 // The BIOS keyboard shift flags.
 namespace shift {
 inline constexpr std::uint8_t RightShift = 0x01, LeftShift = 0x02, Ctrl = 0x04, Alt = 0x08,
-                              ScrollLock = 0x10, NumLock = 0x20, CapsLock = 0x40,
-                              Insert = 0x80;
+                              ScrollLock = 0x10, NumLock = 0x20, CapsLock = 0x40, Insert = 0x80;
 }
 
 // The scan code of the key that carries a plain ASCII character on a US PC

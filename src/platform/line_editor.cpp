@@ -192,8 +192,7 @@ bool parseInteger(const std::string& text, long& value) {
   return true;
 }
 
-NumberResult LineEditor::readInteger(const LineEditSpec& spec, long& value, long min,
-                                     long max) {
+NumberResult LineEditor::readInteger(const LineEditSpec& spec, long& value, long min, long max) {
   std::string text = std::to_string(value);
   for (;;) {
     LineEditResult r = edit(spec, text);
@@ -203,7 +202,8 @@ NumberResult LineEditor::readInteger(const LineEditSpec& spec, long& value, long
       value = parsed;
       return NumberResult{key::Return};
     }
-    int length = std::max(int(spec.prompt.size()) + spec.width, int(std::string(kInvalidNumberText).size()));
+    int length =
+        std::max(int(spec.prompt.size()) + spec.width, int(std::string(kInvalidNumberText).size()));
     length = std::min(length, kScreenCols - spec.col + 1);
     SavedRect under = screen_.saveRect(Rect{spec.col, spec.row, spec.col + length - 1, spec.row});
     std::string message = kInvalidNumberText;

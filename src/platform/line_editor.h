@@ -28,17 +28,17 @@
 namespace platform {
 
 struct LineEditSpec {
-  int row = 1, col = 1;     // where the prompt starts (1-based screen position)
-  std::string prompt;       // written in promptAttr; the field follows it
-  int width = 10;           // cells of the field on the screen
+  int row = 1, col = 1;  // where the prompt starts (1-based screen position)
+  std::string prompt;  // written in promptAttr; the field follows it
+  int width = 10;  // cells of the field on the screen
   Attr promptAttr = 0x07;
   Attr fieldAttr = 0x70;
-  int maxLength = 0;        // most characters the text may hold; 0: width.
-                            // A longer text than the field scrolls inside it.
+  int maxLength = 0;  // most characters the text may hold; 0: width.
+                      // A longer text than the field scrolls inside it.
   bool forceUpper = false;  // typed letters become capitals (code page 437)
   bool cursorAtEnd = true;  // start with the cursor after the text, else at its start
-  bool trimTrailing = true; // trailing blanks are removed from an accepted text
-  bool insertMode = true;   // the mode the edit starts in
+  bool trimTrailing = true;  // trailing blanks are removed from an accepted text
+  bool insertMode = true;  // the mode the edit starts in
   bool clearOnFirstChar = false;  // a character typed first replaces the whole text
   std::vector<KeyWord> exitKeys;  // further keys that end the edit (e.g. Alt-E)
 };
@@ -84,8 +84,8 @@ class LineEditor {
   // Writes the prompt at row, col and a one-character field after it showing
   // the default ("Y" or "N"), then waits: Y or y answers yes, N or n no, RETURN
   // the default, ESC is reported. The field shows the answer afterwards.
-  YesNoResult askYesNo(int row, int col, const std::string& prompt, Attr promptAttr,
-                       Attr fieldAttr, bool defaultYes);
+  YesNoResult askYesNo(int row, int col, const std::string& prompt, Attr promptAttr, Attr fieldAttr,
+                       bool defaultYes);
 
  private:
   Screen& screen_;

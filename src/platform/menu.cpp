@@ -250,10 +250,8 @@ void Menu::restorePath(const MenuPath& path) {
     if (i + 1 == path.items.size()) break;
     Level* next = level->items[level->selected].submenu.get();
     if (!next) break;
-    if (displayed_)
-      openLevel(*next);
-    else
-      open_.push_back(next);
+    if (displayed_) openLevel(*next);
+    else open_.push_back(next);
     level = next;
   }
   pulledDown_ = open_.size() > 1 && root_->horizontal();
@@ -321,8 +319,14 @@ bool Menu::handleKey(KeyWord k, MenuChoice& choice) {
   }
   bool across = focus().horizontal();
   switch (k) {
-    case key::Home: focus().selected = 0; moveWithin(0); return false;
-    case key::End: focus().selected = focus().items.size() - 1; moveWithin(0); return false;
+    case key::Home:
+      focus().selected = 0;
+      moveWithin(0);
+      return false;
+    case key::End:
+      focus().selected = focus().items.size() - 1;
+      moveWithin(0);
+      return false;
     case key::Left:
       if (across || hasHorizontalParent()) moveAcross(-1);
       else if (open_.size() > 1) closeTo(open_.size() - 1);
@@ -389,8 +393,8 @@ MenuChoice Menu::run() {
   for (;;) {
     drawHelp();
     InputEvent e = input.next(screen_);
-    bool done = e.kind == InputEvent::Kind::Mouse ? handleClick(e.mouse, choice)
-                                                  : handleKey(e.key, choice);
+    bool done =
+        e.kind == InputEvent::Kind::Mouse ? handleClick(e.mouse, choice) : handleKey(e.key, choice);
     if (done) break;
   }
   drawHelp();

@@ -59,13 +59,13 @@ enum class MenuOrientation { Horizontal, Vertical };
 
 // The eight colours of a menu level, in slot order.
 struct MenuColours {
-  Attr frame = 0x07;            // 0: the frame
-  Attr header = 0x07;           // 1: the header on the top frame line
-  Attr body = 0x07;             // 2: the inside and items' labels
-  Attr highlight = 0x70;        // 3: the highlighted item
-  Attr hotKey = 0x0F;           // 4: the hot-key letter of an item
-  Attr help = 0x07;             // 5: the help line
-  Attr openItem = 0x07;         // 6: an item whose submenu is open below it
+  Attr frame = 0x07;  // 0: the frame
+  Attr header = 0x07;  // 1: the header on the top frame line
+  Attr body = 0x07;  // 2: the inside and items' labels
+  Attr highlight = 0x70;  // 3: the highlighted item
+  Attr hotKey = 0x0F;  // 4: the hot-key letter of an item
+  Attr help = 0x07;  // 5: the help line
+  Attr openItem = 0x07;  // 6: an item whose submenu is open below it
   Attr highlightHotKey = 0x70;  // 7: the hot-key letter of the highlighted item
   static MenuColours fromSlots(const std::array<Attr, 8>& slots) {
     return MenuColours{slots[0], slots[1], slots[2], slots[3],
@@ -83,7 +83,7 @@ struct MenuLevelStyle {
 };
 
 struct MenuChoice {
-  int id = 0;              // the chosen item, or the highlighted one for ESC and select keys
+  int id = 0;  // the chosen item, or the highlighted one for ESC and select keys
   KeyWord key = key::Esc;  // key::Return for a chosen item, key::Esc, or a select key
 };
 

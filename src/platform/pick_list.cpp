@@ -5,7 +5,9 @@
 namespace platform {
 
 PickList::PickList(Screen& screen, WindowStack& windows, int count, ItemText itemText)
-    : screen_(screen), windows_(windows), count_(std::max(0, count)),
+    : screen_(screen),
+      windows_(windows),
+      count_(std::max(0, count)),
       itemText_(std::move(itemText)) {}
 
 int PickList::firstVisible(int count, int height, int current, int first) {
@@ -17,8 +19,7 @@ int PickList::firstVisible(int count, int height, int current, int first) {
   return std::clamp(first, 1, lastFirst);
 }
 
-void PickList::draw(const Rect& area, const PickColours& colours, int current,
-                    int first) const {
+void PickList::draw(const Rect& area, const PickColours& colours, int current, int first) const {
   for (int row = 0; row < area.height(); ++row) {
     int item = first + row;
     std::string text;
@@ -26,10 +27,8 @@ void PickList::draw(const Rect& area, const PickColours& colours, int current,
     if (first > 0 && item <= count_) {
       text = itemText_ ? itemText_(item) : std::string();
       bool alternate = isAlternate_ && isAlternate_(item);
-      if (item == current)
-        attr = alternate ? colours.altSelected : colours.selected;
-      else
-        attr = alternate ? colours.altNormal : colours.normal;
+      if (item == current) attr = alternate ? colours.altSelected : colours.selected;
+      else attr = alternate ? colours.altNormal : colours.normal;
     }
     text.resize(std::size_t(area.width()), ' ');
     screen_.writeString(area.y1 + row, area.x1, text, attr);

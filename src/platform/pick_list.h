@@ -34,11 +34,11 @@ namespace platform {
 // normal; items use normal and selected, or the alternate pair for items the
 // alternate callback marks (the directory pick list marks directories).
 struct PickColours {
-  Attr normal = 0x07;       // items, and the inside of an own window
+  Attr normal = 0x07;  // items, and the inside of an own window
   Attr frame = 0x07;
   Attr header = 0x07;
-  Attr selected = 0x70;     // the current item
-  Attr altNormal = 0x07;    // an alternate item
+  Attr selected = 0x70;  // the current item
+  Attr altNormal = 0x07;  // an alternate item
   Attr altSelected = 0x70;  // an alternate item when current
 };
 
@@ -51,8 +51,8 @@ struct PickWindowSpec {
 
 struct PickResult {
   KeyWord key = key::Esc;  // key::Return, key::Esc or the exit key that ended the run
-  int current = 0;         // the current item (0 for an empty list)
-  int first = 0;           // the first visible item (0 for an empty list)
+  int current = 0;  // the current item (0 for an empty list)
+  int first = 0;  // the first visible item (0 for an empty list)
 };
 
 class PickList {

@@ -19,7 +19,9 @@ extern char** environ;
 namespace platform {
 namespace {
 
-bool isBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+bool isBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 std::string lowerWithoutDashes(std::string_view text) {
   std::string out;
@@ -91,10 +93,8 @@ std::string PrinterPort::nameOf(const PrinterDestination& destination,
     case PrinterDestination::Kind::Spooler:
       if (findInPath("lp", environment_.pathList)) return kSpoolerName;
       return dos::resolveNoCase(fallbackFolder, kFallbackName);
-    case PrinterDestination::Kind::File:
-      return destination.target;
-    case PrinterDestination::Kind::Command:
-      return "|" + destination.target;
+    case PrinterDestination::Kind::File: return destination.target;
+    case PrinterDestination::Kind::Command: return "|" + destination.target;
   }
   return {};
 }
@@ -168,10 +168,8 @@ bool PrinterPort::spawn(const char* const argv[]) {
   // goes nowhere, its complaints into a file of their own.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   errorOutput_ = ::memfd_create("printer-errors", MFD_CLOEXEC);
-  if (errorOutput_ >= 0)
-    posix_spawn_file_actions_adddup2(&actions, errorOutput_, STDERR_FILENO);
-  else
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (errorOutput_ >= 0) posix_spawn_file_actions_adddup2(&actions, errorOutput_, STDERR_FILENO);
+  else posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none, pipeSignal;
@@ -188,8 +186,8 @@ bool PrinterPort::spawn(const char* const argv[]) {
   sigpipeSaved_ = ::sigaction(SIGPIPE, &ignore, &savedSigpipe_) == 0;
 
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, &attributes,
-                                 const_cast<char* const*>(argv), environ);
+  const int failed =
+      posix_spawn(&pid, argv[0], &actions, &attributes, const_cast<char* const*>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(ends[0]);

@@ -27,7 +27,7 @@ namespace platform {
 struct PrinterDestination {
   enum class Kind {
     Spooler,  // "LPT1": lp when installed, else LPT1.TXT in the fallback folder
-    File,     // appended to
+    File,  // appended to
     Command,  // run by /bin/sh -c, the text on its standard input
   };
   Kind kind = Kind::Spooler;

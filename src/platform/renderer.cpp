@@ -1,7 +1,7 @@
 #include "platform/renderer.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string_view>
@@ -12,10 +12,22 @@ namespace platform {
 namespace {
 
 constexpr std::array<Rgb, 16> kVga = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},
+    {0, 0, 170},
+    {0, 170, 0},
+    {0, 170, 170},
+    {170, 0, 0},
+    {170, 0, 170},
+    {170, 85, 0},
+    {170, 170, 170},
+    {85, 85, 85},
+    {85, 85, 255},
+    {85, 255, 85},
+    {85, 255, 255},
+    {255, 85, 85},
+    {255, 85, 255},
+    {255, 255, 85},
+    {255, 255, 255},
 }};
 
 Rgb xterm256(int index) {
@@ -81,7 +93,8 @@ Pen makePen(Attr attr, ColourMode mode) {
 const Pen& penOf(Attr attr, ColourMode mode) {
   static const auto pens = [] {
     std::array<std::array<Pen, 256>, 4> table;
-    for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
+    for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16,
+                         ColourMode::Monochrome})
       for (int a = 0; a < 256; ++a) table[std::size_t(m)][std::size_t(a)] = makePen(Attr(a), m);
     return table;
   }();
@@ -151,7 +164,8 @@ std::string horizontalMove(int from, int to) {
   std::string best = csi(number(to), 'G');
   if (to == 1) keepShorter(best, "\r");
   if (from > 0 && to > from) keepShorter(best, steps(to - from, 'C'));
-  if (from > 0 && to < from) keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
+  if (from > 0 && to < from)
+    keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
   return best;
 }
 
@@ -211,7 +225,8 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
     for (int col = 1; col <= kScreenCols; ++col) {
       const int at = cellIndex(row, col);
       if (cells[at] == base[at] && !unknown[std::size_t(at)]) continue;
-      if (!runs.empty() && runs.back().row == row && runs.back().last == col - 1) runs.back().last = col;
+      if (!runs.empty() && runs.back().row == row && runs.back().last == col - 1)
+        runs.back().last = col;
       else runs.push_back({row, col, col});
     }
   // Row order is best for large changes; for a few runs far apart (keys lit
@@ -225,7 +240,8 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
     for (bool penFirst : {false, true}) {
       Wire other = start;
-      std::string reordered = send(cheapestFirst(runs, cells, start, penFirst), cells, cursor, other);
+      std::string reordered =
+          send(cheapestFirst(runs, cells, start, penFirst), cells, cursor, other);
       if (reordered.size() < out.size()) {
         out = std::move(reordered);
         wire = other;
@@ -270,7 +286,8 @@ void shiftRow(ShownRow& row, int col, int by) {
   } else {
     const int n = -by;
     for (int c = col; c + n <= kScreenCols; ++c) move(c, c + n);
-    for (int c = std::max(col, kScreenCols - n + 1); c <= kScreenCols; ++c) row.unknown[std::size_t(c - 1)] = true;
+    for (int c = std::max(col, kScreenCols - n + 1); c <= kScreenCols; ++c)
+      row.unknown[std::size_t(c - 1)] = true;
   }
 }
 
@@ -279,7 +296,8 @@ void shiftRow(ShownRow& row, int col, int by) {
 int cellsLeft(const Cell* now, ShownRow row, const std::vector<std::pair<int, int>>& shifts) {
   for (auto [col, by] : shifts) shiftRow(row, col, by);
   int left = 0;
-  for (int c = 1; c <= kScreenCols; ++c) left += row.unknown[std::size_t(c - 1)] || !(row.at(c) == now[c - 1]);
+  for (int c = 1; c <= kScreenCols; ++c)
+    left += row.unknown[std::size_t(c - 1)] || !(row.at(c) == now[c - 1]);
   return left;
 }
 
@@ -389,15 +407,16 @@ std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
   return out;
 }
 
-std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
-                                                   bool penFirst) const {
+std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells,
+                                                   Wire wire, bool penFirst) const {
   for (auto next = runs.begin(); next != runs.end(); ++next) {
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
     for (auto run = next; run != runs.end(); ++run) {
       Attr attr = cells[cellIndex(run->row, run->first)].attr;
       const std::size_t pen = penBytes(wire.attr, attr).size();
-      std::size_t cost = moveBytes(wire, run->row, run->first, cells).size() + (penFirst ? pen * 1000 : pen);
+      std::size_t cost =
+          moveBytes(wire, run->row, run->first, cells).size() + (penFirst ? pen * 1000 : pen);
       if (cost < bestCost) {
         bestCost = cost;
         best = run;
@@ -411,7 +430,8 @@ std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const 
   return runs;
 }
 
-int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col, const CellGrid& cells) const {
+int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
+                         const CellGrid& cells) const {
   const Cell cell = cells[cellIndex(run.row, col)];
   int count = 1;
   while (col + count <= run.last && cells[cellIndex(run.row, col + count)] == cell) ++count;
@@ -454,7 +474,8 @@ bool Renderer::erasable(Cell cell) const {
   return bg == 0 && (fg & 7) != 1;
 }
 
-void Renderer::putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {
+void Renderer::putCell(std::string& out, Wire& wire, int row, int col,
+                       const CellGrid& cells) const {
   const Cell cell = cells[cellIndex(row, col)];
   moveTo(out, wire, row, col, cells);
   out += penBytes(wire.attr, cell.attr);

@@ -15,8 +15,8 @@ namespace platform {
 
 enum class ColourMode {
   TrueColour,  // the exact VGA colours
-  Colour256,   // the nearest of the xterm 256-colour cube and grey ramp
-  Ansi16,      // the 8 ANSI colours and their bright forms
+  Colour256,  // the nearest of the xterm 256-colour cube and grey ramp
+  Ansi16,  // the 8 ANSI colours and their bright forms
   Monochrome,  // no colour: bold, underline, reverse and blink
 };
 
@@ -94,7 +94,8 @@ class Renderer {
   // rows moved within themselves.
   std::vector<Shift> planShifts(const CellGrid& cells) const;
   // Sends the shifts and makes base and unknown what the terminal then shows.
-  std::string sendShifts(const std::vector<Shift>& shifts, CellGrid& base, Unknown& unknown, Wire& wire) const;
+  std::string sendShifts(const std::vector<Shift>& shifts, CellGrid& base, Unknown& unknown,
+                         Wire& wire) const;
 
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
   // The bytes that send the runs in the given order, then the cursor; wire
@@ -103,10 +104,12 @@ class Renderer {
                    Wire& wire) const;
   // The runs reordered so that each comes next whose move and pen change cost
   // least (penFirst: whose pen change costs least, then the move).
-  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire, bool penFirst) const;
+  std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
+                                 bool penFirst) const;
   // Sends the cells of run from col on that repeat the cell at col (at least
   // that one), by the cheapest way the terminal takes; returns how many.
-  int putStretch(std::string& out, Wire& wire, const Run& run, int col, const CellGrid& cells) const;
+  int putStretch(std::string& out, Wire& wire, const Run& run, int col,
+                 const CellGrid& cells) const;
   // Whether ECH or EL leave the cell exactly as writing it would.
   bool erasable(Cell cell) const;
   void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
@@ -116,7 +119,8 @@ class Renderer {
   std::string moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const;
   // The SGR that changes the pen to attr (empty when it already is).
   std::string penBytes(int had, Attr attr) const;
-  void showCursor(std::string& out, Wire& wire, const CursorState& cursor, const CellGrid& cells) const;
+  void showCursor(std::string& out, Wire& wire, const CursorState& cursor,
+                  const CellGrid& cells) const;
 
   RendererOptions options_;
   CellGrid shown_{};

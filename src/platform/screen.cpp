@@ -139,10 +139,8 @@ void Screen::gotoXY(int x, int y) {
 
 void Screen::newLine() {
   cursorCol_ = window_.x1;
-  if (cursorRow_ < window_.y2)
-    ++cursorRow_;
-  else
-    scrollUp(window_, 1, textAttr_);
+  if (cursorRow_ < window_.y2) ++cursorRow_;
+  else scrollUp(window_, 1, textAttr_);
 }
 
 void Screen::write(std::string_view text) {
@@ -156,7 +154,11 @@ void Screen::write(std::string_view text) {
       case '\b':
         if (cursorCol_ > window_.x1) --cursorCol_;
         break;
-      case '\a': backend_.sound(800); backend_.sleepMs(50); backend_.noSound(); break;
+      case '\a':
+        backend_.sound(800);
+        backend_.sleepMs(50);
+        backend_.noSound();
+        break;
       default:
         at(cursorRow_, cursorCol_) = Cell{ch, textAttr_};
         if (cursorCol_ < window_.x2) ++cursorCol_;
@@ -203,7 +205,9 @@ Attr Screen::monochrome(Attr attr) {
   return Attr(0x07 | bright | blink);
 }
 
-void Screen::present() { backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape}); }
+void Screen::present() {
+  backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape});
+}
 
 InputEvent Screen::readEvent() {
   if (!pending_.empty()) {

@@ -45,15 +45,15 @@ int gWakeWrite = -1;
 // its next wait for input, then ends by the signal. A second one ends at once.
 constexpr int kEndRequestSignals[] = {SIGTERM, SIGHUP};
 // Everything else that ends a process: the terminal is given back first.
-constexpr int kTerminateSignals[] = {SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                     SIGPROF,   SIGXCPU, SIGIO,   SIGPWR,  SIGTRAP, SIGSYS};
+constexpr int kTerminateSignals[] = {SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                     SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGTRAP, SIGSYS};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGILL};
 // A write to a closed pipe or past the file size limit fails with an error
 // that the caller reports, instead of ending the program in mid-write.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gPreviousActions[NSIG];
-volatile sig_atomic_t gEndRequest = 0;   // the signal asking to end, 0 for none
-volatile sig_atomic_t gStopped = 0;      // stopped and continued: take the terminal back
+volatile sig_atomic_t gEndRequest = 0;  // the signal asking to end, 0 for none
+volatile sig_atomic_t gStopped = 0;  // stopped and continued: take the terminal back
 
 void writeRaw(int fd, const char* data, std::size_t length) {
   while (length > 0) {
@@ -133,7 +133,8 @@ void onEndRequest(int sig) {
 void onStop(int sig) {
   const bool hadTerminal = gLeave.active;
   leaveTerminal(Leaving::ForAWhile);
-  struct sigaction dfl {}, ours {};
+  struct sigaction dfl {
+  }, ours{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(sig, &dfl, &ours);
@@ -243,7 +244,8 @@ std::string wrapText(std::string_view text, int width) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t space = text.find(' ', at);
-    std::string_view word = text.substr(at, space == std::string_view::npos ? text.npos : space - at);
+    std::string_view word =
+        text.substr(at, space == std::string_view::npos ? text.npos : space - at);
     at = space == std::string_view::npos ? text.size() : space + 1;
     if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
       out += line + "\r\n";
@@ -259,11 +261,13 @@ std::string wrapText(std::string_view text, int width) {
 
 ColourMode colourModeFromEnvironment(const char* noColor, const char* colorTerm, const char* term) {
   if (noColor && *noColor) return ColourMode::Monochrome;
-  if (colorTerm && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))
+  if (colorTerm &&
+      (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))
     return ColourMode::TrueColour;
   if (!term || !*term || std::strcmp(term, "dumb") == 0) return ColourMode::Monochrome;
   if (std::strstr(term, "256color")) return ColourMode::Colour256;
-  if (term[0] == 'v' && term[1] == 't' && term[2] >= '0' && term[2] <= '9' && !std::strstr(term, "color"))
+  if (term[0] == 'v' && term[1] == 't' && term[2] >= '0' && term[2] <= '9' &&
+      !std::strstr(term, "color"))
     return ColourMode::Monochrome;
   return ColourMode::Ansi16;
 }
@@ -278,7 +282,8 @@ bool eraseKeepsBackground(const char* term, const char* tmux) {
 
 bool shiftsCharacters(const char* term) {
   if (!term) return false;
-  for (const char* prefix : {"xterm", "vte", "gnome", "kitty", "foot", "tmux", "screen", "rxvt", "alacritty"})
+  for (const char* prefix :
+       {"xterm", "vte", "gnome", "kitty", "foot", "tmux", "screen", "rxvt", "alacritty"})
     if (startsWith(term, prefix)) return true;
   return std::strcmp(term, "linux") == 0;
 }
@@ -426,7 +431,8 @@ void TerminalBackend::awaitProbe() {
   constexpr int kLongestWaitMs = 200;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestWaitMs);
   while (repeatProbed_) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     pollfd fds{fd_, POLLIN, 0};
     int ready = poll(&fds, 1, int(left.count()));
@@ -507,7 +513,8 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
   auto start = SteadyClock::now();
   auto lastInput = start;
   auto msSince = [](SteadyClock::time_point t) {
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count());
+    return int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - t).count());
   };
   for (;;) {
     answerEndRequest();
@@ -557,8 +564,8 @@ bool TerminalBackend::keyWaiting(KeyWord key) {
     lastInputAt_ = std::chrono::steady_clock::now();
   }
   // A lone ESC is the Esc key once the rest of a sequence has had its time.
-  if (decoder_.waiting() &&
-      std::chrono::steady_clock::now() - lastInputAt_ >= std::chrono::milliseconds(options_.escapeTimeoutMs))
+  if (decoder_.waiting() && std::chrono::steady_clock::now() - lastInputAt_ >=
+                                std::chrono::milliseconds(options_.escapeTimeoutMs))
     handleDecoded(decoder_.expire());
   for (const InputEvent& e : queue_)
     if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
@@ -600,9 +607,9 @@ ConsoleShift consoleShift(int fd) {
   char state = 6;
   if (ioctl(fd, TIOCLINUX, &state) == 0) {
     unsigned bits = static_cast<unsigned char>(state);
-    // KG_SHIFT 0, KG_ALTGR 1, KG_CTRL 2, KG_ALT 3, KG_SHIFTL 4, KG_SHIFTR 5, KG_CTRLL 6, KG_CTRLR 7.
-    // Which Shift key is held is known only where the keymap says so; plain
-    // Shift counts as the left one.
+    // KG_SHIFT 0, KG_ALTGR 1, KG_CTRL 2, KG_ALT 3, KG_SHIFTL 4, KG_SHIFTR 5, KG_CTRLL 6,
+    // KG_CTRLR 7. Which Shift key is held is known only where the keymap says so; plain Shift
+    // counts as the left one.
     if (bits & 0x11) s.biosFlags |= shift::LeftShift;
     if (bits & 0x20) s.biosFlags |= shift::RightShift;
     if (bits & 0xC4) s.biosFlags |= shift::Ctrl;
@@ -702,7 +709,8 @@ void TerminalBackend::sleepUnlessKey(int ms, KeyWord key) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     answerEndRequest();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     // Input wakes the wait; a lone ESC needs its short time before it counts.
     int wait = int(left.count());

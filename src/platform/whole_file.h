@@ -12,8 +12,8 @@ namespace platform::dos {
 
 struct FileStart {
   enum class Outcome {
-    Read,        // bytes holds the file's first bytes
-    NotOpened,   // the file cannot be opened (ioResult pending)
+    Read,  // bytes holds the file's first bytes
+    NotOpened,  // the file cannot be opened (ioResult pending)
     NotRegular,  // a link, a directory, a device or a FIFO: nothing was read
     ReadFailed,  // reading or closing failed (ioResult pending); bytes holds what came
   };
@@ -27,7 +27,7 @@ FileStart readFileStart(const std::string& path, std::size_t maxBytes);
 enum class ReplaceOutcome {
   Written,
   NotRegular,  // the name is taken by something other than a regular file
-  Failed,      // creating, writing, committing or renaming failed (ioResult pending)
+  Failed,  // creating, writing, committing or renaming failed (ioResult pending)
 };
 
 // Makes `bytes` the file's whole contents: they are written to a new file

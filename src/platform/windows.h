@@ -12,7 +12,7 @@
 namespace platform {
 
 struct WindowSpec {
-  Rect rect;               // outer corners, frame included
+  Rect rect;  // outer corners, frame included
   bool framed = true;
   bool clearOnDisplay = true;
   Attr windowAttr = 0x07;  // the inside

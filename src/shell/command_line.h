@@ -14,11 +14,11 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   std::string compileHelp;  // --compile-help SOURCE: the help source to compile
-  std::string printer;   // --printer=PATH or --printer='|COMMAND'; empty: LPT1
+  std::string printer;  // --printer=PATH or --printer='|COMMAND'; empty: LPT1
   bool printerGiven = false;
-  bool report = false;   // --report STUDENTS/: the class report of that folder
-  bool csv = false;      // --csv: the class report as CSV
-  bool keys = false;     // --keys: with --report, each student's weakest keys
+  bool report = false;  // --report STUDENTS/: the class report of that folder
+  bool csv = false;  // --csv: the class report as CSV
+  bool keys = false;  // --keys: with --report, each student's weakest keys
   std::vector<std::string> unknownOptions;
   // --compare and everything after it.
   std::optional<std::vector<std::string>> compare;

@@ -6,9 +6,9 @@
 #include "course/course.h"
 #include "course/course_change.h"
 #include "course/student_file.h"
-#include "help/context_help.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
+#include "help/context_help.h"
 #include "insight/insight.h"
 #include "shell/configure_commands.h"
 #include "shell/operating_system.h"
@@ -96,18 +96,15 @@ MenuRule menuRuleOf(int id) {
     case command::Statistics:
     case command::WeakKeys:
     case command::ProgressChart:
-    case command::PractiseWeakKeys:
-      return MenuRule::Closed;
-    case command::KeyboardOrInstructions:
-      return MenuRule::ErasedOnly;
+    case command::PractiseWeakKeys: return MenuRule::Closed;
+    case command::KeyboardOrInstructions: return MenuRule::ErasedOnly;
     case command::Editor:
     case command::Prior:
     case command::Next:
     case command::First:
     case command::Last:
     case command::GoTo:
-    case command::LessonIndex:
-      return MenuRule::Kept;
+    case command::LessonIndex: return MenuRule::Kept;
     default:
       if (id >= command::BasicDefaults && id <= command::RestoreDefaults) return MenuRule::Kept;
       return MenuRule::Untouched;
@@ -172,10 +169,8 @@ void CommandLoop::run() {
 }
 
 void CommandLoop::readCommand() {
-  if (session_.flags.menuShown && runMenu_)
-    readMenuCommand();
-  else
-    readKeyCommand();
+  if (session_.flags.menuShown && runMenu_) readMenuCommand();
+  else readKeyCommand();
 }
 
 void CommandLoop::readMenuCommand() {
@@ -225,11 +220,8 @@ void CommandLoop::applyMenuRule(int id) {
       session_.flags.menuShown = false;
       break;
     case MenuRule::Kept:
-    case MenuRule::ErasedOnly:
-      eraseMenu_(false);
-      break;
-    case MenuRule::Untouched:
-      break;
+    case MenuRule::ErasedOnly: eraseMenu_(false); break;
+    case MenuRule::Untouched: break;
   }
 }
 
@@ -264,8 +256,7 @@ void CommandLoop::toggleKeyboardAndInstructions() {
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
     else if (s.course.instructionsWindow.atTop && s.flags.menuShown)
       sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
-    else
-      windows.bringToTop(*s.main.instructions);
+    else windows.bringToTop(*s.main.instructions);
   }
   windows.bringToTop(*s.main.exercise);
   if (!s.flags.keyboardShown) RedrawInstructions(s);

@@ -39,7 +39,9 @@ class CommandLoop {
   void setMenu(std::function<MenuChoice()> runMenu) { runMenu_ = std::move(runMenu); }
   // Takes the menu off the screen; with resetSelection its next showing starts
   // at the first item with no submenu open, otherwise with the same path.
-  void setMenuEraser(std::function<void(bool resetSelection)> erase) { eraseMenu_ = std::move(erase); }
+  void setMenuEraser(std::function<void(bool resetSelection)> erase) {
+    eraseMenu_ = std::move(erase);
+  }
   // A kept menu: its open submenu path is saved before the command, and after
   // it the menu is drawn again with that path.
   void setMenuPathKeeper(std::function<platform::MenuPath()> save,

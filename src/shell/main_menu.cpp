@@ -37,21 +37,25 @@ constexpr ItemSpec kItems[] = {
     {Level::Move, sys::Prompt::MenuFirst, 3, 1, command::First, sys::Prompt::MenuHelpFirst},
     {Level::Move, sys::Prompt::MenuLast, 4, 1, command::Last, sys::Prompt::MenuHelpLast},
     {Level::Move, sys::Prompt::MenuGoTo, 5, 1, command::GoTo, sys::Prompt::MenuHelpGoTo},
-    {Level::Move, sys::Prompt::MenuLessonIndex, 6, 8, command::LessonIndex, sys::Prompt::MenuHelpLessonIndex},
+    {Level::Move, sys::Prompt::MenuLessonIndex, 6, 8, command::LessonIndex,
+     sys::Prompt::MenuHelpLessonIndex},
     {Level::Bar, sys::Prompt::MenuUtilities, 24, 1, kUtilitiesId, sys::Prompt::MenuHelpUtilities},
-    {Level::Utilities, sys::Prompt::MenuDisplay, 1, 1, command::Display, sys::Prompt::MenuHelpDisplay},
+    {Level::Utilities, sys::Prompt::MenuDisplay, 1, 1, command::Display,
+     sys::Prompt::MenuHelpDisplay},
     {Level::Utilities, sys::Prompt::MenuTypeFullscreen, 2, 1, command::FullScreen,
      sys::Prompt::MenuHelpTypeFullscreen},
-    {Level::Utilities, sys::Prompt::MenuKeyboardOrInstructions, 3, 1, command::KeyboardOrInstructions,
-     sys::Prompt::MenuHelpKeyboardOrInstructions},
-    {Level::Utilities, sys::Prompt::MenuNewCourse, 4, 1, command::NewCourse, sys::Prompt::MenuHelpNewCourse},
+    {Level::Utilities, sys::Prompt::MenuKeyboardOrInstructions, 3, 1,
+     command::KeyboardOrInstructions, sys::Prompt::MenuHelpKeyboardOrInstructions},
+    {Level::Utilities, sys::Prompt::MenuNewCourse, 4, 1, command::NewCourse,
+     sys::Prompt::MenuHelpNewCourse},
     {Level::Utilities, sys::Prompt::MenuStatistics, 5, 1, command::Statistics,
      sys::Prompt::MenuHelpStatistics},
-    {Level::Utilities, sys::Prompt::MenuEditor, 6, 1, command::Editor,
-     sys::Prompt::MenuHelpEditor},
-    {Level::Utilities, sys::Prompt::MenuOperatingSystem, 7, 1, command::OperatingSystem, sys::Prompt::MenuHelpOperatingSystem},
+    {Level::Utilities, sys::Prompt::MenuEditor, 6, 1, command::Editor, sys::Prompt::MenuHelpEditor},
+    {Level::Utilities, sys::Prompt::MenuOperatingSystem, 7, 1, command::OperatingSystem,
+     sys::Prompt::MenuHelpOperatingSystem},
     {Level::Bar, sys::Prompt::MenuConfigure, 38, 1, kConfigureId, sys::Prompt::MenuHelpConfigure},
-    {Level::Configure, sys::Prompt::MenuBasicDefaults, 1, 1, command::BasicDefaults, sys::Prompt::MenuHelpBasicDefaults},
+    {Level::Configure, sys::Prompt::MenuBasicDefaults, 1, 1, command::BasicDefaults,
+     sys::Prompt::MenuHelpBasicDefaults},
     {Level::Configure, sys::Prompt::MenuRestoreDefaults, 2, 1, command::RestoreDefaults,
      sys::Prompt::MenuHelpRestoreDefaults},
     {Level::Configure, sys::Prompt::MenuColourSettings, 3, 1, command::ColourSettings,
@@ -84,7 +88,8 @@ struct InsightItem {
   std::string_view help;
 };
 constexpr InsightItem kInsightItems[] = {
-    {"Weak Keys (Alt-W)", 1, command::WeakKeys, "Show the keyboard coloured by your mistakes on each key"},
+    {"Weak Keys (Alt-W)", 1, command::WeakKeys,
+     "Show the keyboard coloured by your mistakes on each key"},
     {"Progress (Alt-P)", 4, command::ProgressChart,
      "Chart the speed and accuracy of your last runs of this line, lesson or course"},
     {"Practise (Alt-K)", 3, command::PractiseWeakKeys,
@@ -146,14 +151,17 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
     if (item.supervisorOnly && !supervisorMode) continue;
     if (item.level != open) {
       if (open != Level::Bar) menu->endSubmenu();
-      if (item.level != Level::Bar) menu->beginSubmenu(SubmenuStyle(SubmenuLeft(item.level), colours));
+      if (item.level != Level::Bar)
+        menu->beginSubmenu(SubmenuStyle(SubmenuLeft(item.level), colours));
       open = item.level;
     }
-    menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id, config.prompt(item.help));
+    menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id,
+                  config.prompt(item.help));
     if (item.id == (supervisorMode ? command::SaveToFingerly : command::ColourSettings)) {
       int row = item.position;
       for (const InsightItem& extra : kInsightItems)
-        menu->addItem(std::string(extra.label), ++row, extra.hotKey, extra.id, std::string(extra.help));
+        menu->addItem(std::string(extra.label), ++row, extra.hotKey, extra.id,
+                      std::string(extra.help));
     }
   }
   if (open != Level::Bar) menu->endSubmenu();
@@ -162,9 +170,9 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
 }
 
 std::vector<platform::KeyWord> MainMenuSelectKeys() {
-  return {key::AltE, key::F1,    key::F2,    key::F3,    key::F4,    key::F5,    key::F6,  key::F7,
-          key::F8,   key::F9,    key::F10,   key::AltF2, key::AltF3, key::AltF4, key::AltF5, key::AltF9,
-          key::AltW, key::AltP,  key::AltK};
+  return {key::AltE,  key::F1,    key::F2,   key::F3,   key::F4,    key::F5,    key::F6,
+          key::F7,    key::F8,    key::F9,   key::F10,  key::AltF2, key::AltF3, key::AltF4,
+          key::AltF5, key::AltF9, key::AltW, key::AltP, key::AltK};
 }
 
 }  // namespace shell

@@ -12,12 +12,10 @@
 
 namespace shell {
 
-
 // Builds and finishes the menu; its select keys are set by the caller.
 std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool supervisorMode);
 
 // The keys that end the menu wherever it is and issue their command.
 std::vector<platform::KeyWord> MainMenuSelectKeys();
-
 
 }  // namespace shell

@@ -52,8 +52,8 @@ void OperatingSystem(sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setCursorShape(platform::CursorShape::Normal);
   ShellCallback callback(session);
-  const std::int16_t result =
-      sys::RunDosCommand(session, [&callback](int stage, long value) { callback(stage, value); }, false, "");
+  const std::int16_t result = sys::RunDosCommand(
+      session, [&callback](int stage, long value) { callback(stage, value); }, false, "");
   session.messages.code = result;
   session.messages.show();
   screen.setCursorShape(platform::CursorShape::Hidden);

@@ -71,8 +71,7 @@ bool runExercise(sys::Session& session) {
   if (!line) return false;
   switch (line->kind) {
     case sys::KindLines:
-    case sys::KindPlainLines:
-      return exercise::RunLineDrill(session);
+    case sys::KindPlainLines: return exercise::RunLineDrill(session);
     case sys::KindContinuous:
       session.helpContext = sys::help_context::ContinuousPassage;
       return exercise::RunPassageExercise(session);
@@ -115,8 +114,10 @@ void DoExercise(sys::Session& session) {
   {
     Composing composing(session.screen);
     // The menu was closed: the instructions window goes back under the date line.
-    if (!session.course.instructionsWindow.atTop) course::DrawInstructions(session, *session.main.instructions);
-    if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
+    if (!session.course.instructionsWindow.atTop)
+      course::DrawInstructions(session, *session.main.instructions);
+    if (flags.fullScreenMode)
+      sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
     flags.showInstructionsFirst = instructionsDue(session);
     if (flags.showInstructionsFirst) showInstructionsFirst(session, composing);
   }
@@ -134,8 +135,7 @@ void DisplayLastRun(sys::Session& session) {
   if (!line || !session.main.exercise) return;
   if (line->kind == sys::KindLines || line->kind == sys::KindPlainLines)
     exercise::DisplayTypedLines(session);
-  else
-    exercise::DisplayPassageResult(session);
+  else exercise::DisplayPassageResult(session);
 }
 
 void ToggleFullScreen(sys::Session& session) {

@@ -111,16 +111,16 @@ void createMainWindows(sys::Session& session) {
   platform::WindowStack& windows = session.windows;
   platform::Screen& screen = session.screen;
 
-  session.main.instructions =
-      windows.create(windowSpec(config, sys::colour::Instruction, sys::rows::fullWidth(sys::rows::Exercise), true,
-                                config.prompt(sys::Prompt::Instructions)));
+  session.main.instructions = windows.create(
+      windowSpec(config, sys::colour::Instruction, sys::rows::fullWidth(sys::rows::Exercise), true,
+                 config.prompt(sys::Prompt::Instructions)));
   if (session.main.instructions) {
     windows.display(*session.main.instructions);
     sys::rows::moveTo(windows, *session.main.instructions, sys::rows::Instructions);
   }
 
-  session.main.keyboard =
-      windows.create(windowSpec(config, sys::colour::KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false, {}));
+  session.main.keyboard = windows.create(windowSpec(
+      config, sys::colour::KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
   keyboard::LoadKeyboard(session);
@@ -129,8 +129,8 @@ void createMainWindows(sys::Session& session) {
 
   writeDateLine(session);
 
-  session.main.exercise =
-      windows.create(windowSpec(config, sys::colour::MainDisplay, sys::rows::fullWidth(sys::rows::ExerciseFull), true, {}));
+  session.main.exercise = windows.create(windowSpec(
+      config, sys::colour::MainDisplay, sys::rows::fullWidth(sys::rows::ExerciseFull), true, {}));
   if (!session.main.exercise) session.endProgram(0);
   windows.display(*session.main.exercise);
   sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);

@@ -12,7 +12,7 @@
 namespace sys {
 class Session;
 struct Directories;
-}
+}  // namespace sys
 
 namespace shell {
 

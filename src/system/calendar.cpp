@@ -8,7 +8,6 @@
 namespace sys {
 namespace {
 
-
 std::string digits(int value, int width, char fill) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%d", value);
@@ -20,8 +19,10 @@ std::string digits(int value, int width, char fill) {
 }  // namespace
 
 void Calendar::load(const Configuration& config) {
-  for (int m = 0; m < 12; ++m) names_.months[std::size_t(m)] = config.prompt(promptNumber(Prompt::January) + m);
-  for (int d = 0; d < 7; ++d) names_.days[std::size_t(d)] = config.prompt(promptNumber(Prompt::Sunday) + d);
+  for (int m = 0; m < 12; ++m)
+    names_.months[std::size_t(m)] = config.prompt(promptNumber(Prompt::January) + m);
+  for (int d = 0; d < 7; ++d)
+    names_.days[std::size_t(d)] = config.prompt(promptNumber(Prompt::Sunday) + d);
   names_.am = config.prompt(Prompt::Am);
   names_.pm = config.prompt(Prompt::Pm);
 }

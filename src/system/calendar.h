@@ -13,7 +13,7 @@ class Configuration;
 
 struct CalendarNames {
   std::array<std::string, 12> months;  // January .. December, string[10]
-  std::array<std::string, 7> days;     // Sunday .. Saturday, string[10]
+  std::array<std::string, 7> days;  // Sunday .. Saturday, string[10]
   std::string am = " AM", pm = " PM";
 };
 
@@ -29,7 +29,7 @@ class Calendar {
   // The same for a given date (dayOfWeek 0 = Sunday).
   void BuildDates(const platform::Date& date);
 
-  std::string dateLine;   // "Friday April 3, 1992"
+  std::string dateLine;  // "Friday April 3, 1992"
   std::string shortDate;  // " 3-Apr-92", string[9]
 
  private:

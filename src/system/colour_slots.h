@@ -24,7 +24,7 @@ inline constexpr int Help = 5, Hilite = 6, Disabled = 7, Shadow = 8;
 namespace keyboard_slot {
 inline constexpr int HomeKey = 5;
 inline constexpr int Marked = 6;  // shipped "Unused"; the keyboard draws marked keys with it
-}
+}  // namespace keyboard_slot
 namespace main_display_slot {
 inline constexpr int Hilite = 5;
 }
@@ -52,7 +52,7 @@ inline constexpr int Hilite = 5, Help = 6;
 namespace help_window_slot {
 // The three highlights of help text take the Select slot's place and on.
 inline constexpr int HighlightA = 4, HighlightB = 5, HighlightC = 6, SelectedRef = 7, Ref = 8;
-}
+}  // namespace help_window_slot
 namespace pop_up_slot {
 inline constexpr int AltNormal = 5, AltHilite = 6;
 }

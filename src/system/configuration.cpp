@@ -56,9 +56,7 @@ Configuration::Configuration() : bytes_(ownBytes_) {
   buildWorkingColours();
 }
 
-Configuration::Configuration(block::Bytes bytes) : bytes_(bytes) {
-  buildWorkingColours();
-}
+Configuration::Configuration(block::Bytes bytes) : bytes_(bytes) { buildWorkingColours(); }
 
 void Configuration::startUp(bool colourScreen) {
   colourScreen_ = colourScreen;
@@ -81,14 +79,16 @@ std::span<std::uint8_t, kSettingsImageSize> Configuration::image() const {
 BasicDefaults Configuration::settings() const {
   BasicDefaults values;
   decodeSettingsGroup(image().last<kSettingsGroupSize>(), values);
-  values.keyboardLayoutFile = decodeFixedString(bytes_.subspan(block::kKeyboardLayoutOffset, 13), 12);
+  values.keyboardLayoutFile =
+      decodeFixedString(bytes_.subspan(block::kKeyboardLayoutOffset, 13), 12);
   values.defaultCourseFile = decodeFixedString(bytes_.subspan(block::kDefaultCourseOffset, 13), 12);
   return values;
 }
 
 void Configuration::setSettings(const BasicDefaults& values) {
   encodeSettingsGroup(values, image().last<kSettingsGroupSize>());
-  encodeFixedString(values.keyboardLayoutFile, 12, bytes_.subspan(block::kKeyboardLayoutOffset, 13));
+  encodeFixedString(values.keyboardLayoutFile, 12,
+                    bytes_.subspan(block::kKeyboardLayoutOffset, 13));
   encodeFixedString(values.defaultCourseFile, 12, bytes_.subspan(block::kDefaultCourseOffset, 13));
 }
 

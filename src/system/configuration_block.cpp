@@ -72,7 +72,8 @@ constexpr void putShiftSets(Block& block) {
 constexpr void putSettingsImage(Block& block) {
   std::size_t at = kSettingsImageOffset;
   for (const auto& item : shipped::kColourTable) {
-    for (std::size_t slot = 0; slot < 8; ++slot) putString(block, at + 7 * slot, item.names[slot], 6);
+    for (std::size_t slot = 0; slot < 8; ++slot)
+      putString(block, at + 7 * slot, item.names[slot], 6);
     for (std::size_t slot = 0; slot < 8; ++slot) block[at + 56 + slot] = item.attrs[slot];
     at += 64;
   }

@@ -79,14 +79,13 @@ std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {
   using Failure = platform::ProgramOutcome::Failure;
   namespace code = platform::dos::code;
   switch (outcome.failure) {
-    case Failure::None:
-      return 0;
+    case Failure::None: return 0;
     case Failure::Directory:
       if (outcome.error == ENOENT || outcome.error == ENOTDIR) return code::PathNotFound;
       return std::int16_t(platform::dos::errnoToDos(outcome.error, platform::dos::IoKind::Open));
     case Failure::Start:
       if (outcome.error == ENOEXEC) return 11;  // not a program: "Invalid Format"
-      if (outcome.error == E2BIG) return 10;    // "Invalid Environment"
+      if (outcome.error == E2BIG) return 10;  // "Invalid Environment"
       return std::int16_t(platform::dos::errnoToDos(outcome.error, platform::dos::IoKind::Open));
   }
   return 0;

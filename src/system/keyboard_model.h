@@ -15,9 +15,9 @@ namespace sys {
 // Drawing classes of a key.
 namespace keyclass {
 inline constexpr int Ordinary = 1;  // at rest; lock, Ctrl and Shift keys when off
-inline constexpr int Marked = 2;    // the space bar at rest; keys marked by the engine
-inline constexpr int Lit = 4;       // the next key; lock, Ctrl and Shift keys when on
-inline constexpr int HomeRow = 5;   // home-row keys at rest
+inline constexpr int Marked = 2;  // the space bar at rest; keys marked by the engine
+inline constexpr int Lit = 4;  // the next key; lock, Ctrl and Shift keys when on
+inline constexpr int HomeRow = 5;  // home-row keys at rest
 }  // namespace keyclass
 
 inline constexpr int kLabelCapacity = 7;
@@ -25,7 +25,7 @@ inline constexpr int kLabelCapacity = 7;
 struct KeyRecord {
   std::uint8_t column = 0;  // where the label is written; 0: the code has no key
   std::uint8_t row = 0;
-  std::string label;         // shown normally
+  std::string label;  // shown normally
   std::string shiftedLabel;  // shown for the shifted character
   std::uint8_t keyClass = keyclass::Ordinary;
   bool hasKey() const { return column != 0; }
@@ -39,7 +39,7 @@ struct KeyboardState {
   int spaceBarWidth = 0;
   bool keypadPresent = false;
   bool capsState = false;  // the Caps Lock state the picture shows
-  bool numState = false;   // the Num Lock state the picture shows
+  bool numState = false;  // the Num Lock state the picture shows
   CharSet leftShiftSet, rightShiftSet;  // characters typed with the left / right Shift
 };
 

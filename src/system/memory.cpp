@@ -30,9 +30,7 @@ void* allocate(std::size_t bytes) {
   throw std::bad_alloc();
 }
 
-void* allocateOrNull(std::size_t bytes) noexcept {
-  return std::malloc(bytes == 0 ? 1 : bytes);
-}
+void* allocateOrNull(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
 
 }  // namespace
 

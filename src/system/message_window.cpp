@@ -80,7 +80,8 @@ bool MessageWindow::showExpecting(const std::bitset<256>& ignored) {
   std::vector<std::string> lines;
   std::size_t width = kMinimumWidth;
   if (!fileName.empty())
-    lines.push_back(session_.config.prompt(sys::Prompt::File) + fileName.substr(0, kFileNameCapacity));
+    lines.push_back(session_.config.prompt(sys::Prompt::File) +
+                    fileName.substr(0, kFileNameCapacity));
   if (text.size() == 1) lines.emplace_back();
   // A line break in the message starts another line of the window (the help
   // compiler shows the source line under its message).

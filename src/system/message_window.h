@@ -29,11 +29,11 @@ class Session;
 class MessageWindow {
  public:
   // --- Inputs, reset by every call.
-  std::string text;          // shown when 2 characters or more; 1 character: pause only
-  std::string fileName;      // shown as "File " + name
-  std::int16_t code = 0;     // result of a DOS operation or command, CommandErrorText
-  bool isError = true;       // false: a notice, no Alt-E, allClear stays true
-  bool offersExit = true;    // false: only "Press Any Key To Continue"
+  std::string text;  // shown when 2 characters or more; 1 character: pause only
+  std::string fileName;  // shown as "File " + name
+  std::int16_t code = 0;  // result of a DOS operation or command, CommandErrorText
+  bool isError = true;  // false: a notice, no Alt-E, allClear stays true
+  bool offersExit = true;  // false: only "Press Any Key To Continue"
 
   // --- Output.
   bool allClear = true;

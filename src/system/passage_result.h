@@ -26,7 +26,7 @@ enum class ErrorCounter : std::uint8_t {
   MissingWords,
   SplitWords,
   MissingRuns,  // ">2 Consecutive Missing Words"
-  ExtraRuns,    // ">2 Consecutive Extra Words"
+  ExtraRuns,  // ">2 Consecutive Extra Words"
 };
 inline constexpr int kErrorCounterCount = 9;
 
@@ -56,9 +56,9 @@ struct PassageResult {
   bool stored = false;  // a classification of the last run is kept
   ExerciseKind kind = KindContinuous;
   ErrorCounts counts;
-  int initialErrors = 0;   // proof-reading: the mistakes the faulty copy held
-  int sourceLength = 0;    // S
-  int typedLength = 0;     // T
+  int initialErrors = 0;  // proof-reading: the mistakes the faulty copy held
+  int sourceLength = 0;  // S
+  int typedLength = 0;  // T
   bool completed = false;  // the run met the completion rule
   // The course line the run was typed on (0: none): a completed run has moved
   // the student on, and the figures shown again are still this line's.

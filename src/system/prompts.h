@@ -28,8 +28,6 @@ constexpr int promptNumber(Prompt p) { return int(p) + 1; }
 constexpr Prompt promptAt(int number) { return Prompt(number - 1); }
 
 // The entry's text as shipped, before any translation.
-constexpr std::string_view shippedText(Prompt p) {
-  return shipped::kPrompts[std::size_t(p)].text;
-}
+constexpr std::string_view shippedText(Prompt p) { return shipped::kPrompts[std::size_t(p)].text; }
 
 }  // namespace sys

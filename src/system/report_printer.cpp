@@ -44,7 +44,8 @@ void ReportPrinter::PageHeader() {
   std::string numberLine(width, ' ');
   std::string pageText = ("Page " + std::to_string(pageNumber)).substr(0, 10);
   numberLine.replace(0, std::min(dateLine_.size(), width), dateLine_.substr(0, width));
-  if (pageText.size() <= width) numberLine.replace(width - pageText.size(), pageText.size(), pageText);
+  if (pageText.size() <= width)
+    numberLine.replace(width - pageText.size(), pageText.size(), pageText);
   emit(numberLine);
   emit({});
   emit({});
@@ -85,8 +86,7 @@ bool AskYesNo(Session& session, std::string_view question) {
 
 bool AskForPrinter(Session& session) {
   session.screen.clearWindow();
-  if (!AskYesNo(session, session.config.prompt(sys::Prompt::SendToPrinter)))
-    return false;
+  if (!AskYesNo(session, session.config.prompt(sys::Prompt::SendToPrinter))) return false;
   if (!AskYesNo(session, session.config.prompt(sys::Prompt::PrinterReady))) return false;
   ReportPrinter& printer = session.printer;
   if (!printer.open(session.dirs.student)) {

@@ -17,11 +17,11 @@ class Session;
 
 // The page as PageSetup sets it.
 struct PageLayout {
-  int length = 66;       // lines per page
-  int width = 80;        // of the page-number line; the title is centred in it
-  int topMargin = 1;     // PageHeader first writes topMargin - 1 empty lines
+  int length = 66;  // lines per page
+  int width = 80;  // of the page-number line; the title is centred in it
+  int topMargin = 1;  // PageHeader first writes topMargin - 1 empty lines
   int bottomMargin = 3;  // a page ends when the line count reaches length - bottomMargin
-  int leftMargin = 1;    // PrintLine indents by leftMargin - 1 blanks
+  int leftMargin = 1;  // PrintLine indents by leftMargin - 1 blanks
   int rightMargin = 80;  // PrintLine prints at most rightMargin - leftMargin + 1 characters
 };
 
@@ -61,7 +61,7 @@ class ReportPrinter {
   // Fills the page with empty lines to its length.
   void EndPage();
 
-  std::string device;       // "LPT1" once printing started
+  std::string device;  // "LPT1" once printing started
   std::string reportTitle;  // string[255], centred under the page-number line
   PageLayout page;
   int pageNumber = 0;

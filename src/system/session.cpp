@@ -47,8 +47,7 @@ platform::InputEvent Session::ReadEventWithHelp() {
     platform::InputEvent event;
     if (screen.mouseEnabled() && screen.backend().mousePresent() && config.settings().useMouse)
       event = screen.readEvent();
-    else
-      event = platform::InputEvent::ofKey(screen.readKey());
+    else event = platform::InputEvent::ofKey(screen.readKey());
     if (event.kind == platform::InputEvent::Kind::Mouse) return event;
     if (event.key == platform::key::F1) {
       showContextHelp();

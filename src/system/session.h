@@ -34,10 +34,10 @@
 #include "system/command_ids.h"
 #include "system/configuration.h"
 #include "system/course_model.h"
-#include "system/help_service.h"
 #include "system/editor_memory.h"
 #include "system/exercise_state.h"
 #include "system/help_contexts.h"
+#include "system/help_service.h"
 #include "system/journal.h"
 #include "system/keyboard_model.h"
 #include "system/main_windows.h"
@@ -51,7 +51,7 @@ namespace sys {
 
 struct Directories {
   std::string student = "./";  // student files and the SUPERV*.FGR work files
-  std::string course = "./";   // course files
+  std::string course = "./";  // course files
   std::string program = "./";  // the program file, help source and help file, layouts
 };
 
@@ -59,11 +59,10 @@ struct Directories {
 struct LoopFlags {
   bool running = true;
   bool menuShown = false;
-  bool keyboardShown = true;   // else the instructions window is the visible one
+  bool keyboardShown = true;  // else the instructions window is the visible one
   bool fullScreenMode = false;
   bool showInstructionsFirst = false;  // inside Do: the instructions come before the run
 };
-
 
 class Session {
  public:
@@ -137,7 +136,8 @@ class Session {
   // Lends the terminal to another program (the shell service) with text shown
   // above it, and takes it back, repainted; installed by the program's start
   // where there is a terminal. Unset, the program runs as it is.
-  std::function<platform::ProgramOutcome(const std::string& text, const platform::ProgramCall& call)>
+  std::function<platform::ProgramOutcome(const std::string& text,
+                                         const platform::ProgramCall& call)>
       runOnTerminal;
 
   // Ends the program at once with the exit code, the terminal restored.

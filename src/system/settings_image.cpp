@@ -16,9 +16,8 @@ constexpr std::size_t kAttrsOffset = kColourSlotCount * (kNameCapacity + 1);  //
 
 // The flags in stored order.
 std::array<bool*, kFlagCount> flagsOf(BasicDefaults& v) {
-  return {&v.lineBeep,     &v.beepAvailable,      &v.highlightNext,    &v.returnNeeded,
-          &v.fullScreen,   &v.seeMenu,            &v.instructionsOnce, &v.continueOnWrongKey,
-          &v.seeKeyboard,  &v.useMouse};
+  return {&v.lineBeep, &v.beepAvailable,    &v.highlightNext,      &v.returnNeeded, &v.fullScreen,
+          &v.seeMenu,  &v.instructionsOnce, &v.continueOnWrongKey, &v.seeKeyboard,  &v.useMouse};
 }
 
 }  // namespace
@@ -66,9 +65,8 @@ ColourTable decodeColourTable(std::span<const std::uint8_t, kColourTableSize> in
   for (std::size_t item = 0; item < kColourItemCount; ++item) {
     auto bytes = in.subspan(item * kColourItemSize, kColourItemSize);
     for (std::size_t slot = 0; slot < kColourSlotCount; ++slot) {
-      table[item].names[slot] =
-          decodeFixedString(bytes.subspan(slot * (kNameCapacity + 1), kNameCapacity + 1),
-                            kNameCapacity);
+      table[item].names[slot] = decodeFixedString(
+          bytes.subspan(slot * (kNameCapacity + 1), kNameCapacity + 1), kNameCapacity);
       table[item].attrs[slot] = bytes[kAttrsOffset + slot];
     }
   }

@@ -16,11 +16,11 @@ namespace sys {
 struct BasicDefaults {
   std::string versionText;  // string[4]
   bool lineBeep = true, beepAvailable = true, highlightNext = true, returnNeeded = false,
-       fullScreen = false, seeMenu = false, instructionsOnce = false,
-       continueOnWrongKey = false, seeKeyboard = true, useMouse = false;
+       fullScreen = false, seeMenu = false, instructionsOnce = false, continueOnWrongKey = false,
+       seeKeyboard = true, useMouse = false;
   std::uint16_t beepFrequency = 440, beepDuration = 50;
   std::string keyboardLayoutFile;  // string[12], outside the settings image
-  std::string defaultCourseFile;   // string[12], outside the settings image
+  std::string defaultCourseFile;  // string[12], outside the settings image
 };
 
 inline constexpr std::size_t kSettingsGroupSize = 19;
@@ -48,10 +48,12 @@ struct SettingsImage {
 };
 
 // The group: VersionText string[4], the ten flags, frequency, duration.
-void encodeSettingsGroup(const BasicDefaults& values, std::span<std::uint8_t, kSettingsGroupSize> out);
+void encodeSettingsGroup(const BasicDefaults& values,
+                         std::span<std::uint8_t, kSettingsGroupSize> out);
 // Reads the group into `values`, leaving its file names alone. A length byte
 // beyond the capacity is read as the capacity; a flag byte is YES when not 0.
-void decodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in, BasicDefaults& values);
+void decodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in,
+                         BasicDefaults& values);
 
 void encodeColourTable(const ColourTable& table, std::span<std::uint8_t, kColourTableSize> out);
 ColourTable decodeColourTable(std::span<const std::uint8_t, kColourTableSize> in);

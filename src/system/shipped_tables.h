@@ -42,35 +42,50 @@ using ColourTableSpec = std::array<ColourItemSpec, 15>;
 // The colour table the program starts with.
 inline constexpr ColourTableSpec kColourTable{{
     // 1 "Menu Attributes"
-    {{"Title ", "Window", "Border", "Select", "Help  ", "Hilite", "Disabl", "Shadow"}, {0x2F, 0x03, 0x03, 0x0A, 0x0F, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Help  ", "Hilite", "Disabl", "Shadow"},
+     {0x2F, 0x03, 0x03, 0x0A, 0x0F, 0x3A, 0x17, 0x17}},
     // 2 "KeyBoard Attributes"
-    {{"Title ", "Window", "Border", "Select", "HomeKy", "Unused", "Unused", "Unused"}, {0x0E, 0x1E, 0x1F, 0x4E, 0x7B, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "HomeKy", "Unused", "Unused", "Unused"},
+     {0x0E, 0x1E, 0x1F, 0x4E, 0x7B, 0x17, 0x17, 0x17}},
     // 3 "Instruction Window"
-    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"}, {0x2F, 0x0B, 0x03, 0x70, 0x17, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0B, 0x03, 0x70, 0x17, 0x17, 0x17, 0x17}},
     // 4 "Main Display Window"
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"}, {0x2F, 0x0E, 0x03, 0x70, 0x7E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0E, 0x03, 0x70, 0x7E, 0x17, 0x17, 0x17}},
     // 5 "Prose Source Window"
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Spell ", "Miss  ", "Extra "}, {0x2F, 0x0A, 0x03, 0x70, 0x1E, 0x0F, 0x0B, 0x0C}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Spell ", "Miss  ", "Extra "},
+     {0x2F, 0x0A, 0x03, 0x70, 0x1E, 0x0F, 0x0B, 0x0C}},
     // 6 "Go to Lesson Window"
-    {{"Title ", "Window", "Border", "Entry ", "Prompt", "Unused", "Unused", "Unused"}, {0x2F, 0x0E, 0x03, 0x70, 0x0B, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Entry ", "Prompt", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0E, 0x03, 0x70, 0x0B, 0x17, 0x17, 0x17}},
     // 7 "Error Message Window"
-    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"}, {0x5E, 0x0E, 0x70, 0x70, 0x17, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"},
+     {0x5E, 0x0E, 0x70, 0x70, 0x17, 0x17, 0x17, 0x17}},
     // 8 "Log On Windows"
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"}, {0x2F, 0x03, 0x03, 0x70, 0x0E, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x03, 0x03, 0x70, 0x0E, 0x3A, 0x17, 0x17}},
     // 9 "Lesson Index Window"
-    {{"Title ", "Window", "Border", "Select", "Unused", "Help  ", "Unused", "Unused"}, {0x2F, 0x03, 0x03, 0x70, 0x17, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x03, 0x03, 0x70, 0x17, 0x3A, 0x17, 0x17}},
     // 10 "Directory Pick List"
-    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"}, {0x30, 0x1B, 0x17, 0x7E, 0x1E, 0x7B, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"},
+     {0x30, 0x1B, 0x17, 0x7E, 0x1E, 0x7B, 0x17, 0x17}},
     // 11 "Help Window"
-    {{"Title ", "Window", "Border", "^A Txt", "^B Txt", "^C Txt", "SlXRef", "UnXRef"}, {0x7E, 0x4B, 0x71, 0x4E, 0x4F, 0x49, 0x1E, 0x0E}},
+    {{"Title ", "Window", "Border", "^A Txt", "^B Txt", "^C Txt", "SlXRef", "UnXRef"},
+     {0x7E, 0x4B, 0x71, 0x4E, 0x4F, 0x49, 0x1E, 0x0E}},
     // 12 "Configuration Tables"
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"}, {0x2F, 0x4B, 0x03, 0x70, 0x5E, 0x70, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x4B, 0x03, 0x70, 0x5E, 0x70, 0x17, 0x17}},
     // 13 "Pop Up Windows"
-    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"}, {0x2F, 0x2B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"},
+     {0x2F, 0x2B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
     // 14 "CopyRight Notice"
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"}, {0x2F, 0x4B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"},
+     {0x2F, 0x4B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
     // 15 "Editor"
-    {{"Title ", "Window", "Border", "CtrlCh", "Ruler ", "^A Txt", "^B Txt", "^C Txt"}, {0x1F, 0x1E, 0x17, 0x1E, 0x17, 0x2A, 0x2B, 0x2C}},
+    {{"Title ", "Window", "Border", "CtrlCh", "Ruler ", "^A Txt", "^B Txt", "^C Txt"},
+     {0x1F, 0x1E, 0x17, 0x1E, 0x17, 0x2A, 0x2B, 0x2C}},
 }};
 
 // The colour part of the built-in default settings: the shipped table, except
@@ -118,8 +133,7 @@ inline constexpr std::string_view kDefaultCourseFile = "KEYS.CRS";
 
 // The keys of a US keyboard that give two characters: unshifted, shifted.
 // Letters pair with their capitals besides these.
-inline constexpr std::string_view kShiftPairs =
-    "`~1!2@3#4$5%6^7&8*9(0)-_=+[{]}\\|;:'\",<.>/?";
+inline constexpr std::string_view kShiftPairs = "`~1!2@3#4$5%6^7&8*9(0)-_=+[{]}\\|;:'\",<.>/?";
 
 // The keypad codes of the on-screen keyboard and the characters they carry.
 inline constexpr int kFirstKeypadCode = 188;

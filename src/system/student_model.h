@@ -47,17 +47,17 @@ struct StudentRecord {
 
 // One course the student has taken, with its records (LineCount of them).
 struct CourseEntry {
-  std::string name;               // string[8], the course file name without ".CRS"
+  std::string name;  // string[8], the course file name without ".CRS"
   std::int16_t lineCount = 0;
-  std::int16_t savedLine = 1;     // 1 to lineCount
+  std::int16_t savedLine = 1;  // 1 to lineCount
   std::int32_t filePosition = 0;  // where the entry starts; fixed once written
   std::vector<StudentRecord> records;
 };
 
 struct StudentHeader {
-  std::string startDate;      // string[9], the ShortDate of registration
-  std::string familyName;     // string[30], upper case
-  std::string givenName;      // string[30]
+  std::string startDate;  // string[9], the ShortDate of registration
+  std::string familyName;  // string[30], upper case
+  std::string givenName;  // string[30]
   std::string currentCourse;  // string[8]
   std::uint8_t courseCount = 0;
   std::array<std::uint8_t, kSettingsImageSize> settings{};  // the SettingsImage
@@ -83,9 +83,7 @@ struct StudentState {
   const CourseEntry& current() const { return courses[std::size_t(currentSlot - 1)]; }
   // The current course's record of line n (1-based).
   StudentRecord& record(int line) { return current().records[std::size_t(line - 1)]; }
-  const StudentRecord& record(int line) const {
-    return current().records[std::size_t(line - 1)];
-  }
+  const StudentRecord& record(int line) const { return current().records[std::size_t(line - 1)]; }
 };
 
 }  // namespace sys

@@ -15,7 +15,7 @@ namespace sys {
 // characters trimmed from the end stay in them but lie past textSize.
 struct StoredText {
   std::string bytes;
-  std::uint16_t textSize = 0;      // bytes left after trimming the trailing line ends
+  std::uint16_t textSize = 0;  // bytes left after trimming the trailing line ends
   std::uint16_t trimmedCount = 0;  // textSize + trimmedCount == bytes.size()
   std::vector<std::uint16_t> lineStarts;  // 1-based position of each line's first byte
 

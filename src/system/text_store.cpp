@@ -10,9 +10,7 @@ namespace sys {
 
 namespace {
 
-bool isTrailingLineEnd(char c) {
-  return c == '\n' || c == '\x0C' || c == '\r' || c == '\x1A';
-}
+bool isTrailingLineEnd(char c) { return c == '\n' || c == '\x0C' || c == '\r' || c == '\x1A'; }
 
 }  // namespace
 

@@ -13,7 +13,6 @@ namespace sys {
 
 class Session;
 
-
 inline constexpr std::size_t kMaxTextFileSize = 65520;
 // A stored line is at most this long; a longer one reads as absent.
 inline constexpr std::size_t kMaxStoredLineLength = 254;

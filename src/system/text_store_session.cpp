@@ -1,8 +1,8 @@
 // The session's text file store: loading into a slot with the failures shown
 // in the message window.
-#include "system/text_store.h"
 #include "platform/dos.h"
 #include "system/session.h"
+#include "system/text_store.h"
 
 namespace sys {
 

@@ -18,7 +18,9 @@ std::int64_t FastestWordsPerMinute(std::int32_t fastestGroup) {
   return platform::checkedQuotient(6000, fastestGroup).value_or(0);
 }
 
-std::uint8_t StoredSpeed(std::int64_t wpm) { return std::uint8_t(std::clamp<std::int64_t>(wpm, 0, 255)); }
+std::uint8_t StoredSpeed(std::int64_t wpm) {
+  return std::uint8_t(std::clamp<std::int64_t>(wpm, 0, 255));
+}
 
 int LineAccuracy(std::int64_t characters, std::int64_t mistakes) {
   if (characters <= 0) return mistakes > 0 ? 0 : 100;

@@ -32,14 +32,14 @@ TEST(BasicDefaults, TheSupervisorSeesFourteenLinesOthersTwelve) {
     BasicDefaultsDialog(run.session);
     ASSERT_EQ(run.snapshots.size(), 1u);
     const int bottom = 5 + c.rows;
-    EXPECT_EQ(run.shownRow(0, 4).substr(3, 49).find("Change Basic Defaults") != std::string::npos, true);
+    EXPECT_EQ(run.shownRow(0, 4).substr(3, 49).find("Change Basic Defaults") != std::string::npos,
+              true);
     EXPECT_EQ(run.shownRow(0, bottom).substr(5, 21), "ESCAPE to leave OR \x18\x19") << c.rows;
     EXPECT_EQ(lineOnScreen(run, 0, 1), "Line beep ................................ YES ");
     EXPECT_EQ(lineOnScreen(run, 0, 12), "Beep duration ( in milliseconds ) ...... 50    ");
     if (c.supervisor)
       EXPECT_EQ(lineOnScreen(run, 0, 14), "Default initial course file ..... KEYS.CRS     ");
-    else
-      EXPECT_EQ(run.shownRow(0, 4 + 13).substr(4, 15).find("Keyboard"), std::string::npos);
+    else EXPECT_EQ(run.shownRow(0, 4 + 13).substr(4, 15).find("Keyboard"), std::string::npos);
     EXPECT_EQ(DefaultsRowCount(run.session), c.rows);
   }
 }
@@ -71,10 +71,10 @@ TEST(BasicDefaults, FlagsFlipAndTheFileHoldsWhatTheyShowAtClosing) {
   // The last wait shows the changed lines, the current one in the Select colour.
   EXPECT_EQ(lineOnScreen(run, run.snapshots.size() - 1, 6), run.session.config.defaultsLine(6));
   sys::BasicDefaults stored;
-  decodeSettingsGroup(std::span<const std::uint8_t, sys::kSettingsGroupSize>(
-                          run.headerOnDisk().settings.data() + sys::kColourTableSize,
-                          sys::kSettingsGroupSize),
-                      stored);
+  decodeSettingsGroup(
+      std::span<const std::uint8_t, sys::kSettingsGroupSize>(
+          run.headerOnDisk().settings.data() + sys::kColourTableSize, sys::kSettingsGroupSize),
+      stored);
   EXPECT_TRUE(stored.seeMenu);
   EXPECT_FALSE(stored.seeKeyboard);
   EXPECT_TRUE(stored.lineBeep);
@@ -85,8 +85,8 @@ TEST(BasicDefaults, NumberFields) {
     const char* what;
     int line;
     std::vector<platform::KeyWord> edit;  // in the value box
-    std::uint16_t value;                  // the setting afterwards
-    const char* shown;                    // columns 42 to 46 of the line
+    std::uint16_t value;  // the setting afterwards
+    const char* shown;  // columns 42 to 46 of the line
   };
   auto keysOf = [](std::string text, std::vector<platform::KeyWord> keys) {
     for (char c : text) keys.push_back(platform::charKey(std::uint8_t(c)));
@@ -102,7 +102,11 @@ TEST(BasicDefaults, NumberFields) {
       {"a duration with blanks around it", 12, keysOf(" 75", clear), 75, " 75  "},
       {"the longest beep is taken", 12, keysOf("1000", clear), 1000, "1000 "},
       {"a longer beep is not taken", 12, keysOf("1001", clear), 50, "1001 "},
-      {"ESC in the box changes nothing", 12, {key::Del, platform::charKey('9'), key::Esc}, 50, "50   "},
+      {"ESC in the box changes nothing",
+       12,
+       {key::Del, platform::charKey('9'), key::Esc},
+       50,
+       "50   "},
       // Typed straight away, a number replaces the one offered; after a move
       // the blanks that pad the field leave room to type into it.
       {"1000 typed over 440", 11, keysOf("1000", {}), 1000, "1000 "},

@@ -19,14 +19,22 @@ TEST(ColourTableMoves, WrapAcrossAndDiagonalsStayInside) {
     ColourCell to;
   };
   const Case cases[] = {
-      {{1, 1}, key::Up, {15, 1}},     {{15, 4}, key::Down, {1, 4}},
-      {{1, 8}, key::Right, {1, 1}},   {{3, 1}, key::Left, {3, 8}},
-      {{7, 4}, key::Up, {6, 4}},      {{7, 4}, key::Right, {7, 5}},
-      {{2, 2}, key::Home, {1, 1}},    {{2, 2}, key::PgUp, {1, 3}},
-      {{2, 2}, key::End, {3, 1}},     {{2, 2}, key::PgDn, {3, 3}},
-      {{15, 8}, key::PgDn, {15, 8}},  {{15, 3}, key::PgDn, {15, 3}},
-      {{4, 8}, key::PgDn, {4, 8}},    {{1, 1}, key::Home, {1, 1}},
-      {{1, 5}, key::PgUp, {1, 5}},    {{9, 1}, key::End, {9, 1}},
+      {{1, 1}, key::Up, {15, 1}},
+      {{15, 4}, key::Down, {1, 4}},
+      {{1, 8}, key::Right, {1, 1}},
+      {{3, 1}, key::Left, {3, 8}},
+      {{7, 4}, key::Up, {6, 4}},
+      {{7, 4}, key::Right, {7, 5}},
+      {{2, 2}, key::Home, {1, 1}},
+      {{2, 2}, key::PgUp, {1, 3}},
+      {{2, 2}, key::End, {3, 1}},
+      {{2, 2}, key::PgDn, {3, 3}},
+      {{15, 8}, key::PgDn, {15, 8}},
+      {{15, 3}, key::PgDn, {15, 3}},
+      {{4, 8}, key::PgDn, {4, 8}},
+      {{1, 1}, key::Home, {1, 1}},
+      {{1, 5}, key::PgUp, {1, 5}},
+      {{9, 1}, key::End, {9, 1}},
       {{5, 5}, platform::charKey('x'), {5, 5}},
   };
   for (const auto& c : cases)
@@ -40,10 +48,10 @@ TEST(ColourPickerMoves, RunDownColumnsAndAcrossRows) {
     platform::Attr to;
   };
   const Case cases[] = {
-      {0x0F, key::Down, 0x00}, {0x00, key::Up, 0x0F},  {0x05, key::Left, 0x75},
-      {0x75, key::Right, 0x05}, {0x12, key::Up, 0x11}, {0x12, key::Down, 0x13},
-      {0x12, key::Left, 0x02}, {0x12, key::Right, 0x22}, {0x7F, key::Down, 0x70},
-      {0x70, key::Up, 0x7F},   {0x7F, key::Right, 0x0F}, {0x1E, key::Home, 0x1E},
+      {0x0F, key::Down, 0x00},  {0x00, key::Up, 0x0F},    {0x05, key::Left, 0x75},
+      {0x75, key::Right, 0x05}, {0x12, key::Up, 0x11},    {0x12, key::Down, 0x13},
+      {0x12, key::Left, 0x02},  {0x12, key::Right, 0x22}, {0x7F, key::Down, 0x70},
+      {0x70, key::Up, 0x7F},    {0x7F, key::Right, 0x0F}, {0x1E, key::Home, 0x1E},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ColourPicker::moved(c.from, c.key), c.to) << int(c.from) << " key " << c.key;
@@ -65,8 +73,7 @@ TEST(ColourPicker, ShowsEveryAttributeAndABoxAroundTheChosenOne) {
   EXPECT_EQ(run.shownRow(0, 21).substr(4, 5), "\xC0\xC4\xC4\xC4\xD9");
   EXPECT_EQ(run.row(5, 2, 2), "\xDA");
   EXPECT_EQ(run.attrAt(5, 2), 0x0E);
-  for (int a : {0x00, 0x3C, 0x7F})
-    EXPECT_EQ(run.attrAt(5 + a % 16 + 1, 2 + 3 * (a / 16) + 2), a);
+  for (int a : {0x00, 0x3C, 0x7F}) EXPECT_EQ(run.attrAt(5 + a % 16 + 1, 2 + 3 * (a / 16) + 2), a);
   picker.close();
   EXPECT_FALSE(picker.isOpen());
 }
@@ -113,9 +120,9 @@ TEST(ColourDialog, ChosenAttributesAndTheKeypadPlus) {
   EXPECT_EQ(config.colour(2, 4), 0x0E);
   EXPECT_NE(slot4, 0x0E);
   // The working table reached the student's file and the block.
-  sys::ColourTable stored = sys::decodeColourTable(
-      std::span<const std::uint8_t, sys::kColourTableSize>(run.headerOnDisk().settings.data(),
-                                                           sys::kColourTableSize));
+  sys::ColourTable stored =
+      sys::decodeColourTable(std::span<const std::uint8_t, sys::kColourTableSize>(
+          run.headerOnDisk().settings.data(), sys::kColourTableSize));
   EXPECT_EQ(stored, config.workingColours());
   EXPECT_EQ(config.settingsImage()[56], 0x20);  // item 1's first attribute
 }

@@ -47,7 +47,8 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   EXPECT_TRUE(run.keyboard.rightShiftSet.test('+'));
   // The questions were asked in the exercise window; the key was lit while
   // the second was asked and is at rest afterwards.
-  EXPECT_NE(run.shownRow(0, 15).find("Enter unshifted key value then press RETURN."), std::string::npos);
+  EXPECT_NE(run.shownRow(0, 15).find("Enter unshifted key value then press RETURN."),
+            std::string::npos);
   EXPECT_NE(run.shownRow(2, 16).find("RETURN alone exits function. 1"), std::string::npos);
   EXPECT_NE(run.shownRow(2, 19).find("Else enter ASCII code for shifted key then RETURN"),
             std::string::npos)
@@ -113,7 +114,8 @@ TEST(DisplayShiftedKeys, ShowsTheShiftedLabelsUntilAKeyIsPressed) {
   EXPECT_EQ(run.shownRow(0, a.row).substr(std::size_t(a.column), 1), "A");
   EXPECT_NE(run.shownRow(0, 15).find("Keyboard should show all keys with their shifted values"),
             std::string::npos);
-  EXPECT_NE(run.shownRow(0, 25).find("Press F1 for HELP, Any Other Key to CONTINUE"), std::string::npos);
+  EXPECT_NE(run.shownRow(0, 25).find("Press F1 for HELP, Any Other Key to CONTINUE"),
+            std::string::npos);
   EXPECT_EQ(run.row(one.row, one.column + 1, one.column + 1), "1");
   EXPECT_EQ(run.row(a.row, a.column + 1, a.column + 1), "a");
   EXPECT_NE(run.row(25).find("Press F1 for HELP, ESC to STOP exercise"), std::string::npos);
@@ -134,7 +136,9 @@ TEST(TestSpecialKeys, EachFlagLightsItsKeysOnly) {
       {"Caps Lock", 0x40, 0, {keyboard::KeyCapsLock}},
       {"Tab pressed last", 0, 9, {keyboard::KeyTab}},
       {"Enter pressed last", 0, 13, {keyboard::KeyEnter}},
-      {"Backspace and left Shift", platform::shift::LeftShift, 8,
+      {"Backspace and left Shift",
+       platform::shift::LeftShift,
+       8,
        {keyboard::KeyBackspace, keyboard::KeyShiftLeft}},
   };
   const std::uint8_t watched[] = {keyboard::KeyShiftLeft, keyboard::KeyShiftRight,
@@ -169,7 +173,8 @@ TEST(TestSpecialKeys, RunsUntilEscAndPutsTheFourKeysAtRest) {
   const keyboard::KeyRecord& shift = run.keyboard.keyMap[keyboard::KeyShiftLeft];
   EXPECT_EQ(run.attrAt(tab.row, tab.column), colours.forClass(tab.keyClass));
   EXPECT_EQ(run.attrAt(shift.row, shift.column), colours.lit);
-  EXPECT_NE(exerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"), std::string::npos);
+  EXPECT_NE(exerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"),
+            std::string::npos);
   EXPECT_NE(run.row(25).find("Press F1 for HELP, ESC to STOP exercise"), std::string::npos);
 }
 

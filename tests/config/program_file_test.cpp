@@ -1,7 +1,7 @@
 // The backward search for the identification pattern and the rewriting of a
 // program file around the configuration block, on files made here.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -28,7 +28,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A pattern as long as the real one (27 bytes).
 const Bytes kPattern = [] {
-  std::string text = "\x1a" "Sample Installation Areaxy";
+  std::string text =
+      "\x1a"
+      "Sample Installation Areaxy";
   return Bytes(text.begin(), text.end());
 }();
 
@@ -63,7 +65,8 @@ class TempFolder {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(path_)) found.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(path_))
+      found.push_back(entry.path().filename());
     return found;
   }
 
@@ -105,10 +108,17 @@ TEST(FindPatternBackward, FindsTheOccurrenceNearestTheEndAtItsExactOffset) {
       {"absent", big, {}, 0},
       {"in the last window", big, {big - 500}, std::int64_t(big - 500)},
       {"at the very end", big, {big - std::size_t(L)}, std::int64_t(big) - L},
-      {"straddling the first boundary by one byte", big, {boundary - 1}, std::int64_t(boundary - 1)},
-      {"straddling the first boundary by all but one", big, {boundary - std::size_t(L) + 1},
+      {"straddling the first boundary by one byte",
+       big,
+       {boundary - 1},
+       std::int64_t(boundary - 1)},
+      {"straddling the first boundary by all but one",
+       big,
+       {boundary - std::size_t(L) + 1},
        std::int64_t(boundary) - L + 1},
-      {"straddling the second boundary", big, {secondBoundary - 13},
+      {"straddling the second boundary",
+       big,
+       {secondBoundary - 13},
        std::int64_t(secondBoundary - 13)},
       {"far from the end", big, {300}, 300},
       {"near the start, where the last window is short", big, {210}, 210},

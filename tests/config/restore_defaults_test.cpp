@@ -13,10 +13,10 @@ using testsupport::ConfigRun;
 
 sys::BasicDefaults groupOf(const sys::StudentHeader& header) {
   sys::BasicDefaults values;
-  sys::decodeSettingsGroup(std::span<const std::uint8_t, sys::kSettingsGroupSize>(
-                               header.settings.data() + sys::kColourTableSize,
-                               sys::kSettingsGroupSize),
-                           values);
+  sys::decodeSettingsGroup(
+      std::span<const std::uint8_t, sys::kSettingsGroupSize>(
+          header.settings.data() + sys::kColourTableSize, sys::kSettingsGroupSize),
+      values);
   return values;
 }
 

@@ -20,7 +20,7 @@ TEST(PromptPage, PagingKeys) {
   struct Case {
     const char* what;
     std::vector<platform::KeyWord> keys;
-    int top;      // entry on the top row afterwards
+    int top;  // entry on the top row afterwards
     int current;  // current row afterwards
   };
   const Case cases[] = {
@@ -28,12 +28,14 @@ TEST(PromptPage, PagingKeys) {
       {"Home then Up keeps the first entry on top", {key::Home, key::Up}, 1, 1},
       {"End then Down keeps End on the bottom", {key::End, key::Down}, kEntries - kRows + 1, kRows},
       {"Down moves the current row", {key::Down, key::Down}, 1, 3},
-      {"Down on the bottom row scrolls one entry", std::vector<platform::KeyWord>(kRows, key::Down), 2,
-       kRows},
+      {"Down on the bottom row scrolls one entry", std::vector<platform::KeyWord>(kRows, key::Down),
+       2, kRows},
       {"Up on the top row scrolls back", {key::PgDn, key::Up}, kRows - 1, 1},
       {"PgDn starts with the bottom row's entry", {key::PgDn}, kRows, 1},
       {"PgDn twice", {key::PgDn, key::PgDn}, 2 * kRows - 1, 1},
-      {"PgUp ends with the entry above the top", {key::PgDn, key::PgDn, key::PgUp}, kRows - 1,
+      {"PgUp ends with the entry above the top",
+       {key::PgDn, key::PgDn, key::PgUp},
+       kRows - 1,
        kRows},
       {"PgUp on the first page fills from the first entry", {key::PgUp}, 1, kRows},
       {"PgDn near the end never leaves empty rows", {key::End, key::PgDn}, kEntries - kRows + 1, 1},
@@ -72,8 +74,7 @@ TEST(TranslatePrompts, TheWindowShowsEntriesAndFollowsHomeAndEnd) {
     EXPECT_EQ(run.shownRow(wait, 23).substr(1, 12), "Exit the Pro") << wait;
   }
   // After Home and after Home, Up: the first entry on the top row.
-  for (std::size_t wait : {3u, 4u})
-    EXPECT_EQ(run.shownRow(wait, 6).substr(1, 6), " Press") << wait;
+  for (std::size_t wait : {3u, 4u}) EXPECT_EQ(run.shownRow(wait, 6).substr(1, 6), " Press") << wait;
   // The window is gone.
   EXPECT_EQ(run.row(6).find("Press F1 for Help"), std::string::npos);
 }
@@ -107,8 +108,8 @@ TEST(TranslatePrompts, TrailingBlanksStayAndEscLeavesTheEntryByteForByte) {
   };
   const Case cases[] = {
       {"RETURN without a change keeps trailing blanks", {key::Return, key::Return, key::Esc}},
-      {"ESC after typing", {key::Return, platform::charKey('Z'), key::Del, key::Del, key::Esc,
-                           key::Esc}},
+      {"ESC after typing",
+       {key::Return, platform::charKey('Z'), key::Del, key::Del, key::Esc, key::Esc}},
       {"ESC at once", {key::Return, key::Esc, key::Esc}},
   };
   for (const auto& c : cases) {
@@ -119,10 +120,11 @@ TEST(TranslatePrompts, TrailingBlanksStayAndEscLeavesTheEntryByteForByte) {
     run.keys.insert(run.keys.end(), c.keys.begin(), c.keys.end());
     TranslatePrompts(run.session);
     EXPECT_EQ(entryBytes(run.session.config, 1), before) << c.what;
-    EXPECT_TRUE(std::equal(wholeBefore.begin(), wholeBefore.end(),
-                           run.session.config.bytes().begin()))
+    EXPECT_TRUE(
+        std::equal(wholeBefore.begin(), wholeBefore.end(), run.session.config.bytes().begin()))
         << c.what;
-    EXPECT_EQ(run.session.config.prompt(1), " Press F1 for Help,  Alt-E to Exit         ") << c.what;
+    EXPECT_EQ(run.session.config.prompt(1), " Press F1 for Help,  Alt-E to Exit         ")
+        << c.what;
   }
 }
 

@@ -28,39 +28,76 @@ TEST(AnalyseCourse, EveryFailureShowsItsMessages) {
   const std::vector<FailureCase> cases = {
       {"first line is text", Text({"Hello", ".NUMBER 1"}), 0, {message::FirstLineNotDot}, false},
       {"first line is empty", Text({"", ".NUMBER 1"}), 0, {message::FirstLineNotDot}, false},
-      {"first line is no NUMBER", Text({".LESSON 1", ".NUMBER 1"}), 0, {message::NumberMissing}, false},
-      {"two blanks before the number", Text({".NUMBER  1", ".LESSON", ".EXER", ".LINES", "a"}), 0,
-       {message::NumberMissing}, false},
+      {"first line is no NUMBER",
+       Text({".LESSON 1", ".NUMBER 1"}),
+       0,
+       {message::NumberMissing},
+       false},
+      {"two blanks before the number",
+       Text({".NUMBER  1", ".LESSON", ".EXER", ".LINES", "a"}),
+       0,
+       {message::NumberMissing},
+       false},
       {"number missing", Text({".NUMBER"}), 0, {message::NumberMissing}, false},
       {"number unreadable", Text({".NUMBER 1x"}), 0, {message::NumberMissing}, false},
       {"number lower case command", Text({".number 1"}), 0, {message::NumberMissing}, false},
-      {"stored count 40, file declares 41", Text({".NUMBER 41"}), 40,
-       {message::IncompatiblyModified}, false},
-      {"instructions after text", Text({".NUMBER 1", ".LESSON", ".EXER", "text", ".INSTR", ".LINES", "a"}),
-       0, {message::InstructionsMisplaced, message::AnalysisFailed}, true},
+      {"stored count 40, file declares 41",
+       Text({".NUMBER 41"}),
+       40,
+       {message::IncompatiblyModified},
+       false},
+      {"instructions after text",
+       Text({".NUMBER 1", ".LESSON", ".EXER", "text", ".INSTR", ".LINES", "a"}),
+       0,
+       {message::InstructionsMisplaced, message::AnalysisFailed},
+       true},
       {"second instructions in an exercise",
-       Text({".NUMBER 1", ".LESSON", ".EXER", ".INSTR", "do this", ".INSTR", ".LINES", "a"}), 0,
-       {message::InstructionsMisplaced, message::AnalysisFailed}, true},
-      {"instructions before any exercise", Text({".NUMBER 0", ".INSTR"}), 0,
-       {message::InstructionsMisplaced, message::AnalysisFailed}, true},
+       Text({".NUMBER 1", ".LESSON", ".EXER", ".INSTR", "do this", ".INSTR", ".LINES", "a"}),
+       0,
+       {message::InstructionsMisplaced, message::AnalysisFailed},
+       true},
+      {"instructions before any exercise",
+       Text({".NUMBER 0", ".INSTR"}),
+       0,
+       {message::InstructionsMisplaced, message::AnalysisFailed},
+       true},
       {"13 drill lines for 12 declared",
-       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-             "10", "11", "12", "13"}),
-       0, {message::TooManyLines, message::AnalysisFailed}, true},
-      {"too many passages", Text({".NUMBER 1", ".LESSON", ".EXER", ".CONTINUOUS", "x", ".PROOF", "y"}),
-       0, {message::TooManyLines, message::AnalysisFailed}, true},
-      {"unknown command", Text({".NUMBER 1", ".LESSON", ".EXERCISE", ".LINES", "a"}), 0,
-       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
-      {"three dots", Text({".NUMBER 0", "..."}), 0,
-       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
-      {"lone dot", Text({".NUMBER 0", "."}), 0,
-       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
-      {"unknown command on the last line", Text({".NUMBER 0", ".END"}), 0,
-       {message::UnrecognisedCommand, message::AnalysisFailed}, true},
+       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8",
+             "9", "10", "11", "12", "13"}),
+       0,
+       {message::TooManyLines, message::AnalysisFailed},
+       true},
+      {"too many passages",
+       Text({".NUMBER 1", ".LESSON", ".EXER", ".CONTINUOUS", "x", ".PROOF", "y"}),
+       0,
+       {message::TooManyLines, message::AnalysisFailed},
+       true},
+      {"unknown command",
+       Text({".NUMBER 1", ".LESSON", ".EXERCISE", ".LINES", "a"}),
+       0,
+       {message::UnrecognisedCommand, message::AnalysisFailed},
+       true},
+      {"three dots",
+       Text({".NUMBER 0", "..."}),
+       0,
+       {message::UnrecognisedCommand, message::AnalysisFailed},
+       true},
+      {"lone dot",
+       Text({".NUMBER 0", "."}),
+       0,
+       {message::UnrecognisedCommand, message::AnalysisFailed},
+       true},
+      {"unknown command on the last line",
+       Text({".NUMBER 0", ".END"}),
+       0,
+       {message::UnrecognisedCommand, message::AnalysisFailed},
+       true},
       {"11 drill lines for 12 declared",
-       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-             "10", "11"}),
-       0, {message::CountDiffers}, true},
+       Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8",
+             "9", "10", "11"}),
+       0,
+       {message::CountDiffers},
+       true},
   };
   for (const auto& c : cases) {
     AnalysisResult result = AnalyseCourseText(c.text, c.storedLineCount);
@@ -72,10 +109,10 @@ TEST(AnalyseCourse, EveryFailureShowsItsMessages) {
 }
 
 TEST(AnalyseCourse, TooManyLinesFailsOnTheThirteenthWithTwelveBuilt) {
-  AnalysisResult result = AnalyseCourseText(
-      Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-            "10", "11", "12", "13"}),
-      0);
+  AnalysisResult result =
+      AnalyseCourseText(Text({".NUMBER 12", ".LESSON", ".EXER", ".LINES", "1", "2", "3", "4", "5",
+                              "6", "7", "8", "9", "10", "11", "12", "13"}),
+                        0);
   EXPECT_EQ(result.lines.size(), 12u);
   EXPECT_EQ(result.lines.back().textLine, 16);
 }
@@ -89,9 +126,12 @@ struct AcceptedCase {
 TEST(AnalyseCourse, AcceptedStructures) {
   const std::vector<AcceptedCase> cases = {
       {"two-dot lines between exercise and instructions",
-       Text({".NUMBER 1", ".LESSON", ".EXER", "..", ".. a remark", ".INSTR", "Do it.", ".LINES", "a"}), 1},
+       Text({".NUMBER 1", ".LESSON", ".EXER", "..", ".. a remark", ".INSTR", "Do it.", ".LINES",
+             "a"}),
+       1},
       {"lines block ended by an empty line",
-       Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b", "", "not a drill", "nor this"}), 2},
+       Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b", "", "not a drill", "nor this"}),
+       2},
       {"lines block ended by an exercise line",
        Text({".NUMBER 3", ".LESSON", ".EXER", ".PLAINLINES", "a", "b", ".EXER", ".LINES", "c"}), 3},
       {"empty continuous passage",
@@ -99,12 +139,12 @@ TEST(AnalyseCourse, AcceptedStructures) {
       {"proof with its wrong copy",
        Text({".NUMBER 1", ".LESSON", ".EXER", ".PROOF", "The cat.", ".WRONG", "Teh cat."}), 1},
       {"declares and holds no lines", Text({".NUMBER 0"}), 0},
-      {"dot command on the last line", Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a", ".EXER"}),
-       1},
-      {"lines block at the end of the file", Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b"}),
-       2},
-      {"number followed by a remark", Text({".NUMBER 1 lines in all", ".LESSON", ".EXER", ".LINES", "a"}),
-       1},
+      {"dot command on the last line",
+       Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a", ".EXER"}), 1},
+      {"lines block at the end of the file",
+       Text({".NUMBER 2", ".LESSON", ".EXER", ".LINES", "a", "b"}), 2},
+      {"number followed by a remark",
+       Text({".NUMBER 1 lines in all", ".LESSON", ".EXER", ".LINES", "a"}), 1},
       {"plus sign", Text({".NUMBER +1", ".LESSON", ".EXER", ".LINES", "a"}), 1},
   };
   for (const auto& c : cases) {
@@ -121,29 +161,29 @@ TEST(AnalyseCourse, StoredCountThatMatchesIsAccepted) {
 
 TEST(AnalyseCourse, ExerciseLineTableOfAFixtureCourse) {
   sys::StoredText text = Text({
-      ".NUMBER 5",                         // 1
-      ".LESSON Home row =60 15 90 3",     // 2
-      ".EXER Left hand",                   // 3
-      "..",                                // 4
-      ".INSTR",                            // 5
-      "Use the home keys.",                // 6
-      ".LINES",                            // 7
-      "asdf",                              // 8
-      "fdsa",                              // 9
-      ".EXER Both hands",                  // 10
-      ".CONTINUOUS",                       // 11
-      "A short passage.",                  // 12
-      ".LESSON Proof \\",                  // 13
-      "=0 200 -1 0",                      // 14
-      ".EXER",                             // 15
-      ".INSTR",                            // 16
-      "Correct it.",                       // 17
-      ".PROOF",                            // 18
-      "The cat sat.",                      // 19
-      ".WRONG",                            // 20
-      "Teh cat sat.",                      // 21
-      ".PLAINLINES",                       // 22
-      "plain",                             // 23
+      ".NUMBER 5",  // 1
+      ".LESSON Home row =60 15 90 3",  // 2
+      ".EXER Left hand",  // 3
+      "..",  // 4
+      ".INSTR",  // 5
+      "Use the home keys.",  // 6
+      ".LINES",  // 7
+      "asdf",  // 8
+      "fdsa",  // 9
+      ".EXER Both hands",  // 10
+      ".CONTINUOUS",  // 11
+      "A short passage.",  // 12
+      ".LESSON Proof \\",  // 13
+      "=0 200 -1 0",  // 14
+      ".EXER",  // 15
+      ".INSTR",  // 16
+      "Correct it.",  // 17
+      ".PROOF",  // 18
+      "The cat sat.",  // 19
+      ".WRONG",  // 20
+      "Teh cat sat.",  // 21
+      ".PLAINLINES",  // 22
+      "plain",  // 23
   });
   AnalysisResult result = AnalyseCourseText(text, 0);
   ASSERT_TRUE(result.ok);
@@ -151,12 +191,12 @@ TEST(AnalyseCourse, ExerciseLineTableOfAFixtureCourse) {
   auto unit = [](int lesson, int columnLimit, int lessonLine, int wpm, int reps, int accuracy,
                  int exercise, int instructions, int exerLine, int lineInExercise, int textLine,
                  sys::ExerciseKind kind) {
-    return ExerciseLine{std::uint8_t(lesson),    std::uint8_t(columnLimit),
+    return ExerciseLine{std::uint8_t(lesson),     std::uint8_t(columnLimit),
                         std::int16_t(lessonLine), std::int16_t(wpm),
-                        std::int16_t(reps),      std::int16_t(accuracy),
-                        std::uint8_t(exercise),  std::int16_t(instructions),
-                        std::int16_t(exerLine),  std::uint8_t(lineInExercise),
-                        std::int16_t(textLine),  kind};
+                        std::int16_t(reps),       std::int16_t(accuracy),
+                        std::uint8_t(exercise),   std::int16_t(instructions),
+                        std::int16_t(exerLine),   std::uint8_t(lineInExercise),
+                        std::int16_t(textLine),   kind};
   };
   const std::vector<ExerciseLine> expected = {
       unit(1, 60, 2, 15, 3, 90, 1, 6, 3, 1, 8, sys::KindLines),
@@ -207,8 +247,8 @@ TEST(LessonHeading, JoiningAndFields) {
       {"text after field 4 ignored", Text({".LESSON H =40 30 80 2 and more"}), V{40, 30, 80, 2}},
       {"joined with backslash", Text({".LESSON Home row \\", "=50 25 95 4"}), V{50, 25, 95, 4}},
       {"joined without backslash", Text({".LESSON Home row =", "50 25 95 4"}), V{50, 25, 95, 4}},
-      {"text line joined to a heading ending in a blank", Text({".LESSON Home row ", "=50 25 95 4"}),
-       V{50, 25, 95, 4}},
+      {"text line joined to a heading ending in a blank",
+       Text({".LESSON Home row ", "=50 25 95 4"}), V{50, 25, 95, 4}},
       {"continuations chained with backslashes",
        Text({".LESSON Home\\", "  row  \\  ", "=50\\", "25 95 4", "=1 1 1 1"}), V{50, 25, 95, 4}},
       {"empty line ends the joining", Text({".LESSON Home \\", "", "=50 25 95 4"}), V{79, 0, 0, 1}},

@@ -24,11 +24,13 @@ inline std::string CheckCourseInvariants(const std::string& bytes) {
   if (result.ok != result.messages.empty()) return "success and messages disagree";
   if (result.declaredLineCount < 0 || result.declaredLineCount > sys::kMaxCourseLines)
     return "declared count out of range";
-  if (result.lines.size() > std::size_t(result.declaredLineCount)) return "more lines than declared";
+  if (result.lines.size() > std::size_t(result.declaredLineCount))
+    return "more lines than declared";
   if (result.ok && result.lines.size() != std::size_t(result.declaredLineCount))
     return "accepted with a wrong count";
   for (const auto& unit : result.lines) {
-    if (unit.textLine < 2 || unit.textLine > text.lineCount() + 1) return "text line outside the file";
+    if (unit.textLine < 2 || unit.textLine > text.lineCount() + 1)
+      return "text line outside the file";
     if (unit.instructionsLine < 0 || unit.instructionsLine > text.lineCount() + 1)
       return "instructions line outside the file";
     if (unit.lineInExercise < 1) return "line in exercise not counted";
@@ -38,7 +40,8 @@ inline std::string CheckCourseInvariants(const std::string& bytes) {
   auto positions = course::PositionsOf(result.lines);
   for (std::size_t i = 1; i <= result.lines.size(); ++i) {
     const auto& unit = result.lines[i - 1];
-    auto found = course::FindLine(positions, unit.lesson, unit.exercise, unit.lineInExercise, int(i));
+    auto found =
+        course::FindLine(positions, unit.lesson, unit.exercise, unit.lineInExercise, int(i));
     if (!found || found->index < 1 || found->index > int(i)) return "line not found again";
     if (unit.lineInExercise == 1) {
       course::InstructionPages pages(course::InstructionRangeOf(result.lines, int(i)), 10);

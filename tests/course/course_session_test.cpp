@@ -16,9 +16,16 @@ namespace key = platform::key;
 
 // Lesson 1: one exercise of 2 lines. Lesson 2: exercises of 1, 2 and 4 lines.
 std::string NavigationCourse() {
-  return Lines({".NUMBER 9", ".LESSON One =79 10 90 2", ".EXER First", ".LINES", "a", "b",
-                ".LESSON Two", ".EXER A", ".LINES", "c", ".EXER B", ".LINES", "d", "e", ".EXER C",
-                ".LINES", "f", "g", "h", "i"});
+  return Lines({".NUMBER 9",   ".LESSON One =79 10 90 2",
+                ".EXER First", ".LINES",
+                "a",           "b",
+                ".LESSON Two", ".EXER A",
+                ".LINES",      "c",
+                ".EXER B",     ".LINES",
+                "d",           "e",
+                ".EXER C",     ".LINES",
+                "f",           "g",
+                "h",           "i"});
 }
 
 TEST(CourseText, OpensTheFileWithoutRegardToCase) {
@@ -225,8 +232,8 @@ struct IndexCase {
 };
 
 TEST(ChooseFromLessonIndex, EntriesLeadToLineOneOfTheirExercise) {
-  for (IndexCase c : {IndexCase{0, 1}, IndexCase{1, 1}, IndexCase{2, 3}, IndexCase{4, 4},
-                      IndexCase{5, 6}}) {
+  for (IndexCase c :
+       {IndexCase{0, 1}, IndexCase{1, 1}, IndexCase{2, 3}, IndexCase{4, 4}, IndexCase{5, 6}}) {
     CourseSession t;
     ASSERT_TRUE(t.load("NAV", NavigationCourse(), 9));
     for (int i = 0; i < c.downs; ++i) t.type({key::Down});

@@ -61,24 +61,24 @@ TEST(InstructionPages, ShortTextIsAtEndAtOnce) {
 
 TEST(InstructionRange, RunsToTheFirstTextBlockOfTheExercise) {
   sys::StoredText text = testsupport::Text({
-      ".NUMBER 5",        // 1
-      ".LESSON",          // 2
-      ".EXER",            // 3
-      ".INSTR",           // 4
-      "one",              // 5
-      "two",              // 6
-      ".LINES",           // 7
-      "a",                // 8
-      "b",                // 9
-      ".PLAINLINES",      // 10
-      "c",                // 11
-      ".EXER",            // 12
-      ".CONTINUOUS",      // 13
-      "passage",          // 14
-      ".EXER",            // 15
-      ".INSTR",           // 16
-      ".PROOF",           // 17
-      "x",                // 18
+      ".NUMBER 5",  // 1
+      ".LESSON",  // 2
+      ".EXER",  // 3
+      ".INSTR",  // 4
+      "one",  // 5
+      "two",  // 6
+      ".LINES",  // 7
+      "a",  // 8
+      "b",  // 9
+      ".PLAINLINES",  // 10
+      "c",  // 11
+      ".EXER",  // 12
+      ".CONTINUOUS",  // 13
+      "passage",  // 14
+      ".EXER",  // 15
+      ".INSTR",  // 16
+      ".PROOF",  // 17
+      "x",  // 18
   });
   auto result = course::AnalyseCourseText(text, 0);
   ASSERT_TRUE(result.ok);

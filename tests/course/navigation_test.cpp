@@ -15,9 +15,16 @@ using testsupport::Text;
 
 // Lesson 1: exercise 1 with 2 lines. Lesson 2: exercises of 1, 2 and 4 lines.
 sys::StoredText NavigationCourse() {
-  return Text({".NUMBER 9", ".LESSON One =79 10 90 2", ".EXER First", ".LINES", "a", "b",
-               ".LESSON Two", ".EXER A", ".LINES", "c", ".EXER B", ".LINES", "d", "e", ".EXER C",
-               ".LINES", "f", "g", "h", "i"});
+  return Text({".NUMBER 9",   ".LESSON One =79 10 90 2",
+               ".EXER First", ".LINES",
+               "a",           "b",
+               ".LESSON Two", ".EXER A",
+               ".LINES",      "c",
+               ".EXER B",     ".LINES",
+               "d",           "e",
+               ".EXER C",     ".LINES",
+               "f",           "g",
+               "h",           "i"});
 }
 
 sys::CourseState LoadedCourse() {
@@ -126,14 +133,15 @@ TEST(ChooseByNumbers, EmptyCourseAsksNothing) {
 
 TEST(LessonIndex, EntriesArePaddedAndCutAtTheEqualsSign) {
   sys::LessonIndex index = course::BuildLessonIndex(NavigationCourse());
-  const std::vector<std::string> expected = {
-      "1.0   One ", "1.1     First", "2.0   Two", "2.1     A", "2.2     B", "2.3     C"};
+  const std::vector<std::string> expected = {"1.0   One ", "1.1     First", "2.0   Two",
+                                             "2.1     A",  "2.2     B",     "2.3     C"};
   EXPECT_EQ(index.entries, expected);
   EXPECT_EQ(index.longest, 13);
 }
 
 TEST(LessonIndex, ListsHeadingsWithoutLinesAndStopsAt255) {
-  std::string bytes = testsupport::Lines({".NUMBER 0", ".LESSON Empty lesson", ".EXER  No lines  "});
+  std::string bytes =
+      testsupport::Lines({".NUMBER 0", ".LESSON Empty lesson", ".EXER  No lines  "});
   for (int i = 0; i < 300; ++i) bytes += ".EXER\r\n";
   sys::LessonIndex index = course::BuildLessonIndex(sys::MakeStoredText(bytes));
   ASSERT_EQ(index.entries.size(), 255u);

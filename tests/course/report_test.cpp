@@ -104,7 +104,8 @@ TEST_F(ExerciseReportTest, APrinterThatTakesNoTextIsClosedAndReported) {
 // --- The class report.
 
 sys::StudentRecord Practised(int line, int attempts, std::int32_t seconds, std::int16_t characters,
-                       std::int16_t mistakes, const std::string& date, bool completed = false) {
+                             std::int16_t mistakes, const std::string& date,
+                             bool completed = false) {
   sys::StudentRecord r;
   r.lesson = 1;
   r.exercise = 1;
@@ -156,14 +157,16 @@ class ClassReportTest : public ::testing::Test {
   // Three students: one with two courses (the second never practised), one
   // with a file cut short inside its course.
   void writeClass() {
-    write("LEE1.FGR",
-          StudentFile(" Ann", "LEE", {Course("KEYS", {Practised(1, 3, 90, 300, 3, " 3-Dec-26", true),
-                                                       Practised(2, 1, 20, 100, 0, "21-Dec-26"),
-                                                       Practised(3, 0, 0, 0, 0, "")})}));
-    write("BROWN1.FGR", StudentFile("Bob", "BROWN",
-                                    {Course("KEYS", {Practised(1, 2, 60, 200, 4, "22-Dec-26"),
-                                                     Practised(2, 1, 30, 100, 1, " 9-Nov-99", true)}),
-                                     Course("NUMS", {Practised(1, 0, 0, 0, 0, ""), Practised(2, 0, 0, 0, 0, "")})}));
+    write("LEE1.FGR", StudentFile(" Ann", "LEE",
+                                  {Course("KEYS", {Practised(1, 3, 90, 300, 3, " 3-Dec-26", true),
+                                                   Practised(2, 1, 20, 100, 0, "21-Dec-26"),
+                                                   Practised(3, 0, 0, 0, 0, "")})}));
+    write("BROWN1.FGR",
+          StudentFile(
+              "Bob", "BROWN",
+              {Course("KEYS", {Practised(1, 2, 60, 200, 4, "22-Dec-26"),
+                               Practised(2, 1, 30, 100, 1, " 9-Nov-99", true)}),
+               Course("NUMS", {Practised(1, 0, 0, 0, 0, ""), Practised(2, 0, 0, 0, 0, "")})}));
     std::string damaged =
         StudentFile("Cy", "CARR", {Course("KEYS", {Practised(1, 1, 10, 50, 0, "22-Dec-26")})});
     damaged.resize(damaged.size() - 10);
@@ -188,23 +191,25 @@ TEST_F(ClassReportTest, OneRowPerStudentAndCourse) {
             "Bob BROWN  KEYS              2          1  22-Dec-26       40             1\n"
             "Bob BROWN  NUMS              0          0                   0             0\n"
             "Ann LEE    KEYS              2          1  21-Dec-26       50             0\n");
-  EXPECT_EQ(errors.str(), "fingerly: " + folder +
-                              "CARR1.FGR: Student file cut short inside a course, skipped\n");
+  EXPECT_EQ(errors.str(),
+            "fingerly: " + folder + "CARR1.FGR: Student file cut short inside a course, skipped\n");
 }
 
 TEST_F(ClassReportTest, CsvHasAHeaderRow) {
   writeClass();
   EXPECT_EQ(run(true), 0);
-  EXPECT_EQ(out.str(),
-            "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-            "Bob BROWN,KEYS,2,1,22-Dec-26,40,1\n"
-            "Bob BROWN,NUMS,0,0,,0,0\n"
-            "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+  EXPECT_EQ(
+      out.str(),
+      "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
+      "Bob BROWN,KEYS,2,1,22-Dec-26,40,1\n"
+      "Bob BROWN,NUMS,0,0,,0,0\n"
+      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
   EXPECT_NE(errors.str().find("CARR1.FGR"), std::string::npos);
 }
 
 TEST_F(ClassReportTest, NamesAreQuotedAndConvertedAsAskedFor) {
-  write("ODD1.FGR", StudentFile("Jos\x82", "\"ODD\", JR", {Course("KEYS", {Practised(1, 0, 0, 0, 0, "")})}));
+  write("ODD1.FGR",
+        StudentFile("Jos\x82", "\"ODD\", JR", {Course("KEYS", {Practised(1, 0, 0, 0, 0, "")})}));
   course::RunClassReport({folder, true, true}, out, errors);
   EXPECT_NE(out.str().find("\"Jos\u00E9 \"\"ODD\"\", JR\",KEYS,"), std::string::npos) << out.str();
   std::ostringstream raw, rawErrors;
@@ -214,14 +219,16 @@ TEST_F(ClassReportTest, NamesAreQuotedAndConvertedAsAskedFor) {
 
 TEST_F(ClassReportTest, FilesThatAreNoStudentFilesAreReportedAndSkipped) {
   write("EMPTY1.FGR", "");
-  write("GOOD1.FGR", StudentFile("Di", "GOOD", {Course("KEYS", {Practised(1, 1, 10, 50, 0, "22-Dec-26")})}));
+  write("GOOD1.FGR",
+        StudentFile("Di", "GOOD", {Course("KEYS", {Practised(1, 1, 10, 50, 0, "22-Dec-26")})}));
   std::filesystem::create_directory(folder + "FOLDER.FGR");
   std::filesystem::create_symlink(folder + "GOOD1.FGR", folder + "LINK1.FGR");
   EXPECT_EQ(run(false), 0);
   EXPECT_NE(out.str().find("Di GOOD"), std::string::npos);
-  EXPECT_EQ(errors.str(),
-            "fingerly: " + folder + "EMPTY1.FGR: Student file too short for its header, skipped\n"
-            "fingerly: " + folder + "LINK1.FGR: not a regular file, skipped\n");
+  EXPECT_EQ(errors.str(), "fingerly: " + folder +
+                              "EMPTY1.FGR: Student file too short for its header, skipped\n"
+                              "fingerly: " +
+                              folder + "LINK1.FGR: not a regular file, skipped\n");
 }
 
 // A tutor has the student's file open and locked while the teacher runs the
@@ -234,8 +241,9 @@ TEST_F(ClassReportTest, AFileARunningTutorHoldsIsReadWithoutWaiting) {
   ASSERT_TRUE(tutor.open(folder + "GOOD1.FGR", platform::dos::Access::ReadWrite));
   ASSERT_TRUE(tutor.tryLock());
   EXPECT_EQ(run(false), 0);
-  EXPECT_NE(out.str().find("Di GOOD  KEYS              1          0  22-Dec-26       40             1"),
-            std::string::npos)
+  EXPECT_NE(
+      out.str().find("Di GOOD  KEYS              1          0  22-Dec-26       40             1"),
+      std::string::npos)
       << out.str();
   EXPECT_EQ(errors.str(), "");
   std::ifstream in(folder + "GOOD1.FGR", std::ios::binary);
@@ -262,7 +270,8 @@ TEST_F(ClassReportTest, AFolderThatCannotBeListedIsRefusedNotReportedEmpty) {
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
     const int code = run(false);
-    const bool said = errors.str() == "fingerly: --report: " + folder + ": the folder cannot be read\n";
+    const bool said =
+        errors.str() == "fingerly: --report: " + folder + ": the folder cannot be read\n";
     ::_exit(code == 1 && said && out.str().empty() ? 0 : 1);
   }
   int status = 0;
@@ -280,11 +289,10 @@ TEST(ShortDateOrderTest, DatesCompareByTheCalendar) {
     int order;
   };
   const Case cases[] = {
-      {" 3-Apr-92", " 3-Apr-92", 0},  {" 3-Apr-92", " 4-Apr-92", -1},
-      {" 1-May-92", "30-Apr-92", 1},  {" 1-Jan-00", "31-Dec-99", 1},
-      {"31-Dec-79", " 1-Jan-80", 1},  {"", " 1-Jan-80", -1},
-      {"garbage", " 1-Jan-80", -1},   {" 1-JAN-80", " 1-Jan-80", 0},
-      {"32-Jan-80", " 1-Jan-80", -1}, {" 1-Foo-80", "", 0},
+      {" 3-Apr-92", " 3-Apr-92", 0}, {" 3-Apr-92", " 4-Apr-92", -1}, {" 1-May-92", "30-Apr-92", 1},
+      {" 1-Jan-00", "31-Dec-99", 1}, {"31-Dec-79", " 1-Jan-80", 1},  {"", " 1-Jan-80", -1},
+      {"garbage", " 1-Jan-80", -1},  {" 1-JAN-80", " 1-Jan-80", 0},  {"32-Jan-80", " 1-Jan-80", -1},
+      {" 1-Foo-80", "", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(course::CompareShortDates(c.a, c.b, months), c.order) << c.a << " / " << c.b;

@@ -30,7 +30,8 @@ TEST_P(ShippedCourses, PassTheAnalysis) {
 
   std::set<int> lessonsWithoutRequirements;
   for (const auto& unit : result.lines) {
-    if (unit.requiredWpm == 0 && unit.requiredAccuracy == 0) lessonsWithoutRequirements.insert(unit.lesson);
+    if (unit.requiredWpm == 0 && unit.requiredAccuracy == 0)
+      lessonsWithoutRequirements.insert(unit.lesson);
     std::string text;
     EXPECT_TRUE(sys::GetStoredLine(read.text, unit.textLine, text))
         << course.file << " line " << unit.textLine;
@@ -44,7 +45,8 @@ TEST_P(ShippedCourses, PassTheAnalysis) {
   auto positions = course::PositionsOf(result.lines);
   for (const auto& entry : index.entries) {
     course::IndexTarget target = course::TargetOfEntry(entry);
-    EXPECT_TRUE(course::FindLine(positions, target.lesson, target.exercise, 1, int(positions.size())))
+    EXPECT_TRUE(
+        course::FindLine(positions, target.lesson, target.exercise, 1, int(positions.size())))
         << course.file << ": index entry \"" << entry << "\" leads nowhere";
   }
 }

@@ -138,16 +138,24 @@ TEST(StudentCodec, DamagedFilesKeepWhatWasRead) {
       {"count 200", [](auto& f) { f[81] = 200; }, StudentFileDamage::BadCourseCount, 3},
       {"cut in second entry", [&](auto& f) { f.resize(second + 30); },
        StudentFileDamage::ShortEntry, 1},
-      {"cut in second head", [&](auto& f) { f.resize(second + 5); },
-       StudentFileDamage::ShortEntry, 1},
-      {"huge line count", [&](auto& f) { f[second + 9] = 0xFF; f[second + 10] = 0x7F; },
+      {"cut in second head", [&](auto& f) { f.resize(second + 5); }, StudentFileDamage::ShortEntry,
+       1},
+      {"huge line count",
+       [&](auto& f) {
+         f[second + 9] = 0xFF;
+         f[second + 10] = 0x7F;
+       },
        StudentFileDamage::BadLineCount, 2},
       // Past an entry that cannot be read, the next is found by its position.
       {"negative line count", [&](auto& f) { f[second + 10] = 0x80; },
        StudentFileDamage::BadLineCount, 2},
       {"line count past the end", [&](auto& f) { f[second + 9] = 200; },
        StudentFileDamage::ShortEntry, 2},
-      {"position points at header", [&](auto& f) { f[second + 13] = 0; f[second + 14] = 0; },
+      {"position points at header",
+       [&](auto& f) {
+         f[second + 13] = 0;
+         f[second + 14] = 0;
+       },
        StudentFileDamage::BadFilePosition, 2},
       {"header names unknown course", [](auto& f) { f[73] = 'Z'; },
        StudentFileDamage::NoCurrentCourse, 3},

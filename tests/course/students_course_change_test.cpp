@@ -59,7 +59,7 @@ TEST_F(CourseChange, CourseTakenBeforeResumesAtItsSavedLine) {
   Bytes b{file};
   EXPECT_EQ(b.str(72), "KEYS");  // the header names the new current course
   EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 21 + 33 + 4), 7);  // WORDS was written back
-  EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 11), 4);            // with the line it was left at
+  EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 11), 4);  // with the line it was left at
   EXPECT_EQ(file.size(), twoCourseSize());
 }
 
@@ -185,7 +185,7 @@ TEST_F(CourseChange, StudentWhoseCourseIsMissingChoosesAnother) {
   session.student.file.close();
   std::filesystem::remove(session.dirs.course + "WORDS.CRS");
   for (int i = 0; i < 2; ++i) backend.pushKey(key::Space);  // the store's message
-  backend.pushKeys({key::Down, key::Return});                // KEYS.CRS
+  backend.pushKeys({key::Down, key::Return});  // KEYS.CRS
   ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), course::OpenOutcome::Opened);
   EXPECT_EQ(session.student.current().name, "KEYS");
   EXPECT_EQ(session.course.currentLine, 3);

@@ -12,8 +12,8 @@
 #include "course/course_change.h"
 #include "course/student_codec.h"
 #include "course/student_file.h"
-#include "system/supervisor_name.h"
 #include "students_support.h"
+#include "system/supervisor_name.h"
 
 namespace testsupport {
 namespace {
@@ -83,16 +83,16 @@ TEST_F(StudentFile, NewStudentFileIsHeaderEntryAndRecords) {
   auto image = session.config.settingsImage();
   EXPECT_TRUE(std::equal(image.begin(), image.end(), file.begin() + 82));
   EXPECT_EQ(b.str(1061), "KEYS");
-  EXPECT_EQ(b.i16(1061 + 9), 5);   // LineCount
+  EXPECT_EQ(b.i16(1061 + 9), 5);  // LineCount
   EXPECT_EQ(b.i16(1061 + 11), 1);  // saved line
   EXPECT_EQ(b.i32(1061 + 13), 1061);
   for (int i = 0; i < 5; ++i) {
     std::size_t at = 1061 + 21 + 33 * std::size_t(i);
-    EXPECT_EQ(b.u8(at + 1), 1) << i;                       // lesson
-    EXPECT_EQ(b.u8(at + 2), 1 + i / 2) << i;               // exercise
-    EXPECT_EQ(b.u8(at + 3), 1 + i % 2) << i;               // line in exercise
-    EXPECT_EQ(b.i16(at + 4), 0) << i;                      // attempts
-    EXPECT_EQ(b.u8(at + 32), 0) << i;                      // completed
+    EXPECT_EQ(b.u8(at + 1), 1) << i;  // lesson
+    EXPECT_EQ(b.u8(at + 2), 1 + i / 2) << i;  // exercise
+    EXPECT_EQ(b.u8(at + 3), 1 + i % 2) << i;  // line in exercise
+    EXPECT_EQ(b.i16(at + 4), 0) << i;  // attempts
+    EXPECT_EQ(b.u8(at + 32), 0) << i;  // completed
   }
   EXPECT_EQ(session.student.currentSlot, 1);
   EXPECT_EQ(course::FirstUncompletedLine(session.student), 1);
@@ -165,9 +165,19 @@ TEST_F(StudentFile, DamagedFilesOpenWithWhatCouldBeRead) {
   const std::size_t second = 1061 + 21 + 4 * 33;
   std::vector<Case> cases{
       {"course count 99", [](auto& f) { f[81] = 99; }, 2},
-      {"line count 30000", [&](auto& f) { f[second + 9] = 0x30; f[second + 10] = 0x75; }, 1},
+      {"line count 30000",
+       [&](auto& f) {
+         f[second + 9] = 0x30;
+         f[second + 10] = 0x75;
+       },
+       1},
       {"negative line count", [&](auto& f) { f[second + 10] = 0xFF; }, 1},
-      {"entry claims to stand at the header", [&](auto& f) { f[second + 13] = 0; f[second + 14] = 0; }, 1},
+      {"entry claims to stand at the header",
+       [&](auto& f) {
+         f[second + 13] = 0;
+         f[second + 14] = 0;
+       },
+       1},
       {"header names a course not held", [](auto& f) { f[73] = 'Q'; }, 2},
   };
   writeCourse("WORDS", CourseText(6));
@@ -283,12 +293,16 @@ TEST_F(StudentFile, OnlyTheSupervisorsOwnFilesAreDeleted) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   };
   const std::string supervisor(sys::kSupervisorName);
-  struct Case { const char* file; std::vector<std::uint8_t> bytes; bool deleted; };
+  struct Case {
+    const char* file;
+    std::vector<std::uint8_t> bytes;
+    bool deleted;
+  };
   std::vector<Case> cases{
       {"SUPERV1.FGR", headerOf(supervisor, "SUPERVISOR"), true},
       {"superv2.fgr", headerOf(" " + supervisor + " ", "SUPERVISOR"), true},
       {"SUPERV3.FGR", headerOf("Anna", "SUPERVIELLE"), false},  // a student's file
-      {"SUPERV4.FGR", {1}, false},                              // no header to tell
+      {"SUPERV4.FGR", {1}, false},  // no header to tell
       {"SUPERV5.FGR", {}, false},
       {"SMITH1.FGR", headerOf(supervisor, "SUPERVISOR"), false},  // not a work file name
   };
@@ -313,26 +327,47 @@ TEST_F(StudentFile, DamageIsNeverOverwrittenOrDropped) {
   struct Case {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> harm;
-    Names read;                        // the courses read at the first opening
+    Names read;  // the courses read at the first opening
     std::size_t unreadFrom, unreadTo;  // the bytes no entry accounts for
-    Names cutShort = {};               // read again later, with what was left of them
+    Names cutShort = {};  // read again later, with what was left of them
   };
   const std::vector<Case> cases{
       {"course count 0", [](auto& f) { f[81] = 0; }, {"KEYS", "WORDS", "PROSE"}, 0, 0},
       {"course count 99", [](auto& f) { f[81] = 99; }, {"KEYS", "WORDS", "PROSE"}, 0, 0},
       {"second entry's line count 30000",
-       [&](auto& f) { f[second + 9] = 0x30; f[second + 10] = 0x75; },
-       {"KEYS", "PROSE"}, second, third},
+       [&](auto& f) {
+         f[second + 9] = 0x30;
+         f[second + 10] = 0x75;
+       },
+       {"KEYS", "PROSE"},
+       second,
+       third},
       {"second entry's line count -1",
-       [&](auto& f) { f[second + 9] = 0xFF; f[second + 10] = 0xFF; },
-       {"KEYS", "PROSE"}, second, third},
+       [&](auto& f) {
+         f[second + 9] = 0xFF;
+         f[second + 10] = 0xFF;
+       },
+       {"KEYS", "PROSE"},
+       second,
+       third},
       {"second entry not where it says",
-       [&](auto& f) { f[second + 13] = 0; f[second + 14] = 0; },
-       {"KEYS", "PROSE"}, second, third},
+       [&](auto& f) {
+         f[second + 13] = 0;
+         f[second + 14] = 0;
+       },
+       {"KEYS", "PROSE"},
+       second,
+       third},
       {"bytes after the last course",
-       [&](auto& f) { f.insert(f.end(), 40, 0xEE); }, {"KEYS", "WORDS", "PROSE"}, end, end + 40},
+       [&](auto& f) { f.insert(f.end(), 40, 0xEE); },
+       {"KEYS", "WORDS", "PROSE"},
+       end,
+       end + 40},
       {"cut inside the third course",
-       [&](auto& f) { f.resize(third + 21 + 10); }, {"KEYS", "WORDS"}, third, third + 31,
+       [&](auto& f) { f.resize(third + 21 + 10); },
+       {"KEYS", "WORDS"},
+       third,
+       third + 31,
        {"PROSE"}},
   };
   for (const auto& c : cases) {
@@ -429,11 +464,11 @@ TEST_F(StudentFile, AFileDeletedOrReplacedWhileOpenIsWrittenAgain) {
   struct Case {
     const char* what;
     std::function<void()> harm;
-    const char* ours;    // where the progress is afterwards
+    const char* ours;  // where the progress is afterwards
     const char* said;
   } cases[] = {
-      {"deleted", [&] { std::filesystem::remove(studentPath("JONES1.FGR")); },
-       "JONES1.FGR", "written again"},
+      {"deleted", [&] { std::filesystem::remove(studentPath("JONES1.FGR")); }, "JONES1.FGR",
+       "written again"},
       {"replaced",
        [&] {
          writeStudent("other", stranger);

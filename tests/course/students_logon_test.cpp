@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <filesystem>
 
 #include <algorithm>
 #include <functional>
@@ -418,8 +418,9 @@ class ReadOnlyFolder : public LogOn {
   }
   ~ReadOnlyFolder() override { ::chmod(session.dirs.student.c_str(), 0755); }
   int snapshotsWith(const std::string& text) const {
-    return int(std::count_if(snapshots.begin(), snapshots.end(),
-                             [&](const std::string& s) { return s.find(text) != std::string::npos; }));
+    return int(std::count_if(snapshots.begin(), snapshots.end(), [&](const std::string& s) {
+      return s.find(text) != std::string::npos;
+    }));
   }
   std::vector<std::uint8_t> before;
 };
@@ -446,8 +447,8 @@ TEST_F(ReadOnlyFolder, StudentsPractiseAndAreToldOnceThatNothingIsSaved) {
 
 TEST_F(ReadOnlyFolder, RegisteringNamesTheFolderAndGoesBackToTheList) {
   register_("Ann", "NEW");
-  type({key::Space});                             // the folder cannot be written
-  type({key::Down, key::Return, key::Space});     // Anne JONES instead, and the notice
+  type({key::Space});  // the folder cannot be written
+  type({key::Down, key::Return, key::Space});  // Anne JONES instead, and the notice
   const int status = AsAnotherUser([&] {
     course::LogOn(session);
     if (session.student.fileName != "JONES1.FGR") return 1;

@@ -33,21 +33,25 @@ TEST(StudentNames, SupervisorRecognisedTrimmedInAnyCase) {
 
 TEST(StudentNames, FileNamesFromFamilyNames) {
   auto none = [](const std::string&) { return false; };
-  struct Case { const char* family; FileOwner owner; const char* file; };
-  for (auto c : {Case{"SMITH", FileOwner::Student, "SMITH1.FGR"},
-                 Case{"VAN DYKE", FileOwner::Student, "VANDYK1.FGR"},
-                 Case{"O", FileOwner::Student, "O1.FGR"},
-                 Case{"SUPERVISOR", FileOwner::Supervisor, "SUPERV1.FGR"},
-                 // No student's file looks like the supervisor's work file.
-                 Case{"SUPERVIELLE", FileOwner::Student, "SUPER1.FGR"},
-                 Case{"SUPERVISOR", FileOwner::Student, "SUPER1.FGR"},
-                 Case{"Superv", FileOwner::Student, "Super1.FGR"},
-                 Case{"SUPER V", FileOwner::Student, "SUPER1.FGR"},
-                 Case{"SUPERB", FileOwner::Student, "SUPERB1.FGR"},
-                 // Never a hidden file.
-                 Case{".NET", FileOwner::Student, "NET1.FGR"},
-                 Case{". . .A", FileOwner::Student, "A1.FGR"},
-                 Case{"A.B", FileOwner::Student, "A.B1.FGR"}}) {
+  struct Case {
+    const char* family;
+    FileOwner owner;
+    const char* file;
+  };
+  for (auto c :
+       {Case{"SMITH", FileOwner::Student, "SMITH1.FGR"},
+        Case{"VAN DYKE", FileOwner::Student, "VANDYK1.FGR"},
+        Case{"O", FileOwner::Student, "O1.FGR"},
+        Case{"SUPERVISOR", FileOwner::Supervisor, "SUPERV1.FGR"},
+        // No student's file looks like the supervisor's work file.
+        Case{"SUPERVIELLE", FileOwner::Student, "SUPER1.FGR"},
+        Case{"SUPERVISOR", FileOwner::Student, "SUPER1.FGR"},
+        Case{"Superv", FileOwner::Student, "Super1.FGR"},
+        Case{"SUPER V", FileOwner::Student, "SUPER1.FGR"},
+        Case{"SUPERB", FileOwner::Student, "SUPERB1.FGR"},
+        // Never a hidden file.
+        Case{".NET", FileOwner::Student, "NET1.FGR"}, Case{". . .A", FileOwner::Student, "A1.FGR"},
+        Case{"A.B", FileOwner::Student, "A.B1.FGR"}}) {
     EXPECT_EQ(MakeStudentFileName(c.family, none, c.owner), c.file) << c.family;
   }
 }

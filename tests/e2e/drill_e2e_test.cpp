@@ -22,7 +22,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
@@ -62,7 +64,9 @@ class StoredStudent {
 
  private:
   static constexpr std::size_t kFirstEntry = 1061, kEntrySize = 21, kRecordSize = 33;
-  std::size_t record(int line) const { return kFirstEntry + kEntrySize + kRecordSize * std::size_t(line - 1); }
+  std::size_t record(int line) const {
+    return kFirstEntry + kEntrySize + kRecordSize * std::size_t(line - 1);
+  }
   int byte(std::size_t at) const { return at < bytes_.size() ? std::uint8_t(bytes_[at]) : -1; }
   int int16(std::size_t at) const { return std::int16_t(byte(at) | (byte(at + 1) << 8)); }
   std::string bytes_;
@@ -102,7 +106,8 @@ TEST(DrillEndToEnd, NewStudentTypesTheFirstDrillAndComesBackAtLineTwo) {
     auto s = startIn(folder);
     ASSERT_TRUE(s);
     testsupport::RegisterStudent(*s);
-    ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs))
+    ASSERT_TRUE(
+        s->waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs))
         << s->screen().screenText();
     EXPECT_TRUE(rowHas(s->screen(), 25, "F9 to DO exercise"));
 
@@ -113,9 +118,10 @@ TEST(DrillEndToEnd, NewStudentTypesTheFirstDrillAndComesBackAtLineTwo) {
     EXPECT_TRUE(rowHas(s->screen(), 14, "Rest your left forefinger on f"));
     s->send("\x1b");  // ESC does not leave the instructions
     s->send(kPgUp);
-    s->send(kPgDn);   // the last line is in view: PgDn starts the drill
+    s->send(kPgDn);  // the last line is in view: PgDn starts the drill
     ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
-    ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs));
+    ASSERT_TRUE(
+        s->waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs));
 
     const std::string line = kFirstLine;
     // At a typist's pace: a run of 0 whole seconds has no speed.
@@ -163,7 +169,8 @@ TEST(DrillEndToEnd, NewStudentTypesTheFirstDrillAndComesBackAtLineTwo) {
   s->send("\x1b[B\r");  // Down to the student, RETURN
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) {
-        return rowHas(m, 13, "KEYS: Lesson #1, Exercise #1, Line #2") && rowHas(m, 18, "f j f j ff jj");
+        return rowHas(m, 13, "KEYS: Lesson #1, Exercise #1, Line #2") &&
+               rowHas(m, 18, "f j f j ff jj");
       },
       kWaitMs))
       << s->screen().screenText();
@@ -180,14 +187,16 @@ namespace {
 // Types the first drill of a new student to its results.
 void TypeFirstDrillToItsResults(PtySession& s) {
   testsupport::RegisterStudent(s);
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs))
+  ASSERT_TRUE(
+      s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs))
       << s.screen().screenText();
   s.send(kF9);
   ASSERT_TRUE(s.waitForText("Press F9 to Do Exercise", kWaitMs)) << s.screen().screenText();
   s.send(kPgUp);
   s.send(kPgDn);
   ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs));
+  ASSERT_TRUE(
+      s.waitUntil([](const TerminalModel& m) { return rowHas(m, 18, kFirstLine); }, kWaitMs));
   const std::string line = kFirstLine;
   for (const std::string& part : {line, " " + line, "\r" + line}) {
     s.send(part);
@@ -200,7 +209,7 @@ void TypeFirstDrillToItsResults(PtySession& s) {
 TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
   struct Ending {
     const char* what;
-    int signal;      // sent to the program, or 0 to close the terminal
+    int signal;  // sent to the program, or 0 to close the terminal
     int endedBy;
   };
   const Ending endings[] = {

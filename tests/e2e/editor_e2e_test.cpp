@@ -18,7 +18,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kAltF5 = "\x1b[15;3~";
 constexpr const char* kF3 = "\x1bOR";
 constexpr const char* kBackspace = "\x7f";
@@ -57,8 +59,9 @@ std::vector<std::string> wrappedParagraph() {
 
 void openEditor(PtySession& s) {
   s.send(kAltF5);
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 1, " Edit ") && rowHas(m, 2, "Line"); },
-                          kWaitMs))
+  ASSERT_TRUE(s.waitUntil(
+      [](const TerminalModel& m) { return rowHas(m, 1, " Edit ") && rowHas(m, 2, "Line"); },
+      kWaitMs))
       << s.screen().screenText();
 }
 
@@ -85,10 +88,13 @@ TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
   ASSERT_TRUE(s->waitForText("Enter or Change FileName", kWaitMs)) << s->screen().screenText();
   for (int i = 0; i < 6; ++i) s->send(kBackspace);
   s->send("LETTER\r");
-  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
-      << "leaving puts the main screen back\n" << s->screen().screenText();
+  ASSERT_TRUE(
+      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
+      << "leaving puts the main screen back\n"
+      << s->screen().screenText();
 
-  EXPECT_EQ(fileBytes(folder.path() + "/LETTER.STU"), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]);
+  EXPECT_EQ(fileBytes(folder.path() + "/LETTER.STU"),
+            lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]);
 
   openEditor(*s);
   s->send(kF3);
@@ -102,7 +108,8 @@ TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
       kWaitMs))
       << s->screen().screenText();
   s->send("\x1b");  // nothing changed since the file was read: no question
-  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
+  ASSERT_TRUE(
+      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
       << s->screen().screenText();
 
   s->send(kAltE);
@@ -122,14 +129,16 @@ TEST(EditorEndToEnd, ControlKeysReachTheEditorAndCtrlBackslashLeavesWithoutSavin
   s->send("one two three");
   s->send("\x11s");  // ^Q S: start of the line
   s->send("X");
-  s->send("\x06");   // ^F: word right
-  s->send("\x14");   // ^T: delete the word
-  s->send("\x13");   // ^S: character left (no flow control in the way)
+  s->send("\x06");  // ^F: word right
+  s->send("\x14");  // ^T: delete the word
+  s->send("\x13");  // ^S: character left (no flow control in the way)
   s->send("Y");
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "XoneY three"); }, kWaitMs))
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "XoneY three"); }, kWaitMs))
       << s->screen().screenText();
-  s->send("\x1c");   // Ctrl-\ is Ctrl-Break: the changes are dropped, nothing asked
-  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
+  s->send("\x1c");  // Ctrl-\ is Ctrl-Break: the changes are dropped, nothing asked
+  ASSERT_TRUE(
+      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
       << s->screen().screenText();
   EXPECT_FALSE(std::ifstream(folder.path() + "/NONAME.STU").good());
   s->send(kAltE);
@@ -146,13 +155,16 @@ TEST(EditorEndToEnd, LettersBeyondAsciiAreSavedInCodePage437) {
   ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
   openEditor(*s);
   s->send("Gr\u00fc\u00dfe aus dem Caf\u00e9\r");
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
+  ASSERT_TRUE(s->waitUntil(
+      [](const TerminalModel& m) { return rowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
       << s->screen().screenText();
   s->send("\x1b");
   ASSERT_TRUE(s->waitForText("Enter or Change FileName", kWaitMs)) << s->screen().screenText();
   s->send("\r");
   ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  EXPECT_EQ(fileBytes(folder.path() + "/NONAME.STU"), "Gr\x81\xE1" "e aus dem Caf\x82\r\n");
+  EXPECT_EQ(fileBytes(folder.path() + "/NONAME.STU"),
+            "Gr\x81\xE1"
+            "e aus dem Caf\x82\r\n");
   s->send(kAltE);
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);

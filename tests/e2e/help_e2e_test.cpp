@@ -15,7 +15,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kF1 = "\x1bOP";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kF10 = "\x1b[21~";
@@ -72,10 +74,11 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   // shows the help of start-up.
   ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
   s->send(kF1);
-  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs))
+      << s->screen().screenText();
   SendEsc(*s);
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); },
-                           kWaitMs));
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); }, kWaitMs));
   testsupport::RegisterStudent(*s);
   WaitForMainScreen(*s);
 
@@ -85,7 +88,8 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   EXPECT_TRUE(s->screen().contains(" Contents"));
   EXPECT_TRUE(s->screen().contains(" Getting started"));
   s->send("\r");  // the first entry: Contents
-  ASSERT_TRUE(s->waitForText("Welcome to the help of Fingerly", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText("Welcome to the help of Fingerly", kWaitMs))
+      << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(s->waitForText(" Topics ", kWaitMs));
   SendEsc(*s);
@@ -125,11 +129,12 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   s->send(kF1);  // inside help: the index, never a second viewer
   ASSERT_TRUE(s->waitForText(" Topics ", kWaitMs)) << s->screen().screenText();
   SendEsc(*s);
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains(" Topics "); }, kWaitMs));
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains(" Topics "); }, kWaitMs));
   EXPECT_TRUE(s->screen().contains(" Doing an exercise "));
   SendEsc(*s);
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains(" Doing an exercise "); },
-                           kWaitMs))
+  ASSERT_TRUE(s->waitUntil(
+      [](const TerminalModel& m) { return !m.contains(" Doing an exercise "); }, kWaitMs))
       << s->screen().screenText();
   // The drill goes on where it was: the caret under the fourth character.
   const std::string rest = std::string(kFirstLine).substr(3);
@@ -164,7 +169,6 @@ TEST(HelpEndToEnd, WithoutAHelpFileStartUpSaysSoAndGoesOn) {
   Leave(*s);
 }
 
-
 // Make Help File (supervisor): the help source of the program folder is
 // compiled on a cleared screen with its summary, and the new help opens two
 // columns further right than at start-up.
@@ -181,11 +185,12 @@ TEST(HelpEndToEnd, MakeHelpFileRecompilesAndMovesTheWindowRight) {
   s->send(kF10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
   s->send(kF1);
-  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs))
+      << s->screen().screenText();
   EXPECT_EQ(s->screen().cell(2, 8).ch, U'\u250C') << "at start-up the window starts at column 8";
   SendEsc(*s);
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); },
-                           kWaitMs));
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); }, kWaitMs));
 
   s->send("c");  // Configure
   ASSERT_TRUE(s->waitForText("Make Help File", kWaitMs)) << s->screen().screenText();

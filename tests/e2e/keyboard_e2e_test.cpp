@@ -18,7 +18,9 @@ namespace {
 using testsupport::PtySession;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr int kWaitMs = 5000;
 
 std::unique_ptr<PtySession> startIn(const std::string& folder, bool kittyTerminal = false) {
@@ -67,11 +69,11 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
   const TerminalModel& m = s->screen();
   for (int row = 2; row <= 12; ++row) EXPECT_EQ(m.rowText(row), picture[row - 1]) << row;
   // Frame, ordinary key, home-row key and space bar in the shipped colours.
-  ExpectColours(m, 5, 1, 0x1F);   // frame
-  ExpectColours(m, 5, 9, 0x1E);   // "q"
+  ExpectColours(m, 5, 1, 0x1F);  // frame
+  ExpectColours(m, 5, 9, 0x1E);  // "q"
   ExpectColours(m, 7, 10, 0x7B);  // "a"
-  ExpectColours(m, 11, 20, 0x17); // space bar
-  ExpectColours(m, 7, 3, 0x1E);   // the Caps Lock key, off
+  ExpectColours(m, 11, 20, 0x17);  // space bar
+  ExpectColours(m, 7, 3, 0x1E);  // the Caps Lock key, off
   s->send(kAltE);
   auto status = s->waitExit(kWaitMs);
   ASSERT_TRUE(status);
@@ -90,7 +92,8 @@ bool HasColours(const TerminalModel& m, int row, int col, int attr) {
 // lights the Shift key that now makes it small; Caps Lock off puts all back.
 TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
   constexpr int kLit = 0x4E, kOrdinary = 0x1E;
-  constexpr int kShiftRow = 9, kRightShiftCol = 52, kCapsRow = 7, kCapsCol = 3, kQRow = 5, kQCol = 9;
+  constexpr int kShiftRow = 9, kRightShiftCol = 52, kCapsRow = 7, kCapsCol = 3, kQRow = 5,
+                kQCol = 9;
   testsupport::RunFolder folder;
   auto s = startIn(folder.path(), true);
   ASSERT_TRUE(s);
@@ -112,14 +115,16 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
       },
       kWaitMs))
       << s->screen().screenText();
-  EXPECT_TRUE(HasColours(s->screen(), kShiftRow, 3, kOrdinary)) << "the left Shift is not the one to use";
+  EXPECT_TRUE(HasColours(s->screen(), kShiftRow, 3, kOrdinary))
+      << "the left Shift is not the one to use";
 
   // Shift let go, Caps Lock off again, and a plain f.
   s->send("\x1b[57441;65:3u\x1b[57358u\x1b[57358;1:3u\x1b[102u");
   ASSERT_TRUE(s->waitUntil(
       [&](const TerminalModel& m) {
         return m.cell(kQRow, kQCol).ch == U'q' && HasColours(m, kCapsRow, kCapsCol, kOrdinary) &&
-               HasColours(m, kShiftRow, kRightShiftCol, kOrdinary) && m.rowText(20).starts_with("│ff ");
+               HasColours(m, kShiftRow, kRightShiftCol, kOrdinary) &&
+               m.rowText(20).starts_with("│ff ");
       },
       kWaitMs))
       << s->screen().screenText();

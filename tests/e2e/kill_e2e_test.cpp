@@ -115,8 +115,8 @@ class KillTest : public ::testing::Test {
 TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
   std::mt19937 random(19);
   std::uniform_int_distribution<int> jitter(0, 120);
-  int confirmed = 0;   // runs whose results were on the screen
-  int unconfirmed = 0; // runs under way when a kill came, which may or may not be kept
+  int confirmed = 0;  // runs whose results were on the screen
+  int unconfirmed = 0;  // runs under way when a kill came, which may or may not be kept
   int registered = 0;  // registrations the program confirmed (its main screen came)
   int kills = 0;
   std::vector<std::string> expectedFiles;
@@ -125,7 +125,9 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     ASSERT_TRUE(s);
     testsupport::RegisterStudent(*s);
     ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-    s->send("\x1b" "e");
+    s->send(
+        "\x1b"
+        "e");
     ASSERT_TRUE(s->waitExit(kWaitMs));
     expectedFiles.push_back("LEE1.FGR");
   }
@@ -152,7 +154,8 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
         if (s->screen().contains("Press F9 to Do Exercise")) s->send(kF9);
         s->send("fj");
         Pause(*s, jitter(random) * 5);
-        if (s->screen().contains(kContinuePrompt)) ++confirmed; else ++unconfirmed;
+        if (s->screen().contains(kContinuePrompt)) ++confirmed;
+        else ++unconfirmed;
       } else if (kind == 1) {
         ASSERT_TRUE(drill(*s)) << s->screen().screenText();
         ++confirmed;
@@ -190,11 +193,14 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     if (name == "LEE1.FGR") attempts = Attempts(contents);
   }
   const int lost = std::max(0, confirmed - attempts);
-  std::printf("kill test: %d kills (%d in drills, %d on results screens, %d in course changes, "
-              "%d in registrations)\n", kills, killsOf[0], killsOf[1], killsOf[2], killsOf[3]);
-  std::printf("kill test: %d student files, %d damaged; %d runs confirmed, %d kept, %d lost; "
-              "%d runs killed while typed; %d registrations confirmed\n",
-              studentFiles, damaged, confirmed, attempts, lost, unconfirmed, registered);
+  std::printf(
+      "kill test: %d kills (%d in drills, %d on results screens, %d in course changes, "
+      "%d in registrations)\n",
+      kills, killsOf[0], killsOf[1], killsOf[2], killsOf[3]);
+  std::printf(
+      "kill test: %d student files, %d damaged; %d runs confirmed, %d kept, %d lost; "
+      "%d runs killed while typed; %d registrations confirmed\n",
+      studentFiles, damaged, confirmed, attempts, lost, unconfirmed, registered);
   EXPECT_EQ(damaged, 0);
   EXPECT_EQ(lost, 0);
   EXPECT_LE(attempts, confirmed + unconfirmed);

@@ -22,7 +22,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kAltF2 = "\x1b[1;3Q";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kEnd = "\x1b[F";
@@ -79,7 +81,9 @@ StoredRecord RecordOf(const std::string& path, int lesson, int exercise) {
   std::ifstream in(path, std::ios::binary);
   const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto byte = [&](std::size_t at) { return at < b.size() ? int(std::uint8_t(b[at])) : -1; };
-  const auto int16 = [&](std::size_t at) { return int(std::int16_t(byte(at) | (byte(at + 1) << 8))); };
+  const auto int16 = [&](std::size_t at) {
+    return int(std::int16_t(byte(at) | (byte(at + 1) << 8)));
+  };
   constexpr std::size_t kFirstRecord = 1061 + 21, kRecordSize = 33;
   for (std::size_t at = kFirstRecord; at + kRecordSize <= b.size(); at += kRecordSize)
     if (byte(at + 1) == lesson && byte(at + 2) == exercise && byte(at + 3) == 1)
@@ -153,7 +157,8 @@ TEST(PassageEndToEnd, ProofReadingCorrectedInPartShowsInitialAndRemainingErrors)
   // The first line's misspelt word and the third line's swapped pair are
   // mended by typing those lines again; five mistakes are left.
   s->send(std::string(kEnd) + kCtrlHome + "Our neighbours have a small garden behind their house.");
-  s->send(std::string(kDown) + kDown + kEnd + kCtrlHome + "by July the whole plot is green. Their young son helps");
+  s->send(std::string(kDown) + kDown + kEnd + kCtrlHome +
+          "by July the whole plot is green. Their young son helps");
   Pause(*s, 300);
   s->send(kEsc);
   ASSERT_TRUE(s->waitForText("PgDn,PgUp", kWaitMs)) << s->screen().screenText();

@@ -22,7 +22,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
@@ -79,14 +81,16 @@ class ReadOnlyWhileInScope {
 
 TEST(ReadOnlyFolderEndToEnd, AStudentPractisesToldOnceThatNothingIsSaved) {
   const bool asRoot = ::geteuid() == 0;
-  if (asRoot && ::access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "no setpriv to give root's rights up";
+  if (asRoot && ::access(kSetpriv, X_OK) != 0)
+    GTEST_SKIP() << "no setpriv to give root's rights up";
   RunFolder folder;
   ::chmod(folder.path().c_str(), 0755);
   {
     auto s = StartIn(folder, false);
     ASSERT_TRUE(s);
     testsupport::RegisterStudent(*s);
-    ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return RowHas(m, 18, kFirstLine); }, kWaitMs))
+    ASSERT_TRUE(
+        s->waitUntil([](const TerminalModel& m) { return RowHas(m, 18, kFirstLine); }, kWaitMs))
         << s->screen().screenText();
     s->send(kAltE);
     auto status = s->waitExit(kWaitMs);
@@ -107,7 +111,8 @@ TEST(ReadOnlyFolderEndToEnd, AStudentPractisesToldOnceThatNothingIsSaved) {
   EXPECT_TRUE(s->screen().contains("File access denied")) << s->screen().screenText();
   s->send(" ");
 
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return RowHas(m, 18, kFirstLine); }, kWaitMs))
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return RowHas(m, 18, kFirstLine); }, kWaitMs))
       << s->screen().screenText();
   s->send(kF9);
   ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();

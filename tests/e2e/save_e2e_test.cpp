@@ -30,7 +30,9 @@ using testsupport::TerminalModel;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kWaitMs = 8000;
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kRight = "\x1b[C";
@@ -70,7 +72,7 @@ std::vector<std::size_t> occurrences(const Bytes& file) {
 struct BlockInFile {
   std::size_t start = 0;
   std::vector<std::size_t> entries;  // the length byte of every prompt entry
-  std::size_t settings = 0;          // the settings image
+  std::size_t settings = 0;  // the settings image
   std::size_t end = 0;
 
   explicit BlockInFile(const Bytes& file) {
@@ -195,8 +197,8 @@ void registerSupervisor(PtySession& s, const std::string& newPerson = "New Perso
   std::transform(given.begin() + 1, given.end(), given.begin() + 1, ::tolower);
   s.send(given + "\r");
   s.send("TEACHER\r");
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); },
-                          kWaitMs))
+  ASSERT_TRUE(
+      s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s.screen().screenText();
   openConfigure(s);
 }
@@ -322,7 +324,8 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
   EXPECT_EQ(stamp.tm_hour, 14);
   EXPECT_EQ(stamp.tm_min, 25);
   EXPECT_EQ(stamp.tm_sec, 36);
-  EXPECT_TRUE((fs::status(copy.program()).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_TRUE((fs::status(copy.program()).permissions() & fs::perms::owner_exec) !=
+              fs::perms::none);
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
 
   // Started again: the new text in the new colour; then saved once more
@@ -362,8 +365,8 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   ASSERT_TRUE(s->waitForText("Fingerly Identification String not Found", kWaitMs))
       << s->screen().screenText();
   s->send("\r");
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); },
-                           kWaitMs));
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); }, kWaitMs));
   leave(*s);
   EXPECT_EQ(readFile(copy.program()), altered);
   EXPECT_EQ(copy.stamp().tm_yday, before.tm_yday);
@@ -418,8 +421,8 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   ASSERT_TRUE(s->waitForText("File access denied", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("bin/fingerly")) << s->screen().screenText();
   s->send("\r");
-  ASSERT_TRUE(s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); },
-                           kWaitMs));
+  ASSERT_TRUE(
+      s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); }, kWaitMs));
   leave(*s);
   EXPECT_EQ(readFile(copy.program()), original);
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});

@@ -27,7 +27,9 @@ using testsupport::TerminalModel;
 
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kCtrlC = "\x03";
 constexpr const char* kCtrlZ = "\x1a";
 constexpr const char* kPrompt = "tutor-shell$ ";
@@ -69,9 +71,9 @@ std::string firstDifference(const Picture& a, const Picture& b, int cols) {
     const ModelCell &x = a.cells[i], &y = b.cells[i];
     if (testsupport::sameLook(x, y)) continue;
     std::ostringstream out;
-    out << "row " << i / std::size_t(cols) + 1 << " col " << i % std::size_t(cols) + 1 << ": U+" << std::hex
-        << unsigned(x.ch) << " fg " << x.pen.fg.value << " bg " << x.pen.bg.value << " against U+" << unsigned(y.ch)
-        << " fg " << y.pen.fg.value << " bg " << y.pen.bg.value;
+    out << "row " << i / std::size_t(cols) + 1 << " col " << i % std::size_t(cols) + 1 << ": U+"
+        << std::hex << unsigned(x.ch) << " fg " << x.pen.fg.value << " bg " << x.pen.bg.value
+        << " against U+" << unsigned(y.ch) << " fg " << y.pen.fg.value << " bg " << y.pen.bg.value;
     return out.str();
   }
   return "no cell differs";
@@ -99,7 +101,8 @@ void ReachUtilitiesMenu(PtySession& s) {
   s.send("U");
   ASSERT_TRUE(s.waitForText("Operating System", kWaitMs)) << s.screen().screenText();
   for (int i = 0; i < 6; ++i) s.send("\x1b[B");
-  ASSERT_TRUE(s.waitForText("Enter the MSDOS Operating System", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(s.waitForText("Enter the MSDOS Operating System", kWaitMs))
+      << s.screen().screenText();
   Pause(s, 200);
 }
 
@@ -109,7 +112,9 @@ bool AtShellPrompt(PtySession& s, std::size_t prompts) {
       [prompts](const TerminalModel& m) {
         std::size_t seen = 0;
         const std::string text = m.screenText();
-        for (std::size_t at = text.find(kPrompt); at != std::string::npos; at = text.find(kPrompt, at + 1)) ++seen;
+        for (std::size_t at = text.find(kPrompt); at != std::string::npos;
+             at = text.find(kPrompt, at + 1))
+          ++seen;
         return !m.altScreen() && seen >= prompts;
       },
       kWaitMs);
@@ -117,9 +122,11 @@ bool AtShellPrompt(PtySession& s, std::size_t prompts) {
 
 // Back from the shell: the tutor's screen, cell for cell as it was.
 void ExpectBackTo(PtySession& s, const Picture& before) {
-  EXPECT_TRUE(s.waitUntil([&before](const TerminalModel& m) { return m.altScreen() && pictureOf(m) == before; },
-                          kWaitMs))
-      << s.screen().screenText() << firstDifference(pictureOf(s.screen()), before, s.screen().cols());
+  EXPECT_TRUE(s.waitUntil(
+      [&before](const TerminalModel& m) { return m.altScreen() && pictureOf(m) == before; },
+      kWaitMs))
+      << s.screen().screenText()
+      << firstDifference(pictureOf(s.screen()), before, s.screen().cols());
   EXPECT_TRUE(s.screen().unexpected().empty()) << s.screen().unexpected().front();
 }
 
@@ -156,9 +163,11 @@ TEST(ShellEndToEnd, AShellInTheStudentFolderAndBackToTheSameScreen) {
   EXPECT_TRUE(s->screen().cursorVisible());
 
   // The student folder, with the student's file there, locked and on disk.
-  s->send("pwd > where.txt; ls > files.txt; "
-          "if [ -x /usr/bin/flock ]; then /usr/bin/flock -n LEE1.FGR true && echo free > lock.txt || echo held > lock.txt; "
-          "else echo held > lock.txt; fi\r");
+  s->send(
+      "pwd > where.txt; ls > files.txt; "
+      "if [ -x /usr/bin/flock ]; then /usr/bin/flock -n LEE1.FGR true && echo free > lock.txt || "
+      "echo held > lock.txt; "
+      "else echo held > lock.txt; fi\r");
   ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
   auto read = [&folder](const char* name) {
     std::ifstream in(folder.path() + "/" + name);
@@ -166,7 +175,8 @@ TEST(ShellEndToEnd, AShellInTheStudentFolderAndBackToTheSameScreen) {
     text << in.rdbuf();
     return text.str();
   };
-  EXPECT_EQ(std::filesystem::canonical(std::filesystem::path(read("where.txt").substr(0, read("where.txt").size() - 1))),
+  EXPECT_EQ(std::filesystem::canonical(
+                std::filesystem::path(read("where.txt").substr(0, read("where.txt").size() - 1))),
             std::filesystem::canonical(folder.path()));
   EXPECT_NE(read("files.txt").find("LEE1.FGR"), std::string::npos);
   EXPECT_EQ(read("lock.txt"), "held\n");

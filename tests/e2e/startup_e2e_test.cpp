@@ -12,7 +12,9 @@ namespace {
 
 using testsupport::PtySession;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr int kWaitMs = 5000;
 
 using testsupport::RegisterStudent;

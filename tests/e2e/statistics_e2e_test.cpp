@@ -28,7 +28,9 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE = "\x1b" "e";
+constexpr const char* kAltE =
+    "\x1b"
+    "e";
 constexpr const char* kF6 = "\x1b[17~";
 constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kPgDn = "\x1b[6~";
@@ -167,7 +169,8 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
   ASSERT_EQ(rows.size(), 2u) << s->screen().screenText();
   for (int line = 1; line <= 2; ++line) {
     const std::string& row = rows[std::size_t(line - 1)];
-    EXPECT_TRUE(row.starts_with("    1    1    " + std::to_string(line) + "     1 " + today)) << row;
+    EXPECT_TRUE(row.starts_with("    1    1    " + std::to_string(line) + "     1 " + today))
+        << row;
     EXPECT_TRUE(row.ends_with("Comptd")) << row;
     // Last WPM, mistakes, peak, average WPM and mistakes: five figures.
     std::istringstream figures(row.substr(31));
@@ -303,7 +306,8 @@ Ran RunReport(const std::vector<std::string>& args) {
   command += std::string(" 2>'") + errTemplate + "' </dev/null";
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) ran.out.append(buffer.data(), n);
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+      ran.out.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -318,12 +322,15 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   const std::string students = folder.path() + "/students/";
   ::mkdir(students.c_str(), 0755);
   std::ofstream(students + "LEE1.FGR", std::ios::binary)
-      << StudentFile("Ann", "LEE", {{"KEYS", {{3, 90, 300, 3, " 3-Dec-26", true},
-                                              {1, 20, 100, 0, "21-Dec-26", false},
-                                              {0, 0, 0, 0, "", false}}}});
+      << StudentFile("Ann", "LEE",
+                     {{"KEYS",
+                       {{3, 90, 300, 3, " 3-Dec-26", true},
+                        {1, 20, 100, 0, "21-Dec-26", false},
+                        {0, 0, 0, 0, "", false}}}});
   std::ofstream(students + "BROWN1.FGR", std::ios::binary)
-      << StudentFile("Bob", "BROWN", {{"KEYS", {{2, 60, 200, 4, "22-Dec-26", false}}},
-                                      {"NUMS", {{0, 0, 0, 0, "", false}, {0, 0, 0, 0, "", false}}}});
+      << StudentFile("Bob", "BROWN",
+                     {{"KEYS", {{2, 60, 200, 4, "22-Dec-26", false}}},
+                      {"NUMS", {{0, 0, 0, 0, "", false}, {0, 0, 0, 0, "", false}}}});
   std::string damaged = StudentFile("Cy", "CARR", {{"KEYS", {{1, 10, 50, 0, "22-Dec-26", true}}}});
   damaged[81] = 21;  // more courses than a file may hold
   std::ofstream(students + "CARR1.FGR", std::ios::binary) << damaged;
@@ -341,11 +348,12 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
 
   Ran csv = RunReport({"--report", students, "--csv"});
   EXPECT_EQ(csv.status, 0);
-  EXPECT_EQ(csv.out,
-            "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-            "Bob BROWN,KEYS,1,0,22-Dec-26,40,2\n"
-            "Bob BROWN,NUMS,0,0,,0,0\n"
-            "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+  EXPECT_EQ(
+      csv.out,
+      "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
+      "Bob BROWN,KEYS,1,0,22-Dec-26,40,2\n"
+      "Bob BROWN,NUMS,0,0,,0,0\n"
+      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
   EXPECT_EQ(csv.err, text.err);
   EXPECT_EQ(slurp(students + "LEE1.FGR"), before) << "the report only reads";
 

@@ -22,7 +22,8 @@ std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
   auto session = PtySession::start(options, &error);
   EXPECT_TRUE(session) << error;
   if (session) {
-    EXPECT_TRUE(session->waitForText("Press keys; Esc ends.", 5000)) << session->screen().screenText();
+    EXPECT_TRUE(session->waitForText("Press keys; Esc ends.", 5000))
+        << session->screen().screenText();
   }
   return session;
 }
@@ -30,7 +31,8 @@ std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
 void expectTerminalGivenBack(PtySession& s) {
   termios now{};
   ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart())) << "terminal modes not restored";
+  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()))
+      << "terminal modes not restored";
   EXPECT_FALSE(s.screen().altScreen());
   EXPECT_TRUE(s.screen().cursorVisible());
   EXPECT_FALSE(s.screen().mouseReporting());
@@ -46,7 +48,8 @@ TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
   EXPECT_NE(bytes.find("\xe2\x95\x94"), std::string::npos) << "double frame corner as UTF-8";
   EXPECT_NE(bytes.find("\xe2\x95\x90"), std::string::npos) << "double frame line as UTF-8";
   EXPECT_NE(bytes.find("48;5;19"), std::string::npos) << "PC blue background in 256 colours";
-  EXPECT_NE(bytes.find("\x1b[10;12H"), std::string::npos) << "cursor placed where the program put it";
+  EXPECT_NE(bytes.find("\x1b[10;12H"), std::string::npos)
+      << "cursor placed where the program put it";
   EXPECT_EQ(s->screen().cursorRow(), 10);
   EXPECT_EQ(s->screen().cursorCol(), 12);
   EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
@@ -58,7 +61,9 @@ TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
   s->clearReceived();
   s->send("\x1bOP");
   EXPECT_TRUE(s->waitForText("Key 3B00", 3000)) << s->screen().screenText();
-  s->send("\x1b" "e");
+  s->send(
+      "\x1b"
+      "e");
   EXPECT_TRUE(s->waitForText("Key 1200", 3000));
   s->send("\x1b[1;5C");
   EXPECT_TRUE(s->waitForText("Key 7400", 3000));
@@ -78,8 +83,9 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
     bool knowsRepeat, repeatsOnlyAscii;
     bool repeatsSent;  // whether the shaded blocks may go as REP
   };
-  for (const Case& c : {Case{"REP known", true, false, true}, Case{"REP unknown", false, false, false},
-                        Case{"REP of ASCII only, as tmux", true, true, false}}) {
+  for (const Case& c :
+       {Case{"REP known", true, false, true}, Case{"REP unknown", false, false, false},
+        Case{"REP of ASCII only, as tmux", true, true, false}}) {
     SCOPED_TRACE(c.name);
     PtySession::Options options;
     options.knowsRepeat = c.knowsRepeat;
@@ -93,9 +99,11 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
     const std::size_t repeats = s->received().find("\xe2\x96\x91\x1b[79b");
     EXPECT_EQ(repeats != std::string::npos, c.repeatsSent);
     for (int row : {1, 25})
-      for (int col : {1, 80}) EXPECT_EQ(s->screen().cell(row, col).ch, U'\u2591') << row << "," << col;
+      for (int col : {1, 80})
+        EXPECT_EQ(s->screen().cell(row, col).ch, U'\u2591') << row << "," << col;
     const std::vector<std::string> probeOnly{"ESC[b"};
-    if (c.knowsRepeat) EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
+    if (c.knowsRepeat)
+      EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
     else EXPECT_EQ(s->screen().unexpected(), probeOnly);
     s->send("\x1b");
     ASSERT_TRUE(s->waitExit(5000));
@@ -105,14 +113,13 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
 TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
   struct WayOut {
     const char* name;
-    int signal;      // sent, or 0 to type "x" (std::exit from inside the loop)
-    int exitCode;    // when it ends by exit()
+    int signal;  // sent, or 0 to type "x" (std::exit from inside the loop)
+    int exitCode;  // when it ends by exit()
   };
-  for (WayOut way : {WayOut{"SIGTERM", SIGTERM, 0}, WayOut{"SIGHUP", SIGHUP, 0},
-                     WayOut{"SIGINT", SIGINT, 0}, WayOut{"SIGSEGV", SIGSEGV, 0},
-                     WayOut{"SIGQUIT", SIGQUIT, 0}, WayOut{"SIGUSR1", SIGUSR1, 0},
-                     WayOut{"SIGALRM", SIGALRM, 0}, WayOut{"SIGUSR2", SIGUSR2, 0},
-                     WayOut{"std::exit", 0, 4}}) {
+  for (WayOut way :
+       {WayOut{"SIGTERM", SIGTERM, 0}, WayOut{"SIGHUP", SIGHUP, 0}, WayOut{"SIGINT", SIGINT, 0},
+        WayOut{"SIGSEGV", SIGSEGV, 0}, WayOut{"SIGQUIT", SIGQUIT, 0}, WayOut{"SIGUSR1", SIGUSR1, 0},
+        WayOut{"SIGALRM", SIGALRM, 0}, WayOut{"SIGUSR2", SIGUSR2, 0}, WayOut{"std::exit", 0, 4}}) {
     SCOPED_TRACE(way.name);
     auto s = startDemo();
     ASSERT_TRUE(s);
@@ -191,7 +198,8 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainRepainte
   // around it is what a stop and a continue from a shell see.
   s->signal(SIGTSTP);
   ASSERT_TRUE(s->waitForBytes("\x1b[?1049l", 3000)) << "the terminal was not given back";
-  ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.altScreen() && m.mouseReporting(); }, 3000));
+  ASSERT_TRUE(
+      s->waitUntil([](const auto& m) { return m.altScreen() && m.mouseReporting(); }, 3000));
   EXPECT_TRUE(s->waitForText("Press keys; Esc ends.", 3000)) << s->screen().screenText();
   EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
   s->send("\x1bOP");

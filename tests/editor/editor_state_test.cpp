@@ -20,8 +20,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 // A buffer and the state over it, with the text and the cursor placed by a
 // "|" in the given lines.
 struct Editing {
-  explicit Editing(const std::vector<std::string>& lines, std::size_t bufferSize = editor::kStandingBufferSize,
-                   int rows = 20)
+  explicit Editing(const std::vector<std::string>& lines,
+                   std::size_t bufferSize = editor::kStandingBufferSize, int rows = 20)
       : buffer(bufferSize), state(buffer, rows) {
     std::string text = Lines(lines);
     std::size_t bar = text.find('|');
@@ -54,25 +54,38 @@ TEST(EditorTyping, WrapAtTheRightMargin) {
     std::vector<std::string> after;  // with "|" at the cursor
   } cases[] = {
       {"a word reaching column 77 moves to the next line, cursor behind it",
-       {line75 + "|"}, " cc", {line75, "cc|"}},
-      {"a character at column 76 stays on the line",
-       {line75 + "|"}, "c", {line75 + "c|"}},
+       {line75 + "|"},
+       " cc",
+       {line75, "cc|"}},
+      {"a character at column 76 stays on the line", {line75 + "|"}, "c", {line75 + "c|"}},
       {"the overflow goes in front of the next line with one blank",
-       {line75 + "|", "next line"}, " cc", {line75, "cc| next line"}},
+       {line75 + "|", "next line"},
+       " cc",
+       {line75, "cc| next line"}},
       {"before an empty line a new line is made",
-       {line75 + "|", "", "after"}, " cc", {line75, "cc|", "", "after"}},
+       {line75 + "|", "", "after"},
+       " cc",
+       {line75, "cc|", "", "after"}},
       {"three blanks after a full stop become two, two between words one",
-       {Word('a', 60) + ".   x  y " + Word('b', 7) + "|"}, "cc",
+       {Word('a', 60) + ".   x  y " + Word('b', 7) + "|"},
+       "cc",
        {Word('a', 60) + ".  x y " + Word('b', 7) + "cc|"}},
       {"the wrapped part keeps two blanks after a full stop and one between words",
-       {Word('a', 60) + ".   x  y " + Word('b', 7) + "|"}, " dddddddddd",
+       {Word('a', 60) + ".   x  y " + Word('b', 7) + "|"},
+       " dddddddddd",
        {Word('a', 60) + ".  x y " + Word('b', 7), "dddddddddd|"}},
       {"a first word longer than the margin is cut at the margin",
-       {Word('w', 76) + "|"}, "xy", {Word('w', 76), "xy|"}},
+       {Word('w', 76) + "|"},
+       "xy",
+       {Word('w', 76), "xy|"}},
       {"typed inside a long word at the margin: the cursor stays after the typed character",
-       {Word('a', 70) + " bbbbbb|dd"}, "Z", {Word('a', 70), "bbbbbbZ|dd"}},
+       {Word('a', 70) + " bbbbbb|dd"},
+       "Z",
+       {Word('a', 70), "bbbbbbZ|dd"}},
       {"a blank typed at the margin ends the line and leaves the next one alone",
-       {Word('a', 76) + "|", "next"}, " ", {Word('a', 76), "|next"}},
+       {Word('a', 76) + "|", "next"},
+       " ",
+       {Word('a', 76), "|next"}},
   };
   for (const Case& c : cases) {
     Editing e(c.before);
@@ -124,26 +137,53 @@ TEST(EditorCommands, MovesAndDeletions) {
     Command command;
     std::vector<std::string> after;
   } cases[] = {
-      {"Del at a line end does not join", {"ab|", "cd"}, &EditorState::deleteAtCursor, {"ab|", "cd"}},
+      {"Del at a line end does not join",
+       {"ab|", "cd"},
+       &EditorState::deleteAtCursor,
+       {"ab|", "cd"}},
       {"Del at the text end does nothing", {"ab|"}, &EditorState::deleteAtCursor, {"ab|"}},
       {"Del removes the character at the cursor", {"a|bc"}, &EditorState::deleteAtCursor, {"a|c"}},
       {"Backspace at a line start joins", {"ab", "|cd"}, &EditorState::deleteLeft, {"ab|cd"}},
       {"Backspace at the text start does nothing", {"|ab"}, &EditorState::deleteLeft, {"|ab"}},
       {"Backspace removes the character before", {"ab|c"}, &EditorState::deleteLeft, {"a|c"}},
-      {"Enter takes the blanks before the cursor away", {"ab  |cd"}, &EditorState::newLine, {"ab", "|cd"}},
+      {"Enter takes the blanks before the cursor away",
+       {"ab  |cd"},
+       &EditorState::newLine,
+       {"ab", "|cd"}},
       {"character left at a line start", {"ab", "|cd"}, &EditorState::characterLeft, {"ab|", "cd"}},
       {"character right on a line end", {"ab|", "cd"}, &EditorState::characterRight, {"ab", "|cd"}},
       {"character right stops at the end", {"ab|"}, &EditorState::characterRight, {"ab|"}},
       {"line up to a shorter line's end", {"ab", "cdef|"}, &EditorState::lineUp, {"ab|", "cdef"}},
-      {"line down to the same column", {"ab|cd", "efgh"}, &EditorState::lineDown, {"abcd", "ef|gh"}},
-      {"word left over blanks and line ends", {"one two", "  |x"}, &EditorState::wordLeft, {"one |two", "  x"}},
+      {"line down to the same column",
+       {"ab|cd", "efgh"},
+       &EditorState::lineDown,
+       {"abcd", "ef|gh"}},
+      {"word left over blanks and line ends",
+       {"one two", "  |x"},
+       &EditorState::wordLeft,
+       {"one |two", "  x"}},
       {"word right over blanks", {"o|ne  two"}, &EditorState::wordRight, {"one  |two"}},
-      {"word right to the next line's start", {"o|ne", "  two"}, &EditorState::wordRight, {"one", "|  two"}},
+      {"word right to the next line's start",
+       {"o|ne", "  two"},
+       &EditorState::wordRight,
+       {"one", "|  two"}},
       {"start and end of the line", {"ab|cd"}, &EditorState::lineEnd, {"abcd|"}},
-      {"^T deletes the word and its blank", {"one |two three"}, &EditorState::deleteWordRight, {"one |three"}},
-      {"^T moves over blanks first", {"one|  two three"}, &EditorState::deleteWordRight, {"one  |three"}},
-      {"^T never passes the line end", {"one |two", "next"}, &EditorState::deleteWordRight, {"one |", "next"}},
-      {"^Y deletes the line and its end", {"ab", "c|d", "ef"}, &EditorState::deleteLine, {"ab", "|ef"}},
+      {"^T deletes the word and its blank",
+       {"one |two three"},
+       &EditorState::deleteWordRight,
+       {"one |three"}},
+      {"^T moves over blanks first",
+       {"one|  two three"},
+       &EditorState::deleteWordRight,
+       {"one  |three"}},
+      {"^T never passes the line end",
+       {"one |two", "next"},
+       &EditorState::deleteWordRight,
+       {"one |", "next"}},
+      {"^Y deletes the line and its end",
+       {"ab", "c|d", "ef"},
+       &EditorState::deleteLine,
+       {"ab", "|ef"}},
       {"^Y on the last line empties it", {"ab", "c|d"}, &EditorState::deleteLine, {"ab", "|"}},
       {"delete to the line end", {"ab|cd", "ef"}, &EditorState::deleteToLineEnd, {"ab|", "ef"}},
       {"delete to the line start", {"x", "ab|cd"}, &EditorState::deleteToLineStart, {"x", "|cd"}},
@@ -232,10 +272,10 @@ TEST(EditorSpeedCount, FiftyCharactersInSixtySecondsIsTenWordsPerMinute) {
 TEST(EditorSpeedCount, ClockStartsAtTheFirstCharacterAndRunsAcrossMidnight) {
   TextBuffer buffer;
   EditorState state(buffer, 20);
-  state.keyRead(100);         // keys before the first character move the start
+  state.keyRead(100);  // keys before the first character move the start
   state.keyRead(23 * 3600 + 59 * 60 + 50);
   state.typeCharacter('a', 23 * 3600 + 59 * 60 + 50);
-  state.keyRead(5);           // no longer moves it
+  state.keyRead(5);  // no longer moves it
   for (int i = 0; i < 3; ++i) state.typeCharacter('a', 5);
   state.typeCharacter('a', 10);  // 00:00:10, 20 seconds after 23:59:50
   EXPECT_EQ(state.wpm(), 5 * 12 / 20);
@@ -257,33 +297,45 @@ namespace {
 // CR and its LF) and inside the window.
 TEST(EditorCommands, AnyRunOfCommandsKeepsTextCursorAndViewSound) {
   const std::vector<Command> commands = {
-      &EditorState::characterLeft,   &EditorState::characterRight, &EditorState::lineUp,
-      &EditorState::lineDown,        &EditorState::wordLeft,       &EditorState::wordRight,
-      &EditorState::lineStart,       &EditorState::lineEnd,        &EditorState::pageUp,
-      &EditorState::pageDown,        &EditorState::textStart,      &EditorState::textEnd,
-      &EditorState::deleteLeft,      &EditorState::deleteAtCursor, &EditorState::deleteWordRight,
-      &EditorState::deleteLine,      &EditorState::deleteToLineEnd, &EditorState::deleteToLineStart,
-      &EditorState::switchInsertMode, &EditorState::switchWrapMode,
+      &EditorState::characterLeft,
+      &EditorState::characterRight,
+      &EditorState::lineUp,
+      &EditorState::lineDown,
+      &EditorState::wordLeft,
+      &EditorState::wordRight,
+      &EditorState::lineStart,
+      &EditorState::lineEnd,
+      &EditorState::pageUp,
+      &EditorState::pageDown,
+      &EditorState::textStart,
+      &EditorState::textEnd,
+      &EditorState::deleteLeft,
+      &EditorState::deleteAtCursor,
+      &EditorState::deleteWordRight,
+      &EditorState::deleteLine,
+      &EditorState::deleteToLineEnd,
+      &EditorState::deleteToLineStart,
+      &EditorState::switchInsertMode,
+      &EditorState::switchWrapMode,
       [](EditorState& s) { s.reformatParagraph(); },
       [](EditorState& s) { s.newLine(); },
       [](EditorState& s) { s.setRightMargin(s.rightMargin() == 76 ? 10 : 76); },
   };
   const std::string typed = "abc de.  f\x82  ghij  ";
   for (std::size_t bufferSize : {std::size_t(40), std::size_t(400), editor::kStandingBufferSize}) {
-    Editing e({"first line  of text", "", "  second\tparagraph", "\nlone LF and a lone CR\r!"}, bufferSize, 6);
+    Editing e({"first line  of text", "", "  second\tparagraph", "\nlone LF and a lone CR\r!"},
+              bufferSize, 6);
     unsigned seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int step = 0; step < 20000; ++step) {
       unsigned pick = next();
-      if (pick % 3 == 0)
-        e.state.typeCharacter(typed[pick % typed.size()], step);
-      else
-        commands[pick % commands.size()](e.state);
+      if (pick % 3 == 0) e.state.typeCharacter(typed[pick % typed.size()], step);
+      else commands[pick % commands.size()](e.state);
       const std::string& text = e.buffer.text();
       ASSERT_LE(text.size(), e.buffer.capacity()) << step;
       ASSERT_LE(e.state.cursor(), text.size()) << step;
-      ASSERT_FALSE(e.state.cursor() > 0 && e.state.cursor() < text.size() && text[e.state.cursor()] == '\n' &&
-                   text[e.state.cursor() - 1] == '\r')
+      ASSERT_FALSE(e.state.cursor() > 0 && e.state.cursor() < text.size() &&
+                   text[e.state.cursor()] == '\n' && text[e.state.cursor() - 1] == '\r')
           << step;
       ASSERT_EQ(text.find('\0'), std::string::npos) << step;
       ASSERT_GE(e.state.row(), 1) << step;

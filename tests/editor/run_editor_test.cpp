@@ -79,22 +79,30 @@ TEST_F(RunEditorTest, TheWindowItsStatusRowRulerAndMarks) {
   // Text rows 5 to 24 in columns 2 to 79; the frame around rows 1 to 25.
   const std::string& first = snapshots.front();
   EXPECT_EQ(first.substr(0, 80).find(" Edit "), 37u);
-  auto row = [](const std::string& screen, int r) { return screen.substr(std::size_t(r - 1) * 81, 80); };
-  EXPECT_EQ(row(first, 2), "\xB3      Line 1     Col 1   Insert  Wrap   WPM 0   NONAME.STU" + std::string(20, ' ') + "\xB3");
+  auto row = [](const std::string& screen, int r) {
+    return screen.substr(std::size_t(r - 1) * 81, 80);
+  };
+  EXPECT_EQ(row(first, 2), "\xB3      Line 1     Col 1   Insert  Wrap   WPM 0   NONAME.STU" +
+                               std::string(20, ' ') + "\xB3");
   EXPECT_EQ(row(first, 3).substr(1, 78),
-            std::string("1       10        20        30        40        50        60        70        80")
+            std::string(
+                "1       10        20        30        40        50        60        70        80")
                 .substr(0, 78));
   const auto& grid = grids.front();
-  auto at = [&](const platform::CellGrid& g, int r, int c) { return g[std::size_t(platform::cellIndex(r, c))]; };
+  auto at = [&](const platform::CellGrid& g, int r, int c) {
+    return g[std::size_t(platform::cellIndex(r, c))];
+  };
   EXPECT_EQ(at(grid, 4, 2).ch, 16) << "left margin at column 1";
   EXPECT_EQ(at(grid, 4, 77).ch, 17) << "right margin at column 76";
   EXPECT_EQ(at(grid, 4, 77).attr, session.config.colour(sys::colour::Editor, sys::colour::Title));
   EXPECT_EQ(at(grid, 4, 6).ch, 0xD8);
   EXPECT_EQ(at(grid, 4, 3).ch, 0xD1);
-  EXPECT_EQ(at(grid, 2, 13).attr, session.config.colour(sys::colour::Editor, sys::colour::editor_slot::Ruler));
+  EXPECT_EQ(at(grid, 2, 13).attr,
+            session.config.colour(sys::colour::Editor, sys::colour::editor_slot::Ruler));
 
   // After "ab", Ins and ^Q W: line 1, column 3, Replace, NoWrap.
-  EXPECT_EQ(row(snapshots[5], 2).substr(1, 50), "      Line 1     Col 3   Replace NoWrap WPM 0   NO");
+  EXPECT_EQ(row(snapshots[5], 2).substr(1, 50),
+            "      Line 1     Col 3   Replace NoWrap WPM 0   NO");
   // The margin moved to 40: its mark there, the tick under the old one back.
   const auto& moved = grids[grids.size() - 2];
   EXPECT_EQ(at(moved, 4, 41).ch, 17);
@@ -103,21 +111,26 @@ TEST_F(RunEditorTest, TheWindowItsStatusRowRulerAndMarks) {
 }
 
 TEST_F(RunEditorTest, ControlCharactersShowByTheirLetterOnlyInADifferentColour) {
-  std::string text = "a\x01" "b\r\nc";
+  std::string text =
+      "a\x01"
+      "b\r\nc";
   request.text = &text;
   type({key::Esc});
   keepGrids();
   run();
   auto at = [&](int c) { return grids[0][std::size_t(platform::cellIndex(5, c))]; };
-  EXPECT_EQ(std::string({char(at(2).ch), char(at(3).ch), char(at(4).ch), char(at(5).ch), char(at(6).ch)}),
-            "a b  ") << "CtrlCh and Window colours are the same as shipped";
+  EXPECT_EQ(
+      std::string({char(at(2).ch), char(at(3).ch), char(at(4).ch), char(at(5).ch), char(at(6).ch)}),
+      "a b  ")
+      << "CtrlCh and Window colours are the same as shipped";
 
   grids.clear();
   session.config.setColour(sys::colour::Editor, sys::colour::editor_slot::ControlCharacter, 0x1C);
   type({key::Esc});
   run();
-  EXPECT_EQ(std::string({char(at(2).ch), char(at(3).ch), char(at(4).ch), char(at(5).ch), char(at(6).ch)}),
-            "aAbMJ");
+  EXPECT_EQ(
+      std::string({char(at(2).ch), char(at(3).ch), char(at(4).ch), char(at(5).ch), char(at(6).ch)}),
+      "aAbMJ");
   EXPECT_EQ(at(3).attr, 0x1C);
   EXPECT_EQ(at(5).attr, 0x1C);
   EXPECT_EQ(at(4).attr, session.config.colour(sys::colour::Editor, sys::colour::Window));
@@ -178,8 +191,8 @@ TEST_F(RunEditorTest, AStudentSavesLetterTxtAsLetterStu) {
   WriteText(in("LETTER.TXT"), "Old letter");
   session.supervisorMode = true;  // only the supervisor reads other extensions
   type({key::F3});
-  type("\r");                  // the mask as it stands, *.*
-  type({key::Down});           // past ".."
+  type("\r");  // the mask as it stands, *.*
+  type({key::Down});  // past ".."
   type("\r");
   type({key::Home});
   type("New ");
@@ -202,7 +215,8 @@ TEST_F(RunEditorTest, AStudentReadsOnlyStuFilesAndNamesStayInTheFolder) {
   session.editor.fileMask = "*.TXT";
   std::vector<std::string> pickRows;
   beforeEachKey([&] {
-    if (pickRows.empty() && screenText().find("A.STU") != std::string::npos) pickRows.push_back(screenText());
+    if (pickRows.empty() && screenText().find("A.STU") != std::string::npos)
+      pickRows.push_back(screenText());
   });
   type({key::F3, key::Down});
   type("\r");
@@ -248,8 +262,8 @@ TEST_F(RunEditorTest, ProofReadingIgnoresTheFileKeysAndEscLeavesAtOnce) {
   request.proofMode = true;
   request.title = " Proof Reading ";
   request.text = &passage;
-  type({key::F2, key::F3, ctrl('K'), platform::charKey('R'), ctrl('K'), platform::charKey('S'), ctrl('K'),
-        platform::charKey('W'), key::Right, key::Right, key::Right});
+  type({key::F2, key::F3, ctrl('K'), platform::charKey('R'), ctrl('K'), platform::charKey('S'),
+        ctrl('K'), platform::charKey('W'), key::Right, key::Right, key::Right});
   type("l");
   type({key::Esc});
   auto outcome = run();
@@ -257,7 +271,8 @@ TEST_F(RunEditorTest, ProofReadingIgnoresTheFileKeysAndEscLeavesAtOnce) {
   EXPECT_FALSE(outcome.abandoned);
   EXPECT_EQ(passage, "Hello world") << "trailing blanks go";
   EXPECT_TRUE(anySnapshotHas(" Proof Reading "));
-  for (const char* box : {"Update File", "FileName", "File Mask", ".."}) EXPECT_FALSE(anySnapshotHas(box)) << box;
+  for (const char* box : {"Update File", "FileName", "File Mask", ".."})
+    EXPECT_FALSE(anySnapshotHas(box)) << box;
   EXPECT_TRUE(files().empty());
 }
 
@@ -280,15 +295,16 @@ TEST_F(RunEditorTest, AFailedSaveIsReportedWithTheNameAndTheTextStays) {
   type({key::Esc});
   for (int i = 0; i < 10; ++i) type({key::Backspace});
   type(target + "\r");
-  type({key::Esc});             // the message
-  type({key::Esc, key::Esc});   // still changed: the name box again, left with Esc
+  type({key::Esc});  // the message
+  type({key::Esc, key::Esc});  // still changed: the name box again, left with Esc
   run();
   EXPECT_TRUE(anySnapshotHas("File " + target));
   EXPECT_EQ(FileText(in("PLAIN")), "a file, not a folder");
   // After the failure the editor stayed open with the text.
   bool shownAfter = false;
   for (std::size_t i = 0; i + 1 < snapshots.size(); ++i)
-    if (snapshots[i].find("File " + target) != std::string::npos && snapshots[i + 1].find("keep me") != std::string::npos)
+    if (snapshots[i].find("File " + target) != std::string::npos &&
+        snapshots[i + 1].find("keep me") != std::string::npos)
       shownAfter = true;
   EXPECT_TRUE(shownAfter);
 }
@@ -305,7 +321,7 @@ TEST_F(RunEditorTest, ASaveIntoAReadOnlyFolderIsReportedAndTheOldFileStays) {
   type("new ");
   type({key::F2});
   type("y");
-  type({key::Esc});            // the message
+  type({key::Esc});  // the message
   type({key::Esc, key::Esc});  // still changed: the name box, left with Esc
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -355,7 +371,10 @@ TEST_F(RunEditorTest, ReadingAFileOffersToSaveTheTextFirst) {
   } cases[] = {
       {"yes: saved, then the file is read", {platform::charKey('y')}, "file a", "typed"},
       {"no: the file is read, nothing saved", {platform::charKey('n')}, "file a", ""},
-      {"Esc: the read is given up (then Esc leaves, Esc in the name box)", {key::Esc, key::Esc}, "typed", ""},
+      {"Esc: the read is given up (then Esc leaves, Esc in the name box)",
+       {key::Esc, key::Esc},
+       "typed",
+       ""},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(in("NONAME.STU"));
@@ -443,7 +462,8 @@ TEST_F(RunEditorTest, AnswerNoKeepsTheChangeMarked) {
 }
 
 TEST_F(RunEditorTest, CharactersFromTheTerminalAreKeptAsCodePage437) {
-  type({platform::KeyWord(0x0082), platform::KeyWord(0x0081)});  // é ü as the key decoder gives them
+  type(
+      {platform::KeyWord(0x0082), platform::KeyWord(0x0081)});  // é ü as the key decoder gives them
   type({key::Esc});
   type("\r");
   run();
@@ -474,7 +494,8 @@ TEST_F(RunEditorTest, TheMainMenusCommandShowsTheCursorOnlyWhileEditing) {
   beforeEachKey([&] { shapes.push_back(screen.cursorShape()); });
   type({key::Ins, key::Esc});
   editor::RunEditorCommand(session);
-  EXPECT_EQ(shapes, (std::vector<platform::CursorShape>{platform::CursorShape::Fat, platform::CursorShape::Normal}));
+  EXPECT_EQ(shapes, (std::vector<platform::CursorShape>{platform::CursorShape::Fat,
+                                                        platform::CursorShape::Normal}));
   EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Hidden);
   EXPECT_TRUE(anySnapshotHas(" Edit "));
 }
@@ -487,13 +508,13 @@ TEST_F(RunEditorTest, WithTheMouseOnALeftClickPutsTheCursorInTheText) {
   screen.setMouseEnabled(true);
   std::string text = "first line\r\nsecond line\r\nthird";
   request.text = &text;
-  backend.pushClick(6, 2 + 7);   // row 2 of the text, column 8: "second |line"
+  backend.pushClick(6, 2 + 7);  // row 2 of the text, column 8: "second |line"
   backend.pushKey(platform::charKey('X'));
-  backend.pushClick(9, 30);      // below the text: the last line, at its end
+  backend.pushClick(9, 30);  // below the text: the last line, at its end
   backend.pushKey(platform::charKey('Z'));
-  backend.pushClick(2, 30);      // on the status row: nothing
-  backend.pushClick(5, 10, 3);   // the right button leaves as Esc does
-  type({key::Esc});              // the name box
+  backend.pushClick(2, 30);  // on the status row: nothing
+  backend.pushClick(5, 10, 3);  // the right button leaves as Esc does
+  type({key::Esc});  // the name box
   run();
   EXPECT_EQ(text, "first line\r\nsecond Xline\r\nthirdZ");
   EXPECT_TRUE(anySnapshotHas("Enter or Change FileName"));
@@ -504,9 +525,9 @@ TEST(EditorBufferSize, TheMainMenusMemoryRule) {
     std::uint64_t free;
     std::optional<std::size_t> size;
   } cases[] = {
-      {40000, 25000}, {17000, 5000}, {15000, std::nullopt}, {15001, 5000},
-      {100000, 65520}, {80519, 65519}, {80520, 65520},
-      {80534, 65520},  // more than the largest block stays the largest block
+      {40000, 25000}, {17000, 5000},  {15000, std::nullopt}, {15001, 5000}, {100000, 65520},
+      {80519, 65519}, {80520, 65520}, {80534, 65520},  // more than the largest block stays the
+                                                       // largest block
   };
   for (const Case& c : cases) EXPECT_EQ(editor::EditorBufferSizeFor(c.free), c.size) << c.free;
 }

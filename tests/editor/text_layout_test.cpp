@@ -33,7 +33,8 @@ TEST(NormaliseLine, BlanksBetweenWordsAndAfterFullStops) {
       {"x", "x"},
       {"3.  14", "3.  14"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NormaliseLine(c.line), c.normalised) << '"' << c.line << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(NormaliseLine(c.line), c.normalised) << '"' << c.line << '"';
 }
 
 TEST(SplitAtMargin, WholeWordsOrTheFirstMarginsWorth) {
@@ -42,14 +43,10 @@ TEST(SplitAtMargin, WholeWordsOrTheFirstMarginsWorth) {
     int margin;
     std::string first, overflow;
   } cases[] = {
-      {"short line", 76, "short line", ""},
-      {"aaaa bbbb cccc", 9, "aaaa bbbb", "cccc"},
-      {"aaaa bbbb cccc", 10, "aaaa bbbb", "cccc"},
-      {"aaaa bbbb cccc", 8, "aaaa", "bbbb cccc"},
-      {"aaaa.  bbbb", 6, "aaaa.", "bbbb"},
-      {"abcdefghijkl mn", 5, "abcde", "fghijkl mn"},
-      {"abcdefghij", 10, "abcdefghij", ""},
-      {"abcdefghijk", 10, "abcdefghij", "k"},
+      {"short line", 76, "short line", ""},        {"aaaa bbbb cccc", 9, "aaaa bbbb", "cccc"},
+      {"aaaa bbbb cccc", 10, "aaaa bbbb", "cccc"}, {"aaaa bbbb cccc", 8, "aaaa", "bbbb cccc"},
+      {"aaaa.  bbbb", 6, "aaaa.", "bbbb"},         {"abcdefghijkl mn", 5, "abcde", "fghijkl mn"},
+      {"abcdefghij", 10, "abcdefghij", ""},        {"abcdefghijk", 10, "abcdefghij", "k"},
   };
   for (const Case& c : cases) {
     auto split = SplitAtMargin(c.line, c.margin);
@@ -69,32 +66,53 @@ TEST(ReformatParagraph, JoinsShortLinesSplitsLongOnesAndStopsAtTheEmptyLine) {
   } cases[] = {
       {"short lines joined up to the empty line",
        {"one two", "three four", "five six seven", "", "next paragraph"},
-       12, 0,
-       {"one two", "three four", "five six", "seven", "", "next paragraph"}, 3, 5},
+       12,
+       0,
+       {"one two", "three four", "five six", "seven", "", "next paragraph"},
+       3,
+       5},
       {"joined into one line",
        {"one", "two", "three", "", "rest"},
-       40, 0,
-       {"one two three", "", "rest"}, 0, 13},
+       40,
+       0,
+       {"one two three", "", "rest"},
+       0,
+       13},
       {"a long line runs on into the next",
        {"aaa bbb ccc ddd eee", "fff", "", "x"},
-       8, 0,
-       {"aaa bbb", "ccc ddd", "eee fff", "", "x"}, 2, 7},
+       8,
+       0,
+       {"aaa bbb", "ccc ddd", "eee fff", "", "x"},
+       2,
+       7},
       {"overflow at the end of the text makes new lines",
        {"aaa bbb ccc ddd"},
-       4, 0,
-       {"aaa", "bbb", "ccc", "ddd"}, 3, 3},
+       4,
+       0,
+       {"aaa", "bbb", "ccc", "ddd"},
+       3,
+       3},
       {"full stops keep two blanks, others one",
        {"End.   Then  some", "more"},
-       76, 0,
-       {"End.  Then some more"}, 0, 20},
+       76,
+       0,
+       {"End.  Then some more"},
+       0,
+       20},
       {"from the cursor's line only",
        {"keep  this", "", "a", "b"},
-       76, 2,
-       {"keep  this", "", "a b"}, 2, 3},
+       76,
+       2,
+       {"keep  this", "", "a b"},
+       2,
+       3},
       {"a first word longer than the margin is cut",
        {"abcdefghijkl"},
-       5, 0,
-       {"abcde", "fghij", "kl"}, 2, 2},
+       5,
+       0,
+       {"abcde", "fghij", "kl"},
+       2,
+       2},
   };
   for (const Case& c : cases) {
     TextBuffer buffer;

@@ -18,7 +18,8 @@ using exercise::PassageTextOf;
 class CompareFilesTest : public ::testing::Test {
  protected:
   CompareFilesTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-compare-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fingerly-compare-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     dir_ = pattern;
   }
@@ -44,7 +45,8 @@ const char* const kCounts[] = {
 
 std::string CountsText(const std::vector<int>& counts) {
   std::string text;
-  for (std::size_t k = 0; k < counts.size(); ++k) text += kCounts[k] + std::to_string(counts[k]) + "\n";
+  for (std::size_t k = 0; k < counts.size(); ++k)
+    text += kCounts[k] + std::to_string(counts[k]) + "\n";
   return text;
 }
 
@@ -53,9 +55,11 @@ TEST(PassageTextOf, ReadsUtf8OrCodePage437WithEitherLineEnd) {
       {"one\ntwo\n", "one\r\ntwo"},
       {"one\r\ntwo\r\n", "one\r\ntwo"},
       {"one\r\ntwo", "one\r\ntwo"},
-      {"\xEF\xBB\xBF" "Caf\xC3\xA9\n", "Caf\x82"},        // UTF-8 with a byte order mark
-      {"Caf\x82 \xFE\r\n", "Caf\x82 \xFE"},               // not UTF-8: code page 437 as it is
-      {"\xE2\x82\xAC 5\n", "? 5"},                        // a character code page 437 lacks
+      {"\xEF\xBB\xBF"
+       "Caf\xC3\xA9\n",
+       "Caf\x82"},  // UTF-8 with a byte order mark
+      {"Caf\x82 \xFE\r\n", "Caf\x82 \xFE"},  // not UTF-8: code page 437 as it is
+      {"\xE2\x82\xAC 5\n", "? 5"},  // a character code page 437 lacks
       {"\n\nend\n\n", "\r\n\r\nend\r\n"},
       {"", ""},
   };
@@ -84,18 +88,19 @@ TEST_F(CompareFilesTest, PrintsTheCountsAsTheScreenWritesThem) {
 }
 
 TEST_F(CompareFilesTest, StripsComeBeforeTheCounts) {
-  const auto out = CompareFiles({file("s", "The cat sat\non the mat.\n"),
-                                 file("t", "The cat\non the mat.\n"), "--strips"});
+  const auto out = CompareFiles(
+      {file("s", "The cat sat\non the mat.\n"), file("t", "The cat\non the mat.\n"), "--strips"});
   ASSERT_EQ(out.status, 0);
-  EXPECT_EQ(out.out, "The cat sat\n"
-                     "        MMM\n"
-                     "The cat\n"
-                     "\n"
-                     "on the mat.\n"
-                     "\n"
-                     "on the mat.\n"
-                     "\n" +
-                         CountsText({0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(out.out,
+            "The cat sat\n"
+            "        MMM\n"
+            "The cat\n"
+            "\n"
+            "on the mat.\n"
+            "\n"
+            "on the mat.\n"
+            "\n" +
+                CountsText({0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
@@ -118,7 +123,8 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
     std::string path, reason;
   } unreadable[] = {{missing, "No such file"}, {dir_, "Is a directory"}};
   for (const auto& u : unreadable) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{small, u.path}, {u.path, small}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{small, u.path}, {u.path, small}}) {
       const auto out = CompareFiles(args);
       EXPECT_EQ(out.status, 2) << u.path;
       EXPECT_EQ(out.out, "");
@@ -140,8 +146,8 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
 TEST_F(CompareFilesTest, TheProgramComparesWithoutATerminal) {
   const std::string source = file("s", "The cat sat on the mat.\n");
   const std::string typed = file("t", "The cat  sat on the mat.\n");
-  const std::string command = std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " " +
-                              typed + " </dev/null 2>&1";
+  const std::string command =
+      std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " " + typed + " </dev/null 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
@@ -152,8 +158,8 @@ TEST_F(CompareFilesTest, TheProgramComparesWithoutATerminal) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(output, CountsText({0, 0, 0, 0, 0, 0, 1, 0, 0, 1}));
 
-  const std::string missing = std::string(FINGERLY_EXECUTABLE) + " --compare " + source +
-                              " >/dev/null 2>&1";
+  const std::string missing =
+      std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " >/dev/null 2>&1";
   const int misuse = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(misuse), 2);
 }

@@ -41,17 +41,23 @@ TEST(BuildDifferenceStrips, ShowsEveryClassUnderItsWord) {
   };
   const std::string source = "The cat sat on the mat.";
   const std::vector<Case> cases = {
-      {"a missing word: its letters marked, nothing typed under them", "The cat on the mat.",
+      {"a missing word: its letters marked, nothing typed under them",
+       "The cat on the mat.",
        {"The cat sat on the mat.", "        MMM", "The cat     on the mat."}},
-      {"a joined pair: the joined word marked, the second source word unmarked", "The catsat on the mat.",
+      {"a joined pair: the joined word marked, the second source word unmarked",
+       "The catsat on the mat.",
        {"The cat    sat on the mat.", "    JJJJJJ", "The catsat     on the mat."}},
-      {"a split word: the source word marked", "The c at sat on the mat.",
+      {"a split word: the source word marked",
+       "The c at sat on the mat.",
        {"The cat    sat on the mat.", "    SSS", "The c   at sat on the mat."}},
-      {"an extra word", "The cat sat on big the mat.",
+      {"an extra word",
+       "The cat sat on big the mat.",
        {"The cat sat on     the mat.", "               EEE", "The cat sat on big the mat."}},
-      {"a spelling error", "The cat sta on the mat.",
+      {"a spelling error",
+       "The cat sta on the mat.",
        {"The cat sat on the mat.", "        XXX", "The cat sta on the mat."}},
-      {"two blanks: Y after the shorter word", "The cat  sat on the mat.",
+      {"two blanks: Y after the shorter word",
+       "The cat  sat on the mat.",
        {"The cat  sat on the mat.", "        Y", "The cat  sat on the mat."}},
   };
   for (const Case& c : cases) {
@@ -87,7 +93,8 @@ TEST(BuildDifferenceStrips, CellsCarryTheColoursOfTheirRows) {
   EXPECT_EQ(rows[2][0], (platform::Cell{'T', kColours.typed}));
   EXPECT_EQ(rows[1][8], (platform::Cell{'X', kColours.spell}));
   EXPECT_EQ(rows[1][0], (platform::Cell{0, 0}));  // never written
-  EXPECT_EQ(Build("one two three", "one three").strips[0].rows[1][4], (platform::Cell{'M', kColours.miss}));
+  EXPECT_EQ(Build("one two three", "one three").strips[0].rows[1][4],
+            (platform::Cell{'M', kColours.miss}));
   EXPECT_EQ(Build("one two three", "one big two three").strips[0].rows[1][4],
             (platform::Cell{'E', kColours.extra}));
 }

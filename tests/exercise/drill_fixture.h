@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "system/text_store.h"
 #include "support/headless_session.h"
+#include "system/text_store.h"
 
 namespace testsupport {
 
@@ -70,8 +70,13 @@ class DrillFixture : public SessionTest {
 
   void setView(int line, int attempts) {
     const sys::ExerciseLine& l = session.course.lines[std::size_t(line - 1)];
-    session.course.view = {1, 1, std::int16_t(line), std::int16_t(attempts), l.requiredWpm,
-                           l.requiredAccuracy, l.repetitions};
+    session.course.view = {1,
+                           1,
+                           std::int16_t(line),
+                           std::int16_t(attempts),
+                           l.requiredWpm,
+                           l.requiredAccuracy,
+                           l.repetitions};
   }
 
   // Text of a row of the exercise window's inside (1-based), right blanks cut.

@@ -54,7 +54,8 @@ class ExerciseReportTest : public testsupport::DrillFixture {
     const std::string* rows[] = {&source, &markers, &typed};
     for (int r = 0; r < 3; ++r)
       for (std::size_t c = 0; c < rows[r]->size(); ++c)
-        if ((*rows[r])[c] != ' ') s.rows[std::size_t(r)][c] = platform::Cell{std::uint8_t((*rows[r])[c]), 0x07};
+        if ((*rows[r])[c] != ' ')
+          s.rows[std::size_t(r)][c] = platform::Cell{std::uint8_t((*rows[r])[c]), 0x07};
     return s;
   }
   std::string printed() const { return session.dirs.student + "printed.txt"; }
@@ -71,12 +72,13 @@ TEST_F(ExerciseReportTest, DisplayPrintsTheStripsAndTheClassification) {
   ASSERT_EQ(lines.size(), 1u + 66u);
   EXPECT_EQ(lines[0], std::string(27, ' '));
   EXPECT_TRUE(lines[1].ends_with("Page 1")) << lines[1];
-  EXPECT_NE(lines[4].find("TYPING EXERCISE: Course KEYS: Lesson #1, Exercise #1"), std::string::npos)
+  EXPECT_NE(lines[4].find("TYPING EXERCISE: Course KEYS: Lesson #1, Exercise #1"),
+            std::string::npos)
       << lines[4];
   EXPECT_EQ(lines[8], "Student: Ann LEE");
   const std::vector<std::string> strips = {
       Padded("The cat sat", 78), Padded("    XXX", 78), Padded("The cot sat", 78), "",
-      Padded("on the mat.", 78), std::string(78, ' '), Padded("on the mat.", 78), "",
+      Padded("on the mat.", 78), std::string(78, ' '),  Padded("on the mat.", 78), "",
   };
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.begin() + 18), strips);
   // The eleven lines of the classification screen follow.

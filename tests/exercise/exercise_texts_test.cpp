@@ -4,7 +4,6 @@
 
 namespace {
 
-
 std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
 // Marks every prompt so that a test sees which pieces came from the table.
 std::string Pieces(sys::Prompt entry) { return "[" + Shipped(entry) + "]"; }
@@ -29,7 +28,8 @@ TEST(ExerciseHeader, RequirementRowForEveryCombination) {
 }
 
 TEST(ExerciseHeader, AttemptsRowTrimsTheNameAndCountsGoes) {
-  EXPECT_EQ(exercise::AttemptsRow("  Ann \t", 1, Pieces), "Ann, [You have had ]1[ go][ at this exercise]");
+  EXPECT_EQ(exercise::AttemptsRow("  Ann \t", 1, Pieces),
+            "Ann, [You have had ]1[ go][ at this exercise]");
   EXPECT_EQ(exercise::AttemptsRow("Ann", 2, Shipped), "Ann, You have had 2 goes at this exercise");
   EXPECT_EQ(exercise::AttemptsRow("Ann", 0, Shipped), "Ann, You have had 0 goes at this exercise");
 }
@@ -44,7 +44,8 @@ TEST(ExerciseHeader, PassageModeRowOnlyForPassages) {
 }
 
 TEST(ExerciseTitle, CourseAndPosition) {
-  EXPECT_EQ(exercise::TitleLine("KEYS", 2, 1, 13, Shipped), "KEYS: Lesson #2, Exercise #1, Line #13");
+  EXPECT_EQ(exercise::TitleLine("KEYS", 2, 1, 13, Shipped),
+            "KEYS: Lesson #2, Exercise #1, Line #13");
 }
 
 TEST(ExerciseStatus, OneTextPerSituation) {

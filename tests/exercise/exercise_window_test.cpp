@@ -23,7 +23,8 @@ TEST_F(ExerciseWindowTest, StatusLineForEachSituation) {
     exercise::ShowStatusLine(session);
     std::string bottom = screenRow(25, 3, 3 + int(std::string(c.text).size()) - 1);
     EXPECT_EQ(bottom, c.text);
-    EXPECT_EQ(backend.attrAt(25, 3), session.config.colour(sys::colour::MainDisplay, sys::colour::Select));
+    EXPECT_EQ(backend.attrAt(25, 3),
+              session.config.colour(sys::colour::MainDisplay, sys::colour::Select));
   }
 }
 
@@ -32,10 +33,12 @@ TEST_F(ExerciseWindowTest, TitleLineAndFullScreenMark) {
   std::string top = screenRow(13);
   EXPECT_NE(top.find("KEYS: Lesson #1, Exercise #1, Line #1"), std::string::npos);
   EXPECT_EQ(top.find("FULL"), std::string::npos);
-  EXPECT_EQ(screenRow(25, 3, 10), "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500") << "no prompt";
+  EXPECT_EQ(screenRow(25, 3, 10), "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")
+      << "no prompt";
 
   session.flags.fullScreenMode = true;
-  for (auto show : {exercise::ShowTitleOnly, exercise::ShowStatusLine, exercise::ShowExerciseStatus}) {
+  for (auto show :
+       {exercise::ShowTitleOnly, exercise::ShowStatusLine, exercise::ShowExerciseStatus}) {
     show(session);
     EXPECT_EQ(screenRow(13, 74, 78), "FULL ");
   }

@@ -11,13 +11,12 @@
 
 namespace {
 
-using testsupport::DrillFixture;
 using platform::charKey;
+using testsupport::DrillFixture;
 namespace key = platform::key;
 
 class LineDrillTest : public DrillFixture {
  protected:
-
   LineDrillTest() {
     // A few keys on row 3 of the picture, four columns apart.
     int column = 10;
@@ -104,31 +103,136 @@ struct DrillCase {
 std::vector<DrillCase> DrillCases() {
   const std::string k81(81, 'q');
   return {
-      {"abc once: three keys, no separator at the end", "abc", 1, false, Typed("abc"), true, 0, {"abc"}, 0},
-      {"abc twice: a blank between", "abc", 2, false, Typed("abc abc"), true, 0, {"abc ", "abc"}, 0, 1, 75},
-      {"RETURN answers the separator", "abc", 2, false, Typed("abc") + Pressed({key::Return}) + Typed("abc"),
-       true, 0, {"abc ", "abc"}, 0, 1, 75},
-      {"a letter for the separator is a mistake, shown as ?", "abc", 2, false, Typed("abcx abc"), true, 1,
-       {"abc? ", "abc"}, 1, 1, 70},  // the beep's 50 ms count in the group
-      {"a wrong key keeps the caret when not continuing", "abc", 1, false,
-       Typed("xab") + Pressed({key::Return}) + Typed("c"), true, 2, {"xab?c"}, 2, 0, 92},
-      {"continuing: the mistake takes the expected character's place", "abc", 2, true, Typed("abcxabc"),
-       true, 1, {"abcx", "abc"}, 1, 1, 70},
-      {"extended keys beep without moving or counting as mistakes", "abc", 1, false,
-       Typed("a") + Pressed({key::F2, key::Up}) + Typed("bc"), true, 0, {"abc"}, 2, 0, 66},
-      {"early wrong keys restart the stopwatch", "abc", 1, false,
-       std::vector<TimedKey>{{charKey('x'), 100}, {charKey('y'), 200}} + Typed("abc", 400), true, 2,
-       {"xyabc"}, 2, 8, 7},
-      {"fewer than five keystrokes: no fastest speed", "abcd", 1, false, Typed("abcd", 50), true, 0,
-       {"abcd"}, 0, 1, 0},
+      {"abc once: three keys, no separator at the end",
+       "abc",
+       1,
+       false,
+       Typed("abc"),
+       true,
+       0,
+       {"abc"},
+       0},
+      {"abc twice: a blank between",
+       "abc",
+       2,
+       false,
+       Typed("abc abc"),
+       true,
+       0,
+       {"abc ", "abc"},
+       0,
+       1,
+       75},
+      {"RETURN answers the separator",
+       "abc",
+       2,
+       false,
+       Typed("abc") + Pressed({key::Return}) + Typed("abc"),
+       true,
+       0,
+       {"abc ", "abc"},
+       0,
+       1,
+       75},
+      {"a letter for the separator is a mistake, shown as ?",
+       "abc",
+       2,
+       false,
+       Typed("abcx abc"),
+       true,
+       1,
+       {"abc? ", "abc"},
+       1,
+       1,
+       70},  // the beep's 50 ms count in the group
+      {"a wrong key keeps the caret when not continuing",
+       "abc",
+       1,
+       false,
+       Typed("xab") + Pressed({key::Return}) + Typed("c"),
+       true,
+       2,
+       {"xab?c"},
+       2,
+       0,
+       92},
+      {"continuing: the mistake takes the expected character's place",
+       "abc",
+       2,
+       true,
+       Typed("abcxabc"),
+       true,
+       1,
+       {"abcx", "abc"},
+       1,
+       1,
+       70},
+      {"extended keys beep without moving or counting as mistakes",
+       "abc",
+       1,
+       false,
+       Typed("a") + Pressed({key::F2, key::Up}) + Typed("bc"),
+       true,
+       0,
+       {"abc"},
+       2,
+       0,
+       66},
+      {"early wrong keys restart the stopwatch",
+       "abc",
+       1,
+       false,
+       std::vector<TimedKey>{{charKey('x'), 100}, {charKey('y'), 200}} + Typed("abc", 400),
+       true,
+       2,
+       {"xyabc"},
+       2,
+       8,
+       7},
+      {"fewer than five keystrokes: no fastest speed",
+       "abcd",
+       1,
+       false,
+       Typed("abcd", 50),
+       true,
+       0,
+       {"abcd"},
+       0,
+       1,
+       0},
       // The fifth keystroke's beep (50 ms) ends the first group: 85 hundredths,
       // not 80 with the beep pushed into the second group.
-      {"a wrong fifth key's beep is timed with its group", "abcdefghij", 1, false, Typed("abcdXefghij"),
-       true, 1, {"abcdXefghij"}, 1, 2, 70},
-      {"an 81-key repetition keeps 80 characters", k81, 1, false, Typed(k81, 2), true, 0,
-       {std::string(80, 'q')}, 0, 1, 255},
-      {"ESC stops the run and records nothing", "abc", 2, false, Typed("ab") + Pressed({key::Esc}), false, 0,
-       {"ab"}, 0},
+      {"a wrong fifth key's beep is timed with its group",
+       "abcdefghij",
+       1,
+       false,
+       Typed("abcdXefghij"),
+       true,
+       1,
+       {"abcdXefghij"},
+       1,
+       2,
+       70},
+      {"an 81-key repetition keeps 80 characters",
+       k81,
+       1,
+       false,
+       Typed(k81, 2),
+       true,
+       0,
+       {std::string(80, 'q')},
+       0,
+       1,
+       255},
+      {"ESC stops the run and records nothing",
+       "abc",
+       2,
+       false,
+       Typed("ab") + Pressed({key::Esc}),
+       false,
+       0,
+       {"ab"},
+       0},
   };
 }
 
@@ -136,8 +240,8 @@ TEST_F(LineDrillTest, JudgesEveryKeystrokeOfTheRun) {
   session.flags.keyboardShown = false;
   for (const DrillCase& c : DrillCases()) {
     SCOPED_TRACE(c.name);
-    session.textStore.slots[0] = sys::MakeStoredText(".NUMBER 1\r\n.LESSON x =79 0 0 1\r\n.EXER\r\n.LINES\r\n" +
-                                                        c.line + "\r\n");
+    session.textStore.slots[0] = sys::MakeStoredText(
+        ".NUMBER 1\r\n.LESSON x =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + c.line + "\r\n");
     session.course.lines[0].repetitions = std::int16_t(c.repetitions);
     session.course.lines[0].requiredWpm = 0;
     session.course.lines[0].requiredAccuracy = 0;
@@ -160,7 +264,8 @@ TEST_F(LineDrillTest, JudgesEveryKeystrokeOfTheRun) {
     EXPECT_EQ(*next, keys.size()) << "keys left unread";
     EXPECT_EQ(int(backend.tones().size() - tones), c.beeps);
     for (std::size_t i = 0; i < session.exercise.typedLines.size(); ++i)
-      EXPECT_EQ(session.exercise.typedLines[i], i < c.typedLines.size() ? c.typedLines[i] : "") << i;
+      EXPECT_EQ(session.exercise.typedLines[i], i < c.typedLines.size() ? c.typedLines[i] : "")
+          << i;
     const sys::StudentRecord& r = session.student.record(1);
     if (!c.normalEnd) {
       EXPECT_EQ(r, before);
@@ -200,8 +305,8 @@ TEST_F(LineDrillTest, CleanRunShowsResultsRecordsAndMovesOn) {
                           "You have had 1 go at this line", "There were 9 characters typed.",
                           "You took 2 seconds", "You had  0 Mistakes", "",
                           "Your speed was 54 WPM and accuracy was 100%",
-                          "Required speed 20 WPM and accuracy is 90%", "Your fastest speed was 60 WPM",
-                          "", "You completed this line OK", ""}));
+                          "Required speed 20 WPM and accuracy is 90%",
+                          "Your fastest speed was 60 WPM", "", "You completed this line OK", ""}));
   const sys::StudentRecord& r = session.student.record(1);
   EXPECT_EQ(r.attempts, 1);
   EXPECT_EQ(r.lastDate, session.calendar.shortDate);
@@ -235,9 +340,7 @@ TEST_F(LineDrillTest, NextKeyIsLitAndWrongKeysMarked) {
   script(Keys("axbcz"), 30, [&](std::size_t i) {
     screen.present();
     switch (i) {
-      case 0:
-        EXPECT_EQ(keyAttr('a'), lit);
-        break;
+      case 0: EXPECT_EQ(keyAttr('a'), lit); break;
       case 1:
         EXPECT_EQ(keyAttr('b'), lit);
         EXPECT_NE(keyAttr('a'), lit);

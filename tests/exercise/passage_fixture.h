@@ -53,7 +53,8 @@ class PassageFixture : public SessionTest {
       session.windows.display(*session.main.exercise);
     }
     session.textStore.slots[0] = sys::MakeStoredText(courseText);
-    const course::AnalysisResult analysis = course::AnalyseCourseText(*session.textStore.slots[0], 0);
+    const course::AnalysisResult analysis =
+        course::AnalyseCourseText(*session.textStore.slots[0], 0);
     ASSERT_TRUE(analysis.ok);
     sys::CourseState& c = session.course;
     c.name = "PASSAGES";

@@ -65,7 +65,7 @@ TEST(ComputePassageResults, UpdatesTheRecordAndKeepsMistakesOfARefusedAnalysis) 
   EXPECT_EQ(out.record.totalMistakes, 27);
   EXPECT_EQ(out.record.totalCharacters, 1500);
   EXPECT_EQ(out.record.totalSeconds, 360);
-  EXPECT_EQ(out.record.lastWpm, 104);    // 520 x 12 / 60
+  EXPECT_EQ(out.record.lastWpm, 104);  // 520 x 12 / 60
   EXPECT_EQ(out.record.fastestWpm, 150);  // 6000 / 40
   run.fastestGroup = 0;  // proof reading has no fastest group
   EXPECT_EQ(ComputePassageResults(before, run, 0, 0, "").record.fastestWpm, 0);
@@ -123,7 +123,8 @@ TEST(ClassificationLines, PlaceTheCountsOverTheFigures) {
   const auto proof = exercise::ClassificationLines(f, prompt);
   EXPECT_EQ(proof[3].substr(0, 45), pad("Initial Errors: 5", "", 46).substr(0, 45));
   EXPECT_EQ(proof[4].substr(0, 45), pad("You have 2 mistake(s) remaining.", "", 46).substr(0, 45));
-  for (int k : {5, 6, 9}) EXPECT_EQ(proof[std::size_t(k)].substr(0, 45), std::string(45, ' ')) << k + 1;
+  for (int k : {5, 6, 9})
+    EXPECT_EQ(proof[std::size_t(k)].substr(0, 45), std::string(45, ' ')) << k + 1;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace {
 
 namespace key = platform::key;
-using testsupport::PassageFixture;
 using sys::colour::ProseSource;
+using testsupport::PassageFixture;
 
 class PassageRunTest : public PassageFixture {
  protected:
@@ -97,8 +97,10 @@ TEST_F(PassageRunTest, FrameNotesFollowTheSourceLine) {
   EXPECT_NE(snapshotRow(snapshots[lastReturn], 12).find("No More Text"), std::string::npos);
   EXPECT_EQ(attrAt(shownScreens[lastReturn], 5, 2), prose(sys::colour::prose_source_slot::Hilite));
   // Up moves the light back and the note says there is more.
-  EXPECT_NE(snapshotRow(snapshots[lastReturn + 2], 12).find("More Text Follows"), std::string::npos);
-  EXPECT_EQ(attrAt(shownScreens[lastReturn + 2], 4, 2), prose(sys::colour::prose_source_slot::Hilite));
+  EXPECT_NE(snapshotRow(snapshots[lastReturn + 2], 12).find("More Text Follows"),
+            std::string::npos);
+  EXPECT_EQ(attrAt(shownScreens[lastReturn + 2], 4, 2),
+            prose(sys::colour::prose_source_slot::Hilite));
 }
 
 TEST_F(PassageRunTest, BackspaceOverALineEndGoesBackToTheLineBefore) {
@@ -109,7 +111,8 @@ TEST_F(PassageRunTest, BackspaceOverALineEndGoesBackToTheLineBefore) {
   type("xx");
   exercise::RunPassageExercise(session);
   const std::size_t afterBackspace = kSource[0].size() + 2;
-  EXPECT_EQ(attrAt(shownScreens[afterBackspace], 3, 2), prose(sys::colour::prose_source_slot::Hilite));
+  EXPECT_EQ(attrAt(shownScreens[afterBackspace], 3, 2),
+            prose(sys::colour::prose_source_slot::Hilite));
   EXPECT_EQ(snapshotRow(snapshots[afterBackspace], 17).substr(1, 5), "     ");
   EXPECT_EQ(session.passage.counts.total, 0);
   EXPECT_EQ(record(1).lastMistakes, 0);
@@ -118,7 +121,8 @@ TEST_F(PassageRunTest, BackspaceOverALineEndGoesBackToTheLineBefore) {
 TEST_F(PassageRunTest, WordProcessingModeWrapsTheWordThatReachesTheEdge) {
   std::string line1;
   for (int k = 0; k < 15; ++k) line1 += (k ? " abcd" : "abcd");  // 74 characters
-  load(".NUMBER 1\r\n.LESSON Wrap =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\n" + line1 + "\r\nefgh ij\r\n");
+  load(".NUMBER 1\r\n.LESSON Wrap =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\n" + line1 +
+       "\r\nefgh ij\r\n");
   setReturnNeeded(false);
   type(line1 + " efgh ij");
   type({key::Esc});
@@ -127,14 +131,16 @@ TEST_F(PassageRunTest, WordProcessingModeWrapsTheWordThatReachesTheEdge) {
   const std::string& atEnd = snapshots[line1.size() + 8];  // when ESC was read
   EXPECT_EQ(snapshotRow(atEnd, 16).substr(1, 78), line1 + std::string(4, ' '));
   EXPECT_EQ(snapshotRow(atEnd, 17).substr(1, 8), "efgh ij ");
-  EXPECT_EQ(attrAt(shownScreens[line1.size() + 8], 4, 2), prose(sys::colour::prose_source_slot::Hilite));
+  EXPECT_EQ(attrAt(shownScreens[line1.size() + 8], 4, 2),
+            prose(sys::colour::prose_source_slot::Hilite));
   EXPECT_EQ(session.passage.counts.total, 0);
 }
 
 TEST_F(PassageRunTest, ReturnNeededModeLetsALongLineRunOn) {
   std::string line1;
   for (int k = 0; k < 15; ++k) line1 += (k ? " abcd" : "abcd");
-  load(".NUMBER 1\r\n.LESSON Wrap =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\n" + line1 + "\r\nefgh ij\r\n");
+  load(".NUMBER 1\r\n.LESSON Wrap =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\n" + line1 +
+       "\r\nefgh ij\r\n");
   setReturnNeeded(true);
   type(line1 + " efgh ij");
   type({key::Esc});
@@ -145,7 +151,8 @@ TEST_F(PassageRunTest, ReturnNeededModeLetsALongLineRunOn) {
   EXPECT_EQ(snapshotRow(atEnd, 16).substr(1, 78), line1 + " efg");
   EXPECT_EQ(snapshotRow(atEnd, 17).substr(1, 5), "h ij ");
   // The source light stays on the first line: no line end was typed.
-  EXPECT_EQ(attrAt(shownScreens[line1.size() + 8], 3, 2), prose(sys::colour::prose_source_slot::Hilite));
+  EXPECT_EQ(attrAt(shownScreens[line1.size() + 8], 3, 2),
+            prose(sys::colour::prose_source_slot::Hilite));
 }
 
 TEST_F(PassageRunTest, TypingStopsAtTheBufferLimitAndIsStillAnalysed) {
@@ -167,7 +174,8 @@ TEST_F(PassageRunTest, WordsBeyondTheTableAreLeftOutAndSaid) {
   type("mxx");  // the message, the strips, the classification
   ASSERT_TRUE(exercise::RunPassageExercise(session));
   int said = 0;
-  for (const std::string& s : snapshots) said += s.find("Too many Words in string") != std::string::npos;
+  for (const std::string& s : snapshots)
+    said += s.find("Too many Words in string") != std::string::npos;
   EXPECT_EQ(said, 1);
   EXPECT_EQ(record(1).attempts, 1);
   EXPECT_TRUE(session.passage.stored);
@@ -197,9 +205,9 @@ TEST_F(PassageRunTest, ProofReadingShowsInitialAndRemainingErrors) {
     type(kSource[std::size_t(k)]);
     type({key::Down});
   }
-  type({key::Esc});     // leaves the editor
-  type({key::Esc});     // five strips do not fit: the viewer pages until ESC
-  type("x");            // the classification's continue prompt
+  type({key::Esc});  // leaves the editor
+  type({key::Esc});  // five strips do not fit: the viewer pages until ESC
+  type("x");  // the classification's continue prompt
   ASSERT_TRUE(exercise::RunPassageExercise(session));
 
   EXPECT_NE(snapshots.front().find("Proof Reading"), std::string::npos);
@@ -225,15 +233,17 @@ TEST_F(PassageRunTest, TooManyWordsAreRefusedAndTheRunStillRecorded) {
     for (int k = 0; k < 20; ++k) passage += k ? " ab" : "ab";
     passage += "\r\n";
   }
-  load(".NUMBER 1\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n.PROOF\r\n" + passage + ".WRONG\r\n" + passage);
+  load(".NUMBER 1\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n.PROOF\r\n" + passage + ".WRONG\r\n" +
+       passage);
   session.student.record(1).lastMistakes = 7;
-  type("m");            // the first refusal's message
-  type({key::Esc});     // leaves the editor
-  type("m");            // the second refusal's message
-  type("x");            // the classification's continue prompt
+  type("m");  // the first refusal's message
+  type({key::Esc});  // leaves the editor
+  type("m");  // the second refusal's message
+  type("x");  // the classification's continue prompt
   exercise::RunPassageExercise(session);
   int refusals = 0;
-  for (const std::string& s : snapshots) refusals += s.find("Too many words to analyse") != std::string::npos;
+  for (const std::string& s : snapshots)
+    refusals += s.find("Too many words to analyse") != std::string::npos;
   EXPECT_EQ(refusals, 2);
   const sys::StudentRecord& r = record(1);
   EXPECT_EQ(r.attempts, 1);
@@ -266,10 +276,10 @@ TEST(ShippedPassages, ProofReadingCopiesHoldOneMistakeOfEachKind) {
     const auto a = exercise::AnalysePassage(exercise::BuildWordList(texts.source, prime),
                                             exercise::BuildWordList(texts.faulty, prime));
     SCOPED_TRACE(texts.source.substr(0, 40));
-    for (sys::ErrorCounter c :
-         {sys::ErrorCounter::Spelling, sys::ErrorCounter::SpacingIncorrect, sys::ErrorCounter::WordTransposition,
-          sys::ErrorCounter::ExtraWords, sys::ErrorCounter::JoinedWords, sys::ErrorCounter::MissingWords,
-          sys::ErrorCounter::SplitWords})
+    for (sys::ErrorCounter c : {sys::ErrorCounter::Spelling, sys::ErrorCounter::SpacingIncorrect,
+                                sys::ErrorCounter::WordTransposition, sys::ErrorCounter::ExtraWords,
+                                sys::ErrorCounter::JoinedWords, sys::ErrorCounter::MissingWords,
+                                sys::ErrorCounter::SplitWords})
       EXPECT_EQ(a.counts[c], 1);
     EXPECT_EQ(a.counts.total, 7);
   }
@@ -283,13 +293,15 @@ TEST_F(StripViewerTest, MoreStripsThanFitPageOneStripAtATime) {
   for (int k = 1; k <= 5; ++k) {
     sys::DifferenceStrip strip;
     const std::string text = "strip " + std::to_string(k);
-    for (std::size_t c = 0; c < text.size(); ++c) strip.rows[0][c] = platform::Cell{std::uint8_t(text[c]), 0x0A};
+    for (std::size_t c = 0; c < text.size(); ++c)
+      strip.rows[0][c] = platform::Cell{std::uint8_t(text[c]), 0x0A};
     session.passage.strips.push_back(strip);
   }
   session.passage.stored = true;
   type({key::PgDn, key::Down, key::PgDn, key::PgUp, key::Up, key::Up, key::Esc});
   exercise::ShowDifferenceStrips(session);
-  const std::vector<std::string> tops = {"strip 1", "strip 2", "strip 3", "strip 3", "strip 2", "strip 1", "strip 1"};
+  const std::vector<std::string> tops = {"strip 1", "strip 2", "strip 3", "strip 3",
+                                         "strip 2", "strip 1", "strip 1"};
   ASSERT_EQ(snapshots.size(), tops.size());
   for (std::size_t k = 0; k < tops.size(); ++k) {
     SCOPED_TRACE(k);
@@ -299,7 +311,8 @@ TEST_F(StripViewerTest, MoreStripsThanFitPageOneStripAtATime) {
     EXPECT_EQ(snapshotRow(snapshots[k], 17).substr(1, 5), "     ");
   }
   EXPECT_NE(snapshotRow(snapshots.front(), 25).find("PgDn,PgUp, \x18\x19"), std::string::npos);
-  EXPECT_NE(snapshotRow(snapshots.front(), 25).find("Press F1 for HELP, ESC to STOP exercise"), std::string::npos);
+  EXPECT_NE(snapshotRow(snapshots.front(), 25).find("Press F1 for HELP, ESC to STOP exercise"),
+            std::string::npos);
 }
 
 TEST_F(StripViewerTest, StripsThatFitWaitForOneKey) {
@@ -307,7 +320,8 @@ TEST_F(StripViewerTest, StripsThatFitWaitForOneKey) {
   type("x");
   exercise::ShowDifferenceStrips(session);
   ASSERT_EQ(snapshots.size(), 1u);
-  EXPECT_NE(snapshotRow(snapshots.front(), 25).find("Any Other Key to CONTINUE"), std::string::npos);
+  EXPECT_NE(snapshotRow(snapshots.front(), 25).find("Any Other Key to CONTINUE"),
+            std::string::npos);
 }
 
 // Display shows the stored strips and classification again; with none

@@ -216,9 +216,7 @@ std::vector<std::string> LinesOf(const std::string& path) {
   return lines;
 }
 
-bool IsRow(const std::string& line) {
-  return line.size() == 75 && line.find("22-Dec-26") == 22;
-}
+bool IsRow(const std::string& line) { return line.size() == 75 && line.find("22-Dec-26") == 22; }
 
 // ESC while printing: the listing stops, and the printer is closed with its
 // page whole.
@@ -248,7 +246,8 @@ TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
   for (std::size_t p = 0; p < 4; ++p) {
     std::vector<std::string> rows = listed(p);
     ASSERT_EQ(rows.size(), p < 3 ? 18u : 6u) << p;
-    EXPECT_TRUE(rows.front().starts_with("    2    3" + std::string(5 - std::to_string(p * 18 + 1).size(), ' ') +
+    EXPECT_TRUE(rows.front().starts_with("    2    3" +
+                                         std::string(5 - std::to_string(p * 18 + 1).size(), ' ') +
                                          std::to_string(p * 18 + 1)))
         << rows.front();
     EXPECT_EQ(prompts[p][3], kHeaderColumns);
@@ -275,7 +274,8 @@ TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
     for (std::size_t i = at + 4; i < top + 66 && IsRow(lines[i]); ++i, ++rows)
       EXPECT_EQ(std::stoi(lines[i].substr(10, 5)), line++) << lines[i];
     EXPECT_EQ(rows, page == 0 ? 49 : 11);
-    for (std::size_t i = at + 4 + std::size_t(rows); i < top + 66; ++i) EXPECT_EQ(lines[i], "") << i;
+    for (std::size_t i = at + 4 + std::size_t(rows); i < top + 66; ++i)
+      EXPECT_EQ(lines[i], "") << i;
   }
 }
 

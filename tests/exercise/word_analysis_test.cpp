@@ -39,36 +39,75 @@ const std::string kRhythm = "Keep a steady rhythm at the keys and relax.";
 std::vector<Case> Cases() {
   return {
       {"typed exactly", kSixWords, kSixWords, {}, 0},
-      {"sat and on swapped", kSixWords, "The cat on sat the mat.",
-       {{ErrorCounter::WordTransposition, 1}}, 1},
+      {"sat and on swapped",
+       kSixWords,
+       "The cat on sat the mat.",
+       {{ErrorCounter::WordTransposition, 1}},
+       1},
       {"sat typed s t a", kSixWords, "The cat sta on the mat.", {{ErrorCounter::Spelling, 1}}, 1},
-      {"two blanks after cat", kSixWords, "The cat  sat on the mat.",
-       {{ErrorCounter::SpacingIncorrect, 1}}, 1},
-      {"cat and sat run together", kSixWords, "The catsat on the mat.",
-       {{ErrorCounter::JoinedWords, 1}}, 1},
-      {"a blank inside cat", kSixWords, "The c at sat on the mat.", {{ErrorCounter::SplitWords, 1}}, 1},
+      {"two blanks after cat",
+       kSixWords,
+       "The cat  sat on the mat.",
+       {{ErrorCounter::SpacingIncorrect, 1}},
+       1},
+      {"cat and sat run together",
+       kSixWords,
+       "The catsat on the mat.",
+       {{ErrorCounter::JoinedWords, 1}},
+       1},
+      {"a blank inside cat",
+       kSixWords,
+       "The c at sat on the mat.",
+       {{ErrorCounter::SplitWords, 1}},
+       1},
       {"without sat", kSixWords, "The cat on the mat.", {{ErrorCounter::MissingWords, 1}}, 1},
       {"without cat, sat and on", kSixWords, "The the mat.", {{ErrorCounter::MissingRuns, 2}}, 2},
-      {"The typed in lower case", kSixWords, "the cat sat on the mat.", {{ErrorCounter::Spelling, 1}}, 1},
-      {"one extra word at the end", kSixWords, "The cat sat on the mat. Yes",
-       {{ErrorCounter::ExtraWords, 1}}, 1},
-      {"three extra words in a row", kSixWords, "The cat sat on red red red the mat.",
-       {{ErrorCounter::ExtraRuns, 2}}, 2},
-      {"the full stop left out", kSixWords, "The cat sat on the mat", {{ErrorCounter::Spelling, 1}}, 1},
+      {"The typed in lower case",
+       kSixWords,
+       "the cat sat on the mat.",
+       {{ErrorCounter::Spelling, 1}},
+       1},
+      {"one extra word at the end",
+       kSixWords,
+       "The cat sat on the mat. Yes",
+       {{ErrorCounter::ExtraWords, 1}},
+       1},
+      {"three extra words in a row",
+       kSixWords,
+       "The cat sat on red red red the mat.",
+       {{ErrorCounter::ExtraRuns, 2}},
+       2},
+      {"the full stop left out",
+       kSixWords,
+       "The cat sat on the mat",
+       {{ErrorCounter::Spelling, 1}},
+       1},
       {"a line end typed as a blank", "The cat sat\r\non the mat.", kSixWords, {}, 0},
       {"a blank typed as a line end", kSixWords, "The cat sat\r\non the mat.", {}, 0},
       {"blanks before a line end", kSixWords, "The cat sat   \r\non the mat.", {}, 0},
       {"only the start typed", kSixWords, "The cat", {}, 0},
-      {"one extra short word before its longer twin", kRhythm,
-       "Keep a steady rhythm a at the keys and relax.", {{ErrorCounter::ExtraWords, 1}}, 1},
+      {"one extra short word before its longer twin",
+       kRhythm,
+       "Keep a steady rhythm a at the keys and relax.",
+       {{ErrorCounter::ExtraWords, 1}},
+       1},
       // The word typed after "cat" repeats the source word before it: no
       // swap, and "cat" itself, typed right, is charged with nothing.
-      {"a word missing before a repeat of the word before it", "I fed the cat and the dog.",
-       "I fed the cat the dog.", {{ErrorCounter::MissingWords, 1}}, 1},
-      {"a word typed as the word before its neighbour", "the cat and the dog", "the cat the the dog",
-       {{ErrorCounter::Spelling, 1}}, 1},
-      {"one letter missing from a word", kRhythm, "Keep a steady rhytm at the keys and relax.",
-       {{ErrorCounter::Spelling, 1}}, 1},
+      {"a word missing before a repeat of the word before it",
+       "I fed the cat and the dog.",
+       "I fed the cat the dog.",
+       {{ErrorCounter::MissingWords, 1}},
+       1},
+      {"a word typed as the word before its neighbour",
+       "the cat and the dog",
+       "the cat the the dog",
+       {{ErrorCounter::Spelling, 1}},
+       1},
+      {"one letter missing from a word",
+       kRhythm,
+       "Keep a steady rhytm at the keys and relax.",
+       {{ErrorCounter::Spelling, 1}},
+       1},
   };
 }
 
@@ -179,7 +218,8 @@ TEST(AnalysePassage, UsesEveryTypedWordOnceInOrder) {
 TEST(BuildWordList, CutsWordsWithTheirBlanksOrLineEnd) {
   const auto list = BuildWordList("  The cat  sat   \r\non\r\n\r\nthe mat.", 17);
   ASSERT_EQ(list.count(), 6);
-  const std::vector<std::string> words = {"The ", "cat  ", "sat\r", "on\r", "the ", std::string("mat.\0", 5)};
+  const std::vector<std::string> words = {"The ", "cat  ", "sat\r",
+                                          "on\r", "the ",  std::string("mat.\0", 5)};
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(list.word(k), words[std::size_t(k - 1)]) << k;
     EXPECT_EQ(list.entry(k).index, k);
@@ -199,7 +239,7 @@ TEST(BuildWordList, WordsSharingAHashAreNotUnique) {
   EXPECT_FALSE(once.entry(2).unique);
   // "the" at the end of a line hashes as "the " does.
   const auto twice = BuildWordList("The cat sat on the\r\nthe mat.", prime);
-  EXPECT_TRUE(twice.entry(1).unique);   // The
+  EXPECT_TRUE(twice.entry(1).unique);  // The
   EXPECT_FALSE(twice.entry(5).unique);  // the
   EXPECT_FALSE(twice.entry(6).unique);  // the
   EXPECT_EQ(twice.entry(5).next, 6);
@@ -226,11 +266,11 @@ TEST(SimilarWord, AcceptsOneSlipAndNoMore) {
     bool similar;
   };
   const std::vector<Pair> pairs = {
-      {"cat ", "cut ", true},    {"sat ", "sta ", true},   {"cat ", "ct ", true},
-      {"cat ", "at ", true},     {"cat ", "ca ", true},    {"cat ", "cats ", true},
-      {"cat ", "caat ", false},  {"cat ", "dog ", false},  {"sat ", "on ", false},
-      {"the ", "at ", false},    {"at ", "a ", true},      {"cat ", "cxx ", false},
-      {"cat ", "c ", false},     {"steady ", "stedy ", true},
+      {"cat ", "cut ", true},   {"sat ", "sta ", true},      {"cat ", "ct ", true},
+      {"cat ", "at ", true},    {"cat ", "ca ", true},       {"cat ", "cats ", true},
+      {"cat ", "caat ", false}, {"cat ", "dog ", false},     {"sat ", "on ", false},
+      {"the ", "at ", false},   {"at ", "a ", true},         {"cat ", "cxx ", false},
+      {"cat ", "c ", false},    {"steady ", "stedy ", true},
   };
   for (const Pair& p : pairs)
     EXPECT_EQ(exercise::SimilarWord(p.source, p.typed), p.similar) << p.source << "/" << p.typed;

@@ -43,10 +43,9 @@ class ContextHelpTest : public testsupport::SessionTest {
     return false;
   }
 
-  const std::vector<std::string> kTopics{"!WIDTH 50",        "!TOPIC 4 Main screen",
-                                         "The main screen.", "!TOPIC 15 Doing an exercise",
-                                         "Type the line.",   "!TOPIC 19 Making help",
-                                         "Rebuild it."};
+  const std::vector<std::string> kTopics{
+      "!WIDTH 50",      "!TOPIC 4 Main screen",  "The main screen.", "!TOPIC 15 Doing an exercise",
+      "Type the line.", "!TOPIC 19 Making help", "Rebuild it."};
 };
 
 TEST_F(ContextHelpTest, AMissingOrDamagedHelpFileIsNotAvailableWithItsReason) {
@@ -57,7 +56,9 @@ TEST_F(ContextHelpTest, AMissingOrDamagedHelpFileIsNotAvailableWithItsReason) {
   } cases[] = {
       {"missing", [](ContextHelpTest&) {}, "File not found"},
       {"too short",
-       [](ContextHelpTest& t) { testsupport::WriteText(t.session.dirs.program + "FINGERLY.HLP", "TPH2"); },
+       [](ContextHelpTest& t) {
+         testsupport::WriteText(t.session.dirs.program + "FINGERLY.HLP", "TPH2");
+       },
        "Disk read error"},
       {"wrong signature",
        [](ContextHelpTest& t) {
@@ -65,7 +66,9 @@ TEST_F(ContextHelpTest, AMissingOrDamagedHelpFileIsNotAvailableWithItsReason) {
        },
        "Invalid numeric format"},
       {"a FIFO in its place",
-       [](ContextHelpTest& t) { ::mkfifo((t.session.dirs.program + "FINGERLY.HLP").c_str(), 0600); },
+       [](ContextHelpTest& t) {
+         ::mkfifo((t.session.dirs.program + "FINGERLY.HLP").c_str(), 0600);
+       },
        "Not a regular file"},
       {"a link in its place",
        [](ContextHelpTest& t) {

@@ -45,15 +45,23 @@ TEST(HelpCompilerDirectives, WordsNumbersAndPlacement) {
       {"topic 0", {"!TOPIC 0 Zero"}, "ERROR: Topic number 0 is not allowed", 1},
       {"WIDTH without number", {"!WIDTH", "!TOPIC 1"}, "ERROR: Width expected", 1},
       {"WIDTH not a number", {"!WIDTH wide", "!TOPIC 1"}, "ERROR: Invalid Width specified", 1},
-      {"WIDTH after a topic", {"!TOPIC 1 A", "!WIDTH 60"},
-       "ERROR: WIDTH statement must precede first help topic", 2},
-      {"INDEX before a topic", {"!INDEX 4", "!TOPIC 1 A"},
-       "ERROR: INDEX statement must follow TOPIC statement", 1},
+      {"WIDTH after a topic",
+       {"!TOPIC 1 A", "!WIDTH 60"},
+       "ERROR: WIDTH statement must precede first help topic",
+       2},
+      {"INDEX before a topic",
+       {"!INDEX 4", "!TOPIC 1 A"},
+       "ERROR: INDEX statement must follow TOPIC statement",
+       1},
       {"INDEX without number", {"!TOPIC 1 A", "!INDEX"}, "ERROR: Index number expected", 2},
-      {"INDEX not a number", {"!TOPIC 1 A", "!INDEX 1.5"},
-       "ERROR: Invalid Index number specified", 2},
-      {"NOINDEX before a topic", {"!NOINDEX", "!TOPIC 1 A"},
-       "ERROR: NOINDEX statement must follow TOPIC statement", 1},
+      {"INDEX not a number",
+       {"!TOPIC 1 A", "!INDEX 1.5"},
+       "ERROR: Invalid Index number specified",
+       2},
+      {"NOINDEX before a topic",
+       {"!NOINDEX", "!TOPIC 1 A"},
+       "ERROR: NOINDEX statement must follow TOPIC statement",
+       1},
       {"comment lines are not directives", {";!LINES", "!TOPIC 1 A", "; !WIDTH x"}, "", 0},
   };
   for (const auto& c : cases) {
@@ -74,8 +82,8 @@ TEST(HelpCompilerDirectives, WordsNumbersAndPlacement) {
 
 TEST(HelpCompilerDirectives, TopicNamesAndWidth) {
   HelpFolder folder;
-  ASSERT_TRUE(folder.compile({"!Width 60", "!topic 7 Colours and screens  ", "x", "! TOPIC 3",
-                              "y", "!TOPICS 5 " + std::string(90, 'n')}));
+  ASSERT_TRUE(folder.compile({"!Width 60", "!topic 7 Colours and screens  ", "x", "! TOPIC 3", "y",
+                              "!TOPICS 5 " + std::string(90, 'n')}));
   auto file = folder.open();
   ASSERT_TRUE(file);
   EXPECT_EQ(file->header().width, 60);
@@ -120,7 +128,10 @@ TEST(HelpCompilerLayout, BlanksIndentedLinesAndLongWords) {
       {"TAB is one ordinary character", {"a\tb"}, "a\tb "},
       {"highlights take no column", {A + "aaaa" + A + " bbbb cc"}, A + "aaaa" + A + " bbbb \rcc "},
       {"LINE ends the window line", {"a", "!LINE", "b"}, "a \rb "},
-      {"PAGE breaks the page", {"a", "!PAGE", "b"}, "a \x0c" "b "},
+      {"PAGE breaks the page",
+       {"a", "!PAGE", "b"},
+       "a \x0c"
+       "b "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,19 +154,21 @@ TEST(HelpCompilerLayout, DefaultWidthFillsThirtySixColumns) {
 
 TEST(HelpCompilerLayout, TextBeforeTheFirstTopicAndLongLines) {
   HelpFolder folder;
-  ASSERT_TRUE(folder.compile({"intro", "!TOPIC 2 Two", "body", "!TOPIC 1 One",
-                              "!WIDTH 200", std::string(300, 'x')}) == false);
+  ASSERT_TRUE(folder.compile({"intro", "!TOPIC 2 Two", "body", "!TOPIC 1 One", "!WIDTH 200",
+                              std::string(300, 'x')}) == false);
   EXPECT_EQ(folder.firstMessage(), "ERROR: WIDTH statement must precede first help topic");
 
-  ASSERT_TRUE(folder.compile({"!WIDTH 255", "intro", "!TOPIC 2 Two", "body", "!TOPIC 1 One",
-                              std::string(300, 'x')}));
+  ASSERT_TRUE(folder.compile(
+      {"!WIDTH 255", "intro", "!TOPIC 2 Two", "body", "!TOPIC 1 One", std::string(300, 'x')}));
   EXPECT_EQ(folder.topicText(2), "intro body ");
   EXPECT_EQ(folder.topicText(1), std::string(255, 'x')) << "a line is read to 255 characters";
 }
 
 TEST(HelpCompilerLayout, LineEndsOfAnyKindAndCtrlZ) {
   HelpFolder folder;
-  folder.writeRaw("!TOPIC 1 A\nunix\r\nDOS\rold Mac\r\n\x1a" "after the end\r\n");
+  folder.writeRaw(
+      "!TOPIC 1 A\nunix\r\nDOS\rold Mac\r\n\x1a"
+      "after the end\r\n");
   ASSERT_TRUE(folder.compileWritten());
   EXPECT_EQ(folder.topicText(1), "unix DOS old Mac ");
 }
@@ -172,7 +185,8 @@ TEST(HelpCompilerCrossReferences, NumbersBecomeTwoBytes) {
        D + std::string("\x0c\x00", 2) + E + "see Colours" + E + " "},
       {"topic 300 is 44 and 1", D + "300" + E + "x" + E, D + ",\x01" + E + "x" + E + " "},
       {"a topic that does not exist", D + "999" + E + "x" + E, D + "\xe7\x03" + E + "x" + E + " "},
-      {"number up to the end of the word", D + "7 x" + E, D + std::string("\x07\x00", 2) + " x" + E + " "},
+      {"number up to the end of the word", D + "7 x" + E,
+       D + std::string("\x07\x00", 2) + " x" + E + " "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,7 +219,8 @@ TEST(HelpCompilerCrossReferences, InvalidNumbers) {
 TEST(HelpCompilerCrossReferences, StraddlingALineBreakWarnsAndStillWorks) {
   HelpFolder folder;
   // 10 columns: "aaaaa" and "see" fit, "Colours" goes to the next line.
-  ASSERT_TRUE(folder.compile({"!WIDTH 14", "!TOPIC 1 A", "aaaaa " + D + "12" + E + "see Colours" + E}));
+  ASSERT_TRUE(
+      folder.compile({"!WIDTH 14", "!TOPIC 1 A", "aaaaa " + D + "12" + E + "see Colours" + E}));
   ASSERT_EQ(folder.output.messages.size(), 1u);
   EXPECT_EQ(folder.output.messages[0].kind, MessageKind::Warning);
   EXPECT_EQ(folder.output.messages[0].text, "WARNING: Cross-reference straddles line break");
@@ -322,10 +337,10 @@ TEST(HelpCompilerTopics, GapsAndEmptyTopics) {
 
 TEST(HelpCompilerTopics, TheIndexIsSortedByKeyThenName) {
   HelpFolder folder;
-  ASSERT_TRUE(folder.compile({"!TOPIC 1 zebra", "!TOPIC 2 Apple", "!TOPIC 3 banana",
-                              "!TOPIC 4 Cherry", "!INDEX 2", "!TOPIC 5 Date", "!INDEX 5",
-                              "!INDEX 1", "!TOPIC 6 apple pie", "!TOPIC 7 Hidden", "!INDEX 3",
-                              "!NOINDEX", "!TOPIC 8", "!TOPIC 9 app"}));
+  ASSERT_TRUE(
+      folder.compile({"!TOPIC 1 zebra", "!TOPIC 2 Apple", "!TOPIC 3 banana", "!TOPIC 4 Cherry",
+                      "!INDEX 2", "!TOPIC 5 Date", "!INDEX 5", "!INDEX 1", "!TOPIC 6 apple pie",
+                      "!TOPIC 7 Hidden", "!INDEX 3", "!NOINDEX", "!TOPIC 8", "!TOPIC 9 app"}));
   auto file = folder.open();
   std::vector<std::string> names;
   for (const auto& entry : file->readIndex()) names.push_back(entry.name);
@@ -344,11 +359,10 @@ TEST(HelpCompilerTopics, SummaryOfThreeTopics) {
                               "!NOINDEX", "More text.", "!TOPIC 3 Third", "!NOINDEX", "End."}));
   const std::string& s = folder.output.screen;
   EXPECT_EQ(s.rfind("Help Compiler.\r\n\r\n", 0), 0u);
-  for (const char* line : {"     8 total lines in help file\r\n",
-                           "     3 entries in help index\r\n", "     1 named topics\r\n",
-                           "     6 bytes in sorted topic map\r\n",
-                           "    18 bytes in help index\r\n",
-                           "    36 bytes in topic name table\r\n"})
+  for (const char* line :
+       {"     8 total lines in help file\r\n", "     3 entries in help index\r\n",
+        "     1 named topics\r\n", "     6 bytes in sorted topic map\r\n",
+        "    18 bytes in help index\r\n", "    36 bytes in topic name table\r\n"})
     EXPECT_NE(s.find(line), std::string::npos) << line;
   auto file = folder.open();
   EXPECT_EQ(file->header().nameSize, 12);
@@ -377,8 +391,7 @@ TEST(HelpCompilerCoding, HalfBytesOverTheFifteenCommonest) {
   // than fifteen different characters occur, so the end mark is escaped.
   // Topic 1 is "e t" alone: at 3 columns no blank follows it.
   ASSERT_TRUE(folder.compile({"!WIDTH 7", "!TOPIC 1 A", "e t", "!TOPIC 2 B",
-                              "                    eeeeeeeeeeee tttttttttt",
-                              "abcdfghijklmnopq"}));
+                              "                    eeeeeeeeeeee tttttttttt", "abcdfghijklmnopq"}));
   std::vector<std::uint8_t> b = folder.hlpBytes();
   auto file = folder.open();
   const help::HelpHeader& h = file->header();
@@ -465,8 +478,7 @@ TEST(HelpCompilerFiles, TheOldHelpFileStaysUntilANewOneIsFinished) {
     std::ifstream reader(folder.hlpPath(), std::ios::binary);
 
     EXPECT_EQ(folder.compile(c.source), c.compiles);
-    EXPECT_EQ(folderEntries(folder),
-              (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}))
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}))
         << "no temporary file is left";
     struct stat st {};
     ASSERT_EQ(::stat(folder.hlpPath().c_str(), &st), 0);

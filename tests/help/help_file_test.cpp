@@ -97,8 +97,8 @@ TEST_F(DamagedHelpFile, WholeFileRefusals) {
       {"an empty file", [](auto& b, auto&) { b.clear(); }, open_result::ReadFailed},
       {"tables cut short", [](auto& b, auto& h) { b.resize(h.textOffset() - 1); },
        open_result::ReadFailed},
-      {"topic numbers beyond the index's limit",
-       [](auto& b, auto&) { putU16(b, 4, 10921); }, open_result::InvalidFormat},
+      {"topic numbers beyond the index's limit", [](auto& b, auto&) { putU16(b, 4, 10921); },
+       open_result::InvalidFormat},
       {"more named topics than topics", [](auto& b, auto&) { putU16(b, 8, 4); },
        open_result::InvalidFormat},
       {"topics without name records", [](auto& b, auto&) { b[10] = 0; },
@@ -143,7 +143,8 @@ TEST_F(DamagedHelpFile, OneTopicRefusedTheOthersRead) {
          for (std::uint32_t i = start; i < start + length; ++i)
            t.bytes[i] = std::uint8_t(common | (common << 4));
        }},
-      {"a number no topic uses", [](DamagedHelpFile& t) { putU32(t.bytes, t.entry(2), 0xFFFFFFFF); }},
+      {"a number no topic uses",
+       [](DamagedHelpFile& t) { putU32(t.bytes, t.entry(2), 0xFFFFFFFF); }},
   };
   const std::vector<std::uint8_t> good = bytes;
   for (const auto& c : cases) {

@@ -52,8 +52,7 @@ class RecordingOutput final : public help::CompilerOutput {
 class HelpFolder {
  public:
   HelpFolder() {
-    std::string templ =
-        (std::filesystem::temp_directory_path() / "fingerly-help-XXXXXX").string();
+    std::string templ = (std::filesystem::temp_directory_path() / "fingerly-help-XXXXXX").string();
     if (!mkdtemp(templ.data())) std::abort();
     folder = templ + "/";
     platform::dos::pending() = {};
@@ -123,8 +122,8 @@ inline std::uint16_t u16At(const std::vector<std::uint8_t>& b, std::size_t at) {
   return std::uint16_t(b[at] | (b[at + 1] << 8));
 }
 inline std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) |
-         (std::uint32_t(b[at + 2]) << 16) | (std::uint32_t(b[at + 3]) << 24);
+  return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
+         (std::uint32_t(b[at + 3]) << 24);
 }
 inline void putU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
   b[at] = std::uint8_t(v);

@@ -107,7 +107,8 @@ TEST_F(ViewerTest, ThirtyLinesAreTwoPagesOfTwentyOneAndNine) {
     EXPECT_NE(row(24).find("PgUp"), std::string::npos);
     EXPECT_EQ(row(24).find("PgDn"), std::string::npos);
   });
-  then(platform::charKey(0x12), [&] { EXPECT_EQ(inside(3), " Line 22") << "no page after the last"; });
+  then(platform::charKey(0x12),
+       [&] { EXPECT_EQ(inside(3), " Line 22") << "no page after the last"; });
   then(key::End, [&] { EXPECT_EQ(inside(3), " Line 01") << "^R went back a page"; });
   then(key::Home, [&] { EXPECT_EQ(inside(3), " Line 22"); });
   then(platform::charKey(0x11), [&] { EXPECT_EQ(inside(3), " Line 01"); });
@@ -215,8 +216,8 @@ TEST_F(ViewerTest, F1ShowsTheIndexInsteadOfASecondViewer) {
 }
 
 TEST_F(ViewerTest, HighlightsNestAndReferencesHaveTheirColours) {
-  open({"!TOPIC 1 Colours",
-        A + "one" + B + "two" + B + "one" + A + " plain " + C + "three" + C + " " + ref(1, "link")});
+  open({"!TOPIC 1 Colours", A + "one" + B + "two" + B + "one" + A + " plain " + C + "three" + C +
+                                " " + ref(1, "link")});
   then(key::Esc, [&] {
     const int r = 3, c = 9;  // the first column inside the window
     EXPECT_EQ(attrAt(r, c), colours.highlight[0]);
@@ -240,9 +241,9 @@ TEST_F(ViewerTest, FrameHintsWhenTheWindowIsWideEnough) {
 
   HelpFolder narrow;
   ASSERT_TRUE(narrow.compile({"!TOPIC 1 Narrow", "x"}));
-  ASSERT_EQ(viewer.open(std::make_unique<help::MemorySource>(narrow.hlpBytes()), 10, 2, 24, 1,
-                        colours),
-            0);
+  ASSERT_EQ(
+      viewer.open(std::make_unique<help::MemorySource>(narrow.hlpBytes()), 10, 2, 24, 1, colours),
+      0);
   then(key::Esc, [&] {
     EXPECT_EQ(row(24).find("ESC leaves"), std::string::npos);
     EXPECT_EQ(viewer.windowRect(), (platform::Rect{10, 2, 49, 24}));

@@ -96,7 +96,8 @@ TEST_F(ShippedHelp, NoIndentedLineRunsOnAtTheLeftEdge) {
   for (std::uint16_t topic : topics()) {
     std::vector<std::uint8_t> source;
     ASSERT_TRUE(file->readTopic(topic, source));
-    const help::TopicLayout layout = help::LayOutTopic(source, kLinesPerPage, help::ViewerColours{});
+    const help::TopicLayout layout =
+        help::LayOutTopic(source, kLinesPerPage, help::ViewerColours{});
     for (const auto& page : layout.pages) {
       std::string previous;  // a page starts afresh
       for (const auto& cells : page) {

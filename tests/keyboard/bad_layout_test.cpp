@@ -35,7 +35,7 @@ TEST(BadLayout, ShortFileShowsWhatThereIsAndLoads) {
   ASSERT_EQ(image.size(), kLayoutBytes);
   image.resize(2 * 80 * 6 + 1);  // six full rows, row 7 missing all but one character
   KeyboardScreen kb(image);
-  EXPECT_TRUE(kb.state.keyMap['q'].hasKey());   // row 5 was read
+  EXPECT_TRUE(kb.state.keyMap['q'].hasKey());  // row 5 was read
   EXPECT_FALSE(kb.state.keyMap['a'].hasKey());  // row 7 was not
   EXPECT_EQ(kb.screen.cell(7, 1).ch, image.back());
   EXPECT_EQ(kb.screen.cell(7, 1).attr, 0x07);  // the lone last byte set the character only
@@ -75,7 +75,7 @@ TEST(BadLayout, RandomBytesLoadWithoutHarm) {
 TEST(BadLayout, LabelsNeverRunIntoTheNextRow) {
   std::vector<std::string> rows(12);
   rows[4] = testsupport::At(74, "Tabulat");  // a seven-letter label from column 74 reaches 80
-  rows[6] = testsupport::At(80, "x");        // a key character's label starts at 79
+  rows[6] = testsupport::At(80, "x");  // a key character's label starts at 79
   KeyboardScreen kb(testsupport::ImageOf(rows));
   const platform::Cell nextRow = kb.screen.cell(8, 1);
   kb.painter().LightKeys("x");

@@ -50,10 +50,10 @@ TEST_F(ShippedLayout, EverySpecialKeyIsFound) {
     std::string label;
   };
   const Special specials[] = {
-      {KeyEsc, 3, "Esc"},        {KeyBackspace, 3, "Bksp"},     {KeyNumLock, 3, "NumLk"},
-      {KeyTopRowS, 3, "ScrLk"},  {KeyTab, 5, "Tab"},            {KeyCapsLock, 7, "Lock"},
-      {KeyEnter, 7, "Enter"},    {KeyShiftLeft, 9, "Shift"},    {KeyShiftRight, 9, "Shift"},
-      {KeyCtrlLeft, 11, "Ctrl"}, {KeyCtrlRight, 11, "Ctrl"},   {KeyAlt, 11, "Alt"},
+      {KeyEsc, 3, "Esc"},        {KeyBackspace, 3, "Bksp"},  {KeyNumLock, 3, "NumLk"},
+      {KeyTopRowS, 3, "ScrLk"},  {KeyTab, 5, "Tab"},         {KeyCapsLock, 7, "Lock"},
+      {KeyEnter, 7, "Enter"},    {KeyShiftLeft, 9, "Shift"}, {KeyShiftRight, 9, "Shift"},
+      {KeyCtrlLeft, 11, "Ctrl"}, {KeyCtrlRight, 11, "Ctrl"}, {KeyAlt, 11, "Alt"},
   };
   for (const Special& s : specials) {
     const KeyRecord& r = kb.state.keyMap[s.code];
@@ -88,8 +88,8 @@ TEST_F(ShippedLayout, KeysAreDrawnInTheirClasses) {
   EXPECT_TRUE(kb.shows('g', " g ", keyclass::Ordinary));
   EXPECT_EQ(kb.state.keyMap['A'].keyClass, keyclass::HomeRow);
   EXPECT_EQ(kb.state.keyMap[':'].keyClass, keyclass::HomeRow);
-  EXPECT_TRUE(kb.shows(' ', std::string(std::size_t(kb.state.spaceBarWidth), '\xDB'),
-                       keyclass::Marked));
+  EXPECT_TRUE(
+      kb.shows(' ', std::string(std::size_t(kb.state.spaceBarWidth), '\xDB'), keyclass::Marked));
 }
 
 TEST_F(ShippedLayout, NoKeyCharacterStandsInColumnOne) {
@@ -128,25 +128,25 @@ TEST_P(MarkerTest, GivesItsKeyAndLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MarkerTest,
-    ::testing::Values(
-        MarkerCase{"ThreeLetters", 5, 3, "Tab ", KeyTab, "Tab"},
-        MarkerCase{"NineLettersKeepSeven", 5, 3, "Backspace ", KeyBackspace, "Backspa"},
-        MarkerCase{"EscLeftHalf", 5, 10, "Esc ", KeyEsc, "Esc"},
-        MarkerCase{"EscRightHalfTopRow", 3, 45, "Esc ", KeyEsc, "Esc"},
-        MarkerCase{"EnterRightHalfBelowTop", 5, 45, "Enter ", KeyEnter, "Enter"},
-        MarkerCase{"EnterAtColumn41", 7, 41, "Enter ", KeyEnter, "Enter"},
-        MarkerCase{"EscAtColumn40", 7, 40, "Esc ", KeyEsc, "Esc"},
-        MarkerCase{"ScrollOnTopRowLeft", 3, 5, "Scroll ", KeyTopRowS, "Scroll"},
-        MarkerCase{"ScrollOnTopRowRight", 3, 70, "ScrLk ", KeyTopRowS, "ScrLk"},
-        MarkerCase{"ShiftLeftHalf", 9, 5, "Shift ", KeyShiftLeft, "Shift"},
-        MarkerCase{"ShiftRightHalf", 9, 50, "Shift ", KeyShiftRight, "Shift"},
-        MarkerCase{"CtrlLeft", 11, 2, "Ctrl ", KeyCtrlLeft, "Ctrl"},
-        MarkerCase{"CtrlRight", 11, 60, "Ctrl ", KeyCtrlRight, "Ctrl"},
-        MarkerCase{"ReturnIsEnter", 7, 5, "Return ", KeyEnter, "Return"},
-        MarkerCase{"Lock", 7, 2, "Lock ", KeyCapsLock, "Lock"},
-        MarkerCase{"Alt", 11, 10, "Alt ", KeyAlt, "Alt"},
-        MarkerCase{"PMarker", 3, 60, "PrtSc ", KeyMarkerP, "PrtSc"},
-        MarkerCase{"LabelRunsToColumn80", 5, 76, "Tabs", KeyTab, "Tabs"}),
+    ::testing::Values(MarkerCase{"ThreeLetters", 5, 3, "Tab ", KeyTab, "Tab"},
+                      MarkerCase{"NineLettersKeepSeven", 5, 3, "Backspace ", KeyBackspace,
+                                 "Backspa"},
+                      MarkerCase{"EscLeftHalf", 5, 10, "Esc ", KeyEsc, "Esc"},
+                      MarkerCase{"EscRightHalfTopRow", 3, 45, "Esc ", KeyEsc, "Esc"},
+                      MarkerCase{"EnterRightHalfBelowTop", 5, 45, "Enter ", KeyEnter, "Enter"},
+                      MarkerCase{"EnterAtColumn41", 7, 41, "Enter ", KeyEnter, "Enter"},
+                      MarkerCase{"EscAtColumn40", 7, 40, "Esc ", KeyEsc, "Esc"},
+                      MarkerCase{"ScrollOnTopRowLeft", 3, 5, "Scroll ", KeyTopRowS, "Scroll"},
+                      MarkerCase{"ScrollOnTopRowRight", 3, 70, "ScrLk ", KeyTopRowS, "ScrLk"},
+                      MarkerCase{"ShiftLeftHalf", 9, 5, "Shift ", KeyShiftLeft, "Shift"},
+                      MarkerCase{"ShiftRightHalf", 9, 50, "Shift ", KeyShiftRight, "Shift"},
+                      MarkerCase{"CtrlLeft", 11, 2, "Ctrl ", KeyCtrlLeft, "Ctrl"},
+                      MarkerCase{"CtrlRight", 11, 60, "Ctrl ", KeyCtrlRight, "Ctrl"},
+                      MarkerCase{"ReturnIsEnter", 7, 5, "Return ", KeyEnter, "Return"},
+                      MarkerCase{"Lock", 7, 2, "Lock ", KeyCapsLock, "Lock"},
+                      MarkerCase{"Alt", 11, 10, "Alt ", KeyAlt, "Alt"},
+                      MarkerCase{"PMarker", 3, 60, "PrtSc ", KeyMarkerP, "PrtSc"},
+                      MarkerCase{"LabelRunsToColumn80", 5, 76, "Tabs", KeyTab, "Tabs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyMapReading, KeyCharacterGetsCentredLabelsOfItsPair) {
@@ -176,7 +176,7 @@ TEST(KeyMapReading, KeyCharacterInColumnOneIsNoKey) {
 TEST(KeyMapReading, OnlyKeyRowsCarryKeys) {
   std::vector<std::string> rows(12);
   rows[3] = At(10, "q Tab");  // row 4
-  rows[0] = At(10, "w");      // row 1
+  rows[0] = At(10, "w");  // row 1
   KeyboardScreen kb(ImageOf(rows));
   EXPECT_FALSE(kb.state.keyMap['q'].hasKey());
   EXPECT_FALSE(kb.state.keyMap['w'].hasKey());
@@ -212,8 +212,8 @@ TEST(KeyMapReading, SpaceBarIsTheRunOfFullBlocks) {
 
 TEST(KeyMapReading, NameEndsAtItsFirstNonLetterWhichIsSkipped) {
   std::vector<std::string> rows(12);
-  rows[4] = At(3, "Tab!q");   // "!" ends the name and is skipped; "q" is a key
-  rows[6] = At(3, "Lockz");   // a letter right after a name belongs to it
+  rows[4] = At(3, "Tab!q");  // "!" ends the name and is skipped; "q" is a key
+  rows[6] = At(3, "Lockz");  // a letter right after a name belongs to it
   KeyboardScreen kb(ImageOf(rows));
   EXPECT_FALSE(kb.state.keyMap['!'].hasKey());
   EXPECT_EQ(kb.state.keyMap['q'].column, 6);
@@ -271,8 +271,8 @@ TEST(KeyMapReading, PointAndSlashAreKeypadKeysOnlyRightOfColumn60) {
     unsigned char c;
     std::uint8_t code;
   };
-  const Case cases[] = {{60, '.', '.'}, {61, '.', KeyPadPoint}, {60, '/', '/'},
-                        {61, '/', KeyPadSlash}, {20, '*', KeyPadStar}, {20, '+', KeyPadPlus},
+  const Case cases[] = {{60, '.', '.'},         {61, '.', KeyPadPoint}, {60, '/', '/'},
+                        {61, '/', KeyPadSlash}, {20, '*', KeyPadStar},  {20, '+', KeyPadPlus},
                         {20, '-', KeyPadMinus}, {20, '0', KeyPad0}};
   for (const Case& c : cases) {
     std::vector<std::string> rows(12);

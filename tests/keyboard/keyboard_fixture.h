@@ -39,11 +39,13 @@ class KeyboardScreen {
                           platform::AdapterType adapter = platform::AdapterType::Colour)
       : screen(backend_init(adapter)) {
     keyboard::ResetKeyboardState(state);
-    keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(), ShippedColours(),
-                 adapter == platform::AdapterType::Colour);
+    keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(),
+                           ShippedColours(), adapter == platform::AdapterType::Colour);
   }
 
-  keyboard::KeyPainter painter() { return keyboard::KeyPainter(screen, state, ShippedShiftSets(), ShippedColours()); }
+  keyboard::KeyPainter painter() {
+    return keyboard::KeyPainter(screen, state, ShippedShiftSets(), ShippedColours());
+  }
   void setFlags(std::uint8_t flags) { backend.setShiftFlags(flags); }
 
   // The text written at the key of code, as many cells as the label has.
@@ -63,9 +65,9 @@ class KeyboardScreen {
     for (std::size_t i = 0; i < label.size(); ++i) {
       const platform::Attr got = screen.cell(r.row, r.column + int(i)).attr;
       if (got != want)
-        return ::testing::AssertionFailure() << "code " << int(code) << " cell " << i << " attr "
-                                             << std::hex << int(got) << ", class " << keyClass
-                                             << " is " << int(want);
+        return ::testing::AssertionFailure()
+               << "code " << int(code) << " cell " << i << " attr " << std::hex << int(got)
+               << ", class " << keyClass << " is " << int(want);
     }
     return ::testing::AssertionSuccess();
   }

@@ -31,7 +31,8 @@ inline keyboard::ShiftTable UsShiftTable() {
   for (char c = 'a'; c <= 'z'; ++c) pair(c, char(c - 'a' + 'A'));
   const std::string_view keypad = "0123456789+-.*/";
   for (std::size_t i = 0; i < keypad.size(); ++i)
-    table[2 * (keyboard::KeyPad0 + i)] = table[2 * (keyboard::KeyPad0 + i) + 1] = std::uint8_t(keypad[i]);
+    table[2 * (keyboard::KeyPad0 + i)] = table[2 * (keyboard::KeyPad0 + i) + 1] =
+        std::uint8_t(keypad[i]);
   return table;
 }
 
@@ -42,11 +43,14 @@ inline keyboard::CharSet SetOf(std::string_view chars) {
 }
 
 inline keyboard::StoredShiftSets ShippedShiftSets() {
-  return keyboard::StoredShiftSets{SetOf("\"()*+:<>?HIJKLMNOPUY_{}~"), SetOf("!#$%&@ABCDEFGQRSTVWXZ^|"),
-                         SetOf("',-./089;=[]`hijklmnopuy"), SetOf("1234567\\abcdefgqrstvwxz")};
+  return keyboard::StoredShiftSets{
+      SetOf("\"()*+:<>?HIJKLMNOPUY_{}~"), SetOf("!#$%&@ABCDEFGQRSTVWXZ^|"),
+      SetOf("',-./089;=[]`hijklmnopuy"), SetOf("1234567\\abcdefgqrstvwxz")};
 }
 
 // The keyboard item's colours as shipped: every class its own attribute.
-inline keyboard::KeyColours ShippedColours() { return keyboard::KeyColours{0x1E, 0x17, 0x4E, 0x7B}; }
+inline keyboard::KeyColours ShippedColours() {
+  return keyboard::KeyColours{0x1E, 0x17, 0x4E, 0x7B};
+}
 
 }  // namespace testsupport

@@ -24,19 +24,19 @@ namespace fs = std::filesystem;
 
 class LoadKeyboardTest : public testsupport::SessionTest {
  protected:
-
   void place(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(session.dirs.program + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  std::vector<std::uint8_t> shipped() { return testsupport::ReadBytes(testsupport::ShippedLayoutPath()); }
+  std::vector<std::uint8_t> shipped() {
+    return testsupport::ReadBytes(testsupport::ShippedLayoutPath());
+  }
 
   bool shownAnywhere(const std::string& text) {
     for (int row = 1; row <= platform::kScreenRows; ++row)
       if (backend.rowText(row).find(text) != std::string::npos) return true;
     return false;
   }
-
 };
 
 TEST_F(LoadKeyboardTest, FindsTheLayoutWithoutRegardToCase) {
@@ -60,7 +60,9 @@ TEST_F(LoadKeyboardTest, UsesTheConfiguredShiftTableAndColours) {
   const KeyRecord& shiftLeft = session.keyboard.keyMap[KeyShiftLeft];
   EXPECT_EQ(screen.cell(shiftLeft.row, shiftLeft.column).attr,
             session.config.colour(sys::colour::KeyBoard, sys::colour::Select));
-  EXPECT_EQ(screen.readText(session.keyboard.keyMap['q'].row, session.keyboard.keyMap['q'].column, 3), " Q ");
+  EXPECT_EQ(
+      screen.readText(session.keyboard.keyMap['q'].row, session.keyboard.keyMap['q'].column, 3),
+      " Q ");
 }
 
 TEST_F(LoadKeyboardTest, MissingLayoutIsReportedAndEndsTheProgram) {
@@ -83,7 +85,10 @@ TEST_F(LoadKeyboardTest, OnlyARegularLayoutFileIsRead) {
   const std::string good = folder.path() + "elsewhere.key";
   testsupport::WriteBytes(good, shipped());
   const std::string layout = session.dirs.program + "IBMPCRN.KEY";
-  struct Case { const char* what; std::function<void()> make; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
       {"link", [&] { ASSERT_EQ(::symlink(good.c_str(), layout.c_str()), 0); }},
       {"fifo", [&] { ASSERT_EQ(::mkfifo(layout.c_str(), 0600), 0); }},
       {"device", [&] { ASSERT_EQ(::symlink("/dev/zero", layout.c_str()), 0); }},
@@ -134,7 +139,8 @@ TEST_F(LoadKeyboardTest, AFileThatIsNoLayoutIsReportedAndEndsTheProgram) {
     }
     EXPECT_NE(shown.find(c.why), std::string::npos) << c.what << "\n" << shown;
     EXPECT_NE(shown.find("File " + session.dirs.program + "IBMPCRN.KEY"), std::string::npos)
-        << c.what << "\n" << shown;
+        << c.what << "\n"
+        << shown;
     EXPECT_EQ(screen.cursorShape(), platform::CursorShape::Normal) << c.what;
     EXPECT_TRUE(typed.empty()) << c.what;
     typed.clear();

@@ -62,8 +62,8 @@ TEST_F(DirPickTest, ListsMatchingFilesOfAnyCaseAndSubdirectories) {
 
 TEST_F(DirPickTest, EnteringADirectoryListsItAndDotDotGoesBack) {
   s.backend.pushKeys({key::Down, key::Down, key::Down, key::Return});  // More
-  s.backend.pushKeys({key::Home, key::Return});                        // ..
-  s.backend.pushKeys({key::End, key::Return});                         // ZEBRA.crs
+  s.backend.pushKeys({key::Home, key::Return});  // ..
+  s.backend.pushKeys({key::End, key::Return});  // ZEBRA.crs
   DirPickResult r = pickFromDirectory(s.screen, s.windows, folder.path() + "*.CRS", spec);
   EXPECT_EQ(r.error, 0);
   EXPECT_EQ(r.path, folder.path() + "ZEBRA.crs");

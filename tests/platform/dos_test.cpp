@@ -34,11 +34,11 @@ TEST(DosCodes, ErrnoTable) {
     IoKind kind;
     int code;
   } cases[] = {
-      {0, IoKind::Other, 0},         {ENOENT, IoKind::Open, 2},     {ENOTDIR, IoKind::Open, 3},
-      {EMFILE, IoKind::Open, 4},     {ENFILE, IoKind::Open, 4},     {EACCES, IoKind::Open, 5},
-      {EPERM, IoKind::Other, 5},     {EROFS, IoKind::Write, 5},     {EBADF, IoKind::Read, 6},
-      {ENOMEM, IoKind::Other, 8},    {EINVAL, IoKind::Open, 12},    {EINVAL, IoKind::Other, 1},
-      {ENOSPC, IoKind::Write, 101},  {EIO, IoKind::Read, 100},      {EIO, IoKind::Write, 101},
+      {0, IoKind::Other, 0},        {ENOENT, IoKind::Open, 2},  {ENOTDIR, IoKind::Open, 3},
+      {EMFILE, IoKind::Open, 4},    {ENFILE, IoKind::Open, 4},  {EACCES, IoKind::Open, 5},
+      {EPERM, IoKind::Other, 5},    {EROFS, IoKind::Write, 5},  {EBADF, IoKind::Read, 6},
+      {ENOMEM, IoKind::Other, 8},   {EINVAL, IoKind::Open, 12}, {EINVAL, IoKind::Other, 1},
+      {ENOSPC, IoKind::Write, 101}, {EIO, IoKind::Read, 100},   {EIO, IoKind::Write, 101},
       {EEXIST, IoKind::Open, 80},
   };
   for (const Case& c : cases) EXPECT_EQ(errnoToDos(c.err, c.kind), c.code) << c.err;
@@ -128,13 +128,22 @@ TEST(DosMasks, MatchWithoutRegardToCase) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"keys.crs", "*.CRS", true},     {"KEYS.CRS", "*.crs", true},  {"keys.crsx", "*.CRS", false},
-      {"superv1.fgr", "SUPERV*.FGR", true}, {"SUPER1.FGR", "SUPERV*.FGR", false},
-      {"a.b", "?.B", true},            {"ab.b", "?.B", false},       {"README", "*.*", true},
-      {"README", "README.*", true},    {"x.y.z", "*.z", true},       {"", "*", true},
-      {"abc", "a*c*", true},           {"abd", "a*c", false},
+      {"keys.crs", "*.CRS", true},
+      {"KEYS.CRS", "*.crs", true},
+      {"keys.crsx", "*.CRS", false},
+      {"superv1.fgr", "SUPERV*.FGR", true},
+      {"SUPER1.FGR", "SUPERV*.FGR", false},
+      {"a.b", "?.B", true},
+      {"ab.b", "?.B", false},
+      {"README", "*.*", true},
+      {"README", "README.*", true},
+      {"x.y.z", "*.z", true},
+      {"", "*", true},
+      {"abc", "a*c*", true},
+      {"abd", "a*c", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(matchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+  for (const Case& c : cases)
+    EXPECT_EQ(matchesMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
 TEST_F(DosTest, DirectorySearch) {
@@ -217,9 +226,12 @@ TEST_F(DosTest, OnlyRegularFilesAreOpenedOrCreated) {
   ASSERT_EQ(::symlink((folder.path() + "nowhere").c_str(), dangling.c_str()), 0);
   const std::string fifo = folder.path() + "KEYS.CRS";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  struct Case { std::string path; int code; } cases[] = {
-      {link, code::NotRegularFile},     {dangling, code::NotRegularFile},
-      {fifo, code::NotRegularFile},     {"/dev/null", code::NotRegularFile},
+  struct Case {
+    std::string path;
+    int code;
+  } cases[] = {
+      {link, code::NotRegularFile},        {dangling, code::NotRegularFile},
+      {fifo, code::NotRegularFile},        {"/dev/null", code::NotRegularFile},
       {folder.path(), code::AccessDenied},
   };
   using Attempt = std::function<bool(File&, const std::string&)>;
@@ -274,15 +286,20 @@ TEST_F(DosTest, AFileKnowsWhenItsNameNoLongerLeadsToIt) {
     bool stays;
   } cases[] = {
       {"untouched", [](const std::string&) {}, true},
-      {"written in place", [](const std::string& p) { std::ofstream(p, std::ios::app) << "+"; }, true},
+      {"written in place", [](const std::string& p) { std::ofstream(p, std::ios::app) << "+"; },
+       true},
       {"deleted", [](const std::string& p) { std::filesystem::remove(p); }, false},
-      {"replaced", [&](const std::string& p) {
+      {"replaced",
+       [&](const std::string& p) {
          std::ofstream(p + ".new") << "other";
          std::filesystem::rename(p + ".new", p);
-       }, false},
-      {"folder gone", [](const std::string& p) {
+       },
+       false},
+      {"folder gone",
+       [](const std::string& p) {
          std::filesystem::remove_all(std::filesystem::path(p).parent_path());
-       }, false},
+       },
+       false},
   };
   for (const auto& c : cases) {
     const std::string dir = folder.folder(c.what);

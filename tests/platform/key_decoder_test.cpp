@@ -26,7 +26,8 @@ std::vector<KeyWord> keysOf(const std::vector<DecodedEvent>& events) {
 
 // Feeds the bytes in one piece and then one byte at a time; both must give the
 // same keys. Lone ESCs and such are settled by the timeout at the end.
-std::vector<KeyWord> decode(const std::string& bytes, TerminalDialect dialect = TerminalDialect::Standard) {
+std::vector<KeyWord> decode(const std::string& bytes,
+                            TerminalDialect dialect = TerminalDialect::Standard) {
   KeyDecoder whole(dialect);
   auto events = whole.feed(bytes);
   auto rest = whole.expire();
@@ -87,9 +88,19 @@ const std::vector<Case>& legacyCases() {
       {"xterm Ins Del", "\x1b[2~\x1b[3~", {key::Ins, key::Del}},
       {"xterm PgUp PgDn", "\x1b[5~\x1b[6~", {key::PgUp, key::PgDn}},
       {"xterm Shift-Tab", "\x1b[Z", {key::ShiftTab}},
-      {"xterm Alt-E (ESC prefix)", "\x1b" "e", {key::AltE}},
-      {"xterm Alt-Shift-E", "\x1b" "E", {key::AltE}},
-      {"xterm Alt-1 Alt-0", "\x1b" "1\x1b" "0", {0x7800, 0x8100}},
+      {"xterm Alt-E (ESC prefix)",
+       "\x1b"
+       "e",
+       {key::AltE}},
+      {"xterm Alt-Shift-E",
+       "\x1b"
+       "E",
+       {key::AltE}},
+      {"xterm Alt-1 Alt-0",
+       "\x1b"
+       "1\x1b"
+       "0",
+       {0x7800, 0x8100}},
       {"xterm Alt-Backspace", "\x1b\x7f", {0x0E00}},
       {"modifyOtherKeys Ctrl-Shift-A", "\x1b[27;6;65~", {0x1E01}},
       {"modifyOtherKeys Alt-x", "\x1b[27;3;120~", {key::AltX}},
@@ -120,7 +131,8 @@ const std::vector<Case>& legacyCases() {
       {"rxvt Alt-Up", "\x1b\x1b[A", {0x9800}},
       {"rxvt Alt-F9", "\x1b\x1b[20~", {key::AltF9}},
       // Linux console
-      {"Linux F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+      {"Linux F1-F5",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
        {key::F1, key::F2, key::F3, key::F4, key::F5}},
       {"Linux Shift-F1 Shift-F8", "\x1b[25~\x1b[34~", {key::ShiftF1, 0x5B00}},
       {"Linux keypad 5", "\x1b[G", {0x4C00}},
@@ -151,8 +163,7 @@ const std::vector<Case>& legacyCases() {
 }
 
 TEST(KeyDecoder, LegacySequencesGiveBiosKeyWords) {
-  for (const Case& c : legacyCases())
-    EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys)) << c.terminal;
+  for (const Case& c : legacyCases()) EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys)) << c.terminal;
 }
 
 TEST(KeyDecoder, RxvtNumbersItsShiftedFunctionKeysItsOwnWay) {
@@ -227,7 +238,8 @@ TEST(KeyDecoder, KittyReportsGiveTheSameKeyWords) {
       {"Alt-9", "\x1b[57;3u", {0x8000}},
       {"Ctrl-\\ is Ctrl-Break", "\x1b[92;5u", {key::CtrlBreak}},
       {"Ctrl-Pause is Ctrl-Break", "\x1b[57362;5u", {key::CtrlBreak}},
-      {"Enter Tab Backspace Esc", "\x1b[13u\x1b[9u\x1b[127u\x1b[27u",
+      {"Enter Tab Backspace Esc",
+       "\x1b[13u\x1b[9u\x1b[127u\x1b[27u",
        {key::Return, key::Tab, key::Backspace, key::Esc}},
       {"Shift-Tab", "\x1b[9;2u", {key::ShiftTab}},
       {"Ctrl-Enter", "\x1b[13;5u", {key::CtrlReturn}},

@@ -192,9 +192,11 @@ TEST(LineEditor, ParsesWholeNumbers) {
     const char* text;
     bool ok;
     long value;
-  } cases[] = {{"12", true, 12},   {"  7 ", true, 7}, {"-4", true, -4}, {"+5", true, 5},
-               {"", false, 0},     {"  ", false, 0},  {"1 2", false, 0}, {"abc", false, 0},
-               {"-", false, 0},    {"99999999999999999999", false, 0}};
+  } cases[] = {{"12", true, 12},  {"  7 ", true, 7},
+               {"-4", true, -4},  {"+5", true, 5},
+               {"", false, 0},    {"  ", false, 0},
+               {"1 2", false, 0}, {"abc", false, 0},
+               {"-", false, 0},   {"99999999999999999999", false, 0}};
   for (const Case& c : cases) {
     long value = 0;
     EXPECT_EQ(parseInteger(c.text, value), c.ok) << c.text;

@@ -9,7 +9,8 @@ using testsupport::HeadlessScreen;
 
 namespace {
 
-const MenuColours kColours = MenuColours::fromSlots({0x1A, 0x1B, 0x17, 0x70, 0x1E, 0x4F, 0x07, 0x74});
+const MenuColours kColours =
+    MenuColours::fromSlots({0x1A, 0x1B, 0x17, 0x70, 0x1E, 0x4F, 0x07, 0x74});
 
 MenuLevelStyle barStyle() {
   MenuLevelStyle s;
@@ -111,9 +112,7 @@ TEST_F(MenuTest, HotKeysOpenAndChoose) {
     int id;
   } cases[] = {
       {{charKey('m'), charKey('i')}, 26},  // hot key at position 8
-      {{charKey('M'), charKey('P')}, 21},
-      {{charKey('u'), charKey('e')}, 16},
-      {{charKey('e')}, 5},
+      {{charKey('M'), charKey('P')}, 21}, {{charKey('u'), charKey('e')}, 16}, {{charKey('e')}, 5},
       {{charKey('x'), charKey('d')}, 1},  // not a hot key: ignored, then "Do"
   };
   for (const Case& c : cases) {
@@ -221,7 +220,7 @@ TEST_F(MenuTest, MouseClicksChooseItems) {
   MenuChoice c = menu.run();
   EXPECT_EQ(c.id, 26);
   s.backend.pushClick(20, 70);  // nowhere: ignored
-  s.backend.pushClick(3, 42);   // "Exit"
+  s.backend.pushClick(3, 42);  // "Exit"
   c = menu.run();
   EXPECT_EQ(c.id, 5);
 }

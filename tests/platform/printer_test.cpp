@@ -82,9 +82,9 @@ TEST(PrinterDestinationTest, LocaleDecidesUtf8) {
     bool utf8;
   };
   const Case cases[] = {
-      {nullptr, nullptr, "en_GB.UTF-8", true},  {nullptr, nullptr, "de_DE.utf8", true},
-      {nullptr, nullptr, "C", false},           {nullptr, nullptr, nullptr, false},
-      {"C", nullptr, "en_GB.UTF-8", false},     {nullptr, "C.UTF-8", "C", true},
+      {nullptr, nullptr, "en_GB.UTF-8", true}, {nullptr, nullptr, "de_DE.utf8", true},
+      {nullptr, nullptr, "C", false},          {nullptr, nullptr, nullptr, false},
+      {"C", nullptr, "en_GB.UTF-8", false},    {nullptr, "C.UTF-8", "C", true},
       {"", "", "fr_FR.ISO-8859-1", false},
   };
   const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
@@ -94,19 +94,16 @@ TEST(PrinterDestinationTest, LocaleDecidesUtf8) {
   for (const Case& c : cases) {
     const char* values[] = {c.all, c.ctype, c.lang};
     for (int i = 0; i < 3; ++i) {
-      if (values[i])
-        ::setenv(names[i], values[i], 1);
-      else
-        ::unsetenv(names[i]);
+      if (values[i]) ::setenv(names[i], values[i], 1);
+      else ::unsetenv(names[i]);
     }
     EXPECT_EQ(platform::localeIsUtf8(), c.utf8)
-        << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " " << (c.lang ? c.lang : "-");
+        << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " "
+        << (c.lang ? c.lang : "-");
   }
   for (int i = 0; i < 3; ++i) {
-    if (saved[i])
-      ::setenv(names[i], saved[i]->c_str(), 1);
-    else
-      ::unsetenv(names[i]);
+    if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
+    else ::unsetenv(names[i]);
   }
 }
 
@@ -198,11 +195,14 @@ TEST_F(PrinterPortTest, FailuresAreReportedByTheirCodes) {
   const Case cases[] = {
       {"file in a missing folder", {Kind::File, missing}, false, dos::code::FileNotFound},
       {"a folder as the file", {Kind::File, folder.path()}, false, dos::code::AccessDenied},
-      {"command that fails", {Kind::Command, "cat > /dev/null; exit 3"}, true,
+      {"command that fails",
+       {Kind::Command, "cat > /dev/null; exit 3"},
+       true,
        platform::kDeviceWriteFault},
-      {"command that reads nothing", {Kind::Command, "exit 0"}, true,
-       platform::kDeviceWriteFault},
-      {"command not found", {Kind::Command, "no-such-command-here 2>/dev/null"}, true,
+      {"command that reads nothing", {Kind::Command, "exit 0"}, true, platform::kDeviceWriteFault},
+      {"command not found",
+       {Kind::Command, "no-such-command-here 2>/dev/null"},
+       true,
        platform::kDeviceWriteFault},
   };
   for (const Case& c : cases) {
@@ -234,8 +234,8 @@ TEST_F(PrinterPortTest, WhatAFailingCommandSaysIsKeptForTheMessage) {
   const Case cases[] = {
       {"fails with a reason", "cat >/dev/null; echo 'lp: no default destination' >&2; exit 1",
        false, "lp: no default destination"},
-      {"reason after blank lines", "cat >/dev/null; printf '\\n  \\n\\tfirst\\nsecond\\n' >&2; exit 1",
-       false, "first"},
+      {"reason after blank lines",
+       "cat >/dev/null; printf '\\n  \\n\\tfirst\\nsecond\\n' >&2; exit 1", false, "first"},
       {"control characters dropped", "cat >/dev/null; printf 'bad\\033[2Jline\\r\\n' >&2; exit 1",
        false, "bad[2Jline"},
       {"says nothing", "cat >/dev/null; exit 1", false, ""},
@@ -254,7 +254,8 @@ TEST_F(PrinterPortTest, WhatAFailingCommandSaysIsKeptForTheMessage) {
   }
   // The next open starts without the last failure's reason.
   PrinterPort p = port("", false);
-  ASSERT_TRUE(p.open({Kind::Command, "cat >/dev/null; echo 'first run' >&2; exit 1"}, folder.path()));
+  ASSERT_TRUE(
+      p.open({Kind::Command, "cat >/dev/null; echo 'first run' >&2; exit 1"}, folder.path()));
   EXPECT_FALSE(p.close());
   ASSERT_TRUE(p.open({Kind::File, folder.path() + "out.txt"}, folder.path()));
   EXPECT_TRUE(p.close());

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
-#include <string>
 
 #include "platform/cp437.h"
 #include "support/terminal_model.h"
@@ -62,7 +62,8 @@ int nearestDistance(int pc) {
 
 // Checks that the model's cell shows the attribute as the mode should. A
 // blank shows no foreground: neither its colour nor bold can be seen.
-::testing::AssertionResult showsAttr(const testsupport::ModelCell& cell, Attr attr, ColourMode mode) {
+::testing::AssertionResult showsAttr(const testsupport::ModelCell& cell, Attr attr,
+                                     ColourMode mode) {
   const bool blank = cell.ch == U' ';
   int fg = attr & 15, bg = (attr >> 4) & 7;
   bool blink = attr & 0x80;
@@ -73,20 +74,24 @@ int nearestDistance(int pc) {
   if (pen.blink != blink) return fail("blink");
   switch (mode) {
     case ColourMode::TrueColour:
-      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[fg]}) return fail("fg rgb");
+      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[fg]})
+        return fail("fg rgb");
       if (pen.bg != ModelColour{ModelColour::Kind::Rgb, kVgaRgb[bg]}) return fail("bg rgb");
       if ((pen.bold && !blank) || pen.reverse || pen.underline) return fail("style");
       break;
     case ColourMode::Colour256:
-      for (auto [colour, want, shown] : {std::tuple{pen.fg, fg, !blank}, std::tuple{pen.bg, bg, true}}) {
+      for (auto [colour, want, shown] :
+           {std::tuple{pen.fg, fg, !blank}, std::tuple{pen.bg, bg, true}}) {
         if (!shown) continue;
-        if (colour.kind != ModelColour::Kind::Indexed || colour.value < 16) return fail("256 index");
+        if (colour.kind != ModelColour::Kind::Indexed || colour.value < 16)
+          return fail("256 index");
         if (distance(xtermRgb(colour.value), kVgaRgb[want]) != nearestDistance(want))
           return fail("not the nearest of 256");
       }
       break;
     case ColourMode::Ansi16:
-      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)}) return fail("fg ansi");
+      if (!blank && pen.fg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[fg & 7] + (fg & 8)})
+        return fail("fg ansi");
       if (pen.bg != ModelColour{ModelColour::Kind::Indexed, kAnsiOfPc[bg]}) return fail("bg ansi");
       // Bold may come with a bright colour (the Linux console), never after it.
       if (!blank && pen.bold && !(fg & 8)) return fail("bold left on");
@@ -134,7 +139,9 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
   Attr attr = Attr(pick(0, 255));
-  auto put = [&g](int r, int c, std::uint8_t ch, Attr a) { g[platform::cellIndex(r, c)] = Cell{ch, a}; };
+  auto put = [&g](int r, int c, std::uint8_t ch, Attr a) {
+    g[platform::cellIndex(r, c)] = Cell{ch, a};
+  };
   switch (pick(0, 8)) {
     case 0:
       for (int r = r1; r <= r2; ++r)
@@ -149,24 +156,29 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
         put(r, c1, 0xBA, attr);
         put(r, c2, 0xBA, attr);
       }
-      put(r1, c1, 0xC9, attr), put(r1, c2, 0xBB, attr), put(r2, c1, 0xC8, attr), put(r2, c2, 0xBC, attr);
+      put(r1, c1, 0xC9, attr), put(r1, c2, 0xBB, attr), put(r2, c1, 0xC8, attr),
+          put(r2, c2, 0xBC, attr);
       break;
     case 2:  // a string of any codes, running on at the right edge
-      for (int i = 0, n = pick(1, 120), at = platform::cellIndex(r1, c1); i < n && at + i < platform::kScreenCells; ++i)
+      for (int i = 0, n = pick(1, 120), at = platform::cellIndex(r1, c1);
+           i < n && at + i < platform::kScreenCells; ++i)
         g[std::size_t(at + i)] = Cell{std::uint8_t(pick(0, 255)), attr};
       break;
     case 3:
       for (int c = c1; c <= c2; ++c) g[platform::cellIndex(r1, c)].attr = attr;
       break;
     case 4:
-      for (int i = pick(1, 5); i > 0; --i) put(pick(1, 25), pick(1, 80), std::uint8_t(pick(0, 255)), Attr(pick(0, 255)));
+      for (int i = pick(1, 5); i > 0; --i)
+        put(pick(1, 25), pick(1, 80), std::uint8_t(pick(0, 255)), Attr(pick(0, 255)));
       break;
     case 5:  // new characters a few cells apart in a row, in the colours they had
-      for (int c = c1; c <= c2 && c <= c1 + 12; c += pick(1, 4)) g[platform::cellIndex(r1, c)].ch = std::uint8_t(pick(0, 255));
+      for (int c = c1; c <= c2 && c <= c1 + 12; c += pick(1, 4))
+        g[platform::cellIndex(r1, c)].ch = std::uint8_t(pick(0, 255));
       break;
     case 6:  // keys lit elsewhere on the screen: a few short runs in one colour
       for (int i = pick(1, 4); i > 0; --i)
-        for (int r = pick(1, 25), c = pick(1, 76), k = 0; k < 5; ++k) g[platform::cellIndex(r, c + k)].attr = attr;
+        for (int r = pick(1, 25), c = pick(1, 76), k = 0; k < 5; ++k)
+          g[platform::cellIndex(r, c + k)].attr = attr;
       break;
     case 7: {  // a bar of one character, as the space bar's blocks, often up to the last column
       const std::uint8_t bar[] = {0xDB, 0xB0, ' ', 0x00, 'x', 0xC4};
@@ -175,12 +187,14 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
       for (int c = c1; c <= last; ++c) put(r1, c, ch, attr);
       break;
     }
-    case 8: {  // characters typed or deleted in a line: the rest of it up to c2 (a frame after) moves
+    case 8: {  // characters typed or deleted in a line: the rest of it up to c2 (a frame after)
+               // moves
       const int by = pick(1, 6), end = pick(0, 1) ? 80 : c2;
       auto cell = [&g, r1](int c) -> Cell& { return g[platform::cellIndex(r1, c)]; };
       if (pick(0, 1)) {
         for (int c = end; c >= c1 + by; --c) cell(c) = cell(c - by);
-        for (int c = c1; c < c1 + by && c <= end; ++c) cell(c) = Cell{std::uint8_t(pick(32, 126)), attr};
+        for (int c = c1; c < c1 + by && c <= end; ++c)
+          cell(c) = Cell{std::uint8_t(pick(32, 126)), attr};
       } else {
         for (int c = c1; c + by <= end; ++c) cell(c) = cell(c + by);
         for (int c = std::max(c1, end - by + 1); c <= end; ++c) cell(c) = Cell{' ', attr};
@@ -209,7 +223,8 @@ class RendererModes : public ::testing::TestWithParam<Wiring> {
  protected:
   ColourMode mode() const { return GetParam().mode; }
   platform::RendererOptions options() const {
-    return {GetParam().mode, true, GetParam().repeatChars, GetParam().eraseChars, GetParam().shiftChars};
+    return {GetParam().mode, true, GetParam().repeatChars, GetParam().eraseChars,
+            GetParam().shiftChars};
   }
 };
 
@@ -226,7 +241,8 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   int repeats = 0, erases = 0, shifts = 0;
   for (int step = 0; step < 2000; ++step) {
     const std::string bytes = renderer.render(grid, cursor);
-    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
       std::size_t end = bytes.find_first_not_of("0123456789", at + 2);
       if (end == std::string::npos) break;
       repeats += bytes[end] == 'b';
@@ -265,7 +281,8 @@ TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
 
 std::vector<Wiring> everyWiring() {
   std::vector<Wiring> all;
-  for (ColourMode m : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
+  for (ColourMode m :
+       {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
     for (bool repeat : {false, true})
       for (bool erase : {false, true})
         for (bool shift : {false, true}) all.push_back({m, repeat, erase, shift});
@@ -277,9 +294,11 @@ INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes, ::testing::ValuesIn(everyWirin
 // The SGR sequences in bytes, in order.
 std::vector<std::string> sgrsIn(const std::string& bytes) {
   std::vector<std::string> found;
-  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+  for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
+       at = bytes.find("\x1b[", at + 1)) {
     std::size_t end = bytes.find_first_not_of("0123456789;?", at + 2);
-    if (end != std::string::npos && bytes[end] == 'm') found.push_back(bytes.substr(at, end + 1 - at));
+    if (end != std::string::npos && bytes[end] == 'm')
+      found.push_back(bytes.substr(at, end + 1 - at));
   }
   return found;
 }
@@ -293,8 +312,10 @@ struct ShownScreen {
   CursorState cursor{1, 1, CursorShape::Hidden};
   ColourMode mode;
 
-  explicit ShownScreen(ColourMode m, Attr fill = 0x07) : ShownScreen(platform::RendererOptions{m, true}, fill) {}
-  explicit ShownScreen(platform::RendererOptions options, Attr fill = 0x07) : renderer(options), mode(options.mode) {
+  explicit ShownScreen(ColourMode m, Attr fill = 0x07)
+      : ShownScreen(platform::RendererOptions{m, true}, fill) {}
+  explicit ShownScreen(platform::RendererOptions options, Attr fill = 0x07)
+      : renderer(options), mode(options.mode) {
     model.brightForegroundBolds(mode == ColourMode::Ansi16);
     grid.fill(Cell{' ', fill});
   }
@@ -319,7 +340,10 @@ TEST(Renderer, APenChangeSendsOnlyWhatDiffersOrAResetWhenThatIsShorter) {
       {"foreground only", ColourMode::TrueColour, 0x1E, 0x1C, {"\x1b[38;2;255;85;85m"}},
       {"blink on", ColourMode::TrueColour, 0x1E, 0x9E, {"\x1b[5m"}},
       {"blink off", ColourMode::TrueColour, 0x9E, 0x1E, {"\x1b[25m"}},
-      {"all three: a reset is shorter than 25", ColourMode::TrueColour, 0x9E, 0x4C,
+      {"all three: a reset is shorter than 25",
+       ColourMode::TrueColour,
+       0x9E,
+       0x4C,
        {"\x1b[0;38;2;255;85;85;48;2;170;0;0m"}},
       {"256: background only", ColourMode::Colour256, 0x1E, 0x4E, {"\x1b[48;5;124m"}},
       {"16: normal to normal needs no bold off", ColourMode::Ansi16, 0x07, 0x03, {"\x1b[36m"}},
@@ -374,7 +398,8 @@ TEST(Renderer, TheCursorTakesTheShortestWayToTheNextChangedCell) {
   for (const Move& c : cases) {
     SCOPED_TRACE(c.what);
     ShownScreen shown(ColourMode::Ansi16);
-    for (int col = c.fromCol + 1; col <= std::min(80, c.fromCol + 12); ++col) shown.put(c.fromRow, col, Cell{' ', c.gapAttr});
+    for (int col = c.fromCol + 1; col <= std::min(80, c.fromCol + 12); ++col)
+      shown.put(c.fromRow, col, Cell{' ', c.gapAttr});
     shown.frame();
     shown.put(c.fromRow, c.fromCol, Cell{'A', 0x07});
     shown.frame();
@@ -389,10 +414,12 @@ TEST(Renderer, ChangesNearTheCursorGoFirstWhenThatIsShorter) {
   // cursor stands after it, and the letter key is rows away.
   ShownScreen shown(ColourMode::Ansi16, 0x1E);
   shown.frame();
-  for (int col = 52; col <= 56; ++col) shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x4E});
+  for (int col = 52; col <= 56; ++col)
+    shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x4E});
   shown.frame();
   for (int col = 21; col <= 23; ++col) shown.put(7, col, Cell{std::uint8_t(" f "[col - 21]), 0x7B});
-  for (int col = 52; col <= 56; ++col) shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x1E});
+  for (int col = 52; col <= 56; ++col)
+    shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x1E});
   std::string out = shown.frame();
   EXPECT_EQ(out.rfind("\x1b[5D\x1b[44mShift", 0), 0u) << out;
   expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
@@ -405,7 +432,7 @@ struct Stretch {
   int first, last;  // columns of row 12
   Cell cell;
   std::string bytes;  // after the move to row 12, column first
-  Cell after{};       // when ch is set: one more cell of the run, after the stretch
+  Cell after{};  // when ch is set: one more cell of the run, after the stretch
 };
 
 TEST(Renderer, AStretchOfOneCellGoesAsARepeatOrAnEraseWhereThatIsShorter) {
@@ -413,28 +440,120 @@ TEST(Renderer, AStretchOfOneCellGoesAsARepeatOrAnEraseWhereThatIsShorter) {
   std::string blocks36;
   for (int i = 0; i < 36; ++i) blocks36 += block;
   const Stretch cases[] = {
-      {"the space bar's blocks: one and a repeat", ColourMode::Ansi16, true, false, 20, 55, {0xDB, 0x07},
+      {"the space bar's blocks: one and a repeat",
+       ColourMode::Ansi16,
+       true,
+       false,
+       20,
+       55,
+       {0xDB, 0x07},
        block + "\x1b[35b"},
-      {"no repeat where the terminal has not shown it", ColourMode::Ansi16, false, true, 20, 55, {0xDB, 0x07}, blocks36},
-      {"two blocks: a repeat is no shorter", ColourMode::Ansi16, true, true, 20, 21, {0xDB, 0x07}, block + block},
-      {"three blocks: a repeat is", ColourMode::Ansi16, true, false, 20, 22, {0xDB, 0x07}, block + "\x1b[2b"},
-      {"blanks to the row's end: erase the line", ColourMode::Ansi16, false, true, 20, 80, {' ', 0x47},
+      {"no repeat where the terminal has not shown it",
+       ColourMode::Ansi16,
+       false,
+       true,
+       20,
+       55,
+       {0xDB, 0x07},
+       blocks36},
+      {"two blocks: a repeat is no shorter",
+       ColourMode::Ansi16,
+       true,
+       true,
+       20,
+       21,
+       {0xDB, 0x07},
+       block + block},
+      {"three blocks: a repeat is",
+       ColourMode::Ansi16,
+       true,
+       false,
+       20,
+       22,
+       {0xDB, 0x07},
+       block + "\x1b[2b"},
+      {"blanks to the row's end: erase the line",
+       ColourMode::Ansi16,
+       false,
+       true,
+       20,
+       80,
+       {' ', 0x47},
        "\x1b[41m\x1b[K"},
-      {"blanks in a row: erase characters", ColourMode::TrueColour, false, true, 20, 59, {' ', 0x47},
+      {"blanks in a row: erase characters",
+       ColourMode::TrueColour,
+       false,
+       true,
+       20,
+       59,
+       {' ', 0x47},
        "\x1b[48;2;170;0;0m\x1b[40X"},
-      {"blanks and more of the run: erase, then step over", ColourMode::Ansi16, false, true, 20, 39, {' ', 0x47},
-       "\x1b[41m\x1b[20X\x1b[40GX", {'X', 0x47}},
-      {"blanks and more of the run: a repeat moves on by itself", ColourMode::Ansi16, true, true, 20, 39,
-       {' ', 0x47}, "\x1b[41m \x1b[19bX", {'X', 0x47}},
-      {"no erase without background colour erase", ColourMode::Ansi16, false, false, 20, 29, {' ', 0x47},
+      {"blanks and more of the run: erase, then step over",
+       ColourMode::Ansi16,
+       false,
+       true,
+       20,
+       39,
+       {' ', 0x47},
+       "\x1b[41m\x1b[20X\x1b[40GX",
+       {'X', 0x47}},
+      {"blanks and more of the run: a repeat moves on by itself",
+       ColourMode::Ansi16,
+       true,
+       true,
+       20,
+       39,
+       {' ', 0x47},
+       "\x1b[41m \x1b[19bX",
+       {'X', 0x47}},
+      {"no erase without background colour erase",
+       ColourMode::Ansi16,
+       false,
+       false,
+       20,
+       29,
+       {' ', 0x47},
        "\x1b[41m          "},
-      {"four blanks: an erase is no shorter", ColourMode::Ansi16, false, true, 20, 23, {' ', 0x47}, "\x1b[41m    "},
-      {"monochrome: plain blanks are erased", ColourMode::Monochrome, false, true, 20, 80, {' ', 0x00}, "\x1b[K"},
-      {"monochrome: an erase takes no reverse", ColourMode::Monochrome, false, true, 20, 29, {' ', 0x70},
+      {"four blanks: an erase is no shorter",
+       ColourMode::Ansi16,
+       false,
+       true,
+       20,
+       23,
+       {' ', 0x47},
+       "\x1b[41m    "},
+      {"monochrome: plain blanks are erased",
+       ColourMode::Monochrome,
+       false,
+       true,
+       20,
+       80,
+       {' ', 0x00},
+       "\x1b[K"},
+      {"monochrome: an erase takes no reverse",
+       ColourMode::Monochrome,
+       false,
+       true,
+       20,
+       29,
+       {' ', 0x70},
        "\x1b[7m          "},
-      {"monochrome: an erase takes no underline", ColourMode::Monochrome, false, true, 20, 29, {' ', 0x01},
+      {"monochrome: an erase takes no underline",
+       ColourMode::Monochrome,
+       false,
+       true,
+       20,
+       29,
+       {' ', 0x01},
        "\x1b[4m          "},
-      {"blinking blanks are written", ColourMode::Ansi16, false, true, 20, 29, {' ', 0xC7}, "\x1b[41;5m          "},
+      {"blinking blanks are written",
+       ColourMode::Ansi16,
+       false,
+       true,
+       20,
+       29,
+       {' ', 0xC7},
+       "\x1b[41;5m          "},
   };
   for (const Stretch& c : cases) {
     SCOPED_TRACE(c.what);
@@ -472,10 +591,10 @@ TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {
 
 struct RowEdit {
   const char* what;
-  int col;           // where characters go in or out
+  int col;  // where characters go in or out
   std::string typed;  // inserted there (empty: `deleted` cells go)
   int deleted;
-  int frameCol;      // the row's last column of text: a frame stands after it
+  int frameCol;  // the row's last column of text: a frame stands after it
   std::string shift;  // the sequence that must be sent
 };
 

@@ -30,8 +30,9 @@ struct HeadlessScreen {
   void pattern() {
     for (int r = 1; r <= platform::kScreenRows; ++r)
       for (int c = 1; c <= platform::kScreenCols; ++c)
-        screen.putCell(r, c, platform::Cell{std::uint8_t('A' + (r * 7 + c) % 26),
-                                            platform::Attr((r + c) % 0x7F + 1)});
+        screen.putCell(r, c,
+                       platform::Cell{std::uint8_t('A' + (r * 7 + c) % 26),
+                                      platform::Attr((r + c) % 0x7F + 1)});
   }
 };
 

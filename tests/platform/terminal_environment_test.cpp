@@ -62,7 +62,7 @@ TEST(TerminalEnvironment, ErasesAreTrustedOnlyWhereTheyKeepTheBackground) {
       {"tmux-256color", nullptr, true},
       {"linux", nullptr, true},
       {"screen-256color", "/tmp/tmux-1000/default,123,0", true},  // tmux under its default TERM
-      {"screen-256color", nullptr, false},                        // GNU screen erases in the default colour
+      {"screen-256color", nullptr, false},  // GNU screen erases in the default colour
       {"screen", "", false},
       {"vt100", nullptr, false},
       {"dumb", nullptr, false},
@@ -70,7 +70,8 @@ TEST(TerminalEnvironment, ErasesAreTrustedOnlyWhereTheyKeepTheBackground) {
       {nullptr, nullptr, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::eraseKeepsBackground(c.term, c.tmux), c.erases) << (c.term ? c.term : "(no TERM)");
+    EXPECT_EQ(platform::eraseKeepsBackground(c.term, c.tmux), c.erases)
+        << (c.term ? c.term : "(no TERM)");
 }
 
 TEST(TerminalEnvironment, CharacterShiftsAreUsedOnlyWhereTheTerminalIsKnownToTakeThem) {
@@ -79,9 +80,18 @@ TEST(TerminalEnvironment, CharacterShiftsAreUsedOnlyWhereTheTerminalIsKnownToTak
     bool shifts;
   };
   const Case cases[] = {
-      {"xterm-256color", true}, {"xterm-kitty", true}, {"vte-256color", true}, {"foot", true},
-      {"tmux-256color", true},  {"screen", true},      {"rxvt-unicode", true}, {"linux", true},
-      {"vt100", false},         {"dumb", false},       {"", false},            {nullptr, false},
+      {"xterm-256color", true},
+      {"xterm-kitty", true},
+      {"vte-256color", true},
+      {"foot", true},
+      {"tmux-256color", true},
+      {"screen", true},
+      {"rxvt-unicode", true},
+      {"linux", true},
+      {"vt100", false},
+      {"dumb", false},
+      {"", false},
+      {nullptr, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::shiftsCharacters(c.term), c.shifts) << (c.term ? c.term : "(no TERM)");

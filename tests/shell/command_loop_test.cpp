@@ -52,10 +52,10 @@ class CommandLoopTest : public testsupport::SessionTest {
     writeCourse("KEYS.CRS", CourseText());
     backend.pushKey(key::Return);  // a new person
     backend.pushText("Ann\rLEE\r");
-    startUp(session,
-            {session.dirs.student, session.dirs.course,
-             std::string(FINGERLY_BINARY_DIR) + "/program/"},
-            course::LogOn);
+    startUp(
+        session,
+        {session.dirs.student, session.dirs.course, std::string(FINGERLY_BINARY_DIR) + "/program/"},
+        course::LogOn);
   }
 
   void script(std::vector<Step> steps) {
@@ -99,7 +99,6 @@ class CommandLoopTest : public testsupport::SessionTest {
   }
   bool shows(int r, std::string_view text) { return row(r).find(text) != std::string::npos; }
   const sys::StudentRecord& record(int line) { return session.student.record(line); }
-
 };
 
 TEST_F(CommandLoopTest, StartUpShowsTheStatusLineAndTheHeader) {
@@ -121,7 +120,9 @@ TEST_F(CommandLoopTest, DoShowsTheInstructionsFirstUntilTheStudentPagesToTheEnd)
           EXPECT_EQ(insideRow(11), "Instruction 11");
           EXPECT_FALSE(shows(25, "Press F9 to Do Exercise"));
         }},
-       {key::F9}, {charKey('a')}, {key::AltE},  // none of these leaves or scrolls
+       {key::F9},
+       {charKey('a')},
+       {key::AltE},  // none of these leaves or scrolls
        {key::PgDn,
         [&] {
           EXPECT_EQ(insideRow(1), "Instruction 1");
@@ -164,18 +165,17 @@ TEST_F(CommandLoopTest, ReturnRepeatsDoAndSeenInstructionsAreNotShownAgain) {
   settings.instructionsOnce = true;
   session.config.setSettings(settings);
   CommandLoop loop(session);
-  script(join({{{key::Return}},  // nothing issued yet: RETURN does nothing
-               {{key::F9}},
-               {{key::PgDn}, {key::PgDn}},  // the instructions of line 1, to the end
-               typed("abc"),
-               {{charKey('z')}},
-               {{key::Return,
-                 [&] { EXPECT_EQ(session.course.currentLine, 2); }}},  // Do again, on line 2
-               typed("d"),
-               {{charKey('e'), [&] {
-                  EXPECT_EQ(insideRow(5), "de") << "the drill, not the instructions";
-                }}},
-               {{charKey('z')}}}));
+  script(join(
+      {{{key::Return}},  // nothing issued yet: RETURN does nothing
+       {{key::F9}},
+       {{key::PgDn}, {key::PgDn}},  // the instructions of line 1, to the end
+       typed("abc"),
+       {{charKey('z')}},
+       {{key::Return, [&] { EXPECT_EQ(session.course.currentLine, 2); }}},  // Do again, on line 2
+       typed("d"),
+       {{charKey('e'),
+         [&] { EXPECT_EQ(insideRow(5), "de") << "the drill, not the instructions"; }}},
+       {{charKey('z')}}}));
   for (int i = 0; i < 3; ++i) loop.readCommand();
   EXPECT_EQ(record(1).attempts, 1);
   EXPECT_EQ(record(2).attempts, 1);
@@ -206,10 +206,8 @@ TEST_F(CommandLoopTest, MovesRefreshTheHeaderAndTheInstructions) {
     bool instructions;
   } cases[] = {
       {sys::command::Prior, 1, "abc", true},  // nothing before line 1: only the refresh
-      {sys::command::Next, 2, "de", true},
-      {sys::command::Last, 3, "fg", false},
-      {sys::command::Next, 3, "fg", false},
-      {sys::command::First, 1, "abc", true},
+      {sys::command::Next, 2, "de", true},   {sys::command::Last, 3, "fg", false},
+      {sys::command::Next, 3, "fg", false},  {sys::command::First, 1, "abc", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -236,10 +234,10 @@ TEST_F(CommandLoopTest, ChangingTheLineDiscardsTheStoredClassification) {
     int id;
     bool kept;
   } cases[] = {
-      {1, sys::command::Prior, true},   {3, sys::command::Next, true},
-      {2, sys::command::Prior, false},  {2, sys::command::Next, false},
-      {2, sys::command::First, false},  {2, sys::command::Last, false},
-      {1, sys::command::First, false},  {3, sys::command::Last, false},
+      {1, sys::command::Prior, true},  {3, sys::command::Next, true},
+      {2, sys::command::Prior, false}, {2, sys::command::Next, false},
+      {2, sys::command::First, false}, {2, sys::command::Last, false},
+      {1, sys::command::First, false}, {3, sys::command::Last, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " from line " << c.from);

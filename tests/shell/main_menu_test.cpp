@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "keyboard/key_map.h"
+#include "platform/headless.h"
 #include "shell/command_loop.h"
 #include "support/headless_session.h"
 #include "system/session.h"
@@ -17,7 +17,6 @@ namespace key = platform::key;
 
 class MainMenuTest : public testsupport::SessionTest {
  protected:
-
   // The labels shown in the open submenu whose frame starts at this column:
   // every row below the bar down to the submenu's bottom frame line.
   std::vector<std::string> submenuLabels(int left) {
@@ -44,14 +43,18 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
     std::vector<std::string> labels;
     int lastId;
   } cases[] = {
-      {false, {"Basic Defaults", "Restore Defaults", "Colour Settings"}, sys::command::ColourSettings},
+      {false,
+       {"Basic Defaults", "Restore Defaults", "Colour Settings"},
+       sys::command::ColourSettings},
       {true,
-       {"Basic Defaults", "Restore Defaults", "Colour Settings", "Modify Keys", "Display Shifted Keys",
-        "Test Special Keys", "Translate Prompts", "Make Help File", "Save to Fingerly"},
+       {"Basic Defaults", "Restore Defaults", "Colour Settings", "Modify Keys",
+        "Display Shifted Keys", "Test Special Keys", "Translate Prompts", "Make Help File",
+        "Save to Fingerly"},
        sys::command::SaveToFingerly},
   };
   // The practice insight items come after them, the last one at End.
-  const std::vector<std::string> insightItems = {"Weak Keys (Alt-W)", "Progress (Alt-P)", "Practise (Alt-K)"};
+  const std::vector<std::string> insightItems = {"Weak Keys (Alt-W)", "Progress (Alt-P)",
+                                                 "Practise (Alt-K)"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.supervisor ? "supervisor" : "student");
     auto menu = shell::BuildMainMenu(session, c.supervisor);
@@ -80,7 +83,9 @@ TEST_F(MainMenuTest, HotKeysChooseTheirItems) {
       {false, {platform::charKey('M'), platform::charKey('I')}, sys::command::LessonIndex},
       {false, {platform::charKey('m'), platform::charKey('i')}, sys::command::LessonIndex},
       {true, {platform::charKey('C'), platform::charKey('F')}, sys::command::SaveToFingerly},
-      {true, {platform::charKey('U'), platform::charKey('K')}, sys::command::KeyboardOrInstructions},
+      {true,
+       {platform::charKey('U'), platform::charKey('K')},
+       sys::command::KeyboardOrInstructions},
       {false, {platform::charKey('E')}, sys::command::Exit},
       {false, {platform::charKey('D')}, sys::command::Do},
   };
@@ -99,7 +104,8 @@ TEST_F(MainMenuTest, BarShowsItsHeaderLabelsAndHelpLine) {
   menu->display();
   screen.present();
   std::string bar = backend.rowText(3);
-  for (const char* label : {"Do (F9)", "Move", "Utilities", "Configure", "Help (F1)", "Exit (Alt-E)"})
+  for (const char* label :
+       {"Do (F9)", "Move", "Utilities", "Configure", "Help (F1)", "Exit (Alt-E)"})
     EXPECT_NE(bar.find(label), std::string::npos) << label;
   // Position 2 from the frame at column 1: the label starts at column 3.
   EXPECT_EQ(backend.shown()[platform::cellIndex(3, 3)].ch, 'D');
@@ -140,7 +146,8 @@ TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText
   std::vector<std::string> labels = submenuLabels(37);
   ASSERT_EQ(labels.size(), 12u);
   EXPECT_EQ(labels[6], "Prompts");
-  EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle), "Translate Prompts");  // the title is untouched
+  EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle),
+            "Translate Prompts");  // the title is untouched
 }
 
 TEST_F(MainMenuTest, SelectKeysEndTheMenuWherever) {
@@ -193,8 +200,8 @@ TEST_F(MenuInLoopTest, KeptAndClosedMenus) {
   EXPECT_FALSE(menu->displayed());
   backend.pushKeys({key::Return});
   loop.readCommand();
-  EXPECT_EQ(ran, (std::vector<int>{sys::command::Next, sys::command::LessonIndex,
-                                   sys::command::Do, sys::command::Do}));
+  EXPECT_EQ(ran, (std::vector<int>{sys::command::Next, sys::command::LessonIndex, sys::command::Do,
+                                   sys::command::Do}));
 
   // F10 shows the menu; ESC hides it and RETURN then does nothing.
   backend.pushKeys({key::F10});

@@ -26,7 +26,9 @@ using testsupport::ProgramEnded;
 
 class ShellTest : public testsupport::SessionTest {
  protected:
-  std::string shownRow(int r, int from = 1, int to = 80) const { return backend.rowText(r, from, to); }
+  std::string shownRow(int r, int from = 1, int to = 80) const {
+    return backend.rowText(r, from, to);
+  }
   // Runs the whole program on the headless screen; returns the exit code.
   int run() {
     try {
@@ -40,10 +42,10 @@ class ShellTest : public testsupport::SessionTest {
   // The fixture's throw-away student and course folders, the program folder of
   // the build (its layout).
   std::vector<std::string> directories() const {
-    return {session.dirs.student, session.dirs.course, std::string(FINGERLY_BINARY_DIR) + "/program"};
+    return {session.dirs.student, session.dirs.course,
+            std::string(FINGERLY_BINARY_DIR) + "/program"};
   }
   void startUp() { shell::startUp(session, directories()); }
-
 };
 
 TEST(CommandLine, OptionsNeverCountAsDirectories) {

@@ -34,7 +34,6 @@ class StartUpKeyboard : public testsupport::SessionTest {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   std::vector<std::string> directories() { return {folder.path(), folder.path(), folder.path()}; }
-
 };
 
 TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {

@@ -28,9 +28,9 @@ class StudentRun : public testsupport::SessionTest {
 
   int run() {
     try {
-      runSession(session, {session.dirs.student,
-                           std::string(FINGERLY_SOURCE_DIR) + "/data/courses/",
-                           std::string(FINGERLY_BINARY_DIR) + "/program/"});
+      runSession(session,
+                 {session.dirs.student, std::string(FINGERLY_SOURCE_DIR) + "/data/courses/",
+                  std::string(FINGERLY_BINARY_DIR) + "/program/"});
     } catch (const testsupport::ProgramEnded& ended) {
       return ended.code;
     }
@@ -67,8 +67,10 @@ TEST_F(StudentRun, TheSupervisorsReservedNameIsNotShownOnTheMainScreen) {
   ASSERT_FALSE(snapshots.empty());
   std::string mainScreen = snapshots.back();  // the wait for the first command
   for (char& c : mainScreen) c = char(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(mainScreen.find(sys::kSupervisorName), std::string::npos) << "the reserved name is on screen";
-  EXPECT_NE(snapshots.back().find("Supervisor, You have had 0 goes at this exercise"), std::string::npos);
+  EXPECT_EQ(mainScreen.find(sys::kSupervisorName), std::string::npos)
+      << "the reserved name is on screen";
+  EXPECT_NE(snapshots.back().find("Supervisor, You have had 0 goes at this exercise"),
+            std::string::npos);
 }
 
 TEST_F(StudentRun, NewStudentStartsAtLineOneAndTheFileIsSaved) {

@@ -20,7 +20,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int remainingMs(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : int(left);
 }
 
@@ -32,8 +33,8 @@ termios defaultModes() {
   t.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | ECHOCTL | ECHOKE;
   cfsetispeed(&t, B38400);
   cfsetospeed(&t, B38400);
-  const cc_t defaults[][2] = {{VINTR, 3}, {VQUIT, 28}, {VERASE, 127}, {VKILL, 21}, {VEOF, 4},
-                              {VSTART, 17}, {VSTOP, 19}, {VSUSP, 26}, {VMIN, 1}, {VTIME, 0}};
+  const cc_t defaults[][2] = {{VINTR, 3},   {VQUIT, 28}, {VERASE, 127}, {VKILL, 21}, {VEOF, 4},
+                              {VSTART, 17}, {VSTOP, 19}, {VSUSP, 26},   {VMIN, 1},   {VTIME, 0}};
   for (auto& d : defaults) t.c_cc[d[0]] = d[1];
   return t;
 }
@@ -150,9 +151,7 @@ bool PtySession::readAvailable(int timeoutMs) {
   return got;
 }
 
-bool PtySession::pump(int timeoutMs) {
-  return readAvailable(timeoutMs);
-}
+bool PtySession::pump(int timeoutMs) { return readAvailable(timeoutMs); }
 
 bool PtySession::waitUntil(const std::function<bool(const TerminalModel&)>& ready, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -169,8 +168,8 @@ bool PtySession::waitForText(std::string_view text, int timeoutMs) {
 }
 
 bool PtySession::waitForBytes(std::string_view needle, int timeoutMs) {
-  return waitUntil([&](const TerminalModel&) { return received_.find(needle) != std::string::npos; },
-                   timeoutMs);
+  return waitUntil(
+      [&](const TerminalModel&) { return received_.find(needle) != std::string::npos; }, timeoutMs);
 }
 
 void PtySession::signal(int sig) {

@@ -30,7 +30,7 @@ namespace testsupport {
 struct ExitStatus {
   bool exited = false;  // ended by exit(): code is valid
   int code = 0;
-  int signal = 0;       // ended by a signal
+  int signal = 0;  // ended by a signal
 };
 
 class PtySession {

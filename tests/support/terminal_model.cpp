@@ -104,16 +104,26 @@ void TerminalModel::feed(std::string_view bytes) {
     if (b < 0x20 || b == 0x7F) {
       lastPrinted_.reset();
       switch (b) {
-        case '\r': col_ = 1; pendingWrap_ = false; break;
+        case '\r':
+          col_ = 1;
+          pendingWrap_ = false;
+          break;
         case '\n': lineFeed(); break;
-        case '\b': if (col_ > 1) --col_; pendingWrap_ = false; break;
+        case '\b':
+          if (col_ > 1) --col_;
+          pendingWrap_ = false;
+          break;
         case '\a': ++bells_; break;
         default: unexpected_.push_back(printable(s.substr(i, 1)));
       }
       ++i;
       continue;
     }
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    std::size_t len = b < 0x80         ? 1
+                      : (b >> 5) == 6  ? 2
+                      : (b >> 4) == 14 ? 3
+                      : (b >> 3) == 30 ? 4
+                                       : 0;
     if (len == 0) {
       unexpected_.push_back("bad UTF-8 byte " + std::to_string(int(b)));
       ++i;
@@ -124,7 +134,8 @@ void TerminalModel::feed(std::string_view bytes) {
       return;
     }
     char32_t c = len == 1 ? b : (b & (0x7F >> len));
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < len; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     print(c);
     i += len;
   }
@@ -137,8 +148,15 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
     switch (next) {
       case '=': keypadApplication_ = true; break;
       case '>': keypadApplication_ = false; break;
-      case '7': savedRow_ = row_; savedCol_ = col_; break;
-      case '8': row_ = savedRow_; col_ = savedCol_; pendingWrap_ = false; break;
+      case '7':
+        savedRow_ = row_;
+        savedCol_ = col_;
+        break;
+      case '8':
+        row_ = savedRow_;
+        col_ = savedCol_;
+        pendingWrap_ = false;
+        break;
       default: unexpected_.push_back(printable(s.substr(i, 2)));
     }
     return 2;
@@ -174,18 +192,43 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
                         std::string_view whole) {
   if (priv == 0 && inter.empty()) {
     switch (final) {
-      case 'H': case 'f':
+      case 'H':
+      case 'f':
         row_ = param(p, 0, 1);
         col_ = param(p, 1, 1);
         pendingWrap_ = false;
         clampCursor();
         return;
-      case 'A': row_ -= std::max(1, param(p, 0, 1)); pendingWrap_ = false; clampCursor(); return;
-      case 'B': row_ += std::max(1, param(p, 0, 1)); pendingWrap_ = false; clampCursor(); return;
-      case 'C': col_ += std::max(1, param(p, 0, 1)); pendingWrap_ = false; clampCursor(); return;
-      case 'D': col_ -= std::max(1, param(p, 0, 1)); pendingWrap_ = false; clampCursor(); return;
-      case 'G': col_ = param(p, 0, 1); pendingWrap_ = false; clampCursor(); return;
-      case 'd': row_ = param(p, 0, 1); pendingWrap_ = false; clampCursor(); return;
+      case 'A':
+        row_ -= std::max(1, param(p, 0, 1));
+        pendingWrap_ = false;
+        clampCursor();
+        return;
+      case 'B':
+        row_ += std::max(1, param(p, 0, 1));
+        pendingWrap_ = false;
+        clampCursor();
+        return;
+      case 'C':
+        col_ += std::max(1, param(p, 0, 1));
+        pendingWrap_ = false;
+        clampCursor();
+        return;
+      case 'D':
+        col_ -= std::max(1, param(p, 0, 1));
+        pendingWrap_ = false;
+        clampCursor();
+        return;
+      case 'G':
+        col_ = param(p, 0, 1);
+        pendingWrap_ = false;
+        clampCursor();
+        return;
+      case 'd':
+        row_ = param(p, 0, 1);
+        pendingWrap_ = false;
+        clampCursor();
+        return;
       case 'J': {
         int mode = param(p, 0, 0);
         if (mode == 2 || mode == 3) {
@@ -205,7 +248,10 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         else erase(row_, 1, cols_);
         return;
       }
-      case 'X': erase(row_, col_, col_ + std::max(1, param(p, 0, 1)) - 1); pendingWrap_ = false; return;
+      case 'X':
+        erase(row_, col_, col_ + std::max(1, param(p, 0, 1)) - 1);
+        pendingWrap_ = false;
+        return;
       case '@': shift(std::max(1, param(p, 0, 1))); return;
       case 'P': shift(-std::max(1, param(p, 0, 1))); return;
       case 'b': {
@@ -222,9 +268,12 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         if (param(p, 0, 0) != 8) break;
         sizeRequests_.emplace_back(param(p, 1, rows_), param(p, 2, cols_));
         return;
-      case 'c': if (answerDa_) replies_ += "\x1b[?62;22c"; return;
+      case 'c':
+        if (answerDa_) replies_ += "\x1b[?62;22c";
+        return;
       case 'n':
-        if (param(p, 0, 0) == 6) replies_ += "\x1b[" + std::to_string(row_) + ';' + std::to_string(col_) + 'R';
+        if (param(p, 0, 0) == 6)
+          replies_ += "\x1b[" + std::to_string(row_) + ';' + std::to_string(col_) + 'R';
         return;
     }
   }
@@ -241,11 +290,13 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
     return;
   }
   if (final == 'u' && priv == '<') {
-    for (int n = std::max(1, param(p, 0, 1)); n > 0 && !kittyStack_.empty(); --n) kittyStack_.pop_back();
+    for (int n = std::max(1, param(p, 0, 1)); n > 0 && !kittyStack_.empty(); --n)
+      kittyStack_.pop_back();
     return;
   }
   if (final == 'u' && priv == '?') {
-    if (answerKitty_) replies_ += "\x1b[?" + std::to_string(kittyStack_.empty() ? 0 : kittyStack_.back()) + 'u';
+    if (answerKitty_)
+      replies_ += "\x1b[?" + std::to_string(kittyStack_.empty() ? 0 : kittyStack_.back()) + 'u';
     return;
   }
   unexpected_.push_back(printable(whole));
@@ -307,8 +358,7 @@ void TerminalModel::sgr(const std::vector<int>& p, std::string_view whole) {
     else if (v >= 90 && v <= 97) {
       pen_.fg = {ModelColour::Kind::Indexed, v - 90 + 8};
       pen_.bold = pen_.bold || brightBolds_;
-    }
-    else if (v >= 40 && v <= 47) pen_.bg = {ModelColour::Kind::Indexed, v - 40};
+    } else if (v >= 40 && v <= 47) pen_.bg = {ModelColour::Kind::Indexed, v - 40};
     else if (v >= 100 && v <= 107) pen_.bg = {ModelColour::Kind::Indexed, v - 100 + 8};
     else if (v == 39) pen_.fg = {};
     else if (v == 49) pen_.bg = {};

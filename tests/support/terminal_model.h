@@ -40,8 +40,8 @@ struct ModelCell {
 inline bool sameLook(const ModelCell& a, const ModelCell& b) {
   if (a.ch != b.ch) return false;
   if (a.ch != U' ') return a.pen == b.pen;
-  return a.pen.bg == b.pen.bg && a.pen.reverse == b.pen.reverse && a.pen.underline == b.pen.underline &&
-         a.pen.blink == b.pen.blink;
+  return a.pen.bg == b.pen.bg && a.pen.reverse == b.pen.reverse &&
+         a.pen.underline == b.pen.underline && a.pen.blink == b.pen.blink;
 }
 
 class TerminalModel {
@@ -57,7 +57,7 @@ class TerminalModel {
   // 1-based.
   const ModelCell& cell(int row, int col) const;
   std::string rowText(int row) const;  // UTF-8, trailing blanks kept
-  std::string screenText() const;      // all rows, each ended by '\n'
+  std::string screenText() const;  // all rows, each ended by '\n'
   bool contains(std::string_view utf8) const;
 
   int cursorRow() const { return row_; }

@@ -40,7 +40,7 @@ TEST(Calendar, TranslatedNamesComeFromThePromptTable) {
   auto live = block::programBlock();
   std::copy(live.begin(), live.end(), bytes.begin());
   Configuration config{block::Bytes(bytes)};
-  ASSERT_TRUE(config.setPrompt(145, "Ap"));         // April
+  ASSERT_TRUE(config.setPrompt(145, "Ap"));  // April
   ASSERT_TRUE(config.setPrompt(159, " Freitag  "));  // Friday, with blanks
   ASSERT_TRUE(config.setPrompt(153, "Dezember"));
   Calendar calendar;

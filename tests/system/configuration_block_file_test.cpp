@@ -14,19 +14,17 @@ namespace {
 
 // The capacities of the 247 entries, in stored order.
 constexpr int kCapacities[] = {
-    43, 25, 23, 46, 20, 20, 20, 10, 44, 33, 34, 40, 57, 42, 22, 66, 25, 30, 66, 48,
-    40, 25, 25, 25, 16, 17, 10, 12, 8, 6, 6, 7, 24, 10, 14, 6, 7, 70, 70, 44,
-    44, 19, 60, 19, 21, 50, 50, 25, 9, 16, 12, 78, 78, 30, 60, 6, 50, 50, 3, 5,
-    13, 22, 13, 7, 5, 10, 5, 13, 14, 13, 11, 30, 9, 8, 9, 9, 15, 22, 15, 21,
-    23, 26, 28, 28, 28, 28, 28, 30, 17, 15, 13, 50, 32, 32, 32, 32, 32, 32, 32, 32,
-    32, 18, 32, 33, 14, 17, 44, 29, 51, 51, 51, 51, 21, 51, 51, 51, 55, 51, 51, 51,
-    18, 5, 13, 25, 40, 20, 40, 3, 3, 12, 21, 46, 20, 21, 76, 30, 30, 70, 70, 3,
-    3, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-    47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 22, 22, 22, 22, 22, 22,
-    22, 22, 22, 22, 22, 22, 22, 22, 22, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
-    20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 40, 77, 77,
-    77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77,
-    77, 77, 77, 77, 77, 77, 3,
+    43, 25, 23, 46, 20, 20, 20, 10, 44, 33, 34, 40, 57, 42, 22, 66, 25, 30, 66, 48, 40, 25, 25,
+    25, 16, 17, 10, 12, 8,  6,  6,  7,  24, 10, 14, 6,  7,  70, 70, 44, 44, 19, 60, 19, 21, 50,
+    50, 25, 9,  16, 12, 78, 78, 30, 60, 6,  50, 50, 3,  5,  13, 22, 13, 7,  5,  10, 5,  13, 14,
+    13, 11, 30, 9,  8,  9,  9,  15, 22, 15, 21, 23, 26, 28, 28, 28, 28, 28, 30, 17, 15, 13, 50,
+    32, 32, 32, 32, 32, 32, 32, 32, 32, 18, 32, 33, 14, 17, 44, 29, 51, 51, 51, 51, 21, 51, 51,
+    51, 55, 51, 51, 51, 18, 5,  13, 25, 40, 20, 40, 3,  3,  12, 21, 46, 20, 21, 76, 30, 30, 70,
+    70, 3,  3,  10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 47,
+    47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 47, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22,
+    22, 22, 22, 22, 22, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
+    20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 40, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77,
+    77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 77, 3,
 };
 
 // The shipped texts, in stored order.
@@ -286,26 +284,41 @@ struct ExpectedItem {
 };
 
 constexpr ExpectedItem kColours[15] = {
-    {{"Title ", "Window", "Border", "Select", "Help  ", "Hilite", "Disabl", "Shadow"}, {0x2F, 0x03, 0x03, 0x0A, 0x0F, 0x3A, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "HomeKy", "Unused", "Unused", "Unused"}, {0x0E, 0x1E, 0x1F, 0x4E, 0x7B, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"}, {0x2F, 0x0B, 0x03, 0x70, 0x17, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"}, {0x2F, 0x0E, 0x03, 0x70, 0x7E, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Spell ", "Miss  ", "Extra "}, {0x2F, 0x0A, 0x03, 0x70, 0x1E, 0x0F, 0x0B, 0x0C}},
-    {{"Title ", "Window", "Border", "Entry ", "Prompt", "Unused", "Unused", "Unused"}, {0x2F, 0x0E, 0x03, 0x70, 0x0B, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"}, {0x5E, 0x0E, 0x70, 0x70, 0x17, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"}, {0x2F, 0x03, 0x03, 0x70, 0x0E, 0x3A, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Unused", "Help  ", "Unused", "Unused"}, {0x2F, 0x03, 0x03, 0x70, 0x17, 0x3A, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"}, {0x30, 0x1B, 0x17, 0x7E, 0x1E, 0x7B, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "^A Txt", "^B Txt", "^C Txt", "SlXRef", "UnXRef"}, {0x7E, 0x4B, 0x71, 0x4E, 0x4F, 0x49, 0x1E, 0x0E}},
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"}, {0x2F, 0x4B, 0x03, 0x70, 0x5E, 0x70, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"}, {0x2F, 0x2B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"}, {0x2F, 0x4B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
-    {{"Title ", "Window", "Border", "CtrlCh", "Ruler ", "^A Txt", "^B Txt", "^C Txt"}, {0x1F, 0x1E, 0x17, 0x1E, 0x17, 0x2A, 0x2B, 0x2C}},
+    {{"Title ", "Window", "Border", "Select", "Help  ", "Hilite", "Disabl", "Shadow"},
+     {0x2F, 0x03, 0x03, 0x0A, 0x0F, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "HomeKy", "Unused", "Unused", "Unused"},
+     {0x0E, 0x1E, 0x1F, 0x4E, 0x7B, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0B, 0x03, 0x70, 0x17, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0E, 0x03, 0x70, 0x7E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Spell ", "Miss  ", "Extra "},
+     {0x2F, 0x0A, 0x03, 0x70, 0x1E, 0x0F, 0x0B, 0x0C}},
+    {{"Title ", "Window", "Border", "Entry ", "Prompt", "Unused", "Unused", "Unused"},
+     {0x2F, 0x0E, 0x03, 0x70, 0x0B, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Unused", "Unused", "Unused"},
+     {0x5E, 0x0E, 0x70, 0x70, 0x17, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x03, 0x03, 0x70, 0x0E, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Unused", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x03, 0x03, 0x70, 0x17, 0x3A, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"},
+     {0x30, 0x1B, 0x17, 0x7E, 0x1E, 0x7B, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "^A Txt", "^B Txt", "^C Txt", "SlXRef", "UnXRef"},
+     {0x7E, 0x4B, 0x71, 0x4E, 0x4F, 0x49, 0x1E, 0x0E}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Help  ", "Unused", "Unused"},
+     {0x2F, 0x4B, 0x03, 0x70, 0x5E, 0x70, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "AltNrm", "AltHi ", "Unused", "Unused"},
+     {0x2F, 0x2B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "Select", "Hilite", "Unused", "Unused", "Unused"},
+     {0x2F, 0x4B, 0x03, 0x70, 0x0E, 0x17, 0x17, 0x17}},
+    {{"Title ", "Window", "Border", "CtrlCh", "Ruler ", "^A Txt", "^B Txt", "^C Txt"},
+     {0x1F, 0x1E, 0x17, 0x1E, 0x17, 0x2A, 0x2B, 0x2C}},
 };
 
 // The per-student group as shipped: "3.21", the ten flags, 440 Hz, 50 ms.
-constexpr std::uint8_t kGroup[19] = {4, '3', '.', '2', '1', 1, 1, 1, 0, 0, 0, 0, 0, 1, 0,
-                                     0xB8, 0x01, 50, 0};
+constexpr std::uint8_t kGroup[19] = {4, '3', '.', '2', '1', 1,    1,    1,  0, 0,
+                                     0, 0,   0,   1,   0,   0xB8, 0x01, 50, 0};
 
 // Little-endian reader over the program file's bytes.
 struct Reader {
@@ -458,7 +471,8 @@ TEST_F(ConfigurationBlockFile, SettingsImageEndsTheBlock) {
   for (std::size_t item = 0; item < 15; ++item)
     for (std::size_t slot = 0; slot < 8; ++slot) {
       std::size_t at = image + 64 * item;
-      EXPECT_EQ(b.string(at + 7 * slot, 6), kColours[item].names[slot]) << item + 1 << "/" << slot + 1;
+      EXPECT_EQ(b.string(at + 7 * slot, 6), kColours[item].names[slot])
+          << item + 1 << "/" << slot + 1;
       EXPECT_EQ(b.byte(at + 56 + slot), kColours[item].attrs[slot]) << item + 1 << "/" << slot + 1;
     }
   for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(b.byte(image + 960 + i), kGroup[i]) << i;

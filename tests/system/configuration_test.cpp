@@ -31,7 +31,8 @@ TEST_F(ConfigurationCopy, PromptsAreFoundByTheirNames) {
   // "Translate Prompts" ships twice: the window title (30) and the menu label (20).
   EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::TranslatePromptsTitle)), 30);
   EXPECT_EQ(config_.promptCapacity(promptNumber(Prompt::MenuTranslatePrompts)), 20);
-  EXPECT_EQ(config_.prompt(Prompt::TranslatePromptsTitle), config_.prompt(Prompt::MenuTranslatePrompts));
+  EXPECT_EQ(config_.prompt(Prompt::TranslatePromptsTitle),
+            config_.prompt(Prompt::MenuTranslatePrompts));
 }
 
 TEST_F(ConfigurationCopy, EveryNamedEntryReadsItsShippedText) {
@@ -173,8 +174,9 @@ TEST_F(ConfigurationCopy, WorkingColoursFollowTheScreen) {
   const auto& mono = Configuration::monochromeTable();
   for (int item = 1; item <= 15; ++item)
     for (int slot = 1; slot <= 8; ++slot)
-      EXPECT_EQ(config_.colour(item, slot),
-                platform::Screen::monochrome(mono[std::size_t(item - 1)].attrs[std::size_t(slot - 1)]));
+      EXPECT_EQ(
+          config_.colour(item, slot),
+          platform::Screen::monochrome(mono[std::size_t(item - 1)].attrs[std::size_t(slot - 1)]));
   // A monochrome screen never writes its table into the block.
   config_.setColour(1, 1, 0x70);
   config_.storeWorkingColours();

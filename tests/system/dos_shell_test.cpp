@@ -39,7 +39,8 @@ TEST(DosShell, AvailableMemoryIsMemAvailableInKilobytes) {
     std::optional<long> kilobytes;
   };
   const Case cases[] = {
-      {"the usual layout", "MemTotal:       16316412 kB\nMemFree:         1021564 kB\nMemAvailable:    9470532 kB\n",
+      {"the usual layout",
+       "MemTotal:       16316412 kB\nMemFree:         1021564 kB\nMemAvailable:    9470532 kB\n",
        9470532},
       {"first line", "MemAvailable: 12 kB\n", 12},
       {"no such line (old kernels)", "MemTotal: 100 kB\nMemFree: 50 kB\n", std::nullopt},
@@ -58,11 +59,11 @@ TEST(DosShell, AProgramThatCouldNotRunGivesItsDosError) {
   };
   const Case cases[] = {
       {Failure::None, 0, 0},
-      {Failure::Start, ENOENT, 2},    // "File not found"
-      {Failure::Start, EACCES, 5},    // "File access denied"
-      {Failure::Start, ENOMEM, 8},    // "Not enough memory"
+      {Failure::Start, ENOENT, 2},  // "File not found"
+      {Failure::Start, EACCES, 5},  // "File access denied"
+      {Failure::Start, ENOMEM, 8},  // "Not enough memory"
       {Failure::Start, ENOEXEC, 11},  // "Invalid Format"
-      {Failure::Start, E2BIG, 10},    // "Invalid Environment"
+      {Failure::Start, E2BIG, 10},  // "Invalid Environment"
       {Failure::Directory, ENOENT, 3},  // "Path not found"
       {Failure::Directory, ENOTDIR, 3},
       {Failure::Directory, EACCES, 5},
@@ -74,7 +75,8 @@ TEST(DosShell, AProgramThatCouldNotRunGivesItsDosError) {
 class RunDosCommandTest : public ::testing::Test {
  protected:
   RunDosCommandTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fingerly-shell-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fingerly-shell-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder_ = pattern;
     session_.dirs.student = folder_ + "/";
@@ -84,7 +86,8 @@ class RunDosCommandTest : public ::testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
   std::int16_t run(const std::string& commandLine) {
-    return RunDosCommand(session_, [this](int stage, long) { stages_.push_back(stage); }, false, commandLine);
+    return RunDosCommand(
+        session_, [this](int stage, long) { stages_.push_back(stage); }, false, commandLine);
   }
 
   platform::HeadlessBackend backend_;

@@ -4,8 +4,8 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "system/message_window.h"
 #include "support/headless_session.h"
+#include "system/message_window.h"
 #include "system/session.h"
 
 namespace sys {
@@ -18,13 +18,13 @@ namespace key = platform::key;
 void fillPattern(platform::Screen& screen, std::uint8_t seed) {
   for (int row = 1; row <= platform::kScreenRows; ++row)
     for (int col = 1; col <= platform::kScreenCols; ++col)
-      screen.putCell(row, col, platform::Cell{std::uint8_t('!' + (row * 7 + col + seed) % 90),
-                                              platform::Attr((row + col * 3 + seed) & 0x7F)});
+      screen.putCell(row, col,
+                     platform::Cell{std::uint8_t('!' + (row * 7 + col + seed) % 90),
+                                    platform::Attr((row + col * 3 + seed) & 0x7F)});
 }
 
 class MessageRestore : public testsupport::SessionTest {
  protected:
-
   void showMessage() {
     backend.pushKey(key::Return);
     session.messages.text = "Something to report";
@@ -39,7 +39,6 @@ class MessageRestore : public testsupport::SessionTest {
     spec.header = "Dialog";
     return spec;
   }
-
 };
 
 TEST_F(MessageRestore, DisplayIsBackAfterTheWindow) {

@@ -6,8 +6,8 @@
 
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "system/memory.h"
 #include "support/headless_session.h"
+#include "system/memory.h"
 #include "system/session.h"
 
 namespace sys {
@@ -19,7 +19,6 @@ using testsupport::ProgramEnded;
 
 class MessageWindowTest : public testsupport::SessionTest {
  protected:
-
   // The characters of a shown row, columns from..to, as the screen holds them.
   std::string shownRow(int row, int from = 1, int to = 80) const {
     std::string text;
@@ -220,8 +219,11 @@ TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
   messages_.fileName = "X";
   messages_.code = -3;
   messages_.show();
-  const char* expected[] = {"File X", "Everything at once", "File does not exist",
-                            "Drive not Ready", "Disk write error",
+  const char* expected[] = {"File X",
+                            "Everything at once",
+                            "File does not exist",
+                            "Drive not Ready",
+                            "Disk write error",
                             "DOS Setblock Error after EXEC call",
                             "Press Alt-E to Exit Fingerly, Any other key to continue"};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(trimmed(shownRow(11 + i, 13, 69)), expected[i]);

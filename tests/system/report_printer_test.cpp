@@ -170,12 +170,9 @@ TEST_F(AskForPrinterTest, OnlyTwoYesAnswersOpenThePrinter) {
   const std::string ask = "Do you want to sent output to Printer(Y/N)? ";
   const std::string ready = "Is the Printer Ready(Y/N)? ";
   const Case cases[] = {
-      {"N", false, ask + "N", ""},
-      {"n", false, ask + "n", ""},
-      {"Yn", false, ask + "Y", ready + "n"},
-      {"x", false, ask + "x", ""},
-      {"yY", true, ask + "y", ready + "Y"},
-      {"YY", true, ask + "Y", ready + "Y"},
+      {"N", false, ask + "N", ""},           {"n", false, ask + "n", ""},
+      {"Yn", false, ask + "Y", ready + "n"}, {"x", false, ask + "x", ""},
+      {"yY", true, ask + "y", ready + "Y"},  {"YY", true, ask + "Y", ready + "Y"},
   };
   for (const Case& c : cases) {
     type(c.keys);

@@ -92,7 +92,8 @@ TEST(TextStore, LinesLongerThan254CharactersReadAsAbsent) {
   for (Case c : {Case{254, false, true}, Case{255, false, false}, Case{300, false, false},
                  Case{254, true, true}, Case{255, true, false}, Case{300, true, false}}) {
     std::string body(c.length, 'k');
-    sys::StoredText text = MakeStoredText(c.last ? "first\r\n" + body : "first\r\n" + body + "\r\nend");
+    sys::StoredText text =
+        MakeStoredText(c.last ? "first\r\n" + body : "first\r\n" + body + "\r\nend");
     std::string line = "unchanged";
     EXPECT_EQ(GetStoredLine(text, 2, line), c.readable) << c.length << " last=" << c.last;
     EXPECT_EQ(line, c.readable ? body : "unchanged") << "set only on success";

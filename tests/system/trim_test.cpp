@@ -15,8 +15,10 @@ TEST(TrimControls, CodesUpToBlankGoFromBothEndsOnly) {
       {"Ann", "Ann"},
       {"  Ann Lee \t", "Ann Lee"},
       {std::string("\0\x01 Ann\r\n", 8), "Ann"},
-      {"\x1F" "a b\x7F", "a b\x7F"},       // 127 is no control character here
-      {"\xE1t\xE9 ", "\xE1t\xE9"},          // code page 437 letters stay
+      {"\x1F"
+       "a b\x7F",
+       "a b\x7F"},  // 127 is no control character here
+      {"\xE1t\xE9 ", "\xE1t\xE9"},  // code page 437 letters stay
       {" a\tb ", "a\tb"},
   };
   for (const Case& c : cases)

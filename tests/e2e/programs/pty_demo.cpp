@@ -21,9 +21,9 @@ namespace {
 void echo(platform::Screen& screen, const platform::InputEvent& e) {
   char line[64];
   if (e.kind == platform::InputEvent::Kind::Mouse)
-    std::snprintf(line, sizeof line, "Click %d,%d button %d   ", e.mouse.row, e.mouse.col, e.mouse.button);
-  else
-    std::snprintf(line, sizeof line, "Key %04X flags %02X       ", e.key, screen.shiftFlags());
+    std::snprintf(line, sizeof line, "Click %d,%d button %d   ", e.mouse.row, e.mouse.col,
+                  e.mouse.button);
+  else std::snprintf(line, sizeof line, "Key %04X flags %02X       ", e.key, screen.shiftFlags());
   screen.writeString(8, 12, line, 0x1E);
 }
 
