@@ -12,11 +12,8 @@
 // line, the rest of the line moves right: by an insert of characters where the
 // terminal takes it (then the frame pushed out at the row's end is written
 // again), otherwise by sending it again. Figures per terminal wiring.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,74 +24,17 @@
 #include "platform/screen.h"
 #include "system/session.h"
 
+#include "measuring_backend.h"
+
 namespace {
 
-double cpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-// A terminal stand-in: every present goes through the renderer; keys come from
-// a script, and the bytes and CPU time between handing out a key and being
-// asked for the next are noted.
-class MeasuringBackend final : public platform::Backend {
- public:
-  explicit MeasuringBackend(platform::RendererOptions options) : renderer_(options) {}
-
-  void script(const std::vector<platform::KeyWord>& keys) {
-    keys_.assign(keys.begin(), keys.end());
-  }
-  struct Cost {
-    double cpuUs;
-    std::size_t bytes;
-  };
-  const std::vector<Cost>& costs() const { return costs_; }
-
-  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
-    bytesSinceKey_ += renderer_.render(cells, cursor).size();
-  }
-  std::optional<platform::InputEvent> nextEvent(int timeoutMs) override {
-    if (timeoutMs >= 0) return std::nullopt;
-    if (handedOut_) costs_.push_back({cpuMicroseconds() - keyHandedAt_, bytesSinceKey_});
-    handedOut_ = !keys_.empty();
-    // After the script: Ctrl-Break leaves without a question.
-    platform::KeyWord k = keys_.empty() ? platform::key::CtrlBreak : keys_.front();
-    if (!keys_.empty()) keys_.pop_front();
-    clock_.advance(15);
-    bytesSinceKey_ = 0;
-    keyHandedAt_ = cpuMicroseconds();
-    return platform::InputEvent::ofKey(k);
-  }
-  std::uint8_t shiftFlags() override { return 0; }
-  void setMouseEnabled(bool) override {}
-  bool mousePresent() const override { return false; }
-  void sound(int) override {}
-  void noSound() override {}
-  void sleepMs(int) override {}
-  platform::Clock& clock() override { return clock_; }
-  platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }
-
- private:
-  platform::Renderer renderer_;
-  platform::SetClock clock_;
-  std::deque<platform::KeyWord> keys_;
-  std::vector<Cost> costs_;
-  bool handedOut_ = false;
-  double keyHandedAt_ = 0;
-  std::size_t bytesSinceKey_ = 0;
-};
+using bench::cpuMicroseconds;
+using bench::MeasuringBackend;
+using bench::median;
 
 const std::string kProse =
     "Touch typing is a skill that grows with practice. Keep your fingers on the home row, "
     "look at the screen and not at the keys, and let every finger reach only for its own keys. ";
-
-template <class T>
-T median(std::vector<T> v) {
-  if (v.empty()) return T{};
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 enum class Place { LineEnd, MidLine, Wrap, Other };
 
@@ -144,7 +84,8 @@ Script makeScript() {
 }
 
 void typingFigures(const char* name, platform::RendererOptions options, const Script& script) {
-  MeasuringBackend backend(options);
+  // After the script: Ctrl-Break leaves without a question.
+  MeasuringBackend backend(options, platform::key::CtrlBreak);
   platform::Screen screen(backend);
   sys::Session session(screen);
   screen.present();
