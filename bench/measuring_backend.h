@@ -98,7 +98,7 @@ class MeasuringBackend final : public platform::Backend {
 // The bytes of a frame sorted by what they do.
 struct ByteBreakdown {
   std::size_t text = 0;  // characters shown (UTF-8)
-  std::size_t moves = 0;  // cursor moves: CUP, CHA, VPA, CUU..CUB, CR, LF, BS
+  std::size_t moves = 0;  // cursor moves: CUP, CHA, VPA, CUU..CUB, CR, LF, BS, DECSC, DECRC
   std::size_t pens = 0;  // SGR
   std::size_t fills = 0;  // REP, ECH, EL, ICH, DCH
   std::size_t cursor = 0;  // the cursor's look: shown, hidden, shape
@@ -111,6 +111,10 @@ inline ByteBreakdown breakDown(const std::string& bytes) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c == '\r' || c == '\n' || c == '\b') {
       ++b.moves, ++b.moveCount, ++i;
+      continue;
+    }
+    if (c == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
+      b.moves += 2, ++b.moveCount, i += 2;  // DECSC, DECRC
       continue;
     }
     if (c != 0x1B || i + 1 >= bytes.size() || bytes[i + 1] != '[') {

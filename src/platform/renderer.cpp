@@ -184,6 +184,14 @@ std::string verticalMove(int from, int to) {
   return best;
 }
 
+// DECSC and DECRC: the cursor's place and the pen, saved and brought back.
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
+
 // Writing over a few unchanged cells moves as far as a cursor move of a few
 // bytes; longer gaps are never cheaper.
 constexpr int kLongestFill = 8;
@@ -214,6 +222,8 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
     }
   }
   wire_ = wire;
+  for (int at = 0; at < kScreenCells; ++at)
+    lastChanged_[std::size_t(at)] = !(cells[at] == shown_[at]);
   shown_ = cells;
   return out;
 }
@@ -386,7 +396,7 @@ std::string Renderer::sendShifts(const std::vector<Shift>& shifts, CellGrid& bas
 
 std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false};
+  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false, {}};
   for (int row = 1; row <= kScreenRows; ++row) {
     const Run whole{row, 1, kScreenCols};
     for (int col = 1; col <= kScreenCols;) col += putStretch(out, wire_, whole, col, cells);
@@ -394,6 +404,7 @@ std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) 
   if (cursor.shape == CursorShape::Hidden) out += "\x1b[?25l";
   showCursor(out, wire_, cursor, cells);
   shown_ = cells;
+  lastChanged_.reset();
   valid_ = true;
   return out;
 }
@@ -401,10 +412,39 @@ std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) 
 std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
                            const CursorState& cursor, Wire& wire) const {
   std::string out;
-  for (const Run& run : runs)
+  const bool cursorShown = cursor.shape != CursorShape::Hidden;
+  bool saved = false;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& run = runs[i];
     for (int col = run.first; col <= run.last;) col += putStretch(out, wire, run, col, cells);
+    // Leaving a place that the last frame changed too (the line being typed):
+    // the next frame will most likely come back to it, and DECRC takes it
+    // there with its pen in two bytes.
+    const bool leaving =
+        i + 1 < runs.size() ? !continuesLastFrame(runs[i + 1], cells) : cursorShown;
+    if (!saved && leaving && continuesLastFrame(run, cells)) saved = saveCursor(out, wire);
+  }
   showCursor(out, wire, cursor, cells);
   return out;
+}
+
+bool Renderer::continuesLastFrame(const Run& run, const CellGrid& cells) const {
+  const Attr attr = cells[cellIndex(run.row, run.last)].attr;
+  for (int col = std::max(1, run.first - 1); col <= std::min(kScreenCols, run.last + 1); ++col) {
+    const int at = cellIndex(run.row, col);
+    if (lastChanged_[std::size_t(at)] && shown_[at].attr == attr) return true;
+  }
+  return false;
+}
+
+bool Renderer::saveCursor(std::string& out, Wire& wire) const {
+  // Not while the cursor waits to wrap (terminals differ in what they keep
+  // of that), nor with a pen not known.
+  if (wire.col == 0 || wire.attr < 0) return false;
+  const Wire::Saved here{wire.row, wire.col, wire.attr};
+  if (wire.saved != here) out += kSaveCursor;
+  wire.saved = here;
+  return true;
 }
 
 std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells,
@@ -413,10 +453,10 @@ std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const 
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
     for (auto run = next; run != runs.end(); ++run) {
-      Attr attr = cells[cellIndex(run->row, run->first)].attr;
-      const std::size_t pen = penBytes(wire.attr, attr).size();
-      std::size_t cost =
-          moveBytes(wire, run->row, run->first, cells).size() + (penFirst ? pen * 1000 : pen);
+      const Approach way =
+          approach(wire, run->row, run->first, cells[cellIndex(run->row, run->first)].attr, cells);
+      const std::size_t pen = way.pen.size();
+      const std::size_t cost = way.move.size() + (penFirst ? pen * 1000 : pen);
       if (cost < bestCost) {
         bestCost = cost;
         best = run;
@@ -439,9 +479,7 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
     putCell(out, wire, run.row, col, cells);
     return 1;
   }
-  moveTo(out, wire, run.row, col, cells);
-  out += penBytes(wire.attr, cell.attr);
-  wire.attr = cell.attr;
+  goTo(out, wire, run.row, col, cell.attr, cells);
   const int last = col + count - 1;
   const std::string& glyph = cp437ToUtf8(cell.ch);
   std::string best;
@@ -451,7 +489,7 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
   if (options_.eraseChars && erasable(cell)) {
     // An erase leaves the cursor where it was: the cells after it in the run
     // need a move first.
-    std::string erase = last == kScreenCols ? std::string("[K") : csi(number(count), 'X');
+    std::string erase = last == kScreenCols ? std::string("\x1b[K") : csi(number(count), 'X');
     std::size_t cost = erase.size() + (last < run.last ? steps(count, 'C').size() : 0);
     if (cost < best.size()) {
       best = std::move(erase);
@@ -477,18 +515,41 @@ bool Renderer::erasable(Cell cell) const {
 void Renderer::putCell(std::string& out, Wire& wire, int row, int col,
                        const CellGrid& cells) const {
   const Cell cell = cells[cellIndex(row, col)];
-  moveTo(out, wire, row, col, cells);
-  out += penBytes(wire.attr, cell.attr);
-  wire.attr = cell.attr;
+  goTo(out, wire, row, col, cell.attr, cells);
   out += cp437ToUtf8(cell.ch);
   // After the last column the terminal holds the cursor there, waiting to wrap.
   wire.col = col < kScreenCols ? col + 1 : 0;
 }
 
 void Renderer::moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {
-  out += moveBytes(wire, row, col, cells);
+  goTo(out, wire, row, col, -1, cells);
+}
+
+void Renderer::goTo(std::string& out, Wire& wire, int row, int col, int attr,
+                    const CellGrid& cells) const {
+  const Approach way = approach(wire, row, col, attr, cells);
+  out += way.move;
+  out += way.pen;
+  if (way.restores) wire.attr = wire.saved.attr;
+  if (attr >= 0) wire.attr = attr;
   wire.row = row;
   wire.col = col;
+}
+
+Renderer::Approach Renderer::approach(const Wire& wire, int row, int col, int attr,
+                                      const CellGrid& cells) const {
+  auto pen = [this, attr](int had) { return attr < 0 ? std::string() : penBytes(had, Attr(attr)); };
+  Approach best{moveBytes(wire, row, col, cells), pen(wire.attr), false};
+  if (wire.saved.row == 0 || (wire.row == row && wire.col == col && best.pen.empty())) return best;
+  Wire restored = wire;
+  restored.row = wire.saved.row;
+  restored.col = wire.saved.col;
+  restored.attr = wire.saved.attr;
+  Approach viaSaved{std::string(kRestoreCursor) + moveBytes(restored, row, col, cells),
+                    pen(restored.attr), true};
+  if (viaSaved.move.size() + viaSaved.pen.size() < best.move.size() + best.pen.size())
+    return viaSaved;
+  return best;
 }
 
 std::string Renderer::moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const {

@@ -1,7 +1,8 @@
 // The bytes that bring a terminal from the screen it shows to a new one: only
 // the cells that differ, in the order that costs least, the shortest cursor
-// moves (or the unchanged cells between written again), SGR with only what
-// differs (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
+// moves (or the unchanged cells between written again, or DECRC back to where
+// the line being typed was left, with its pen), SGR with only what differs
+// (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
 #pragma once
 
 #include <bitset>
@@ -73,6 +74,12 @@ class Renderer {
     bool cursorVisible = false;
     CursorShape shape = CursorShape::Hidden;
     bool shapeKnown = false;
+    // What DECSC saved (row 0: nothing): a place and its pen, which DECRC
+    // brings back together.
+    struct Saved {
+      int row = 0, col = 0, attr = -1;
+      friend bool operator==(const Saved&, const Saved&) = default;
+    } saved;
   };
   // A stretch of changed cells in one row, first to last column.
   struct Run {
@@ -113,6 +120,19 @@ class Renderer {
   // Whether ECH or EL leave the cell exactly as writing it would.
   bool erasable(Cell cell) const;
   void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  // Whether the run is at about the place of a change of the last frame, in
+  // the same pen (the line being typed, a field counting up).
+  bool continuesLastFrame(const Run& run, const CellGrid& cells) const;
+  // DECSC, where the wire is not already saved; false where it cannot be.
+  bool saveCursor(std::string& out, Wire& wire) const;
+  // The way to a cell with the pen it needs (attr -1: any pen): from where the
+  // cursor is, or by DECRC from where it was saved, whichever is shorter.
+  struct Approach {
+    std::string move, pen;
+    bool restores;  // the move begins with DECRC
+  };
+  Approach approach(const Wire& wire, int row, int col, int attr, const CellGrid& cells) const;
+  void goTo(std::string& out, Wire& wire, int row, int col, int attr, const CellGrid& cells) const;
   void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
   // The shortest bytes that take the cursor from where it is to row, col:
   // a cursor move, or writing the cells between again when the pen fits them.
@@ -124,6 +144,8 @@ class Renderer {
 
   RendererOptions options_;
   CellGrid shown_{};
+  // The cells the last frame changed.
+  std::bitset<kScreenCells> lastChanged_;
   bool valid_ = false;
   Wire wire_;
 };
