@@ -7,11 +7,8 @@
 //
 // Figures per colour mode: median and worst of the correct keystrokes, the
 // median of the wrong ones (drawn in the wrong colour, the pressed key marked).
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,68 +21,12 @@
 #include "system/session.h"
 #include "system/text_store.h"
 
+#include "measuring_backend.h"
+
 namespace {
 
-double cpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-// A terminal stand-in: every present goes through the renderer; keys come
-// from a script. It notes the CPU time and bytes between handing out a key
-// and being asked for the next.
-class MeasuringBackend final : public platform::Backend {
- public:
-  explicit MeasuringBackend(platform::RendererOptions options) : renderer_(options) {}
-
-  void script(std::vector<platform::KeyWord> keys) { keys_.assign(keys.begin(), keys.end()); }
-  struct Cost {
-    double cpuUs;
-    std::size_t bytes;
-  };
-  const std::vector<Cost>& costs() const { return costs_; }
-  std::size_t lastPresentBytes() const { return lastPresent_; }
-
-  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
-    lastPresent_ = renderer_.render(cells, cursor).size();
-    bytesSinceKey_ += lastPresent_;
-  }
-  std::optional<platform::InputEvent> nextEvent(int timeoutMs) override {
-    // The typist presses the next key only once the program waits for it, so
-    // the drill's discarding of keys typed ahead finds none.
-    if (timeoutMs >= 0) return std::nullopt;
-    if (handedOut_) costs_.push_back({cpuMicroseconds() - keyHandedAt_, bytesSinceKey_});
-    if (keys_.empty()) {
-      handedOut_ = false;
-      return platform::InputEvent::ofKey(platform::key::Esc);
-    }
-    platform::KeyWord k = keys_.front();
-    keys_.pop_front();
-    clock_.advance(15);  // a brisk typist: 80 words a minute
-    handedOut_ = true;
-    bytesSinceKey_ = 0;
-    keyHandedAt_ = cpuMicroseconds();
-    return platform::InputEvent::ofKey(k);
-  }
-  std::uint8_t shiftFlags() override { return 0; }
-  void setMouseEnabled(bool) override {}
-  bool mousePresent() const override { return false; }
-  void sound(int) override {}
-  void noSound() override {}
-  void sleepMs(int) override {}
-  platform::Clock& clock() override { return clock_; }
-  platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }
-
- private:
-  platform::Renderer renderer_;
-  platform::SetClock clock_;
-  std::deque<platform::KeyWord> keys_;
-  std::vector<Cost> costs_;
-  bool handedOut_ = false;
-  double keyHandedAt_ = 0;
-  std::size_t bytesSinceKey_ = 0, lastPresent_ = 0;
-};
+using bench::MeasuringBackend;
+using bench::median;
 
 const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was 40 years ago.";
 
@@ -107,14 +48,8 @@ void loadCourse(sys::Session& session, int repetitions) {
 struct Summary {
   double medianUs = 0, worstUs = 0;
   std::size_t medianBytes = 0, worstBytes = 0;
+  std::string medianSent, worstSent;  // the bytes of one keystroke of each
 };
-
-template <class T>
-T median(std::vector<T> v) {
-  if (v.empty()) return T{};
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
   std::vector<double> us;
@@ -129,6 +64,10 @@ Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
   s.worstUs = *std::max_element(us.begin(), us.end());
   s.medianBytes = median(bytes);
   s.worstBytes = *std::max_element(bytes.begin(), bytes.end());
+  for (const auto& c : costs) {
+    if (c.bytes == s.medianBytes && s.medianSent.empty()) s.medianSent = c.sent;
+    if (c.bytes == s.worstBytes && s.worstSent.empty()) s.worstSent = c.sent;
+  }
   return s;
 }
 
@@ -138,7 +77,7 @@ Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
 std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int repetitions,
                                              const std::vector<platform::KeyWord>& typed,
                                              std::size_t* idleBytes) {
-  MeasuringBackend backend(mode);
+  MeasuringBackend backend(mode, platform::key::Esc);
   platform::Screen screen(backend);
   sys::Session session(screen);
   session.dirs.program = std::string(FINGERLY_BINARY_DIR) + "/program/";
@@ -224,6 +163,10 @@ int main() {
           "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
           mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
           mistakes.medianUs, mistakes.medianBytes, idle);
+      if (&wiring == &wirings[0]) {
+        bench::printBreakdown("a median keystroke", right.medianSent);
+        bench::printBreakdown("the worst keystroke", right.worstSent);
+      }
     }
   }
   return 0;

@@ -12,13 +12,9 @@
 // line, the rest of the line moves right: by an insert of characters where the
 // terminal takes it (then the frame pushed out at the row's end is written
 // again), otherwise by sending it again. Figures per terminal wiring.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "editor/editor_state.h"
@@ -28,74 +24,17 @@
 #include "platform/screen.h"
 #include "system/session.h"
 
+#include "measuring_backend.h"
+
 namespace {
 
-double cpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-// A terminal stand-in: every present goes through the renderer; keys come from
-// a script, and the bytes and CPU time between handing out a key and being
-// asked for the next are noted.
-class MeasuringBackend final : public platform::Backend {
- public:
-  explicit MeasuringBackend(platform::RendererOptions options) : renderer_(options) {}
-
-  void script(const std::vector<platform::KeyWord>& keys) {
-    keys_.assign(keys.begin(), keys.end());
-  }
-  struct Cost {
-    double cpuUs;
-    std::string bytes;
-  };
-  const std::vector<Cost>& costs() const { return costs_; }
-
-  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
-    streamSinceKey_ += renderer_.render(cells, cursor);
-  }
-  std::optional<platform::InputEvent> nextEvent(int timeoutMs) override {
-    if (timeoutMs >= 0) return std::nullopt;
-    if (handedOut_) costs_.push_back({cpuMicroseconds() - keyHandedAt_, streamSinceKey_});
-    handedOut_ = !keys_.empty();
-    // After the script: Ctrl-Break leaves without a question.
-    platform::KeyWord k = keys_.empty() ? platform::key::CtrlBreak : keys_.front();
-    if (!keys_.empty()) keys_.pop_front();
-    clock_.advance(15);
-    streamSinceKey_.clear();
-    keyHandedAt_ = cpuMicroseconds();
-    return platform::InputEvent::ofKey(k);
-  }
-  std::uint8_t shiftFlags() override { return 0; }
-  void setMouseEnabled(bool) override {}
-  bool mousePresent() const override { return false; }
-  void sound(int) override {}
-  void noSound() override {}
-  void sleepMs(int) override {}
-  platform::Clock& clock() override { return clock_; }
-  platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }
-
- private:
-  platform::Renderer renderer_;
-  platform::SetClock clock_;
-  std::deque<platform::KeyWord> keys_;
-  std::vector<Cost> costs_;
-  bool handedOut_ = false;
-  double keyHandedAt_ = 0;
-  std::string streamSinceKey_;
-};
+using bench::cpuMicroseconds;
+using bench::MeasuringBackend;
+using bench::median;
 
 const std::string kProse =
     "Touch typing is a skill that grows with practice. Keep your fingers on the home row, "
     "look at the screen and not at the keys, and let every finger reach only for its own keys. ";
-
-template <class T>
-T median(std::vector<T> v) {
-  if (v.empty()) return T{};
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 enum class Place { LineEnd, MidLine, Wrap, Other };
 
@@ -144,91 +83,9 @@ Script makeScript() {
   return s;
 }
 
-// The class of one sequence the renderer sends, for the breakdown.
-std::string sequenceClass(std::string_view seq) {
-  if (seq ==
-          "\x1b"
-          "7" ||
-      seq ==
-          "\x1b"
-          "8")
-    return "save/restore (DECSC, DECRC)";
-  if (seq[0] == '\r' || seq[0] == '\n' || seq[0] == '\b') return "move";
-  if (seq[0] != '\x1b') return "text";
-  switch (seq.back()) {
-    case 'H':
-    case 'G':
-    case 'd':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D': return "move";
-    case 'm': return "pen (SGR)";
-    case '@':
-    case 'P': return "shift (ICH, DCH)";
-    case 'b': return "repeat (REP)";
-    case 'X':
-    case 'K': return "erase (ECH, EL)";
-    default: return "cursor look";
-  }
-}
-
-// The bytes cut into sequences: an escape sequence, a control byte, or a run
-// of text.
-std::vector<std::string_view> sequencesOf(std::string_view bytes) {
-  std::vector<std::string_view> out;
-  for (std::size_t i = 0; i < bytes.size();) {
-    std::size_t end = i + 1;
-    if (bytes[i] == '\x1b') {
-      if (end < bytes.size() && bytes[end] == '[') {
-        ++end;
-        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
-      }
-      ++end;
-    } else if (std::uint8_t(bytes[i]) >= 0x20) {
-      while (end < bytes.size() && std::uint8_t(bytes[end]) >= 0x20 && bytes[end] != 0x7F &&
-             bytes[end] != '\x1b')
-        ++end;
-    }
-    end = std::min(end, bytes.size());
-    out.push_back(bytes.substr(i, end - i));
-    i = end;
-  }
-  return out;
-}
-
-std::string shownBytes(std::string_view seq) {
-  std::string out;
-  for (char c : seq) {
-    if (c == '\x1b') out += "ESC";
-    else if (c == '\r') out += "CR";
-    else if (c == '\n') out += "LF";
-    else if (c == '\b') out += "BS";
-    else out += c;
-  }
-  return out;
-}
-
-// One key's bytes, sequence by sequence with its class, and the sum per class.
-void printBreakdown(const char* label, std::string_view bytes) {
-  std::printf("    %s, %zu bytes:", label, bytes.size());
-  std::vector<std::pair<std::string, std::size_t>> perClass;
-  for (std::string_view seq : sequencesOf(bytes)) {
-    std::printf(" [%s]%zu", shownBytes(seq).c_str(), seq.size());
-    const std::string cls = sequenceClass(seq);
-    auto it = std::find_if(perClass.begin(), perClass.end(),
-                           [&](const auto& entry) { return entry.first == cls; });
-    if (it == perClass.end()) perClass.emplace_back(cls, seq.size());
-    else it->second += seq.size();
-  }
-  std::printf("\n      per class:");
-  for (const auto& [cls, n] : perClass) std::printf(" %s %zu;", cls.c_str(), n);
-  std::printf("\n");
-}
-
-void typingFigures(const char* name, platform::RendererOptions options, const Script& script,
-                   bool breakdown) {
-  MeasuringBackend backend(options);
+void typingFigures(const char* name, platform::RendererOptions options, const Script& script) {
+  // After the script: Ctrl-Break leaves without a question.
+  MeasuringBackend backend(options, platform::key::CtrlBreak);
   platform::Screen screen(backend);
   sys::Session session(screen);
   screen.present();
@@ -239,31 +96,21 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
   editor::RunEditor(session, request);
   const auto& costs = backend.costs();
   std::printf("%-12s", name);
-  const std::pair<Place, const char*> places[] = {
-      {Place::LineEnd, "at a line end"}, {Place::MidLine, "mid-line"}, {Place::Wrap, "at a wrap"}};
-  std::vector<std::pair<const char*, std::string>> typical;
-  for (auto [place, label] : places) {
+  for (auto [place, label] :
+       {std::pair{Place::LineEnd, "at a line end"}, std::pair{Place::MidLine, "mid-line"},
+        std::pair{Place::Wrap, "at a wrap"}}) {
     std::vector<std::size_t> bytes;
     std::vector<double> us;
     for (std::size_t i = 0; i < costs.size() && i < script.places.size(); ++i) {
       if (script.places[i] != place) continue;
-      bytes.push_back(costs[i].bytes.size());
+      bytes.push_back(costs[i].bytes);
       us.push_back(costs[i].cpuUs);
     }
-    const std::size_t middle = median(bytes);
     std::size_t worst = bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
-    std::printf("  %s: %3zu bytes median, %4zu worst, %5.1f us (%zu keys)", label, middle, worst,
-                median(us), bytes.size());
-    // A key of the median size, shown in the breakdown.
-    for (std::size_t i = 0; i < costs.size() && i < script.places.size(); ++i)
-      if (script.places[i] == place && costs[i].bytes.size() == middle) {
-        typical.emplace_back(label, costs[i].bytes);
-        break;
-      }
+    std::printf("  %s: %3zu bytes median, %4zu worst, %5.1f us (%zu keys)", label, median(bytes),
+                worst, median(us), bytes.size());
   }
   std::printf("\n");
-  if (breakdown)
-    for (const auto& [label, bytes] : typical) printBreakdown(label, bytes);
 }
 
 void reformatFigures() {
@@ -323,7 +170,7 @@ int main() {
     for (const Mode& mode : modes)
       typingFigures(mode.name,
                     {mode.mode, true, wiring.repeatChars, wiring.eraseChars, wiring.shiftChars},
-                    script, &wiring == &wirings[0]);
+                    script);
   }
   std::printf("\n");
   reformatFigures();

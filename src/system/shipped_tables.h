@@ -17,21 +17,16 @@ struct PromptSpec {
   std::string_view text;  // code page 437; 0x18 and 0x19 are the up and down arrows
 };
 
-// The number of entries, counted from the table's lines.
-inline constexpr int kPromptCount = 0
-#define FINGERLY_PROMPT(name, capacity, text) +1
-#include "system/shipped_prompts.inc"
-#undef FINGERLY_PROMPT
-    ;
-
 // In stored order, from shipped_prompts.inc (which also gives every entry its
 // name in system/prompts.h). The last entry, "End", is an ordinary entry;
 // only its place marks the end of the table.
-inline constexpr std::array<PromptSpec, kPromptCount> kPrompts{{
+inline constexpr auto kPrompts = std::to_array<PromptSpec>({
 #define FINGERLY_PROMPT(name, capacity, text) {capacity, text},
 #include "system/shipped_prompts.inc"
 #undef FINGERLY_PROMPT
-}};
+});
+
+inline constexpr int kPromptCount = int(kPrompts.size());
 
 struct ColourItemSpec {
   std::array<std::string_view, 8> names;  // string[6] each

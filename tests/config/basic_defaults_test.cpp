@@ -88,7 +88,7 @@ TEST(BasicDefaults, NumberFields) {
     std::uint16_t value;  // the setting afterwards
     const char* shown;  // columns 42 to 46 of the line
   };
-  auto keysOf = [](std::string text, std::vector<platform::KeyWord> keys) {
+  auto keysOf = [](const std::string& text, std::vector<platform::KeyWord> keys) {
     for (char c : text) keys.push_back(platform::charKey(std::uint8_t(c)));
     keys.push_back(key::Return);
     return keys;

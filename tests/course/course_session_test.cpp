@@ -85,8 +85,8 @@ TEST(CourseText, ACourseNameIsNeverAPath) {
   t.folder.file("X.CRS", NavigationCourse());
   std::filesystem::create_directories(t.session.dirs.course + "sub");
   t.writeCourse("sub/Y.CRS", NavigationCourse());
-  for (std::string name : {std::string("../X"), std::string("sub/Y"), std::string("/etc/X"),
-                           std::string("NAV\0../X", 8), std::string()}) {
+  for (const std::string& name : {std::string("../X"), std::string("sub/Y"), std::string("/etc/X"),
+                                  std::string("NAV\0../X", 8), std::string()}) {
     t.snapshots.clear();
     t.type({key::Space});
     EXPECT_FALSE(course::OpenCourseText(t.session, name)) << name;

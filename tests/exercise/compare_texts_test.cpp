@@ -28,7 +28,7 @@ class CompareFilesTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
   std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
+    std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }

@@ -49,7 +49,8 @@ class ExerciseReportTest : public testsupport::DrillFixture {
     session.student.record(1).lastMistakes = 1;
   }
 
-  static sys::DifferenceStrip strip(std::string source, std::string markers, std::string typed) {
+  static sys::DifferenceStrip strip(const std::string& source, const std::string& markers,
+                                    const std::string& typed) {
     sys::DifferenceStrip s;
     const std::string* rows[] = {&source, &markers, &typed};
     for (int r = 0; r < 3; ++r)

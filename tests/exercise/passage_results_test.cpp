@@ -96,7 +96,7 @@ TEST(ClassificationLines, PlaceTheCountsOverTheFigures) {
   f.counts[sys::ErrorCounter::Spelling] = 2;
   f.counts[sys::ErrorCounter::MissingRuns] = 1;
   const auto lines = exercise::ClassificationLines(f, prompt);
-  const auto pad = [](std::string left, std::string right, int column) {
+  const auto pad = [](std::string left, const std::string& right, int column) {
     left.resize(std::size_t(column - 1), ' ');
     left += right;
     left.resize(77, ' ');

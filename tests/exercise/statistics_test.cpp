@@ -124,7 +124,7 @@ class StatisticsScreenTest : public testsupport::DrillFixture {
         rows.push_back(text);
     return rows;
   }
-  void run(std::string answers) {
+  void run(const std::string& answers) {
     backend.pushText(answers);
     exercise::ShowStatistics(session);
   }
@@ -288,8 +288,8 @@ TEST_F(StatisticsScreenTest, AnsweringNoToPrintingTouchesNoPrinter) {
   std::filesystem::permissions(bin + "lp", std::filesystem::perms::owner_all);
   session.printer.setEnvironment({bin, false});
   for (const char* answers : {"NN", "nN", "YNN", "YnN"}) {
-    for (auto destination : {platform::PrinterDestination{Kind::Spooler, ""},
-                             platform::PrinterDestination{Kind::File, printed()}}) {
+    for (const auto& destination : {platform::PrinterDestination{Kind::Spooler, ""},
+                                    platform::PrinterDestination{Kind::File, printed()}}) {
       session.printer.destination = destination;
       prompts.clear();
       run(answers);
