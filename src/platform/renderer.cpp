@@ -191,12 +191,21 @@ constexpr int kLongestFill = 8;
 // saves bytes (such a frame is a new screen, sent row by row).
 constexpr int kMostOrderedRuns = 16;
 
+constexpr std::string_view kKeepPlace = "\0337";  // ESC 7, DECSC
+constexpr std::string_view kRestorePlace = "\0338";  // ESC 8, DECRC
+// A run begun this far from the kept place is reached from it by a short move.
+constexpr int kKeptPlaceReach = 2;
+// Keeping a place costs its two bytes, and going back to it two more: it pays
+// only for a run that costs more to reach.
+constexpr std::size_t kLeastKeptGain = 4;
+
 }  // namespace
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
   Wire wire = wire_;
-  std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
+  std::vector<RunStart> starts;
+  std::string out = diff(shown_, Unknown{}, cells, cursor, wire, starts);
   // A row whose content moved within it may go cheaper as a shift and the
   // cells the shift does not bring into place; the shorter way is sent.
   if (options_.shiftChars && !out.empty()) {
@@ -205,21 +214,25 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
       CellGrid base = shown_;
       Unknown unknown;
       Wire shifted = wire_;
+      std::vector<RunStart> shiftedStarts;
       std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
-      viaShifts += diff(base, unknown, cells, cursor, shifted);
+      viaShifts += diff(base, unknown, cells, cursor, shifted, shiftedStarts);
       if (viaShifts.size() < out.size()) {
         out = std::move(viaShifts);
         wire = shifted;
+        starts = std::move(shiftedStarts);
       }
     }
   }
   wire_ = wire;
   shown_ = cells;
+  lastStarts_ = std::move(starts);
   return out;
 }
 
 std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
-                           const CursorState& cursor, Wire& wire) const {
+                           const CursorState& cursor, Wire& wire,
+                           std::vector<RunStart>& starts) const {
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
@@ -235,20 +248,66 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
   // Going first to the runs in the pen the terminal has, and changing the pen
   // as seldom as may be, is shorter again where the colours alternate (a
   // status field and the text, each written in its own colour).
+  // A run the last frame began near as well may come again in the next: its
+  // place is kept on the way, whatever the order.
   const Wire start = wire;
-  std::string out = send(runs, cells, cursor, wire);
+  const std::optional<RunStart> keep = placeToKeep(runs, cells, cursor, start);
+  std::string out = send(runs, cells, cursor, wire, keep);
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
     for (bool penFirst : {false, true}) {
       Wire other = start;
       std::string reordered =
-          send(cheapestFirst(runs, cells, start, penFirst), cells, cursor, other);
+          send(cheapestFirst(runs, cells, start, penFirst, keep), cells, cursor, other, keep);
       if (reordered.size() < out.size()) {
         out = std::move(reordered);
         wire = other;
       }
     }
   }
+  starts.clear();
+  for (const Run& run : runs)
+    starts.push_back({run.row, run.first, cells[cellIndex(run.row, run.first)].attr});
   return out;
+}
+
+std::optional<Renderer::RunStart> Renderer::placeToKeep(const std::vector<Run>& runs,
+                                                        const CellGrid& cells,
+                                                        const CursorState& cursor,
+                                                        const Wire& wire) const {
+  if (!options_.keepPlace) return std::nullopt;
+  auto near = [](const RunStart& a, const RunStart& b) {
+    return a.row == b.row && a.attr == b.attr && std::abs(a.col - b.col) <= kKeptPlaceReach;
+  };
+  // The next frame begins where the cursor is left, in the pen of the cell
+  // there, near enough (the pen is what the frame wrote last); a hidden cursor
+  // stays behind the last run.
+  Wire next;
+  if (cursor.shape == CursorShape::Hidden && !runs.empty()) {
+    const Run& last = runs.back();
+    next.row = last.row;
+    next.col = last.last < kScreenCols ? last.last + 1 : 0;
+    next.attr = cells[cellIndex(last.row, last.last)].attr;
+  } else if (cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+             cursor.col <= kScreenCols) {
+    next.row = cursor.row;
+    next.col = cursor.col;
+    next.attr = cells[cellIndex(cursor.row, cursor.col)].attr;
+  }
+  std::optional<RunStart> best;
+  std::size_t bestGain = kLeastKeptGain;
+  for (const Run& run : runs) {
+    const RunStart here{run.row, run.first, cells[cellIndex(run.row, run.first)].attr};
+    auto again = [&](const RunStart& last) { return near(last, here); };
+    if (std::none_of(lastStarts_.begin(), lastStarts_.end(), again)) continue;
+    if (wire.keptRow > 0 && near({wire.keptRow, wire.keptCol, wire.keptAttr}, here))
+      return std::nullopt;
+    const std::size_t gain = reachCost(next, here.row, here.col, Attr(here.attr), cells, 1);
+    if (gain > bestGain) {
+      bestGain = gain;
+      best = here;
+    }
+  }
+  return best;
 }
 
 namespace {
@@ -386,7 +445,9 @@ std::string Renderer::sendShifts(const std::vector<Shift>& shifts, CellGrid& bas
 
 std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false};
+  wire_ = Wire{};
+  wire_.row = wire_.col = 1;
+  lastStarts_.clear();
   for (int row = 1; row <= kScreenRows; ++row) {
     const Run whole{row, 1, kScreenCols};
     for (int col = 1; col <= kScreenCols;) col += putStretch(out, wire_, whole, col, cells);
@@ -399,30 +460,44 @@ std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) 
 }
 
 std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
-                           const CursorState& cursor, Wire& wire) const {
+                           const CursorState& cursor, Wire& wire,
+                           const std::optional<RunStart>& keep) const {
   std::string out;
-  for (const Run& run : runs)
+  for (const Run& run : runs) {
+    if (keep && keep->row == run.row && keep->col == run.first) {
+      reach(out, wire, run.row, run.first, Attr(keep->attr), cells);
+      out += kKeepPlace;
+      wire.keptRow = run.row;
+      wire.keptCol = run.first;
+      wire.keptAttr = keep->attr;
+    }
     for (int col = run.first; col <= run.last;) col += putStretch(out, wire, run, col, cells);
+  }
   showCursor(out, wire, cursor, cells);
   return out;
 }
 
 std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells,
-                                                   Wire wire, bool penFirst) const {
+                                                   Wire wire, bool penFirst,
+                                                   const std::optional<RunStart>& keep) const {
   for (auto next = runs.begin(); next != runs.end(); ++next) {
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
     for (auto run = next; run != runs.end(); ++run) {
-      Attr attr = cells[cellIndex(run->row, run->first)].attr;
-      const std::size_t pen = penBytes(wire.attr, attr).size();
-      std::size_t cost =
-          moveBytes(wire, run->row, run->first, cells).size() + (penFirst ? pen * 1000 : pen);
+      const Attr attr = cells[cellIndex(run->row, run->first)].attr;
+      const std::size_t cost =
+          reachCost(wire, run->row, run->first, attr, cells, penFirst ? 1000 : 1);
       if (cost < bestCost) {
         bestCost = cost;
         best = run;
       }
     }
     std::rotate(next, best, best + 1);
+    if (keep && keep->row == next->row && keep->col == next->first) {
+      wire.keptRow = keep->row;
+      wire.keptCol = keep->col;
+      wire.keptAttr = keep->attr;
+    }
     wire.row = next->row;
     wire.col = next->last < kScreenCols ? next->last + 1 : 0;
     wire.attr = cells[cellIndex(next->row, next->last)].attr;
@@ -439,9 +514,7 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
     putCell(out, wire, run.row, col, cells);
     return 1;
   }
-  moveTo(out, wire, run.row, col, cells);
-  out += penBytes(wire.attr, cell.attr);
-  wire.attr = cell.attr;
+  reach(out, wire, run.row, col, cell.attr, cells);
   const int last = col + count - 1;
   const std::string& glyph = cp437ToUtf8(cell.ch);
   std::string best;
@@ -477,12 +550,61 @@ bool Renderer::erasable(Cell cell) const {
 void Renderer::putCell(std::string& out, Wire& wire, int row, int col,
                        const CellGrid& cells) const {
   const Cell cell = cells[cellIndex(row, col)];
-  moveTo(out, wire, row, col, cells);
-  out += penBytes(wire.attr, cell.attr);
-  wire.attr = cell.attr;
+  reach(out, wire, row, col, cell.attr, cells);
   out += cp437ToUtf8(cell.ch);
   // After the last column the terminal holds the cursor there, waiting to wrap.
   wire.col = col < kScreenCols ? col + 1 : 0;
+}
+
+Renderer::Wire Renderer::restored(Wire wire) {
+  wire.row = wire.keptRow;
+  wire.col = wire.keptCol;
+  wire.attr = wire.keptAttr;
+  return wire;
+}
+
+void Renderer::reach(std::string& out, Wire& wire, int row, int col, Attr attr,
+                     const CellGrid& cells) const {
+  if (wire.keptRow == 0 || (wire.row == row && wire.col == col && wire.attr == attr)) {
+    moveTo(out, wire, row, col, cells);
+    out += penBytes(wire.attr, attr);
+    wire.attr = attr;
+    return;
+  }
+  bool restores = false;
+  out += reachBytes(wire, row, col, attr, cells, &restores);
+  if (restores) wire = restored(wire);
+  wire.row = row;
+  wire.col = col;
+  wire.attr = attr;
+}
+
+std::string Renderer::reachBytes(const Wire& wire, int row, int col, Attr attr,
+                                 const CellGrid& cells, bool* restores) const {
+  std::string best = moveBytes(wire, row, col, cells) + penBytes(wire.attr, attr);
+  if (restores) *restores = false;
+  if (wire.keptRow > 0 && best.size() > kRestorePlace.size()) {
+    const Wire back = restored(wire);
+    std::string viaKept(kRestorePlace);
+    viaKept += moveBytes(back, row, col, cells) + penBytes(back.attr, attr);
+    if (viaKept.size() < best.size()) {
+      best = std::move(viaKept);
+      if (restores) *restores = true;
+    }
+  }
+  return best;
+}
+
+std::size_t Renderer::reachCost(const Wire& wire, int row, int col, Attr attr,
+                                const CellGrid& cells, std::size_t penWeight) const {
+  auto cost = [&](const Wire& from, std::size_t extra) {
+    return extra + moveBytes(from, row, col, cells).size() +
+           penWeight * penBytes(from.attr, attr).size();
+  };
+  std::size_t best = cost(wire, 0);
+  if (wire.keptRow > 0 && best > kRestorePlace.size())
+    best = std::min(best, cost(restored(wire), kRestorePlace.size()));
+  return best;
 }
 
 void Renderer::moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {

@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct RendererOptions {
   // that a character typed or deleted in the middle of a line is not followed
   // by the whole line again; only for a terminal known to take them.
   bool shiftChars = false;
+  // DECSC and DECRC (ESC 7, ESC 8) keep a cursor place with its pen and go back
+  // to it: a field rewritten on every frame in a colour of its own (a status
+  // row's column) is reached in two bytes instead of a move and a pen change.
+  // Every VT100-like terminal takes them.
+  bool keepPlace = true;
 };
 
 class Renderer {
@@ -65,11 +71,13 @@ class Renderer {
 
  private:
   // What the renderer knows of the terminal besides its cells: the cursor (col
-  // 0: unknown, as after writing the last column), the pen (-1: unknown) and
-  // the cursor's look.
+  // 0: unknown, as after writing the last column), the pen (-1: unknown), the
+  // place and pen ESC 7 kept (row 0: none known) and the cursor's look.
   struct Wire {
     int row = 0, col = 0;
     int attr = -1;
+    int keptRow = 0, keptCol = 0;
+    int keptAttr = -1;
     bool cursorVisible = false;
     CursorShape shape = CursorShape::Hidden;
     bool shapeKnown = false;
@@ -77,6 +85,10 @@ class Renderer {
   // A stretch of changed cells in one row, first to last column.
   struct Run {
     int row, first, last;
+  };
+  // Where a run began, and in which pen.
+  struct RunStart {
+    int row, col, attr;
   };
   // Cells whose look on the terminal is not known (brought in by a shift).
   using Unknown = std::bitset<kScreenCells>;
@@ -88,8 +100,14 @@ class Renderer {
 
   // The bytes that bring the terminal from showing base (but the unknown
   // cells) to cells, starting from wire; wire follows what they do.
+  // starts: where its runs begin.
   std::string diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
-                   const CursorState& cursor, Wire& wire) const;
+                   const CursorState& cursor, Wire& wire, std::vector<RunStart>& starts) const;
+  // The run start worth keeping with ESC 7 for the next frame: one the last
+  // frame began near as well, in the same pen, far from the cursor; none when
+  // the kept place serves already.
+  std::optional<RunStart> placeToKeep(const std::vector<Run>& runs, const CellGrid& cells,
+                                      const CursorState& cursor, const Wire& wire) const;
   // The shifts that leave fewer cells to send, row by row, for a screen whose
   // rows moved within themselves.
   std::vector<Shift> planShifts(const CellGrid& cells) const;
@@ -100,12 +118,13 @@ class Renderer {
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
   // The bytes that send the runs in the given order, then the cursor; wire
   // follows what they do.
+  // keep: the run start to keep with ESC 7 on the way.
   std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
-                   Wire& wire) const;
+                   Wire& wire, const std::optional<RunStart>& keep) const;
   // The runs reordered so that each comes next whose move and pen change cost
   // least (penFirst: whose pen change costs least, then the move).
   std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
-                                 bool penFirst) const;
+                                 bool penFirst, const std::optional<RunStart>& keep) const;
   // Sends the cells of run from col on that repeat the cell at col (at least
   // that one), by the cheapest way the terminal takes; returns how many.
   int putStretch(std::string& out, Wire& wire, const Run& run, int col,
@@ -113,6 +132,19 @@ class Renderer {
   // Whether ECH or EL leave the cell exactly as writing it would.
   bool erasable(Cell cell) const;
   void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
+  // What the terminal has after ESC 8: the kept place and pen.
+  static Wire restored(Wire wire);
+  // Takes the cursor to row, col with the pen attr, the shortest way: a move
+  // and a pen change, either from where the cursor is or from the kept place
+  // restored first.
+  void reach(std::string& out, Wire& wire, int row, int col, Attr attr,
+             const CellGrid& cells) const;
+  // The bytes of that way; restores: whether they begin by restoring the kept place.
+  std::string reachBytes(const Wire& wire, int row, int col, Attr attr, const CellGrid& cells,
+                         bool* restores = nullptr) const;
+  // The cost of the way weighing the pen change's bytes penWeight times.
+  std::size_t reachCost(const Wire& wire, int row, int col, Attr attr, const CellGrid& cells,
+                        std::size_t penWeight) const;
   void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
   // The shortest bytes that take the cursor from where it is to row, col:
   // a cursor move, or writing the cells between again when the pen fits them.
@@ -126,6 +158,8 @@ class Renderer {
   CellGrid shown_{};
   bool valid_ = false;
   Wire wire_;
+  // Where the runs of the last frame began.
+  std::vector<RunStart> lastStarts_;
 };
 
 }  // namespace platform
