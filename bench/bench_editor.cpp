@@ -192,7 +192,7 @@ int main() {
     for (const Mode& mode : modes) {
       platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars,
                                         wiring.shiftChars};
-      options.keepPlace = wiring.keepPlace;
+      options.saveAndRestore = wiring.keepPlace;
       typingFigures(mode.name, options, script, &wiring == &wirings[0]);
     }
   }

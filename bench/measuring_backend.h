@@ -98,7 +98,7 @@ class MeasuringBackend final : public platform::Backend {
 // The bytes of a frame sorted by what they do.
 struct ByteBreakdown {
   std::size_t text = 0;  // characters shown (UTF-8)
-  std::size_t moves = 0;  // cursor moves: CUP, CHA, VPA, CUU..CUB, CR, LF, BS
+  std::size_t moves = 0;  // cursor moves: CUP, CHA, VPA, CUU..CUB, CR, LF, BS, DECSC, DECRC
   std::size_t pens = 0;  // SGR
   std::size_t fills = 0;  // REP, ECH, EL, ICH, DCH
   std::size_t cursor = 0;  // the cursor's look: shown, hidden, shape
@@ -115,7 +115,7 @@ inline ByteBreakdown breakDown(const std::string& bytes) {
       continue;
     }
     if (c == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
-      b.kept += 2, ++b.keptCount, i += 2;
+      b.kept += 2, ++b.keptCount, i += 2;  // DECSC, DECRC
       continue;
     }
     if (c != 0x1B || i + 1 >= bytes.size() || bytes[i + 1] != '[') {

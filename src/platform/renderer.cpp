@@ -184,6 +184,20 @@ std::string verticalMove(int from, int to) {
   return best;
 }
 
+// DECSC and DECRC: the cursor's place and the pen, saved and brought back.
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
+
+// A run begun this far from the saved place is reached from it by a short move.
+constexpr int kSavedPlaceReach = 2;
+// Saving a place costs two bytes, and going back to it two more: it pays only
+// for a run that costs more to reach.
+constexpr std::size_t kLeastSavedGain = 4;
+
 // Writing over a few unchanged cells moves as far as a cursor move of a few
 // bytes; longer gaps are never cheaper.
 constexpr int kLongestFill = 8;
@@ -191,21 +205,12 @@ constexpr int kLongestFill = 8;
 // saves bytes (such a frame is a new screen, sent row by row).
 constexpr int kMostOrderedRuns = 16;
 
-constexpr std::string_view kKeepPlace = "\0337";  // ESC 7, DECSC
-constexpr std::string_view kRestorePlace = "\0338";  // ESC 8, DECRC
-// A run begun this far from the kept place is reached from it by a short move.
-constexpr int kKeptPlaceReach = 2;
-// Keeping a place costs its two bytes, and going back to it two more: it pays
-// only for a run that costs more to reach.
-constexpr std::size_t kLeastKeptGain = 4;
-
 }  // namespace
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
   Wire wire = wire_;
-  std::vector<RunStart> starts;
-  std::string out = diff(shown_, Unknown{}, cells, cursor, wire, starts);
+  std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
   // A row whose content moved within it may go cheaper as a shift and the
   // cells the shift does not bring into place; the shorter way is sent.
   if (options_.shiftChars && !out.empty()) {
@@ -214,25 +219,23 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
       CellGrid base = shown_;
       Unknown unknown;
       Wire shifted = wire_;
-      std::vector<RunStart> shiftedStarts;
       std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
-      viaShifts += diff(base, unknown, cells, cursor, shifted, shiftedStarts);
+      viaShifts += diff(base, unknown, cells, cursor, shifted);
       if (viaShifts.size() < out.size()) {
         out = std::move(viaShifts);
         wire = shifted;
-        starts = std::move(shiftedStarts);
       }
     }
   }
   wire_ = wire;
+  for (int at = 0; at < kScreenCells; ++at)
+    lastChanged_[std::size_t(at)] = !(cells[at] == shown_[at]);
   shown_ = cells;
-  lastStarts_ = std::move(starts);
   return out;
 }
 
 std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
-                           const CursorState& cursor, Wire& wire,
-                           std::vector<RunStart>& starts) const {
+                           const CursorState& cursor, Wire& wire) const {
   std::vector<Run> runs;
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
@@ -248,66 +251,21 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
   // Going first to the runs in the pen the terminal has, and changing the pen
   // as seldom as may be, is shorter again where the colours alternate (a
   // status field and the text, each written in its own colour).
-  // A run the last frame began near as well may come again in the next: its
-  // place is kept on the way, whatever the order.
   const Wire start = wire;
-  const std::optional<RunStart> keep = placeToKeep(runs, cells, cursor, start);
-  std::string out = send(runs, cells, cursor, wire, keep);
+  const SavePlan plan = planSave(runs, cells, cursor, start);
+  std::string out = send(runs, cells, cursor, wire, plan);
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
     for (bool penFirst : {false, true}) {
       Wire other = start;
       std::string reordered =
-          send(cheapestFirst(runs, cells, start, penFirst, keep), cells, cursor, other, keep);
+          send(cheapestFirst(runs, cells, start, penFirst, plan), cells, cursor, other, plan);
       if (reordered.size() < out.size()) {
         out = std::move(reordered);
         wire = other;
       }
     }
   }
-  starts.clear();
-  for (const Run& run : runs)
-    starts.push_back({run.row, run.first, cells[cellIndex(run.row, run.first)].attr});
   return out;
-}
-
-std::optional<Renderer::RunStart> Renderer::placeToKeep(const std::vector<Run>& runs,
-                                                        const CellGrid& cells,
-                                                        const CursorState& cursor,
-                                                        const Wire& wire) const {
-  if (!options_.keepPlace) return std::nullopt;
-  auto near = [](const RunStart& a, const RunStart& b) {
-    return a.row == b.row && a.attr == b.attr && std::abs(a.col - b.col) <= kKeptPlaceReach;
-  };
-  // The next frame begins where the cursor is left, in the pen of the cell
-  // there, near enough (the pen is what the frame wrote last); a hidden cursor
-  // stays behind the last run.
-  Wire next;
-  if (cursor.shape == CursorShape::Hidden && !runs.empty()) {
-    const Run& last = runs.back();
-    next.row = last.row;
-    next.col = last.last < kScreenCols ? last.last + 1 : 0;
-    next.attr = cells[cellIndex(last.row, last.last)].attr;
-  } else if (cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
-             cursor.col <= kScreenCols) {
-    next.row = cursor.row;
-    next.col = cursor.col;
-    next.attr = cells[cellIndex(cursor.row, cursor.col)].attr;
-  }
-  std::optional<RunStart> best;
-  std::size_t bestGain = kLeastKeptGain;
-  for (const Run& run : runs) {
-    const RunStart here{run.row, run.first, cells[cellIndex(run.row, run.first)].attr};
-    auto again = [&](const RunStart& last) { return near(last, here); };
-    if (std::none_of(lastStarts_.begin(), lastStarts_.end(), again)) continue;
-    if (wire.keptRow > 0 && near({wire.keptRow, wire.keptCol, wire.keptAttr}, here))
-      return std::nullopt;
-    const std::size_t gain = reachCost(next, here.row, here.col, Attr(here.attr), cells, 1);
-    if (gain > bestGain) {
-      bestGain = gain;
-      best = here;
-    }
-  }
-  return best;
 }
 
 namespace {
@@ -445,9 +403,7 @@ std::string Renderer::sendShifts(const std::vector<Shift>& shifts, CellGrid& bas
 
 std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  wire_ = Wire{};
-  wire_.row = wire_.col = 1;
-  lastStarts_.clear();
+  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false, {}};
   for (int row = 1; row <= kScreenRows; ++row) {
     const Run whole{row, 1, kScreenCols};
     for (int col = 1; col <= kScreenCols;) col += putStretch(out, wire_, whole, col, cells);
@@ -455,49 +411,110 @@ std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) 
   if (cursor.shape == CursorShape::Hidden) out += "\x1b[?25l";
   showCursor(out, wire_, cursor, cells);
   shown_ = cells;
+  lastChanged_.reset();
   valid_ = true;
   return out;
 }
 
-std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
-                           const CursorState& cursor, Wire& wire,
-                           const std::optional<RunStart>& keep) const {
-  std::string out;
+Renderer::SavePlan Renderer::planSave(const std::vector<Run>& runs, const CellGrid& cells,
+                                      const CursorState& cursor, const Wire& wire) const {
+  SavePlan plan;
+  if (!options_.saveAndRestore) return plan;
+  // The next frame begins where the cursor is left, in the pen of the cell
+  // there, near enough (the pen is what the frame wrote last); a hidden cursor
+  // stays behind the last run.
+  Wire next;
+  if (cursor.shape == CursorShape::Hidden && !runs.empty()) {
+    const Run& last = runs.back();
+    next.row = last.row;
+    next.col = last.last < kScreenCols ? last.last + 1 : 0;
+    next.attr = cells[cellIndex(last.row, last.last)].attr;
+  } else if (cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+             cursor.col <= kScreenCols) {
+    next.row = cursor.row;
+    next.col = cursor.col;
+    next.attr = cells[cellIndex(cursor.row, cursor.col)].attr;
+  }
+  std::size_t bestCost = kLeastSavedGain;
   for (const Run& run : runs) {
-    if (keep && keep->row == run.row && keep->col == run.first) {
-      reach(out, wire, run.row, run.first, Attr(keep->attr), cells);
-      out += kKeepPlace;
-      wire.keptRow = run.row;
-      wire.keptCol = run.first;
-      wire.keptAttr = keep->attr;
+    if (!continuesLastFrame(run, cells)) continue;
+    const Wire::Saved start{run.row, run.first, cells[cellIndex(run.row, run.first)].attr};
+    const Approach way = approach(next, start.row, start.col, start.attr, cells);
+    const std::size_t cost = way.move.size() + way.pen.size();
+    if (cost <= kLeastSavedGain) continue;
+    if (wire.saved.row == start.row && wire.saved.attr == start.attr &&
+        std::abs(wire.saved.col - start.col) <= kSavedPlaceReach)
+      return SavePlan{std::nullopt, true};
+    if (cost > bestCost) {
+      bestCost = cost;
+      plan.before = start;
+    }
+  }
+  return plan;
+}
+
+std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
+                           const CursorState& cursor, Wire& wire, const SavePlan& plan) const {
+  std::string out;
+  const bool cursorShown = cursor.shape != CursorShape::Hidden;
+  bool saved = false;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& run = runs[i];
+    if (plan.before && plan.before->row == run.row && plan.before->col == run.first) {
+      goTo(out, wire, run.row, run.first, plan.before->attr, cells);
+      saved = saveCursor(out, wire);
     }
     for (int col = run.first; col <= run.last;) col += putStretch(out, wire, run, col, cells);
+    // Leaving a place that the last frame changed too (the line being typed):
+    // the next frame will most likely come back to it, and DECRC takes it
+    // there with its pen in two bytes.
+    const bool leaving =
+        i + 1 < runs.size() ? !continuesLastFrame(runs[i + 1], cells) : cursorShown;
+    if (!saved && !plan.before && !plan.keep && leaving && continuesLastFrame(run, cells))
+      saved = saveCursor(out, wire);
   }
   showCursor(out, wire, cursor, cells);
   return out;
 }
 
+bool Renderer::continuesLastFrame(const Run& run, const CellGrid& cells) const {
+  const Attr attr = cells[cellIndex(run.row, run.last)].attr;
+  for (int col = std::max(1, run.first - 1); col <= std::min(kScreenCols, run.last + 1); ++col) {
+    const int at = cellIndex(run.row, col);
+    if (lastChanged_[std::size_t(at)] && shown_[at].attr == attr) return true;
+  }
+  return false;
+}
+
+bool Renderer::saveCursor(std::string& out, Wire& wire) const {
+  // Not while the cursor waits to wrap (terminals differ in what they keep
+  // of that), nor with a pen not known.
+  if (!options_.saveAndRestore || wire.col == 0 || wire.attr < 0) return false;
+  const Wire::Saved here{wire.row, wire.col, wire.attr};
+  if (wire.saved != here) out += kSaveCursor;
+  wire.saved = here;
+  return true;
+}
+
 std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells,
                                                    Wire wire, bool penFirst,
-                                                   const std::optional<RunStart>& keep) const {
+                                                   const SavePlan& plan) const {
   for (auto next = runs.begin(); next != runs.end(); ++next) {
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
     for (auto run = next; run != runs.end(); ++run) {
-      const Attr attr = cells[cellIndex(run->row, run->first)].attr;
-      const std::size_t cost =
-          reachCost(wire, run->row, run->first, attr, cells, penFirst ? 1000 : 1);
+      const Approach way =
+          approach(wire, run->row, run->first, cells[cellIndex(run->row, run->first)].attr, cells);
+      const std::size_t pen = way.pen.size();
+      const std::size_t cost = way.move.size() + (penFirst ? pen * 1000 : pen);
       if (cost < bestCost) {
         bestCost = cost;
         best = run;
       }
     }
     std::rotate(next, best, best + 1);
-    if (keep && keep->row == next->row && keep->col == next->first) {
-      wire.keptRow = keep->row;
-      wire.keptCol = keep->col;
-      wire.keptAttr = keep->attr;
-    }
+    if (plan.before && plan.before->row == next->row && plan.before->col == next->first)
+      wire.saved = *plan.before;
     wire.row = next->row;
     wire.col = next->last < kScreenCols ? next->last + 1 : 0;
     wire.attr = cells[cellIndex(next->row, next->last)].attr;
@@ -514,7 +531,7 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
     putCell(out, wire, run.row, col, cells);
     return 1;
   }
-  reach(out, wire, run.row, col, cell.attr, cells);
+  goTo(out, wire, run.row, col, cell.attr, cells);
   const int last = col + count - 1;
   const std::string& glyph = cp437ToUtf8(cell.ch);
   std::string best;
@@ -524,7 +541,7 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
   if (options_.eraseChars && erasable(cell)) {
     // An erase leaves the cursor where it was: the cells after it in the run
     // need a move first.
-    std::string erase = last == kScreenCols ? std::string("[K") : csi(number(count), 'X');
+    std::string erase = last == kScreenCols ? std::string("\x1b[K") : csi(number(count), 'X');
     std::size_t cost = erase.size() + (last < run.last ? steps(count, 'C').size() : 0);
     if (cost < best.size()) {
       best = std::move(erase);
@@ -550,67 +567,41 @@ bool Renderer::erasable(Cell cell) const {
 void Renderer::putCell(std::string& out, Wire& wire, int row, int col,
                        const CellGrid& cells) const {
   const Cell cell = cells[cellIndex(row, col)];
-  reach(out, wire, row, col, cell.attr, cells);
+  goTo(out, wire, row, col, cell.attr, cells);
   out += cp437ToUtf8(cell.ch);
   // After the last column the terminal holds the cursor there, waiting to wrap.
   wire.col = col < kScreenCols ? col + 1 : 0;
 }
 
-Renderer::Wire Renderer::restored(Wire wire) {
-  wire.row = wire.keptRow;
-  wire.col = wire.keptCol;
-  wire.attr = wire.keptAttr;
-  return wire;
-}
-
-void Renderer::reach(std::string& out, Wire& wire, int row, int col, Attr attr,
-                     const CellGrid& cells) const {
-  if (wire.keptRow == 0 || (wire.row == row && wire.col == col && wire.attr == attr)) {
-    moveTo(out, wire, row, col, cells);
-    out += penBytes(wire.attr, attr);
-    wire.attr = attr;
-    return;
-  }
-  bool restores = false;
-  out += reachBytes(wire, row, col, attr, cells, &restores);
-  if (restores) wire = restored(wire);
-  wire.row = row;
-  wire.col = col;
-  wire.attr = attr;
-}
-
-std::string Renderer::reachBytes(const Wire& wire, int row, int col, Attr attr,
-                                 const CellGrid& cells, bool* restores) const {
-  std::string best = moveBytes(wire, row, col, cells) + penBytes(wire.attr, attr);
-  if (restores) *restores = false;
-  if (wire.keptRow > 0 && best.size() > kRestorePlace.size()) {
-    const Wire back = restored(wire);
-    std::string viaKept(kRestorePlace);
-    viaKept += moveBytes(back, row, col, cells) + penBytes(back.attr, attr);
-    if (viaKept.size() < best.size()) {
-      best = std::move(viaKept);
-      if (restores) *restores = true;
-    }
-  }
-  return best;
-}
-
-std::size_t Renderer::reachCost(const Wire& wire, int row, int col, Attr attr,
-                                const CellGrid& cells, std::size_t penWeight) const {
-  auto cost = [&](const Wire& from, std::size_t extra) {
-    return extra + moveBytes(from, row, col, cells).size() +
-           penWeight * penBytes(from.attr, attr).size();
-  };
-  std::size_t best = cost(wire, 0);
-  if (wire.keptRow > 0 && best > kRestorePlace.size())
-    best = std::min(best, cost(restored(wire), kRestorePlace.size()));
-  return best;
-}
-
 void Renderer::moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const {
-  out += moveBytes(wire, row, col, cells);
+  goTo(out, wire, row, col, -1, cells);
+}
+
+void Renderer::goTo(std::string& out, Wire& wire, int row, int col, int attr,
+                    const CellGrid& cells) const {
+  const Approach way = approach(wire, row, col, attr, cells);
+  out += way.move;
+  out += way.pen;
+  if (way.restores) wire.attr = wire.saved.attr;
+  if (attr >= 0) wire.attr = attr;
   wire.row = row;
   wire.col = col;
+}
+
+Renderer::Approach Renderer::approach(const Wire& wire, int row, int col, int attr,
+                                      const CellGrid& cells) const {
+  auto pen = [this, attr](int had) { return attr < 0 ? std::string() : penBytes(had, Attr(attr)); };
+  Approach best{moveBytes(wire, row, col, cells), pen(wire.attr), false};
+  if (wire.saved.row == 0 || (wire.row == row && wire.col == col && best.pen.empty())) return best;
+  Wire restored = wire;
+  restored.row = wire.saved.row;
+  restored.col = wire.saved.col;
+  restored.attr = wire.saved.attr;
+  Approach viaSaved{std::string(kRestoreCursor) + moveBytes(restored, row, col, cells),
+                    pen(restored.attr), true};
+  if (viaSaved.move.size() + viaSaved.pen.size() < best.move.size() + best.pen.size())
+    return viaSaved;
+  return best;
 }
 
 std::string Renderer::moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const {

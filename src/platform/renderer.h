@@ -1,7 +1,8 @@
 // The bytes that bring a terminal from the screen it shows to a new one: only
 // the cells that differ, in the order that costs least, the shortest cursor
-// moves (or the unchanged cells between written again), SGR with only what
-// differs (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
+// moves (or the unchanged cells between written again, or DECRC back to where
+// the line being typed was left, with its pen), SGR with only what differs
+// (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
 #pragma once
 
 #include <bitset>
@@ -46,11 +47,11 @@ struct RendererOptions {
   // that a character typed or deleted in the middle of a line is not followed
   // by the whole line again; only for a terminal known to take them.
   bool shiftChars = false;
-  // DECSC and DECRC (ESC 7, ESC 8) keep a cursor place with its pen and go back
-  // to it: a field rewritten on every frame in a colour of its own (a status
-  // row's column) is reached in two bytes instead of a move and a pen change.
-  // Every VT100-like terminal takes them.
-  bool keepPlace = true;
+  // DECSC and DECRC (ESC 7, ESC 8) save a place with its pen and bring both
+  // back: the way back to the line being typed, or to a field rewritten on
+  // every frame, in two bytes. Every VT100-like terminal takes them; off only
+  // to compare.
+  bool saveAndRestore = true;
 };
 
 class Renderer {
@@ -71,24 +72,24 @@ class Renderer {
 
  private:
   // What the renderer knows of the terminal besides its cells: the cursor (col
-  // 0: unknown, as after writing the last column), the pen (-1: unknown), the
-  // place and pen ESC 7 kept (row 0: none known) and the cursor's look.
+  // 0: unknown, as after writing the last column), the pen (-1: unknown) and
+  // the cursor's look.
   struct Wire {
     int row = 0, col = 0;
     int attr = -1;
-    int keptRow = 0, keptCol = 0;
-    int keptAttr = -1;
     bool cursorVisible = false;
     CursorShape shape = CursorShape::Hidden;
     bool shapeKnown = false;
+    // What DECSC saved (row 0: nothing): a place and its pen, which DECRC
+    // brings back together.
+    struct Saved {
+      int row = 0, col = 0, attr = -1;
+      friend bool operator==(const Saved&, const Saved&) = default;
+    } saved;
   };
   // A stretch of changed cells in one row, first to last column.
   struct Run {
     int row, first, last;
-  };
-  // Where a run began, and in which pen.
-  struct RunStart {
-    int row, col, attr;
   };
   // Cells whose look on the terminal is not known (brought in by a shift).
   using Unknown = std::bitset<kScreenCells>;
@@ -100,14 +101,8 @@ class Renderer {
 
   // The bytes that bring the terminal from showing base (but the unknown
   // cells) to cells, starting from wire; wire follows what they do.
-  // starts: where its runs begin.
   std::string diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
-                   const CursorState& cursor, Wire& wire, std::vector<RunStart>& starts) const;
-  // The run start worth keeping with ESC 7 for the next frame: one the last
-  // frame began near as well, in the same pen, far from the cursor; none when
-  // the kept place serves already.
-  std::optional<RunStart> placeToKeep(const std::vector<Run>& runs, const CellGrid& cells,
-                                      const CursorState& cursor, const Wire& wire) const;
+                   const CursorState& cursor, Wire& wire) const;
   // The shifts that leave fewer cells to send, row by row, for a screen whose
   // rows moved within themselves.
   std::vector<Shift> planShifts(const CellGrid& cells) const;
@@ -118,13 +113,23 @@ class Renderer {
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
   // The bytes that send the runs in the given order, then the cursor; wire
   // follows what they do.
-  // keep: the run start to keep with ESC 7 on the way.
+  // Where a frame saves the place (DECSC) for the next one: at the start of
+  // the run that continues the last frame and costs most to reach from where
+  // the next frame begins (a status field far from the cursor); nowhere while
+  // the saved place serves such a run already; where no run is worth it,
+  // where the frame leaves the line being typed.
+  struct SavePlan {
+    std::optional<Wire::Saved> before;  // the start of the run to save at
+    bool keep = false;  // the saved place serves already: leave it
+  };
+  SavePlan planSave(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
+                    const Wire& wire) const;
   std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
-                   Wire& wire, const std::optional<RunStart>& keep) const;
+                   Wire& wire, const SavePlan& plan) const;
   // The runs reordered so that each comes next whose move and pen change cost
   // least (penFirst: whose pen change costs least, then the move).
   std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
-                                 bool penFirst, const std::optional<RunStart>& keep) const;
+                                 bool penFirst, const SavePlan& plan) const;
   // Sends the cells of run from col on that repeat the cell at col (at least
   // that one), by the cheapest way the terminal takes; returns how many.
   int putStretch(std::string& out, Wire& wire, const Run& run, int col,
@@ -132,19 +137,19 @@ class Renderer {
   // Whether ECH or EL leave the cell exactly as writing it would.
   bool erasable(Cell cell) const;
   void putCell(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
-  // What the terminal has after ESC 8: the kept place and pen.
-  static Wire restored(Wire wire);
-  // Takes the cursor to row, col with the pen attr, the shortest way: a move
-  // and a pen change, either from where the cursor is or from the kept place
-  // restored first.
-  void reach(std::string& out, Wire& wire, int row, int col, Attr attr,
-             const CellGrid& cells) const;
-  // The bytes of that way; restores: whether they begin by restoring the kept place.
-  std::string reachBytes(const Wire& wire, int row, int col, Attr attr, const CellGrid& cells,
-                         bool* restores = nullptr) const;
-  // The cost of the way weighing the pen change's bytes penWeight times.
-  std::size_t reachCost(const Wire& wire, int row, int col, Attr attr, const CellGrid& cells,
-                        std::size_t penWeight) const;
+  // Whether the run is at about the place of a change of the last frame, in
+  // the same pen (the line being typed, a field counting up).
+  bool continuesLastFrame(const Run& run, const CellGrid& cells) const;
+  // DECSC, where the wire is not already saved; false where it cannot be.
+  bool saveCursor(std::string& out, Wire& wire) const;
+  // The way to a cell with the pen it needs (attr -1: any pen): from where the
+  // cursor is, or by DECRC from where it was saved, whichever is shorter.
+  struct Approach {
+    std::string move, pen;
+    bool restores;  // the move begins with DECRC
+  };
+  Approach approach(const Wire& wire, int row, int col, int attr, const CellGrid& cells) const;
+  void goTo(std::string& out, Wire& wire, int row, int col, int attr, const CellGrid& cells) const;
   void moveTo(std::string& out, Wire& wire, int row, int col, const CellGrid& cells) const;
   // The shortest bytes that take the cursor from where it is to row, col:
   // a cursor move, or writing the cells between again when the pen fits them.
@@ -156,10 +161,10 @@ class Renderer {
 
   RendererOptions options_;
   CellGrid shown_{};
+  // The cells the last frame changed.
+  std::bitset<kScreenCells> lastChanged_;
   bool valid_ = false;
   Wire wire_;
-  // Where the runs of the last frame began.
-  std::vector<RunStart> lastStarts_;
 };
 
 }  // namespace platform

@@ -257,7 +257,11 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   // Every code page 437 code once, in every attribute that a row allows.
   for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
   CursorState cursor{1, 1, CursorShape::Normal};
-  int repeats = 0, erases = 0, shifts = 0;
+  // Besides the changes, a typist often types on at a line of its own (so
+  // that frames come back to where the last ones wrote), in one of two pens.
+  std::mt19937 typist(7);
+  int typedAt = 0;
+  int repeats = 0, erases = 0, shifts = 0, restores = 0;
   for (int step = 0; step < 2000; ++step) {
     const std::string bytes = renderer.render(grid, cursor);
     for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
@@ -268,19 +272,34 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
       erases += bytes[end] == 'X' || bytes[end] == 'K';
       shifts += bytes[end] == '@' || bytes[end] == 'P';
     }
+    restores += bytes.find(
+                    "\x1b"
+                    "8") != std::string::npos;
     model.feed(bytes);
     expectModelShows(model, grid, cursor, mode);
     if (HasFatalFailure()) return;
     randomChange(grid, rng);
+    if (typist() % 3 != 0) {
+      const int at = platform::cellIndex(22, 1) + typedAt++ % (3 * platform::kScreenCols);
+      grid[std::size_t(at)] =
+          Cell{std::uint8_t('a' + typist() % 26), Attr(typist() % 2 ? 0x1E : 0x4F)};
+    }
     const CursorShape shapes[] = {CursorShape::Normal, CursorShape::Fat, CursorShape::Block,
                                   CursorShape::Hidden};
     cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1, shapes[rng() % 4]};
-    if (step % 97 == 0) renderer.invalidate();
+    if (step % 97 == 0) {
+      renderer.invalidate();
+      // As another program would have done meanwhile: a cursor saved elsewhere.
+      model.feed(
+          "\x1b[3;3H\x1b[31m\x1b"
+          "7");
+    }
   }
   // The changes gave the repeat and the erase their chances.
   EXPECT_EQ(repeats > 0, GetParam().repeatChars);
   EXPECT_EQ(erases > 0, GetParam().eraseChars);
   EXPECT_EQ(shifts > 0, GetParam().shiftChars);
+  EXPECT_GT(restores, 0);
 }
 
 // The kept place among changes of every kind: a status field rewritten on
@@ -334,7 +353,7 @@ TEST_P(RendererModes, AFieldRewrittenOnEveryFrameIsReachedByGoingBackToItsKeptPl
   for (bool keep : {false, true}) {
     SCOPED_TRACE(keep ? "keeping the place" : "not keeping it");
     platform::RendererOptions options = this->options();
-    options.keepPlace = keep;
+    options.saveAndRestore = keep;
     Renderer renderer(options);
     TerminalModel model;
     model.brightForegroundBolds(mode() == ColourMode::Ansi16);
@@ -662,6 +681,33 @@ TEST(Renderer, ARepaintErasesBlankRowsWhereTheTerminalTakesIt) {
     expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::TrueColour);
     if (erase) EXPECT_LT(bytes.size(), 200u);
     else EXPECT_GT(bytes.size(), 2000u);
+  }
+}
+
+// As in a drill: each keystroke types on in one line and lights a key far
+// away; a frame that begins at the key comes back to the line by DECRC, which
+// brings back the line's pen too.
+TEST(Renderer, AFrameComesBackToTheLineBeingTypedByRestoringTheSavedCursor) {
+  for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Monochrome}) {
+    SCOPED_TRACE(int(mode));
+    ShownScreen shown(mode);
+    shown.frame();
+    const char* typed = "abcdef";
+    for (int i = 0; i < 6; ++i) {
+      shown.put(20, 10 + i, Cell{std::uint8_t(typed[i]), 0x0E});
+      // The key lit last time goes out, the next one lights.
+      if (i > 0) shown.put(5, 10 + 4 * (i - 1), Cell{'K', 0x07});
+      shown.put(5, 10 + 4 * i, Cell{'K', 0x4F});
+      const std::string bytes = shown.frame();
+      expectModelShows(shown.model, shown.grid, shown.cursor, mode);
+      // The typed character needs neither a move nor a pen: the frame begins
+      // where the last one left off, or DECRC takes it back there.
+      if (i >= 2) {
+        EXPECT_TRUE(bytes[0] == typed[i] ||
+                    bytes.find(std::string("\x1b") + "8" + typed[i]) != std::string::npos)
+            << bytes;
+      }
+    }
   }
 }
 

@@ -149,8 +149,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
       case '=': keypadApplication_ = true; break;
       case '>': keypadApplication_ = false; break;
       case '7':
-        // DECSC keeps the place and the pen (and the pending wrap, which no
-        // program here counts on: it is left out).
+        // DECSC keeps the pen with the cursor, and DECRC brings both back.
         savedRow_ = row_;
         savedCol_ = col_;
         savedPen_ = pen_;
@@ -160,6 +159,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
         col_ = savedCol_;
         pen_ = savedPen_;
         pendingWrap_ = false;
+        clampCursor();
         break;
       default: unexpected_.push_back(printable(s.substr(i, 2)));
     }

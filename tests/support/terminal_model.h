@@ -1,8 +1,8 @@
 // A small model of an xterm-like terminal for the tests: it takes the bytes a
-// program sends (UTF-8 text, CR/LF/BS, cursor moves, DECSC and DECRC with the
-// pen, SGR, erase in the pen's
+// program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase in the pen's
 // background (ED, EL, ECH), REP straight after a character, insert and delete
-// of characters within a row (ICH, DCH), the private
+// of characters within a row (ICH, DCH), saving and restoring the cursor with
+// its pen (DECSC, DECRC), the private
 // modes and kitty keyboard stack) and keeps the screen they make, so that a
 // test can compare it with what the program meant to show.
 #pragma once
@@ -128,7 +128,7 @@ class TerminalModel {
   std::string partial_;
   // The character REP repeats: the one just printed, if nothing came since.
   std::optional<char32_t> lastPrinted_;
-  // What DECSC kept (as a terminal that was never sent it: home, default pen).
+  // What DECSC saved: the cursor and the pen.
   int savedRow_ = 1, savedCol_ = 1;
   ModelPen savedPen_;
   int savedMainRow_ = 1, savedMainCol_ = 1;  // the cursor of the normal screen
