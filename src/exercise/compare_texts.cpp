@@ -13,7 +13,10 @@
 #include "exercise/passage_results.h"
 #include "exercise/word_analysis.h"
 #include "platform/cp437.h"
-#include "system/configuration.h"
+#include "system/configuration_block.h"
+#include "system/prompts.h"
+#include "system/settings_image.h"
+#include "system/shipped_tables.h"
 #include "system/text_store.h"
 
 namespace exercise {
@@ -77,7 +80,9 @@ struct ReadResult {
 };
 
 // Reads a whole file (a pipe too, so that a script can hand one over); a
-// folder, or a file that cannot be opened or read, gives the reason.
+// folder, or a file that cannot be opened or read, gives the reason. A
+// regular file is read straight into a string of its size, with room left
+// for the NUL the word list puts after the text.
 ReadResult ReadFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {std::nullopt, std::strerror(errno)};
@@ -88,24 +93,25 @@ ReadResult ReadFile(const std::string& path) {
   } else if (S_ISDIR(st.st_mode)) {
     result.reason = std::strerror(EISDIR);
   } else {
+    // One byte more than the most that is taken tells a longer file.
+    constexpr std::size_t kMostRead = kMaxFileBytes + 1;
+    const std::size_t expected =
+        S_ISREG(st.st_mode) ? std::min<std::size_t>(std::size_t(st.st_size), kMostRead) : 0;
     std::string bytes;
-    if (S_ISREG(st.st_mode))
-      bytes.reserve(std::min<std::size_t>(std::size_t(st.st_size), kMaxFileBytes) + 1);
-    char chunk[1 << 16];
+    bytes.resize(std::min(std::max<std::size_t>(expected + 2, 4096), kMostRead));
+    std::size_t got = 0;
     for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMostRead));
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         result.reason = std::strerror(errno);
         break;
       }
-      if (n == 0) {
-        result.bytes = std::move(bytes);
-        break;
-      }
-      bytes.append(chunk, std::size_t(n));
-      if (bytes.size() > kMaxFileBytes) {
-        result.tooLong = true;
+      got += std::size_t(n);
+      if (n == 0 || got == kMostRead) {
+        result.tooLong = got > kMaxFileBytes;
+        bytes.resize(got);
         result.bytes = std::move(bytes);
         break;
       }
@@ -115,28 +121,64 @@ ReadResult ReadFile(const std::string& path) {
   return result;
 }
 
+// LF and CR LF line ends as CR LF, in place when there is no lone LF (the
+// usual case); the line end after the last line goes.
+void ToCrLf(std::string& text) {
+  std::size_t lone = 0;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* lf = begin;
+       (lf = static_cast<const char*>(std::memchr(lf, '\n', std::size_t(end - lf)))); ++lf)
+    lone += lf == begin || lf[-1] != '\r';
+  if (lone > 0) {
+    std::string out;
+    out.reserve(text.size() + lone + 1);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) out.push_back('\r');
+      out.push_back(text[k]);
+    }
+    text = std::move(out);
+  }
+  if (text.ends_with("\r\n")) text.resize(text.size() - 2);
+}
+
+// Whether every byte is below 0x80, eight at a time.
+bool IsAscii(std::string_view text) {
+  std::uint64_t high = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, text.data() + k, 8);
+    high |= eight;
+  }
+  for (; k < text.size(); ++k) high |= std::uint8_t(text[k]);
+  return (high & 0x8080808080808080u) == 0;
+}
+
+// The file's bytes, taken over, as the text PassageTextOf gives.
+std::string PassageTextIn(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  // Plain ASCII, the usual case, is UTF-8 and code page 437 alike.
+  if (!IsAscii(bytes)) {
+    if (std::optional<std::string> decoded = Cp437OfUtf8(bytes)) bytes = std::move(*decoded);
+  }
+  ToCrLf(bytes);
+  return bytes;
+}
+
+// A prompt's text as the program's own configuration block holds it (the
+// texts a teacher saved into the program file), read where it lies.
+std::string ProgramPrompt(sys::Prompt entry) {
+  const std::size_t i = std::size_t(sys::promptNumber(entry) - 1);
+  const std::size_t capacity = sys::shipped::kPrompts[i].capacity;
+  return sys::decodeFixedString(
+      sys::block::programBlock().subspan(sys::block::kPromptOffsets[i], 1 + capacity), capacity);
+}
+
 }  // namespace
 
 std::string PassageTextOf(std::string_view fileBytes) {
-  if (fileBytes.starts_with("\xEF\xBB\xBF")) fileBytes.remove_prefix(3);
-  // Plain ASCII, the usual case, is UTF-8 and code page 437 alike.
-  const bool ascii = std::all_of(fileBytes.begin(), fileBytes.end(),
-                                 [](char c) { return std::uint8_t(c) < 0x80; });
-  std::optional<std::string> decoded;
-  if (!ascii) decoded = Cp437OfUtf8(fileBytes);
-  const std::string_view text = decoded ? std::string_view(*decoded) : fileBytes;
-  std::string out;
-  out.reserve(text.size() + std::size_t(std::count(text.begin(), text.end(), '\n')));
-  std::size_t from = 0;
-  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', from)) {
-    out.append(text, from, lf - from);
-    if (lf == 0 || text[lf - 1] != '\r') out.push_back('\r');
-    out.push_back('\n');
-    from = lf + 1;
-  }
-  out.append(text, from, std::string_view::npos);
-  if (out.ends_with("\r\n")) out.resize(out.size() - 2);
-  return out;
+  return PassageTextIn(std::string(fileBytes));
 }
 
 std::string_view CompareUsage() {
@@ -175,7 +217,7 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
       result.err = "fingerly: " + files[std::size_t(k)] + ": " + read.reason + "\n";
       return result;
     }
-    if (!read.tooLong) texts[k] = PassageTextOf(*read.bytes);
+    if (!read.tooLong) texts[k] = PassageTextIn(std::move(*read.bytes));
     if (read.tooLong || texts[k].size() > kMaxTextBytes) {
       result.status = 1;
       result.err = "fingerly: " + files[std::size_t(k)] + ": Too many words to analyse\n";
@@ -184,20 +226,21 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
   }
 
   const int prime = WordTablePrime(texts[0].size());
-  const WordList source = BuildWordList(texts[0], prime);
-  const WordList typed = BuildWordList(texts[1], prime);
+  const WordList source = BuildWordListInPlace(std::move(texts[0]), prime);
+  const WordList typed = BuildWordListInPlace(std::move(texts[1]), prime);
   for (int k = 0; k < 2; ++k)
     if ((k == 0 ? source : typed).overflowed())
       result.err += "fingerly: " + files[std::size_t(k)] + ": Too many Words in string \n";
-  const PassageAnalysis analysis = AnalysePassage(source, typed);
+  // The counts alone unless the strips are shown.
+  const PassageAnalysis analysis =
+      AnalysePassage(source, typed, strips ? AnalysisDetail::Entries : AnalysisDetail::CountsOnly);
   if (analysis.refused) {
     result.status = 1;
     result.err += "fingerly: " + files[0] + ", " + files[1] + ": Too many words to analyse\n";
     return result;
   }
 
-  const sys::Configuration config;
-  const PromptLookup prompt = [&config](sys::Prompt entry) { return config.prompt(entry); };
+  const PromptLookup prompt = ProgramPrompt;
   if (strips) {
     for (const sys::DifferenceStrip& strip : BuildDifferenceStrips(analysis, source, typed, {})) {
       for (int row = 0; row < sys::kStripRows; ++row) {

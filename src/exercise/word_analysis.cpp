@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
+#include <cstring>
 
 namespace exercise {
 
@@ -10,7 +10,12 @@ namespace {
 
 constexpr char kNul = 0, kCr = 13, kLf = 10, kBlank = 32;
 
-bool isSeparator(char c) { return c == kNul || c == kCr || c == kBlank; }
+// One comparison for the usual character, a letter above the blank.
+constexpr std::uint64_t kSeparatorBits = 1ull << kNul | 1ull << kCr | 1ull << kBlank;
+bool isSeparator(char c) {
+  const auto u = std::uint8_t(c);
+  return u <= kBlank && (kSeparatorBits >> u & 1u) != 0;
+}
 // Between words nothing but line ends and stray separators stand.
 bool isBetweenWords(char c) { return isSeparator(c) || c == kLf; }
 
@@ -21,17 +26,30 @@ bool isPrime(int n) {
   return true;
 }
 
+// A word's running sum as a table index, 1 to P.
+int HashIndex(std::uint32_t sum, int prime) {
+  const std::int32_t signedHash = std::int32_t(sum);
+  // A long word overflows into a negative value; the table index stays 1..P.
+  const int rest = int(signedHash % prime);
+  return (rest < 0 ? rest + prime : rest) + 1;
+}
+
+// The running sum of a word after `n` more blanks: each doubles it and adds
+// 32, so n of them multiply it by 2^n and add 32 * (2^n - 1).
+std::uint32_t WithBlanks(std::uint32_t sum, std::size_t n) {
+  for (; n >= 31; n -= 31) sum = sum * (1u << 31) + 32u * ((1u << 31) - 1u);
+  const std::uint32_t power = 1u << n;
+  return sum * power + 32u * (power - 1u);
+}
+
 // The hash counts NUL and CR as the blank they stand for.
-int WordHash(std::string_view word, int prime) {
+[[maybe_unused]] int WordHash(std::string_view word, int prime) {
   std::uint32_t h = 0;
   for (char c : word) {
     const std::uint8_t ch = (c == kNul || c == kCr) ? std::uint8_t(kBlank) : std::uint8_t(c);
     h = h * 2u + ch;  // 32-bit arithmetic, wrapping
   }
-  const std::int32_t signedHash = std::int32_t(h);
-  // A long word overflows into a negative value; the table index stays 1..P.
-  const int rest = int(signedHash % prime);
-  return (rest < 0 ? rest + prime : rest) + 1;
+  return HashIndex(h, prime);
 }
 
 // The letters of a word: its characters before the first separator.
@@ -54,62 +72,96 @@ int WordTablePrime(std::size_t sourceLength) {
   return n;
 }
 
+namespace {
+
+// Each hash's chain in text order, made from the last word back: its first
+// word is the head, every word links to the next; a word is unique while its
+// chain holds nothing else. Word numbers are at most P, so they fit `heads`.
+template <typename Word, typename Index>
+void LinkChains(std::vector<Word>& words, std::vector<Index>& heads, int prime) {
+  heads.assign(std::size_t(prime) + 1, 0);
+  for (std::size_t i = words.size() - 1; i >= 1; --i) {
+    Word& w = words[i];
+    Index& head = heads[w.hash];
+    if (head != 0) {
+      w.next = head;
+      w.unique = 0;
+      words[head].unique = 0;
+    }
+    head = Index(i);
+  }
+}
+
+}  // namespace
+
 WordList BuildWordList(std::string_view text, int prime) {
+  return BuildWordListInPlace(std::string(text), prime);
+}
+
+WordList BuildWordListInPlace(std::string&& text, int prime) {
   WordList list;
   list.prime_ = std::max(prime, 2);
-  list.text_.assign(text);
+  list.text_ = std::move(text);
+  const std::size_t end = list.text_.size();
   list.text_.push_back(kNul);  // the end of the text ends its last word
   list.words_.resize(1);
-  list.words_.reserve(text.size() / 3 + 2);
-  std::string& buf = list.text_;
-  const int end = int(text.size());
-  int pos = 0;
-  while (pos < end && isBetweenWords(buf[std::size_t(pos)])) ++pos;
+  list.words_.reserve(end / 3 + 2);
+  char* const buf = list.text_.data();
+  const std::size_t limit = std::size_t(list.prime_);
+  std::size_t pos = 0;
+  while (pos < end && isBetweenWords(buf[pos])) ++pos;
   while (pos < end) {
-    int letters = pos;
-    while (letters < end && !isSeparator(buf[std::size_t(letters)])) ++letters;
-    int blanks = letters;
-    while (blanks < end && buf[std::size_t(blanks)] == kBlank) ++blanks;
-    int length = blanks - pos;
-    const char after = buf[std::size_t(blanks)];  // the NUL at `end` when the text ends
+    // The hash is summed as the word is cut: letters, then its blanks, each
+    // blank (or the CR or NUL that ends it) counted as 32.
+    std::uint32_t sum = 0;
+    std::size_t letters = pos;
+    for (char c = buf[letters]; !isSeparator(c); c = buf[++letters])
+      sum = sum * 2u + std::uint8_t(c);
+    std::size_t blanks = letters;
+    while (buf[blanks] == kBlank) ++blanks;  // the NUL at `end` stops it
+    std::size_t length = blanks - pos;
+    const char after = buf[blanks];
     if (after == kCr || after == kNul) {
       // Blanks that run into a line end or the end are cut off again.
-      for (int k = letters; k < blanks; ++k) buf[std::size_t(k)] = kCr;
+      std::fill(buf + letters, buf + blanks, kCr);
       length = letters - pos + 1;
+      sum = sum * 2u + std::uint8_t(kBlank);
+    } else {
+      sum = WithBlanks(sum, blanks - letters);
     }
-    const int index = list.count() + 1;
-    if (index > list.prime_) {
+    if (list.words_.size() > limit) {
       list.overflowed_ = true;
     } else {
-      WordEntry e;
-      e.index = index;
-      e.offset = pos;
-      e.length = length;
-      e.hash = WordHash(std::string_view(buf).substr(std::size_t(pos), std::size_t(length)),
-                        list.prime_);
-      list.words_.push_back(e);
+      WordList::Word w;
+      w.offset = std::uint32_t(pos);
+      w.length = std::uint32_t(length);
+      w.hash = std::uint32_t(HashIndex(sum, list.prime_)) & 0x7FFFFFFFu;
+      list.words_.push_back(w);
     }
     pos += length;
-    while (pos < end && isBetweenWords(buf[std::size_t(pos)])) ++pos;
+    while (pos < end && isBetweenWords(buf[pos])) ++pos;
   }
-  // Each hash's chain in text order: its first word is the head, every word
-  // links to the next; a word is unique while its chain holds nothing else.
-  const std::size_t hashes = std::size_t(list.prime_) + 1;
-  list.heads_.assign(hashes, 0);
-  std::vector<int> tails(hashes, 0);
-  for (int i = 1; i <= list.count(); ++i) {
-    WordEntry& e = list.words_[std::size_t(i)];
-    const std::size_t h = std::size_t(e.hash);
-    if (list.heads_[h] == 0) {
-      list.heads_[h] = i;
-    } else {
-      e.unique = false;
-      list.words_[std::size_t(list.heads_[h])].unique = false;
-      list.words_[std::size_t(tails[h])].next = i;
-    }
-    tails[h] = i;
+  if (list.prime_ <= 0xFFFF) {
+    LinkChains(list.words_, list.shortHeads_, list.prime_);
+  } else {
+    LinkChains(list.words_, list.heads_, list.prime_);
   }
   return list;
+}
+
+WordEntry WordList::entry(int index) const {
+  const Word& w = words_[std::size_t(index)];
+  return {index, int(w.offset), int(w.length), int(w.hash), int(w.next), w.unique != 0};
+}
+
+// Every word ends with one separator, and before it stand only letters and
+// blanks; so two words are the same word when their hashes and lengths agree
+// and all their characters but the last are equal.
+bool WordList::sameWord(int index, const WordList& list, int other) const {
+  const Word& a = words_[std::size_t(index)];
+  const Word& b = list.words_[std::size_t(other)];
+  return a.hash == b.hash && a.length == b.length &&
+         std::memcmp(text_.data() + a.offset, list.text_.data() + b.offset, a.length - 1) == 0;
 }
 
 bool SameWord(std::string_view a, std::string_view b) {
@@ -165,16 +217,21 @@ enum class Swap { None, Forward, Ending };
 // The alignment of one analysis: positions, anchors and the entries made.
 class Aligner {
  public:
-  Aligner(const WordList& source, const WordList& typed, PassageAnalysis& out)
-      : src_(source), typ_(typed), out_(out), ns_(source.count()), nt_(typed.count()) {}
+  Aligner(const WordList& source, const WordList& typed, PassageAnalysis& out, bool keepEntries)
+      : src_(source),
+        typ_(typed),
+        out_(out),
+        ns_(source.count()),
+        nt_(typed.count()),
+        keepEntries_(keepEntries) {}
 
   void run();
 
  private:
   std::string_view S(int i) const { return src_.word(i); }
   std::string_view T(int i) const { return typ_.word(i); }
-  int SLen(int i) const { return src_.entry(i).length; }
-  int TLen(int i) const { return typ_.entry(i).length; }
+  int SLen(int i) const { return src_.length(i); }
+  int TLen(int i) const { return typ_.length(i); }
   bool sourceLeft() const { return sp_ <= std::min(sa_, ns_); }
   bool typedLeft() const { return tp_ <= std::min(ta_, nt_); }
 
@@ -195,16 +252,17 @@ class Aligner {
     out_.counts[c] += n;
     out_.counts.total += n;
   }
-  void add(int s, int t, int width, ErrorClass c) { out_.entries.push_back({s, t, width, c}); }
-  bool twoBeforeAre(ErrorClass c) const;
+  void add(int s, int t, int width, ErrorClass c) {
+    if (keepEntries_) out_.entries.push_back({s, t, width, c});
+    beforeLast_ = last_;
+    last_ = c;
+    ++added_;
+  }
+  bool twoBeforeAre(ErrorClass c) const { return added_ >= 2 && last_ == c && beforeLast_ == c; }
   // SameWord of source word s and typed word t, of two source words. Words
   // that are the same have the same hash, so most pairs are told apart by it.
-  bool same(int s, int t) const {
-    return src_.entry(s).hash == typ_.entry(t).hash && SameWord(S(s), T(t));
-  }
-  bool sameInSource(int a, int b) const {
-    return src_.entry(a).hash == src_.entry(b).hash && SameWord(S(a), S(b));
-  }
+  bool same(int s, int t) const { return src_.sameWord(s, typ_, t); }
+  bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
@@ -223,6 +281,11 @@ class Aligner {
   int d_ = 0, pd_ = 0;  // source index minus typed index, of this and the previous anchor
   int g_ = 0, g0_ = 0;  // the gap, now and at the start of the region
   bool inRun_ = false;  // the last missing or extra words were a run of three or more
+  const bool keepEntries_;
+  // The classes of the last two entries made, which the run counting asks
+  // for, and how many entries were made.
+  ErrorClass last_ = ErrorClass::Match, beforeLast_ = ErrorClass::Match;
+  std::size_t added_ = 0;
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
@@ -238,17 +301,17 @@ Swap Aligner::isTransposed(int s, int t) const {
 // itself or sp + 1 when either has the hash.
 int Aligner::nearSourceWord(int t) const {
   if (t < 1 || t > nt_) return 0;
-  const int hash = typ_.entry(t).hash;
+  const int hash = typ_.hash(t);
   for (int s : {sp_, sp_ + 1})
-    if (s >= 1 && s <= ns_ && src_.entry(s).hash == hash) return s <= as_ ? s : 0;
+    if (s >= 1 && s <= ns_ && src_.hash(s) == hash) return s <= as_ ? s : 0;
   return 0;
 }
 
 void Aligner::sourceScan() {
   for (int s = sp_; s <= ns_; ++s) {
-    const int t = typ_.head(src_.entry(s).hash);
-    if (t != 0 && src_.entry(s).unique && typ_.entry(t).unique && SameWord(S(s), T(t)) &&
-        isTransposed(s, t) == Swap::None) {
+    if (!src_.unique(s)) continue;
+    const int t = typ_.head(src_.hash(s));
+    if (t != 0 && typ_.unique(t) && same(s, t) && isTransposed(s, t) == Swap::None) {
       as_ = s;
       at_ = t;
       return;
@@ -264,25 +327,23 @@ void Aligner::sourceScan() {
 // within one word. Only copies within one word of either place can win, so
 // only the source words there are looked at.
 int Aligner::nearestCopy(int ta) const {
-  const int places[2] = {ta + (sp_ - tp_), ta + (as_ - at_)};
-  int near[6];
-  int n = 0;
-  for (int place : places) {
-    const int low = std::max(place - 1, pa_ + 1), high = std::min({place + 1, as_, ns_});
-    for (int i = low; i <= high; ++i)
-      if (std::find(near, near + n, i) == near + n && same(i, ta)) near[n++] = i;
-  }
-  std::sort(near, near + n, std::greater<>());
+  const int shift[2] = {sp_ - tp_, as_ - at_};
+  // The three places around each, the higher group first; a place of the
+  // lower group that the higher one holds already is not looked at again.
+  const int high = std::max(shift[0], shift[1]), low = std::min(shift[0], shift[1]);
+  const int top = std::min(as_, ns_), bottom = pa_ + 1;
   int best = 0, bestDistance = 0;
-  for (int k = 0; k < n; ++k) {
-    for (int distance :
-         {std::abs((sp_ - tp_) - (near[k] - ta)), std::abs((as_ - at_) - (near[k] - ta))}) {
-      if (best == 0 || distance <= bestDistance) {
-        best = near[k];
-        bestDistance = distance;
-      }
+  const auto consider = [&](int i) {
+    if (i < bottom || i > top || !same(i, ta)) return;
+    const int offset = i - ta;
+    const int distance = std::min(std::abs(shift[0] - offset), std::abs(shift[1] - offset));
+    if (best == 0 || distance <= bestDistance) {
+      best = i;
+      bestDistance = distance;
     }
-  }
+  };
+  for (int i = ta + high + 1; i >= ta + high - 1; --i) consider(i);
+  for (int i = std::min(ta + low + 1, ta + high - 2); i >= ta + low - 1; --i) consider(i);
   return best != 0 && bestDistance <= 1 ? best : 0;
 }
 
@@ -290,9 +351,9 @@ void Aligner::typedScan() {
   int ta = tp_;
   bool found = false;
   while (ta <= at_ && ta <= nt_ && !found) {
-    const int head = src_.head(typ_.entry(ta).hash);
+    const int head = typ_.unique(ta) ? src_.head(typ_.hash(ta)) : 0;
     int anchor = 0;
-    if (head != 0 && src_.entry(head).unique && typ_.entry(ta).unique && SameWord(S(head), T(ta))) {
+    if (head != 0 && src_.unique(head) && same(head, ta)) {
       anchor = head;
     } else {
       anchor = nearestCopy(ta);
@@ -423,11 +484,6 @@ bool Aligner::tryTransposition(int width) {
   return true;
 }
 
-bool Aligner::twoBeforeAre(ErrorClass c) const {
-  const auto& e = out_.entries;
-  return e.size() >= 2 && e[e.size() - 1].errorClass == c && e[e.size() - 2].errorClass == c;
-}
-
 // Source words to account for, until the gap is closed.
 void Aligner::missingGap() {
   while (g_ > 0) {
@@ -554,14 +610,16 @@ void Aligner::extraWord() {
 
 }  // namespace
 
-PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed) {
+PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed,
+                               AnalysisDetail detail) {
   PassageAnalysis out;
   if (source.count() + typed.count() > kMaxAnalysedWords) {
     out.refused = true;
     return out;
   }
-  out.entries.reserve(std::size_t(source.count() + typed.count()));
-  Aligner(source, typed, out).run();
+  const bool keepEntries = detail == AnalysisDetail::Entries;
+  if (keepEntries) out.entries.reserve(std::size_t(source.count() + typed.count()));
+  Aligner(source, typed, out, keepEntries).run();
   return out;
 }
 

@@ -37,25 +37,47 @@ class WordList {
   // More words than P: the words after the P-th were left out.
   bool overflowed() const { return overflowed_; }
   // Entries 1 to count().
-  const WordEntry& entry(int index) const { return words_[std::size_t(index)]; }
+  WordEntry entry(int index) const;
   // The first word with this hash (1 to P); 0: none.
-  int head(int hash) const { return heads_[std::size_t(hash)]; }
+  int head(int hash) const {
+    const std::size_t h = std::size_t(hash);
+    return shortHeads_.empty() ? int(heads_[h]) : int(shortHeads_[h]);
+  }
   // The word's characters, its final separator included (a line-end blank
   // run reads as CR, the end of the text as NUL).
   std::string_view word(int index) const {
-    const WordEntry& e = words_[std::size_t(index)];
-    return std::string_view(text_).substr(std::size_t(e.offset), std::size_t(e.length));
+    const Word& w = words_[std::size_t(index)];
+    return std::string_view(text_.data() + w.offset, w.length);
   }
   // The text as the words were cut from it, a NUL after its last character.
   const std::string& text() const { return text_; }
 
+  // What the alignment asks of a word, without making a whole entry.
+  int hash(int index) const { return int(words_[std::size_t(index)].hash); }
+  int length(int index) const { return int(words_[std::size_t(index)].length); }
+  bool unique(int index) const { return words_[std::size_t(index)].unique; }
+  // SameWord of word `index` of this list and word `other` of `list`.
+  bool sameWord(int index, const WordList& list, int other) const;
+
  private:
-  friend WordList BuildWordList(std::string_view text, int prime);
+  friend WordList BuildWordListInPlace(std::string&& text, int prime);
+  // A word as it is kept: 16 bytes, so that the lists of a long passage stay
+  // small (a short run of `fingerly --compare` pays for every page it uses).
+  struct Word {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint32_t hash : 31 = 0;
+    std::uint32_t unique : 1 = 1;
+    std::uint32_t next = 0;
+  };
   std::string text_;
   int prime_ = 2;
   bool overflowed_ = false;
-  std::vector<WordEntry> words_;  // words_[0] is unused
-  std::vector<int> heads_;  // by hash; heads_[0] is unused
+  std::vector<Word> words_;  // words_[0] is unused
+  // The first word of each hash (entry 0 unused): in 16 bits while P allows,
+  // which halves the table of a passage at the length limit.
+  std::vector<std::uint16_t> shortHeads_;
+  std::vector<std::uint32_t> heads_;
 };
 
 // P for a source passage of this length: the smallest prime above half of it.
@@ -64,6 +86,8 @@ int WordTablePrime(std::size_t sourceLength);
 // Cuts a text (CR LF line ends, code page 437) into words, hashed into a
 // table of size `prime`; both texts of one analysis use the same prime.
 WordList BuildWordList(std::string_view text, int prime);
+// The same, cutting the text where it lies: it is taken over, not copied.
+WordList BuildWordListInPlace(std::string&& text, int prime);
 
 enum class ErrorClass : std::uint8_t {
   Match = 0,
@@ -92,9 +116,15 @@ struct PassageAnalysis {
   std::vector<AlignEntry> entries;  // in text order
 };
 
+// What an analysis keeps: the alignment's entries (for the difference
+// strips and the words judged wrong), or the counts alone.
+enum class AnalysisDetail : std::uint8_t { Entries, CountsOnly };
+
 // Compares a typed (or corrected) text with its source, both cut by
-// BuildWordList with the same prime.
-PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed);
+// BuildWordList with the same prime. With CountsOnly the entries stay empty;
+// the counts are the same.
+PassageAnalysis AnalysePassage(const WordList& source, const WordList& typed,
+                               AnalysisDetail detail = AnalysisDetail::Entries);
 
 // The words of an analysis that are not a match, in text order, each with
 // its class; the words are given without their final blanks or line end.

@@ -1,5 +1,8 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -56,6 +59,17 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
 
 namespace {
 
+// Writes all of `text` to a file descriptor; a write that fails for good
+// (a closed pipe, a full disk) ends it.
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(std::size_t(n));
+  }
+}
+
 int usageError(const std::string& what) {
   std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
   return 2;
@@ -89,8 +103,9 @@ int runProgram(int argc, char** argv) {
   }
   if (line.compare) {
     const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
-    std::fputs(compared.out.c_str(), stdout);
-    std::fputs(compared.err.c_str(), stderr);
+    // Each stream in one write, as nothing else is printed on this path.
+    WriteAll(STDOUT_FILENO, compared.out);
+    WriteAll(STDERR_FILENO, compared.err);
     return compared.status;
   }
   if (line.help) {

@@ -5,7 +5,6 @@
 // Basic Defaults closes, and Restore Defaults puts the shipped ones back there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,42 +16,21 @@
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
-#include "system/supervisor_name.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
 using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
 constexpr int kWaitMs = 8000;
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kAltE = "\033e";  // ESC then e
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kDel = "\x1b[3~";
-
-// Lets a lone ESC be told from the start of a key's sequence.
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(20);
-}
 
 // The help window stands from row 2 with the topic's name in its top frame.
 bool HelpShows(const TerminalModel& m, const std::string& title) {
   return m.rowText(2).find(" " + title + " ") != std::string::npos &&
          m.contains("ESC leaves Help, F1 for Index");
-}
-
-void RegisterSupervisor(PtySession& s) {
-  ASSERT_TRUE(s.waitForText("New Person", kWaitMs)) << s.screen().screenText();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("Enter your Name Details", kWaitMs)) << s.screen().screenText();
-  std::string given(sys::kSupervisorName);
-  std::transform(given.begin() + 1, given.end(), given.begin() + 1, ::tolower);
-  s.send(given + "\r");
-  ASSERT_TRUE(s.waitForText("F9 to DO exercise", kWaitMs)) << s.screen().screenText();
 }
 
 struct Dialog {
@@ -77,23 +55,19 @@ void WaitForConfigureMenuWithout(PtySession& s, const std::string& dialogText) {
 
 TEST(ConfigurationDialogs, F1InEachShowsItsOwnHelpAndTheDialogGoesOn) {
   const Dialog dialogs[] = {
-      {"b", "Change Basic Defaults", "Basic Defaults", kEsc},
-      {"c", "Colour Configuration Table", "Colour Settings", kEsc},
+      {"b", "Change Basic Defaults", "Basic Defaults", key::Esc},
+      {"c", "Colour Configuration Table", "Colour Settings", key::Esc},
       {"m", "Enter unshifted key value then press RETURN.", "Modify Keys", "\r"},
       {"d", "Keyboard should show all keys with their shifted values", "Display Shifted Keys", "x",
        "Any Other Key to CONTINUE", 700},
-      {"t", "Hold down or Switch ON/OFF the Special Keys", "Test Special Keys", kEsc},
-      {"p", "ESC leaves translate", "Translate Prompts", kEsc},
+      {"t", "Hold down or Switch ON/OFF the Special Keys", "Test Special Keys", key::Esc},
+      {"p", "ESC leaves translate", "Translate Prompts", key::Esc},
   };
   RunFolder folder;
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto s = PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  RegisterSupervisor(*s);
-  s->send(kF10);
+  auto s = testsupport::StartIn(folder);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s, testsupport::Supervisor(), kWaitMs));
+  s->send(key::F10);
   ASSERT_TRUE(s->waitForText("Configure", kWaitMs)) << s->screen().screenText();
   s->send("c");
   ASSERT_TRUE(s->waitForText("Save to Fingerly", kWaitMs)) << s->screen().screenText();
@@ -105,32 +79,28 @@ TEST(ConfigurationDialogs, F1InEachShowsItsOwnHelpAndTheDialogGoesOn) {
     if (dialog.ready) {
       ASSERT_TRUE(s->waitForText(dialog.ready, kWaitMs)) << s->screen().screenText();
     }
-    Pause(*s, dialog.settleMs);
-    s->send(kF1);
+    testsupport::Pause(*s, dialog.settleMs);
+    s->send(key::F1);
     ASSERT_TRUE(
         s->waitUntil([&](const TerminalModel& m) { return HelpShows(m, dialog.topic); }, kWaitMs))
         << s->screen().screenText();
-    s->send(kEsc);
+    s->send(key::Esc);
     ASSERT_TRUE(s->waitUntil(
         [&](const TerminalModel& m) {
           return !m.contains("ESC leaves Help") && m.contains(dialog.shows);
         },
         kWaitMs))
         << s->screen().screenText();
-    Pause(*s, 300);
+    testsupport::Pause(*s, 300);
     s->send(dialog.leave);
     WaitForConfigureMenuWithout(*s, dialog.shows);
-    Pause(*s, 300);
+    testsupport::Pause(*s, 300);
   }
-  s->send(kEsc);  // closes the menu
+  s->send(key::Esc);  // closes the menu
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Save to Fingerly"); }, kWaitMs))
       << s->screen().screenText();
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
 }
 
 // The per-student settings group of a student file, read with this test's
@@ -177,36 +147,31 @@ void ExpectGroupOnDisk(const std::string& folder, const StoredGroup& expected) {
 
 TEST(ConfigurationDialogs, RestoreDefaultsPutsTheShippedSettingsBackInTheStudentFile) {
   RunFolder folder;
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto s = PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  auto s = testsupport::StartIn(folder);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s, {}, kWaitMs));
   const StoredGroup shipped{{1, 1, 1, 0, 0, 0, 0, 0, 1, 0}, 440, 50};
   ExpectGroupOnDisk(folder.path(), shipped);
 
   // Basic Defaults: "See menu" (line 6) to YES, the beep frequency (line 11) to 1000.
-  s->send(kF10);
+  s->send(key::F10);
   ASSERT_TRUE(s->waitForText("Configure", kWaitMs)) << s->screen().screenText();
   s->send("c");
   ASSERT_TRUE(s->waitForText("Restore Defaults", kWaitMs)) << s->screen().screenText();
   s->send("b");
   ASSERT_TRUE(s->waitForText("Change Basic Defaults", kWaitMs)) << s->screen().screenText();
-  for (int i = 0; i < 5; ++i) s->send(kDown);
+  for (int i = 0; i < 5; ++i) s->send(key::Down);
   s->send("\r");
-  for (int i = 0; i < 5; ++i) s->send(kDown);
+  for (int i = 0; i < 5; ++i) s->send(key::Down);
   s->send("\r");
   ASSERT_TRUE(s->waitForText("Enter Value", kWaitMs)) << s->screen().screenText();
-  for (int i = 0; i < 5; ++i) s->send(kDel);
+  for (int i = 0; i < 5; ++i) s->send(key::Del);
   s->send("1000\r");
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Enter Value"); }, kWaitMs))
       << s->screen().screenText();
-  Pause(*s, 300);
-  s->send(kEsc);
+  testsupport::Pause(*s, 300);
+  s->send(key::Esc);
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) { return !m.contains("Change Basic Defaults"); }, kWaitMs))
       << s->screen().screenText();
@@ -218,14 +183,11 @@ TEST(ConfigurationDialogs, RestoreDefaultsPutsTheShippedSettingsBackInTheStudent
   ExpectGroupOnDisk(folder.path(), shipped);
 
   ASSERT_TRUE(s->waitForText("Restore Defaults", kWaitMs)) << s->screen().screenText();
-  s->send(kEsc);  // closes the kept menu
+  s->send(key::Esc);  // closes the kept menu
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Restore Defaults"); }, kWaitMs))
       << s->screen().screenText();
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
 }
 
 }  // namespace

@@ -3,52 +3,30 @@
 // leaving, and read back with F3 in a second run of the editor.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
 using testsupport::PtySession;
+using testsupport::ReadText;
+using testsupport::RowHas;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kAltF5 = "\x1b[15;3~";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kBackspace = "\x7f";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 constexpr const char* kParagraph =
     "The quick brown fox jumps over the lazy dog while the farmer watches from "
     "the gate and wonders whether the dog will ever wake up before the evening "
     "milking begins in the barn.";
-
-std::unique_ptr<PtySession> startIn(const RunFolder& folder) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
-
-bool rowHas(const TerminalModel& m, int row, std::string_view text) {
-  return m.rowText(row).find(text) != std::string::npos;
-}
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The paragraph as the editor wraps it at the right margin of 76.
 std::vector<std::string> wrappedParagraph() {
@@ -57,73 +35,71 @@ std::vector<std::string> wrappedParagraph() {
           "milking begins in the barn."};
 }
 
+// Waits until the whole screen is as it was.
+[[nodiscard]] ::testing::AssertionResult ShowsAgain(PtySession& s, const std::string& screen) {
+  if (s.waitUntil([&](const TerminalModel& m) { return m.screenText() == screen; }, kWaitMs))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the screen is not as it was:\n"
+                                       << s.screen().screenText();
+}
+
 void openEditor(PtySession& s) {
-  s.send(kAltF5);
+  s.send(key::AltF5);
   ASSERT_TRUE(s.waitUntil(
-      [](const TerminalModel& m) { return rowHas(m, 1, " Edit ") && rowHas(m, 2, "Line"); },
+      [](const TerminalModel& m) { return RowHas(m, 1, " Edit ") && RowHas(m, 2, "Line"); },
       kWaitMs))
       << s.screen().screenText();
 }
 
 TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   const std::string mainScreen = s->screen().screenText();
 
   openEditor(*s);
-  EXPECT_TRUE(rowHas(s->screen(), 2, "NONAME.STU"));
-  EXPECT_TRUE(rowHas(s->screen(), 3, "1       10        20"));
+  EXPECT_TRUE(RowHas(s->screen(), 2, "NONAME.STU"));
+  EXPECT_TRUE(RowHas(s->screen(), 3, "1       10        20"));
   s->send(kParagraph);
   const auto lines = wrappedParagraph();
-  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return rowHas(m, 7, lines[2]); }, kWaitMs))
+  ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return RowHas(m, 7, lines[2]); }, kWaitMs))
       << s->screen().screenText();
-  EXPECT_TRUE(rowHas(s->screen(), 5, lines[0]));
-  EXPECT_TRUE(rowHas(s->screen(), 6, lines[1]));
-  EXPECT_TRUE(rowHas(s->screen(), 2, "Line 3"));
+  EXPECT_TRUE(RowHas(s->screen(), 5, lines[0]));
+  EXPECT_TRUE(RowHas(s->screen(), 6, lines[1]));
+  EXPECT_TRUE(RowHas(s->screen(), 2, "Line 3"));
 
-  s->send("\x1b");  // Esc: the text has changed, so its name is asked for
+  s->send(key::Esc);  // Esc: the text has changed, so its name is asked for
   ASSERT_TRUE(s->waitForText("Enter or Change FileName", kWaitMs)) << s->screen().screenText();
-  for (int i = 0; i < 6; ++i) s->send(kBackspace);
+  for (int i = 0; i < 6; ++i) s->send(key::Backspace);
   s->send("LETTER\r");
-  ASSERT_TRUE(
-      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
-      << "leaving puts the main screen back\n"
-      << s->screen().screenText();
+  ASSERT_TRUE(ShowsAgain(*s, mainScreen)) << "leaving puts the main screen back";
 
-  EXPECT_EQ(fileBytes(folder.path() + "/LETTER.STU"),
+  EXPECT_EQ(ReadText(folder.path() + "/LETTER.STU"),
             lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]);
 
   openEditor(*s);
-  s->send(kF3);
+  s->send(key::F3);
   ASSERT_TRUE(s->waitForText("LETTER.STU", kWaitMs)) << s->screen().screenText();
   s->send("\x1b[B\r");  // past ".." to the file
   ASSERT_TRUE(s->waitUntil(
       [&](const TerminalModel& m) {
-        return rowHas(m, 5, lines[0]) && rowHas(m, 6, lines[1]) && rowHas(m, 7, lines[2]) &&
-               rowHas(m, 2, "LETTER.STU");
+        return RowHas(m, 5, lines[0]) && RowHas(m, 6, lines[1]) && RowHas(m, 7, lines[2]) &&
+               RowHas(m, 2, "LETTER.STU");
       },
       kWaitMs))
       << s->screen().screenText();
   s->send("\x1b");  // nothing changed since the file was read: no question
-  ASSERT_TRUE(
-      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
-      << s->screen().screenText();
+  ASSERT_TRUE(ShowsAgain(*s, mainScreen));
 
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 TEST(EditorEndToEnd, ControlKeysReachTheEditorAndCtrlBackslashLeavesWithoutSaving) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   const std::string mainScreen = s->screen().screenText();
   openEditor(*s);
   s->send("one two three");
@@ -134,41 +110,32 @@ TEST(EditorEndToEnd, ControlKeysReachTheEditorAndCtrlBackslashLeavesWithoutSavin
   s->send("\x13");  // ^S: character left (no flow control in the way)
   s->send("Y");
   ASSERT_TRUE(
-      s->waitUntil([](const TerminalModel& m) { return rowHas(m, 5, "XoneY three"); }, kWaitMs))
+      s->waitUntil([](const TerminalModel& m) { return RowHas(m, 5, "XoneY three"); }, kWaitMs))
       << s->screen().screenText();
   s->send("\x1c");  // Ctrl-\ is Ctrl-Break: the changes are dropped, nothing asked
-  ASSERT_TRUE(
-      s->waitUntil([&](const TerminalModel& m) { return m.screenText() == mainScreen; }, kWaitMs))
-      << s->screen().screenText();
+  ASSERT_TRUE(ShowsAgain(*s, mainScreen));
   EXPECT_FALSE(std::ifstream(folder.path() + "/NONAME.STU").good());
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 TEST(EditorEndToEnd, LettersBeyondAsciiAreSavedInCodePage437) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   openEditor(*s);
   s->send("Gr\u00fc\u00dfe aus dem Caf\u00e9\r");
   ASSERT_TRUE(s->waitUntil(
-      [](const TerminalModel& m) { return rowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
+      [](const TerminalModel& m) { return RowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
       << s->screen().screenText();
   s->send("\x1b");
   ASSERT_TRUE(s->waitForText("Enter or Change FileName", kWaitMs)) << s->screen().screenText();
   s->send("\r");
   ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  EXPECT_EQ(fileBytes(folder.path() + "/NONAME.STU"),
+  EXPECT_EQ(ReadText(folder.path() + "/NONAME.STU"),
             "Gr\x81\xE1"
             "e aus dem Caf\x82\r\n");
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 }  // namespace

@@ -3,87 +3,51 @@
 // of that place; without a help file start-up says "Help not Available" and goes on.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
+using testsupport::kFirstDrillLine;
 using testsupport::PtySession;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr const char* kEsc = "\x1b";
-constexpr int kWaitMs = 5000;
-constexpr const char* kFirstLine = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
-std::unique_ptr<PtySession> startIn(const RunFolder& folder) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
-
-// Lets time pass while reading what the program sends (a lone ESC needs a
-// moment to be told from the start of a key's sequence).
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(20);
-}
-
+// A lone ESC needs a moment to be told from the start of a key's sequence.
 void SendEsc(PtySession& s) {
-  s.send(kEsc);
-  Pause(s, 300);
+  s.send(key::Esc);
+  testsupport::Pause(s, 300);
 }
 
-bool rowHas(const TerminalModel& m, int row, std::string_view text) {
-  return m.rowText(row).find(text) != std::string::npos;
-}
-
-void WaitForMainScreen(PtySession& s) {
-  ASSERT_TRUE(s.waitUntil([](const TerminalModel& m) { return rowHas(m, 25, "F9 to DO exercise"); },
-                          kWaitMs))
-      << s.screen().screenText();
-}
-
-void Leave(PtySession& s) {
-  s.send(kAltE);
-  auto status = s.waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+// The main screen's key line, in its place.
+[[nodiscard]] ::testing::AssertionResult AtMainScreen(PtySession& s) {
+  return testsupport::ShowsOnRow(s, 25, testsupport::kMainScreen);
 }
 
 TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
   // The list of students at log-on reads its keys as every list does: F1
   // shows the help of start-up.
   ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
-  s->send(kF1);
+  s->send(key::F1);
   ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs))
       << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); }, kWaitMs));
-  testsupport::RegisterStudent(*s);
-  WaitForMainScreen(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
+  ASSERT_TRUE(AtMainScreen(*s));
 
   // The main screen: F1 is the Help command, the index of all topics.
-  s->send(kF1);
+  s->send(key::F1);
   ASSERT_TRUE(s->waitForText(" Topics ", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains(" Contents"));
   EXPECT_TRUE(s->screen().contains(" Getting started"));
@@ -93,13 +57,13 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   SendEsc(*s);
   ASSERT_TRUE(s->waitForText(" Topics ", kWaitMs));
   SendEsc(*s);
-  WaitForMainScreen(*s);
+  ASSERT_TRUE(AtMainScreen(*s));
 
   // The menu: F1 shows the topic of the context (4 from start-up) and the
   // menu stays open behind it.
-  s->send(kF10);
+  s->send(key::F10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
-  s->send(kF1);
+  s->send(key::F1);
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) {
         return m.contains(" The main screen and the menu ") &&
@@ -116,17 +80,14 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
       kWaitMs))
       << s->screen().screenText();
   SendEsc(*s);  // closes the menu
-  WaitForMainScreen(*s);
+  ASSERT_TRUE(AtMainScreen(*s));
 
   // A drill: F1 while typing shows the exercise's help and is not judged.
-  s->send(kF9);
-  ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();
-  s->send(kPgDn);
-  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::StartExercise(*s, key::PgDn));
   s->send("fff");
-  s->send(kF1);
+  s->send(key::F1);
   ASSERT_TRUE(s->waitForText(" Doing an exercise ", kWaitMs)) << s->screen().screenText();
-  s->send(kF1);  // inside help: the index, never a second viewer
+  s->send(key::F1);  // inside help: the index, never a second viewer
   ASSERT_TRUE(s->waitForText(" Topics ", kWaitMs)) << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(
@@ -137,36 +98,35 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
       [](const TerminalModel& m) { return !m.contains(" Doing an exercise "); }, kWaitMs))
       << s->screen().screenText();
   // The drill goes on where it was: the caret under the fourth character.
-  const std::string rest = std::string(kFirstLine).substr(3);
-  s->send(rest + " " + kFirstLine + " " + kFirstLine);
-  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
+  const std::string rest = std::string(kFirstDrillLine).substr(3);
+  s->send(rest + " " + kFirstDrillLine + " " + kFirstDrillLine);
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kContinuePrompt));
   EXPECT_TRUE(s->screen().contains("You had  0 Mistakes")) << s->screen().screenText();
-  Pause(*s, 500);
-  s->send("x");
-  WaitForMainScreen(*s);
-  Leave(*s);
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
+  ASSERT_TRUE(AtMainScreen(*s));
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 TEST(HelpEndToEnd, WithoutAHelpFileStartUpSaysSoAndGoesOn) {
   RunFolder folder({"IBMPCRN.KEY", "KEYS.CRS"});
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->waitForText("Help not Available", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("FINGERLY.HLP"));
   EXPECT_TRUE(s->screen().contains("File not found"));
   s->send("\r");
-  testsupport::RegisterStudent(*s);
-  WaitForMainScreen(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
+  ASSERT_TRUE(AtMainScreen(*s));
   // F1 does nothing without help, and the tutor works on.
-  s->send(kF1);
-  s->send(kF10);
+  s->send(key::F1);
+  s->send(key::F10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
-  s->send(kF1);
-  Pause(*s, 300);
+  s->send(key::F1);
+  testsupport::Pause(*s, 300);
   EXPECT_FALSE(s->screen().contains("ESC leaves Help"));
   SendEsc(*s);
-  WaitForMainScreen(*s);
-  Leave(*s);
+  ASSERT_TRUE(AtMainScreen(*s));
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 // Make Help File (supervisor): the help source of the program folder is
@@ -174,17 +134,14 @@ TEST(HelpEndToEnd, WithoutAHelpFileStartUpSaysSoAndGoesOn) {
 // columns further right than at start-up.
 TEST(HelpEndToEnd, MakeHelpFileRecompilesAndMovesTheWindowRight) {
   RunFolder folder({"IBMPCRN.KEY", "FINGERLY.HLP", "FINGERLY.TXT", "KEYS.CRS"});
-  auto s = startIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
-  s->send("\r");
-  ASSERT_TRUE(s->waitForText("Enter your Name Details", kWaitMs));
-  s->send("Keysmith\r");
-  WaitForMainScreen(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s, testsupport::Supervisor()));
+  ASSERT_TRUE(AtMainScreen(*s));
 
-  s->send(kF10);
+  s->send(key::F10);
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
-  s->send(kF1);
+  s->send(key::F1);
   ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs))
       << s->screen().screenText();
   EXPECT_EQ(s->screen().cell(2, 8).ch, U'\u250C') << "at start-up the window starts at column 8";
@@ -204,14 +161,14 @@ TEST(HelpEndToEnd, MakeHelpFileRecompilesAndMovesTheWindowRight) {
   ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("Help Compiler."));
 
-  s->send(kF1);  // the menu is kept: F1 shows Make Help File's own topic
+  s->send(key::F1);  // the menu is kept: F1 shows Make Help File's own topic
   ASSERT_TRUE(s->waitForText("rebuilds this help", kWaitMs)) << s->screen().screenText();
   EXPECT_EQ(s->screen().cell(2, 10).ch, U'\u250C') << s->screen().screenText();
   SendEsc(*s);
   SendEsc(*s);
   SendEsc(*s);
-  WaitForMainScreen(*s);
-  Leave(*s);
+  ASSERT_TRUE(AtMainScreen(*s));
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 }  // namespace

@@ -4,46 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
+using testsupport::kFirstDrillLine;
 using testsupport::PtySession;
+using testsupport::ReadText;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kPgUp = "\x1b[5~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr const char* kAltW = "\x1bw";
-constexpr const char* kAltK = "\x1bk";
-constexpr const char* kAltP = "\x1bp";
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr int kWaitMs = 5000;
-constexpr const char* kFirstLine = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";
-
-std::unique_ptr<PtySession> StartIn(const RunFolder& folder) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
-
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(20);
-}
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 // The first `wrong` j of the text typed as k first.
 std::string WithKForJ(const std::string& text, int wrong) {
@@ -79,43 +59,31 @@ std::optional<testsupport::ModelPen> LegendPen(const TerminalModel& m, std::stri
   return std::nullopt;
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // A new student types the first drill three times with 12 of its 48 j typed
 // as k first (12 wrong of 60) and leaves the results.
 void DrillWithJTypedAsK(PtySession& s) {
-  testsupport::RegisterStudent(s);
-  ASSERT_TRUE(s.waitForText(kFirstLine, kWaitMs)) << s.screen().screenText();
-  s.send(kF9);
-  ASSERT_TRUE(s.waitForText("Press F9 to Do Exercise", kWaitMs)) << s.screen().screenText();
-  s.send(kPgUp);
-  s.send(kPgDn);
-  ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
-  const std::string line = kFirstLine;
-  for (const std::string& part : {line, " " + line, "\r" + line}) {
-    s.send(WithKForJ(part, 4));
-    Pause(s, 400);
-  }
-  ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(testsupport::RegisterStudent(s));
+  ASSERT_TRUE(testsupport::Shows(s, kFirstDrillLine));
+  ASSERT_TRUE(testsupport::StartExercise(s, std::string(key::PgUp) + key::PgDn));
+  std::vector<std::string> parts = testsupport::ThreeTimes(kFirstDrillLine);
+  for (std::string& part : parts) part = WithKForJ(part, 4);
+  testsupport::TypeAtTypistsPace(s, parts, 400);
+  ASSERT_TRUE(testsupport::Shows(s, testsupport::kContinuePrompt));
   EXPECT_TRUE(s.screen().contains("You had  12 Mistakes")) << s.screen().screenText();
-  Pause(s, 500);
-  s.send("x");
-  ASSERT_TRUE(s.waitForText("F9 to DO exercise", kWaitMs)) << s.screen().screenText();
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(s));
+  ASSERT_TRUE(testsupport::Shows(s, testsupport::kMainScreen));
 }
 
 TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
   RunFolder folder;
-  auto s = StartIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  DrillWithJTypedAsK(*s);
+  ASSERT_NO_FATAL_FAILURE(DrillWithJTypedAsK(*s));
   const auto fBefore = KeyCell(s->screen(), U'f');
   ASSERT_TRUE(fBefore);
   const testsupport::ModelPen restingPen = s->screen().cell(fBefore->first, fBefore->second).pen;
 
-  s->send(kAltW);
+  s->send(key::AltW);
   ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
   const TerminalModel& m = s->screen();
   EXPECT_TRUE(m.contains("j      20%  12 of 60  as k")) << m.screenText();
@@ -132,11 +100,11 @@ TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
   s->send("\x1b");  // back: the keyboard as it was
   ASSERT_TRUE(
       s->waitUntil([&](const TerminalModel& mm) { return !mm.contains("Weak keys in"); }, kWaitMs));
-  Pause(*s, 200);
+  testsupport::Pause(*s, 200);
   EXPECT_EQ(s->screen().cell(j->first, j->second).pen, restingPen) << s->screen().screenText();
 
   // The run on the progress chart of its lesson (the course went on to line 2).
-  s->send(kAltP);
+  s->send(key::AltP);
   ASSERT_TRUE(s->waitForText("Progress in this line (1.1.2) of KEYS: the last 0 runs", kWaitMs))
       << s->screen().screenText();
   s->send("s");
@@ -149,26 +117,23 @@ TEST(InsightEndToEnd, AKeyMistypedInADrillIsTheReddestOnTheWeakKeysKeyboard) {
   s->send("\x1b");
   ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
 
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
-  const std::string text = FileBytes(folder.path() + "/LEE1.FGJ");
+  const std::string text = ReadText(folder.path() + "/LEE1.FGJ");
   EXPECT_NE(text.find("[\"j\",48,12,"), std::string::npos) << text;
   EXPECT_NE(text.find("{\"k\":12}"), std::string::npos) << text;
 }
 
 TEST(InsightEndToEnd, APracticeLineOfTheWeakKeysGoesIntoTheJournalAndLeavesTheStudentFileAsItWas) {
   RunFolder folder;
-  auto s = StartIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  DrillWithJTypedAsK(*s);
-  const std::string student = FileBytes(folder.path() + "/LEE1.FGR");
-  const std::string journal = FileBytes(folder.path() + "/LEE1.FGJ");
+  ASSERT_NO_FATAL_FAILURE(DrillWithJTypedAsK(*s));
+  const std::string student = ReadText(folder.path() + "/LEE1.FGR");
+  const std::string journal = ReadText(folder.path() + "/LEE1.FGJ");
   ASSERT_FALSE(student.empty());
 
-  s->send(kAltK);
+  s->send(key::AltK);
   ASSERT_TRUE(s->waitForText("Practice of your weak keys: j", kWaitMs)) << s->screen().screenText();
   ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
   std::string line = s->screen().rowText(18).substr(3);  // past the frame's vertical line
@@ -180,19 +145,17 @@ TEST(InsightEndToEnd, APracticeLineOfTheWeakKeysGoesIntoTheJournalAndLeavesTheSt
   const int repetitions = times.find("3 times") != std::string::npos   ? 3
                           : times.find("2 times") != std::string::npos ? 2
                                                                        : 1;
-  for (int k = 0; k < repetitions; ++k) {
-    s->send((k ? " " : "") + line);
-    Pause(*s, 300);
-  }
-  ASSERT_TRUE(s->waitForText("Any Other Key to CONTINUE", kWaitMs)) << s->screen().screenText();
+  std::vector<std::string> parts;
+  for (int k = 0; k < repetitions; ++k) parts.push_back((k ? " " : "") + line);
+  testsupport::TypeAtTypistsPace(*s, parts, 300);
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kContinuePrompt));
   EXPECT_TRUE(s->screen().contains("Kept in your journal")) << s->screen().screenText();
-  Pause(*s, 500);
-  s->send("x");
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
   ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
 
-  EXPECT_EQ(FileBytes(folder.path() + "/LEE1.FGR"), student)
+  EXPECT_EQ(ReadText(folder.path() + "/LEE1.FGR"), student)
       << "the student file byte for byte as it was";
-  const std::string after = FileBytes(folder.path() + "/LEE1.FGJ");
+  const std::string after = ReadText(folder.path() + "/LEE1.FGJ");
   ASSERT_GT(after.size(), journal.size());
   EXPECT_EQ(after.substr(0, journal.size()), journal) << "appended, nothing rewritten";
   const std::string added = after.substr(journal.size());
@@ -201,10 +164,7 @@ TEST(InsightEndToEnd, APracticeLineOfTheWeakKeysGoesIntoTheJournalAndLeavesTheSt
   EXPECT_NE(added.find("\"text\":\"" + line + "\""), std::string::npos) << added;
   EXPECT_NE(added.find("\"mistakes\":0"), std::string::npos) << added;
 
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using testsupport::PtySession;
 using testsupport::TempFolder;
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 // What an install puts under its prefix.
 const std::set<std::string> kInstalledFiles = {
@@ -74,14 +74,13 @@ TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgData
   Output help = run(shellQuoted(program) + " --help");
   EXPECT_NE(help.text.find(prefix.path() + "share/fingerly/"), std::string::npos) << help.text;
 
-  PtySession::Options options;
+  // The installed program, started in an empty folder.
+  PtySession::Options options = testsupport::ProgramIn(empty.path());
   options.program = program;
-  options.cwd = empty.path();
   options.env["XDG_DATA_HOME"] = data.path();
-  std::string error;
-  auto s = PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  testsupport::RegisterStudent(*s);
+  auto s = testsupport::StartProgram(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   // The course's first drill line and the keyboard's layout are on screen.
   ASSERT_TRUE(s->waitUntil(
       [](const testsupport::TerminalModel& m) {
@@ -90,12 +89,7 @@ TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgData
       kWaitMs))
       << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("File not found")) << s->screen().screenText();
-  s->send(
-      "\x1b"
-      "e");
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
   EXPECT_TRUE(std::filesystem::exists(data.path() + "fingerly/students/LEE1.FGR"));
   EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
 }

@@ -6,45 +6,27 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
-using testsupport::PtySession;
+namespace key = testsupport::key;
+using testsupport::ReadText;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kAltW = "\x1bw";
 constexpr int kWaitMs = 8000;
 constexpr int kKills = 25;  // the writer alone is killed 200 times in the system tests
-
-std::unique_ptr<PtySession> StartIn(const RunFolder& folder) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
-
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(10);
-}
 
 // The CRC-32 of zip and PNG, bit by bit: the journal's check, computed here
 // independently of the program.
@@ -74,11 +56,6 @@ std::pair<int, int> BadAndWholeLines(const std::string& text) {
   return {bad, whole};
 }
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The drill line the exercise window shows, without the frame.
 std::string LineToCopy(const TerminalModel& m) {
   std::string row = m.rowText(18);
@@ -93,25 +70,22 @@ std::string LineToCopy(const TerminalModel& m) {
 TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRead) {
   RunFolder folder;
   {
-    auto s = StartIn(folder);
+    auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
-    testsupport::RegisterStudent(*s);
-    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-    s->send(kAltE);
-    ASSERT_TRUE(s->waitExit(kWaitMs));
+    ASSERT_TRUE(testsupport::ReachMainScreen(*s, {}, kWaitMs));
+    ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
   std::mt19937 random(1812);
   std::uniform_int_distribution<int> delay(0, 1200);
   int killedAfterAnAppend = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    const std::size_t before = FileBytes(folder.path() + "/LEE1.FGJ").size();
-    auto s = StartIn(folder);
+    const std::size_t before = ReadText(folder.path() + "/LEE1.FGJ").size();
+    auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->waitForText("Ann LEE", kWaitMs)) << s->screen().screenText();
-    s->send("\x1b[B\r");
-    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    ASSERT_TRUE(testsupport::LogOnFirstListedStudent(*s, "Ann LEE", kWaitMs));
+    ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen, kWaitMs));
     const std::string line = LineToCopy(s->screen());
-    s->send(kF9);
+    s->send(key::F9);
     // The instructions of a new exercise come first: paged to their end, the drill starts.
     ASSERT_TRUE(s->waitUntil(
         [](const TerminalModel& m) {
@@ -120,35 +94,33 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
         kWaitMs))
         << s->screen().screenText();
     for (int page = 0; page < 6 && !s->screen().contains("ESC to STOP exercise"); ++page) {
-      s->send(kPgDn);
-      Pause(*s, 100);
+      s->send(key::PgDn);
+      testsupport::Pause(*s, 100);
     }
     ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
     s->send(line + " " + line + " " + line);
-    Pause(*s, delay(random));
+    testsupport::Pause(*s, delay(random));
     s->signal(SIGKILL);
     ASSERT_TRUE(s->waitExit(kWaitMs));
 
-    const std::string journal = FileBytes(folder.path() + "/LEE1.FGJ");
+    const std::string journal = ReadText(folder.path() + "/LEE1.FGJ");
     const auto [bad, whole] = BadAndWholeLines(journal);
     EXPECT_EQ(bad, 0) << "after kill " << kill << ":\n" << journal;
     if (journal.size() > before) ++killedAfterAnAppend;
   }
   // The next run reads the journal: no damage is reported, and the runs are there.
-  auto s = StartIn(folder);
+  auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
-  ASSERT_TRUE(s->waitForText("Ann LEE", kWaitMs)) << s->screen().screenText();
-  s->send("\x1b[B\r");
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  s->send(kAltW);
+  ASSERT_TRUE(testsupport::LogOnFirstListedStudent(*s, "Ann LEE", kWaitMs));
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen, kWaitMs));
+  s->send(key::AltW);
   ASSERT_TRUE(s->waitForText("Weak keys in the course KEYS", kWaitMs)) << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("Journal damaged"));
   if (killedAfterAnAppend > 0) {
     EXPECT_TRUE(s->screen().contains("Slowest keys")) << s->screen().screenText();
   }
-  s->send("\x1b");
-  s->send(kAltE);
-  ASSERT_TRUE(s->waitExit(kWaitMs));
+  s->send(key::Esc);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   std::printf("killed %d times, %d of them after the run reached the journal\n", kKills,
               killedAfterAnAppend);
 }

@@ -12,27 +12,24 @@
 #include "platform/renderer.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
 using testsupport::PtySession;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr int kWaitMs = 5000;
+namespace key = testsupport::key;
 
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
+
+// The program on a terminal of 256 colours, one that speaks the kitty
+// keyboard protocol or not.
 std::unique_ptr<PtySession> startIn(const std::string& folder, bool kittyTerminal = false) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder;
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.answerKittyQuery = kittyTerminal;
   options.env["COLORTERM"] = std::nullopt;  // the 256-colour mode of xterm-256color
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
+  return testsupport::StartProgram(options);
 }
 
 std::vector<std::string> pictureRows() {
@@ -59,7 +56,7 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
   testsupport::RunFolder folder;
   auto s = startIn(folder.path());
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitUntil(
       [&](const TerminalModel& m) {
         return m.rowText(13).starts_with("┌") && m.rowText(7) == picture[6];
@@ -74,11 +71,7 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
   ExpectColours(m, 7, 10, 0x7B);  // "a"
   ExpectColours(m, 11, 20, 0x17);  // space bar
   ExpectColours(m, 7, 3, 0x1E);  // the Caps Lock key, off
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 bool HasColours(const TerminalModel& m, int row, int col, int attr) {
@@ -97,13 +90,10 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
   testsupport::RunFolder folder;
   auto s = startIn(folder.path(), true);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForBytes("\x1b[>31u", kWaitMs)) << "the protocol is switched on";
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  s->send("\x1b[20~");  // F9: the instructions first
-  ASSERT_TRUE(s->waitForText("Press F9 to Do Exercise", kWaitMs)) << s->screen().screenText();
-  s->send("\x1b[20~");
-  ASSERT_TRUE(s->waitForText("ESC to STOP exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+  ASSERT_TRUE(testsupport::StartExercise(*s, key::F9));  // the instructions first
   EXPECT_EQ(s->screen().cell(kQRow, kQCol).ch, U'q');
 
   // Caps Lock pressed and let go, left Shift held, then f: a small f.
@@ -130,29 +120,20 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
       << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("Mistakes")) << "still typing";
   s->send("\x1b[27u");  // ESC, as the protocol reports it, stops the drill
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {
   testsupport::RunFolder folder({"KEYS.CRS", "FINGERLY.HLP"});  // no layout
   auto s = startIn(folder.path());
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForText("File not found", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("IBMPCRN.KEY")) << s->screen().screenText();
   s->send("\r");
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status) << s->screen().screenText();
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
-  EXPECT_FALSE(s->screen().altScreen());
-  termios now{};
-  ASSERT_TRUE(s->termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s->termiosAtStart()));
+  EXPECT_TRUE(testsupport::EndsWithCode(*s, 0));
+  EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
 }
 
 }  // namespace

@@ -7,30 +7,26 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "course/student_codec.h"
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
+using testsupport::kContinuePrompt;
 using testsupport::PtySession;
 using testsupport::RunFolder;
-using testsupport::TerminalModel;
 
-constexpr const char* kF5 = "\x1b[15~";
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kContinuePrompt = "Any Other Key to CONTINUE";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 constexpr int kKills = 100;
 
 // A course of short drill lines that every run passes, so that each run is
@@ -40,16 +36,6 @@ std::string QuickCourse(int lines) {
   text += ".EXER Quick\r\n.LINES\r\n";
   for (int i = 0; i < lines; ++i) text += "fj\r\n";
   return text;
-}
-
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(5);
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 int Attempts(const course::StudentFileContents& contents) {
@@ -62,51 +48,31 @@ int Attempts(const course::StudentFileContents& contents) {
 class KillTest : public ::testing::Test {
  protected:
   KillTest() : folder({"IBMPCRN.KEY", "FINGERLY.HLP"}) {
-    std::ofstream(folder.path() + "/KEYS.CRS", std::ios::binary) << QuickCourse(200);
-    std::ofstream(folder.path() + "/WORDS.CRS", std::ios::binary) << QuickCourse(150);
-  }
-
-  std::unique_ptr<PtySession> start() {
-    PtySession::Options options;
-    options.program = FINGERLY_EXECUTABLE;
-    options.cwd = folder.path();
-    std::string error;
-    auto s = PtySession::start(options, &error);
-    EXPECT_TRUE(s) << error;
-    return s;
+    testsupport::WriteText(folder.path() + "/KEYS.CRS", QuickCourse(200));
+    testsupport::WriteText(folder.path() + "/WORDS.CRS", QuickCourse(150));
   }
 
   // At the main screen with the first student (LEE1.FGR sorts before every
   // student registered later, whose family names begin with Z).
-  bool logOnLee(PtySession& s) {
-    if (!s.waitForText("New Person", kWaitMs)) return false;
-    s.send(kDown);
-    s.send("\r");
-    return s.waitForText("F9 to DO exercise", kWaitMs);
+  ::testing::AssertionResult logOnLee(PtySession& s) {
+    if (auto listed = testsupport::LogOnFirstListedStudent(s, testsupport::kNewPerson); !listed)
+      return listed;
+    return testsupport::Shows(s, testsupport::kMainScreen);
   }
 
-  // F9, past the instructions when they show, the line typed: true when the
+  // F9, past the instructions when they show, the line typed, until the
   // results are on the screen (the run is then on disk).
-  bool drill(PtySession& s) {
-    s.send(kF9);
-    if (!s.waitUntil(
-            [](const TerminalModel& m) {
-              return m.contains("ESC to STOP exercise") || m.contains("Press F9 to Do Exercise");
-            },
-            kWaitMs))
-      return false;
-    if (s.screen().contains("Press F9 to Do Exercise")) {
-      s.send(kF9);
-      if (!s.waitForText("ESC to STOP exercise", kWaitMs)) return false;
-    }
+  ::testing::AssertionResult drill(PtySession& s) {
+    auto started = testsupport::StartExercise(s, key::F9, testsupport::Instructions::MaybeShown);
+    if (!started) return started;
     s.send("fj");
-    return s.waitForText(kContinuePrompt, kWaitMs);
+    return testsupport::Shows(s, kContinuePrompt);
   }
 
-  bool backToMain(PtySession& s) {
-    Pause(s, 300);  // the prompt's short pause drops keys typed ahead
+  ::testing::AssertionResult backToMain(PtySession& s) {
+    testsupport::Pause(s, 300);  // the prompt's short pause drops keys typed ahead
     s.send("x");
-    return s.waitForText("F9 to DO exercise", kWaitMs);
+    return testsupport::Shows(s, testsupport::kMainScreen);
   }
 
   RunFolder folder;
@@ -121,55 +87,48 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
   int kills = 0;
   std::vector<std::string> expectedFiles;
   {
-    auto s = start();
+    auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
-    testsupport::RegisterStudent(*s);
-    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-    s->send(
-        "\x1b"
-        "e");
-    ASSERT_TRUE(s->waitExit(kWaitMs));
+    ASSERT_TRUE(testsupport::ReachMainScreen(*s));
+    ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
     expectedFiles.push_back("LEE1.FGR");
   }
   int killsOf[4] = {};
   for (int i = 0; i < kKills; ++i) {
     const int kind = i % 4;
-    auto s = start();
+    auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
     if (kind == 3) {
-      ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
-      s->send("\r");
-      ASSERT_TRUE(s->waitForText("Enter your Name Details", kWaitMs));
       std::string family = "Z";
       for (int n = i; n > 0; n /= 26) family += char('A' + n % 26);
-      s->send("Kim\r" + family + "\r");
-      Pause(*s, jitter(random) / 4);
+      ASSERT_TRUE(testsupport::RegisterStudent(*s, {"Kim", family}));
+      testsupport::Pause(*s, jitter(random) / 4);
       if (s->screen().contains("F9 to DO exercise")) ++registered;
     } else {
-      ASSERT_TRUE(logOnLee(*s)) << s->screen().screenText();
+      ASSERT_TRUE(logOnLee(*s));
       if (kind == 0) {
         // A kill somewhere in the drill: typing, judging, committing.
-        s->send(kF9);
-        Pause(*s, jitter(random) * 4);
-        if (s->screen().contains("Press F9 to Do Exercise")) s->send(kF9);
+        s->send(key::F9);
+        testsupport::Pause(*s, jitter(random) * 4);
+        if (s->screen().contains(testsupport::kInstructionsShown)) s->send(key::F9);
         s->send("fj");
-        Pause(*s, jitter(random) * 5);
+        testsupport::Pause(*s, jitter(random) * 5);
         if (s->screen().contains(kContinuePrompt)) ++confirmed;
         else ++unconfirmed;
       } else if (kind == 1) {
-        ASSERT_TRUE(drill(*s)) << s->screen().screenText();
+        ASSERT_TRUE(drill(*s));
         ++confirmed;
-        Pause(*s, jitter(random));
+        testsupport::Pause(*s, jitter(random));
       } else {
-        ASSERT_TRUE(drill(*s)) << s->screen().screenText();
+        ASSERT_TRUE(drill(*s));
         ++confirmed;
-        ASSERT_TRUE(backToMain(*s)) << s->screen().screenText();
-        s->send(kF5);
+        ASSERT_TRUE(backToMain(*s));
+        s->send(key::F5);
         ASSERT_TRUE(s->waitForText("WORDS.CRS", kWaitMs)) << s->screen().screenText();
         // The list: "..", KEYS.CRS, WORDS.CRS.
-        s->send(random() % 2 ? std::string(kDown) : std::string(kDown) + kDown);
+        s->send(random() % 2 ? std::string(key::Down) : std::string(key::Down) + key::Down);
         s->send("\r");
-        Pause(*s, jitter(random));
+        testsupport::Pause(*s, jitter(random));
       }
     }
     ASSERT_TRUE(s->running()) << "ended before the kill: " << s->screen().screenText();
@@ -185,7 +144,7 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     const std::string name = e.path().filename().string();
     if (e.path().extension() != ".FGR") continue;
     ++studentFiles;
-    auto contents = course::ParseStudentFile(ReadFile(e.path().string()));
+    auto contents = course::ParseStudentFile(testsupport::ReadBytes(e.path().string()));
     const bool whole = contents.damage == course::StudentFileDamage::None &&
                        contents.unreadBytes == 0 && !contents.courses.empty();
     if (!whole) ++damaged;

@@ -6,6 +6,7 @@
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
@@ -13,17 +14,11 @@ using testsupport::ModelCell;
 using testsupport::PtySession;
 using testsupport::TerminalModel;
 
-constexpr int kWaitMs = 5000;
-
+// The program on a terminal that asks for no colours.
 std::unique_ptr<PtySession> startMonochrome(const testsupport::RunFolder& folder) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.env["NO_COLOR"] = "1";
-  std::string error;
-  auto s = PtySession::start(options, &error);
-  EXPECT_TRUE(s) << error;
-  return s;
+  return testsupport::StartProgram(options);
 }
 
 // The column where text starts on row (1-based); 0 when it is not there.
@@ -41,8 +36,7 @@ TEST(Monochrome, KeyLabelsArePaddedAsEveryKeyIsAndTheFramesAreNotReversed) {
   testsupport::RunFolder folder;
   auto s = startMonochrome(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   const TerminalModel& m = s->screen();
   const int q = columnOf(m, 5, " q ");
   ASSERT_GT(q, 0) << m.rowText(5);
@@ -67,12 +61,11 @@ TEST(Monochrome, TheOpenItemOfTheMenuBarStandsOut) {
   testsupport::RunFolder folder;
   auto s = startMonochrome(folder);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  s->send("\x1b[21~");  // F10: the menu
-  ASSERT_TRUE(s->waitForText("F i n g e r l y   M e n u", kWaitMs)) << s->screen().screenText();
-  s->send("\x1b[C\r");  // Move, opened
-  ASSERT_TRUE(s->waitForText("Prior (F3)", kWaitMs)) << s->screen().screenText();
+  ASSERT_TRUE(testsupport::ReachMainScreen(*s));
+  s->send(testsupport::key::F10);  // the menu
+  ASSERT_TRUE(testsupport::Shows(*s, "F i n g e r l y   M e n u"));
+  s->send(std::string(testsupport::key::Right) + "\r");  // Move, opened
+  ASSERT_TRUE(testsupport::Shows(*s, "Prior (F3)"));
   const TerminalModel& m = s->screen();
   const int move = columnOf(m, 3, "Move");
   ASSERT_GT(move, 0) << m.rowText(3);

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
-#include "system/supervisor_name.h"
+#include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
@@ -29,15 +31,9 @@ using testsupport::PtySession;
 using testsupport::TerminalModel;
 using Bytes = std::vector<std::uint8_t>;
 
+namespace key = testsupport::key;
+
 constexpr int kWaitMs = 8000;
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kDel = "\x1b[3~";
 
 // The block's layout as the program file holds it, read with this test's own
 // reader: the identification field, then the prompt table, whose entries are
@@ -45,15 +41,6 @@ constexpr const char* kDel = "\x1b[3~";
 constexpr std::size_t kIdFieldSize = 33;
 constexpr std::size_t kSettingsImageSize = 979;
 constexpr std::size_t kAfterPrompts = 13 + 13 + 512 + 128;
-
-Bytes readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-void writeFile(const std::string& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 const Bytes kPattern = [] {
   std::string text = std::string(1, char(26)) + "Fingerly Installation Area";
@@ -137,15 +124,12 @@ class ProgramCopy {
   std::string folder() const { return root_ + "bin/"; }
   std::string program() const { return root_ + "bin/fingerly"; }
 
+  // The copy, with the root as its student, course and program folders.
   std::unique_ptr<PtySession> start() const {
-    PtySession::Options options;
+    PtySession::Options options = testsupport::ProgramIn(root_);
     options.program = program();
     options.args = {root_, root_, root_};
-    options.cwd = root_;
-    std::string error;
-    auto session = PtySession::start(options, &error);
-    EXPECT_TRUE(session) << error;
-    return session;
+    return testsupport::StartProgram(options);
   }
 
   // 3 May 2020, 14:25:36 local time.
@@ -181,7 +165,7 @@ class ProgramCopy {
 
 // F10 and the Configure menu; the caller then chooses items by their hot keys.
 void openConfigure(PtySession& s) {
-  s.send(kF10);
+  s.send(key::F10);
   ASSERT_TRUE(s.waitForText("Configure", kWaitMs)) << s.screen().screenText();
   s.send("c");
   ASSERT_TRUE(s.waitForText("Save to Fingerly", kWaitMs)) << s.screen().screenText();
@@ -189,14 +173,10 @@ void openConfigure(PtySession& s) {
 
 // The supervisor registers (the reserved given name, any family name) and
 // opens the Configure menu.
-void registerSupervisor(PtySession& s, const std::string& newPerson = "New Person") {
-  ASSERT_TRUE(s.waitForText(newPerson, kWaitMs)) << s.screen().screenText();
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("Enter your Name Details", kWaitMs)) << s.screen().screenText();
-  std::string given(sys::kSupervisorName);
-  std::transform(given.begin() + 1, given.end(), given.begin() + 1, ::tolower);
-  s.send(given + "\r");
-  s.send("TEACHER\r");
+void registerSupervisor(PtySession& s, const std::string& newPerson = testsupport::kNewPerson) {
+  testsupport::NewStudent supervisor = testsupport::Supervisor("TEACHER");
+  supervisor.newPerson = newPerson;
+  ASSERT_TRUE(testsupport::RegisterStudent(s, supervisor, kWaitMs));
   ASSERT_TRUE(
       s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s.screen().screenText();
@@ -224,10 +204,10 @@ void sendTimes(PtySession& s, const char* key, int n) {
 void translateNewPerson(PtySession& s) {
   configure(s, "p");
   ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, kDown, 7);
+  sendTimes(s, key::Down, 7);
   s.send("\r");
   ASSERT_TRUE(s.waitForText("ESC leaves edit", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, kDel, 10);
+  sendTimes(s, key::Del, 10);
   s.send("Newcomer\r");
   ASSERT_TRUE(s.waitForText("Newcomer", kWaitMs)) << s.screen().screenText();
   ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
@@ -239,10 +219,10 @@ void translateNewPerson(PtySession& s) {
 void recolourLogOnSelect(PtySession& s) {
   configure(s, "c");
   ASSERT_TRUE(s.waitForText("Colour Configuration Table", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, kDown, 7);
-  sendTimes(s, kRight, 3);
+  sendTimes(s, key::Down, 7);
+  sendTimes(s, key::Right, 3);
   s.send("\r");
-  s.send(kLeft);
+  s.send(key::Left);
   s.send("\r");
   s.pump(300);
   s.send("\x1b");
@@ -252,14 +232,6 @@ void recolourLogOnSelect(PtySession& s) {
 void save(PtySession& s) {
   configure(s, "f");
   s.pump(500);
-}
-
-void leave(PtySession& s) {
-  s.send(kAltE);
-  auto status = s.waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
 }
 
 // The pen of the first cell that shows the text.
@@ -279,7 +251,7 @@ std::optional<testsupport::ModelPen> penOf(const TerminalModel& m, const std::st
 
 TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
   ProgramCopy copy;
-  const Bytes original = readFile(copy.program());
+  const Bytes original = testsupport::ReadBytes(copy.program());
   const BlockInFile block(original);
   ASSERT_TRUE(block.found()) << "the built program holds the pattern exactly once";
   ASSERT_EQ(block.entry(original, 8), "New Person");
@@ -295,10 +267,10 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
     recolourLogOnSelect(*s);
     save(*s);
     EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
-    leave(*s);
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
 
-  const Bytes saved = readFile(copy.program());
+  const Bytes saved = testsupport::ReadBytes(copy.program());
   ASSERT_EQ(saved.size(), original.size());
   const std::size_t entry8 = block.entries.at(7);
   std::vector<std::size_t> expected;
@@ -342,19 +314,19 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
     // The supervisor's file was a work file of the last run: register again.
     registerSupervisor(*s, "Newcomer");
     save(*s);
-    leave(*s);
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
-  EXPECT_EQ(readFile(copy.program()), saved);
+  EXPECT_EQ(testsupport::ReadBytes(copy.program()), saved);
   EXPECT_EQ(copy.stamp().tm_yday, today.tm_yday);
 }
 
 TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   ProgramCopy copy;
-  Bytes altered = readFile(copy.program());
+  Bytes altered = testsupport::ReadBytes(copy.program());
   auto found = occurrences(altered);
   ASSERT_EQ(found.size(), 1u);
   altered[found.front() + 1] = 'G';  // "Gingerly Installation Area"
-  writeFile(copy.program(), altered);
+  testsupport::WriteBytes(copy.program(), altered);
   copy.setOldStamp();
   const std::tm before = copy.stamp();
 
@@ -367,8 +339,8 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   s->send("\r");
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); }, kWaitMs));
-  leave(*s);
-  EXPECT_EQ(readFile(copy.program()), altered);
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
+  EXPECT_EQ(testsupport::ReadBytes(copy.program()), altered);
   EXPECT_EQ(copy.stamp().tm_yday, before.tm_yday);
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
 }
@@ -410,7 +382,7 @@ class ReadOnlyFolder {
 
 TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   ProgramCopy copy;
-  const Bytes original = readFile(copy.program());
+  const Bytes original = testsupport::ReadBytes(copy.program());
   ReadOnlyFolder readOnly(copy.folder());
   if (!readOnly.ready()) GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly.why();
   auto s = copy.start();
@@ -423,8 +395,8 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   s->send("\r");
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); }, kWaitMs));
-  leave(*s);
-  EXPECT_EQ(readFile(copy.program()), original);
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
+  EXPECT_EQ(testsupport::ReadBytes(copy.program()), original);
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
 }
 
@@ -434,7 +406,7 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
 TEST(SaveToFingerly, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
   for (int delayMs : {0, 1, 3, 8, 20}) {
     ProgramCopy copy;
-    const Bytes original = readFile(copy.program());
+    const Bytes original = testsupport::ReadBytes(copy.program());
     const BlockInFile block(original);
     ASSERT_TRUE(block.found());
     auto s = copy.start();
@@ -445,7 +417,7 @@ TEST(SaveToFingerly, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
     if (delayMs) ::usleep(useconds_t(delayMs) * 1000);
     s->signal(SIGKILL);
     s->waitExit(kWaitMs);
-    const Bytes now = readFile(copy.program());
+    const Bytes now = testsupport::ReadBytes(copy.program());
     ASSERT_EQ(now.size(), original.size()) << delayMs;
     if (now == original) continue;
     for (std::size_t at : differences(original, now)) {

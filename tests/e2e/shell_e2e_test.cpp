@@ -9,49 +9,42 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
 using testsupport::ModelCell;
 using testsupport::PtySession;
+using testsupport::ReadText;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kF10 = "\x1b[21~";
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kCtrlC = "\x03";
-constexpr const char* kCtrlZ = "\x1a";
 constexpr const char* kPrompt = "tutor-shell$ ";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 struct ShellEnvironment {
   std::optional<std::string> comspec;  // unset by default
   std::string shell = "/bin/sh";
 };
 
+// The program with the shell's environment set.
 std::unique_ptr<PtySession> startIn(const RunFolder& folder, const ShellEnvironment& env = {}) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.env["COMSPEC"] = env.comspec;
   options.env["SHELL"] = env.shell;
   options.env["PS1"] = kPrompt;
   options.env["ENV"] = std::nullopt;  // no start-up file of the shell's own
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
+  return testsupport::StartProgram(options);
 }
 
 // Every cell as the terminal shows it, characters and colours; equal when they look the same.
@@ -86,24 +79,18 @@ Picture pictureOf(const TerminalModel& m) {
   return p;
 }
 
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(20);
-}
-
 // Registers a student and opens the Utilities menu with Operating System
 // highlighted: RETURN then runs it.
 void ReachUtilitiesMenu(PtySession& s) {
-  testsupport::RegisterStudent(s);
-  ASSERT_TRUE(s.waitForText("F9 to DO exercise", kWaitMs)) << s.screen().screenText();
-  s.send(kF10);
+  ASSERT_TRUE(testsupport::ReachMainScreen(s));
+  s.send(key::F10);
   ASSERT_TRUE(s.waitForText("Select Function", kWaitMs)) << s.screen().screenText();
   s.send("U");
   ASSERT_TRUE(s.waitForText("Operating System", kWaitMs)) << s.screen().screenText();
-  for (int i = 0; i < 6; ++i) s.send("\x1b[B");
+  for (int i = 0; i < 6; ++i) s.send(key::Down);
   ASSERT_TRUE(s.waitForText("Enter the MSDOS Operating System", kWaitMs))
       << s.screen().screenText();
-  Pause(s, 200);
+  testsupport::Pause(s, 200);
 }
 
 // Waits for the shell's prompt on the terminal's normal screen.
@@ -132,20 +119,16 @@ void ExpectBackTo(PtySession& s, const Picture& before) {
 
 // A drill starts, and Alt-E ends the program normally.
 void ExpectTutorGoesOn(PtySession& s) {
-  s.send("\x1b");  // the menu goes
-  Pause(s, 200);
-  s.send(kF9);
+  s.send(key::Esc);  // the menu goes
+  testsupport::Pause(s, 200);
+  s.send(key::F9);
   EXPECT_TRUE(s.waitForText("Instructions for KEYS: Lesson #1, Exercise #1, Line #1", kWaitMs))
       << s.screen().screenText();
-  s.send("\x1b[6~");  // PgDn with the last line in view: the drill starts
+  s.send(key::PgDn);  // with the last line in view: the drill starts
   EXPECT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
-  s.send("\x1b");
+  s.send(key::Esc);
   EXPECT_TRUE(s.waitForText("F9 to DO exercise", kWaitMs)) << s.screen().screenText();
-  s.send(kAltE);
-  auto status = s.waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(s));
 }
 
 TEST(ShellEndToEnd, AShellInTheStudentFolderAndBackToTheSameScreen) {
@@ -169,12 +152,7 @@ TEST(ShellEndToEnd, AShellInTheStudentFolderAndBackToTheSameScreen) {
       "echo held > lock.txt; "
       "else echo held > lock.txt; fi\r");
   ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
-  auto read = [&folder](const char* name) {
-    std::ifstream in(folder.path() + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  auto read = [&folder](const char* name) { return ReadText(folder.path() + "/" + name); };
   EXPECT_EQ(std::filesystem::canonical(
                 std::filesystem::path(read("where.txt").substr(0, read("where.txt").size() - 1))),
             std::filesystem::canonical(folder.path()));
@@ -226,40 +204,33 @@ TEST(ShellEndToEnd, CtrlCAndCtrlZInTheShellLeaveTheTutorRunning) {
   s->send("\r");
   ASSERT_TRUE(AtShellPrompt(*s, 1)) << s->screen().screenText();
 
-  s->send(kCtrlC);  // at the prompt
+  s->send(key::CtrlC);  // at the prompt
   ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
   EXPECT_TRUE(s->running());
-  s->send(kCtrlZ);  // at the prompt: the shell ignores it
-  Pause(*s, 200);
+  s->send(key::CtrlZ);  // at the prompt: the shell ignores it
+  testsupport::Pause(*s, 200);
   EXPECT_TRUE(s->running());
 
   s->send("sleep 30\r");  // a command ended by Ctrl-C
-  Pause(*s, 300);
-  s->send(kCtrlC);
+  testsupport::Pause(*s, 300);
+  s->send(key::CtrlC);
   ASSERT_TRUE(AtShellPrompt(*s, 3)) << s->screen().screenText();
   EXPECT_TRUE(s->running());
 
   s->send("sleep 30\r");  // a command stopped by Ctrl-Z
-  Pause(*s, 300);
-  s->send(kCtrlZ);
+  testsupport::Pause(*s, 300);
+  s->send(key::CtrlZ);
   ASSERT_TRUE(AtShellPrompt(*s, 4)) << s->screen().screenText();
   EXPECT_TRUE(s->running());
   s->send("fg\r");  // back to the front, then ended by Ctrl-C
-  Pause(*s, 300);
-  s->send(kCtrlC);
+  testsupport::Pause(*s, 300);
+  s->send(key::CtrlC);
   ASSERT_TRUE(AtShellPrompt(*s, 5)) << s->screen().screenText();
   EXPECT_TRUE(s->running());
 
   s->send("exit\r");
   ExpectBackTo(*s, before);
   ExpectTutorGoesOn(*s);
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Whether the process is gone, within ms.
@@ -294,18 +265,16 @@ TEST(ShellEndToEnd, TheTerminalClosedOrTheTutorKilledInTheShellLosesNothing) {
     // What the shell sees of the student file is what stays.
     s->send("echo $$ > shell.pid; cp LEE1.FGR seen.fgr\r");
     ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
-    const std::string seen = FileText(folder.path() + "/seen.fgr");
+    const std::string seen = ReadText(folder.path() + "/seen.fgr");
     ASSERT_GT(seen.size(), 1061u);
-    const pid_t shell = pid_t(std::stol(FileText(folder.path() + "/shell.pid")));
+    const pid_t shell = pid_t(std::stol(ReadText(folder.path() + "/shell.pid")));
 
     if (c.hangUp) s->hangUp();
     else s->signal(SIGKILL);
-    auto status = s->waitExit(kWaitMs);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->signal, c.endedBy);
+    EXPECT_TRUE(testsupport::EndsBySignal(*s, c.endedBy));
     if (!c.hangUp) s->hangUp();  // the shell's terminal goes too
     EXPECT_TRUE(GoneWithin(shell, kWaitMs)) << "the shell outlived its terminal";
-    EXPECT_EQ(FileText(student), seen);
+    EXPECT_EQ(ReadText(student), seen);
   }
 }
 
@@ -324,12 +293,10 @@ TEST(ShellEndToEnd, SigtermWhileTheShellRunsEndsTheTutorOnceTheShellIsLeft) {
   ASSERT_TRUE(AtShellPrompt(*s, 2)) << s->screen().screenText();
   EXPECT_TRUE(s->running()) << "the shell was cut short";
   s->send("exit\r");
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->signal, SIGTERM);
+  EXPECT_TRUE(testsupport::EndsBySignal(*s, SIGTERM));
   EXPECT_FALSE(s->screen().altScreen());
   EXPECT_TRUE(s->screen().cursorVisible());
-  EXPECT_EQ(FileText(folder.path() + "/LEE1.FGR"), FileText(folder.path() + "/seen.fgr"));
+  EXPECT_EQ(ReadText(folder.path() + "/LEE1.FGR"), ReadText(folder.path() + "/seen.fgr"));
 }
 
 }  // namespace

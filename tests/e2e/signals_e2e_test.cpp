@@ -12,27 +12,18 @@
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 #include "support/terminal_model.h"
 
 namespace {
 
+namespace key = testsupport::key;
+using testsupport::kMainScreen;
 using testsupport::PtySession;
 using testsupport::RunFolder;
+using testsupport::TerminalGivenBack;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kMainScreen = "F9 to DO exercise";
-constexpr int kWaitMs = 5000;
-
-void ExpectTerminalGivenBack(PtySession& s) {
-  termios now{};
-  ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()))
-      << "terminal modes not restored";
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-}
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 // No core files from the crash signals while a test runs.
 class NoCoreFiles {
@@ -87,29 +78,22 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
       {"SIGXFSZ", SIGXFSZ, Outcome::GoesOn},
       {"SIGTSTP", SIGTSTP, Outcome::StopsAndBack},
       {"SIGFPE, any key", SIGFPE, Outcome::FaultWindow},
-      {"SIGFPE, Alt-E", SIGFPE, Outcome::FaultWindow, kAltE},
+      {"SIGFPE, Alt-E", SIGFPE, Outcome::FaultWindow, key::AltE},
   };
   NoCoreFiles noCores;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RunFolder folder;
-    PtySession::Options options;
-    options.program = FINGERLY_EXECUTABLE;
-    options.cwd = folder.path();
-    std::string error;
-    auto s = PtySession::start(options, &error);
-    ASSERT_TRUE(s) << error;
-    testsupport::RegisterStudent(*s);
-    ASSERT_TRUE(s->waitForText(kMainScreen, kWaitMs)) << s->screen().screenText();
+    auto s = testsupport::StartIn(folder);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testsupport::ReachMainScreen(*s));
     s->clearReceived();
     s->signal(c.signal);
 
     switch (c.outcome) {
       case Outcome::Ends: {
-        auto status = s->waitExit(kWaitMs);
-        ASSERT_TRUE(status);
-        EXPECT_EQ(status->signal, c.signal);
-        ExpectTerminalGivenBack(*s);
+        EXPECT_TRUE(testsupport::EndsBySignal(*s, c.signal));
+        EXPECT_TRUE(TerminalGivenBack(*s));
         continue;
       }
       case Outcome::GoesOn: break;
@@ -127,25 +111,18 @@ TEST(SignalsEndToEnd, EverySignalAtTheMainScreenLeavesTheTerminalRight) {
         EXPECT_TRUE(
             s->screen().contains("Press Alt-E to Exit Fingerly, Any other key to continue"));
         s->send(c.answer);
-        auto status = s->waitExit(kWaitMs);
-        ASSERT_TRUE(status);
-        EXPECT_TRUE(status->exited);
-        EXPECT_EQ(status->code, 207);
-        ExpectTerminalGivenBack(*s);
+        EXPECT_TRUE(testsupport::EndsWithCode(*s, 207));
+        EXPECT_TRUE(TerminalGivenBack(*s));
         continue;
       }
     }
     // Still running: the menu opens and Alt-E ends the run normally.
     EXPECT_TRUE(s->running());
-    s->send("\x1b[21~");  // F10
+    s->send(key::F10);
     EXPECT_TRUE(s->waitForText("Select Function", kWaitMs)) << s->screen().screenText();
-    s->send("\x1b");
-    s->send(kAltE);
-    auto status = s->waitExit(kWaitMs);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    ExpectTerminalGivenBack(*s);
+    s->send(key::Esc);
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
+    EXPECT_TRUE(TerminalGivenBack(*s));
   }
 }
 
@@ -159,14 +136,11 @@ namespace {
 // registration's affair; it ends by its own way out, not by the signal.
 TEST(SignalsEndToEnd, TheFileSizeLimitMakesAWriteFailWithItsMessage) {
   RunFolder folder;
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.fileSizeLimit = 1100;  // the header fits, the first course's records do not
-  std::string error;
-  auto s = PtySession::start(options, &error);
-  ASSERT_TRUE(s) << error;
-  testsupport::RegisterStudent(*s);
+  auto s = testsupport::StartProgram(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForText("Disk write error", kWaitMs)) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("File LEE1.FGR"));
   EXPECT_TRUE(s->running());
@@ -179,7 +153,7 @@ TEST(SignalsEndToEnd, TheFileSizeLimitMakesAWriteFailWithItsMessage) {
   ASSERT_TRUE(status);
   EXPECT_NE(status->signal, SIGXFSZ);
   EXPECT_TRUE(status->exited || status->signal == SIGTERM);
-  ExpectTerminalGivenBack(*s);
+  EXPECT_TRUE(TerminalGivenBack(*s));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
@@ -17,32 +18,20 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 using Size = std::pair<int, int>;  // rows, columns
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
+// The program on a terminal of the size given, whose window may grow when asked.
 std::unique_ptr<PtySession> startAt(const RunFolder& folder, Size size, bool growsWhenAsked) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.rows = size.first;
   options.cols = size.second;
   options.growsWhenAsked = growsWhenAsked;
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
+  return testsupport::StartProgram(options);
 }
 
 void expectEndWithTheTerminalGivenBack(PtySession& s) {
-  auto status = s.waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
-  termios now{};
-  ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()));
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-  EXPECT_TRUE(s.screen().kittyStack().empty());
+  EXPECT_TRUE(testsupport::EndsWithCode(s, 0));
+  EXPECT_TRUE(testsupport::TerminalGivenBack(s));
 }
 
 TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
@@ -50,10 +39,9 @@ TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
     const char* name;
     const char* bytes;
   };
-  for (auto c : {Case{"Ctrl-C", "\x03"}, Case{"q", "q"}, Case{"Esc", "\x1b"},
-                 Case{"Alt-E",
-                      "\x1b"
-                      "e"}}) {
+  namespace key = testsupport::key;
+  for (auto c : {Case{"Ctrl-C", key::CtrlC}, Case{"q", "q"}, Case{"Esc", key::Esc},
+                 Case{"Alt-E", key::AltE}}) {
     SCOPED_TRACE(c.name);
     RunFolder folder;
     auto s = startAt(folder, {24, 80}, false);
@@ -76,7 +64,7 @@ TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
   RunFolder folder;
   auto s = startAt(folder, {25, 80}, false);
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitUntil(
       [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s->screen().screenText();
@@ -84,7 +72,7 @@ TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
   s->resize(24, 80);
   ASSERT_TRUE(s->waitForText("It is now 80 columns wide and 24 rows high.", kWaitMs))
       << s->screen().screenText();
-  s->send("\x03");
+  s->send(testsupport::key::CtrlC);
   expectEndWithTheTerminalGivenBack(*s);
   EXPECT_NE(s->received().find("Thanks for using FINGERLY"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(folder.path() + "/LEE1.FGR"));
@@ -100,9 +88,7 @@ TEST(SmallTerminal, AWindowThatGrowsWhenAskedGoesOnAndIsAskedBackAtTheEnd) {
     EXPECT_FALSE(s->screen().contains("at least 80 columns"));
     const Size grown{std::max(start.first, 25), std::max(start.second, 80)};
     EXPECT_EQ(s->screen().sizeRequests(), std::vector<Size>{grown});
-    s->send(
-        "\x1b"
-        "e");  // Alt-E in the student list
+    s->send(testsupport::key::AltE);  // in the student list
     expectEndWithTheTerminalGivenBack(*s);
     EXPECT_EQ(s->screen().sizeRequests(), (std::vector<Size>{grown, start}));
   }

@@ -7,28 +7,22 @@
 
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
 using testsupport::PtySession;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 using testsupport::RegisterStudent;
 using testsupport::RunFolder;
 
+// The program with the arguments given.
 std::unique_ptr<PtySession> startFingerly(const RunFolder& folder, std::vector<std::string> args) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.args = std::move(args);
-  options.cwd = folder.path();
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
+  return testsupport::StartProgram(options);
 }
 
 TEST(StartUp, TwoParametersShowInvalidParametersAndGoOn) {
@@ -38,16 +32,12 @@ TEST(StartUp, TwoParametersShowInvalidParametersAndGoOn) {
   ASSERT_TRUE(s->waitForText("Invalid Parameters", kWaitMs)) << s->screen().screenText();
   ASSERT_TRUE(s->waitForText("Message Window", kWaitMs));
   s->send("\r");
-  RegisterStudent(*s);
+  ASSERT_TRUE(RegisterStudent(*s));
   // The run goes on to the first screen: the exercise window's frame on row 13.
   ASSERT_TRUE(s->waitUntil(
       [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s->screen().screenText();
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
 TEST(StartUp, FirstScreenHasTheDateLineAndAltEEnds) {
@@ -60,23 +50,17 @@ TEST(StartUp, FirstScreenHasTheDateLineAndAltEEnds) {
             std::string::npos)
       << s->screen().rowText(2);
   EXPECT_NE(s->screen().rowText(7).find("Press F1 for Help,  Alt-E to Exit"), std::string::npos);
-  RegisterStudent(*s);
+  ASSERT_TRUE(RegisterStudent(*s));
   ASSERT_TRUE(s->waitUntil(
       [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s->screen().screenText();
   std::string dateRow = s->screen().rowText(1);
   EXPECT_NE(dateRow.find(", 20"), std::string::npos) << dateRow;
-  s->send(kAltE);
+  s->send(testsupport::key::AltE);
   ASSERT_TRUE(s->waitForBytes("Thanks for using FINGERLY", kWaitMs)) << s->received();
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 0);
-  EXPECT_FALSE(s->screen().altScreen());
+  EXPECT_TRUE(testsupport::EndsWithCode(*s, 0));
+  EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
   EXPECT_TRUE(std::filesystem::exists(folder.path() + "/LEE1.FGR"));
-  termios now{};
-  ASSERT_TRUE(s->termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s->termiosAtStart()));
 }
 
 }  // namespace

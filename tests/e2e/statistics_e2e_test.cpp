@@ -8,54 +8,41 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
+#include "support/stored_student.h"
 #include "support/student_run.h"
+#include "support/terminal_keys.h"
 
 namespace {
 
+namespace key = testsupport::key;
 using testsupport::PtySession;
+using testsupport::ReadText;
 using testsupport::RunFolder;
 using testsupport::TerminalModel;
 
-constexpr const char* kAltE =
-    "\x1b"
-    "e";
-constexpr const char* kF6 = "\x1b[17~";
-constexpr const char* kF9 = "\x1b[20~";
-constexpr const char* kPgDn = "\x1b[6~";
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = testsupport::kScreenWaitMs;
 constexpr const char* kLine1 = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";
 constexpr const char* kLine2 = "f j f j ff jj ff jj fjf jfj fff jjj fj jf fj";
 constexpr const char* kColumns =
     "  Lssn Exer Line Attpts  Date       WPM   Mstk   Peak    WPM   Mstk  Comptd";
 
+// The program with the arguments and environment given.
 std::unique_ptr<PtySession> startIn(const RunFolder& folder, std::vector<std::string> args = {},
                                     std::map<std::string, std::optional<std::string>> env = {}) {
-  PtySession::Options options;
-  options.program = FINGERLY_EXECUTABLE;
-  options.cwd = folder.path();
+  PtySession::Options options = testsupport::ProgramIn(folder);
   options.args = std::move(args);
   options.env = std::move(env);
-  std::string error;
-  auto session = PtySession::start(options, &error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return testsupport::StartProgram(options);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -75,58 +62,18 @@ std::string trimmedRight(std::string text) {
   return text;
 }
 
-// Today as the student file writes it: " 3-Apr-92".
-std::string ShortDateToday() {
-  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::snprintf(text, sizeof text, "%2d-%s-%02d", local.tm_mday, months[local.tm_mon],
-                local.tm_year % 100);
-  return text;
-}
-
-void Pause(PtySession& s, int ms) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) s.pump(20);
-}
-
-// Waits for the continue prompt and lets its short pause (which drops keys
-// typed ahead) pass before the key is sent.
-void Continue(PtySession& s) {
-  ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
-  Pause(s, 500);
-  s.send("x");
-}
-
 void Answer(PtySession& s, const char* question, const char* key) {
   ASSERT_TRUE(s.waitForText(question, kWaitMs)) << s.screen().screenText();
   s.send(key);
 }
 
-// F9, and past the instructions when they are shown first.
-void StartDrill(PtySession& s) {
-  s.send(kF9);
-  ASSERT_TRUE(s.waitUntil(
-      [](const TerminalModel& m) {
-        return m.contains("Press F9 to Do Exercise") || m.contains("ESC to STOP exercise");
-      },
-      kWaitMs))
-      << s.screen().screenText();
-  if (s.screen().contains("Press F9 to Do Exercise")) s.send(kPgDn);
-}
-
-// Types a drill line three times at a typist's pace and leaves the results.
+// F9, past the instructions when they are shown first, and the drill line
+// typed three times at a typist's pace, to the results and past them.
 void TypeDrill(PtySession& s, const std::string& line) {
-  ASSERT_TRUE(s.waitForText("ESC to STOP exercise", kWaitMs)) << s.screen().screenText();
-  for (const std::string& part : {line, " " + line, "\r" + line}) {
-    s.send(part);
-    Pause(s, 600);
-  }
+  ASSERT_TRUE(testsupport::StartExercise(s, key::PgDn, testsupport::Instructions::MaybeShown));
+  testsupport::TypeAtTypistsPace(s, testsupport::ThreeTimes(line), 600);
   ASSERT_TRUE(s.waitForText("You completed this line OK", kWaitMs)) << s.screen().screenText();
-  Continue(s);
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(s));
 }
 
 // The rows of the statistics listing on the screen: the inside of the
@@ -147,19 +94,17 @@ std::vector<std::string> ListedRows(const TerminalModel& m) {
 TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
   RunFolder folder;
   const std::string printed = folder.path() + "/printed.txt";
-  const std::string today = ShortDateToday();
+  const std::string today = testsupport::TodayAsStored();
   auto s = startIn(folder, {"--printer=" + printed});
   ASSERT_TRUE(s);
-  testsupport::RegisterStudent(*s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
 
-  StartDrill(*s);
-  TypeDrill(*s, kLine1);
+  ASSERT_NO_FATAL_FAILURE(TypeDrill(*s, kLine1));
   ASSERT_TRUE(s->waitForText("Line #2", kWaitMs)) << s->screen().screenText();
-  StartDrill(*s);
-  TypeDrill(*s, kLine2);
+  ASSERT_NO_FATAL_FAILURE(TypeDrill(*s, kLine2));
 
-  s->send(kF6);
+  s->send(key::F6);
   Answer(*s, "Do you want to sent output to Printer(Y/N)?", "y");
   Answer(*s, "Is the Printer Ready(Y/N)?", "Y");
   Answer(*s, "Today's Work Only (Y/N)?", "n");
@@ -181,15 +126,12 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
     EXPECT_GT(average, 0) << row;
     EXPECT_EQ(averageMistakes, 0) << row;
   }
-  Continue(*s);
-  ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-  s->send(kAltE);
-  auto status = s->waitExit(kWaitMs);
-  ASSERT_TRUE(status);
-  EXPECT_EQ(status->code, 0);
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
-  const std::vector<std::string> lines = linesOf(slurp(printed));
-  ASSERT_EQ(lines.size(), 66u) << slurp(printed);
+  const std::vector<std::string> lines = linesOf(ReadText(printed));
+  ASSERT_EQ(lines.size(), 66u) << ReadText(printed);
   EXPECT_TRUE(lines[0].ends_with("Page 1")) << lines[0];
   EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos) << lines[3];
   EXPECT_TRUE(lines[7].starts_with("Details for  Ann LEE  produced ")) << lines[7];
@@ -213,26 +155,24 @@ TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
     }
     auto s = startIn(folder, {}, {{"PATH", bin}});
     ASSERT_TRUE(s);
-    testsupport::RegisterStudent(*s);
+    ASSERT_TRUE(testsupport::RegisterStudent(*s));
     ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
-    s->send(kF6);
+    s->send(key::F6);
     Answer(*s, "Do you want to sent output to Printer(Y/N)?", "Y");
     Answer(*s, "Is the Printer Ready(Y/N)?", "Y");
     Answer(*s, "Today's Work Only (Y/N)?", "Y");
-    Continue(*s);
-    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
-    s->send(kAltE);
-    auto status = s->waitExit(kWaitMs);
-    ASSERT_TRUE(status);
+    ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
+    ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
-    const std::string spooled = slurp(folder.path() + (withSpooler ? "/spooled" : "/LPT1.TXT"));
+    const std::string spooled = ReadText(folder.path() + (withSpooler ? "/spooled" : "/LPT1.TXT"));
     const std::vector<std::string> lines = linesOf(spooled);
     ASSERT_EQ(lines.size(), 66u) << withSpooler;
     EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos);
     EXPECT_EQ(lines[10], kColumns);
     if (withSpooler) {
-      EXPECT_EQ(slurp(folder.path() + "/lp-args"), "-s\n");
-      EXPECT_EQ(slurp(folder.path() + "/LPT1.TXT"), "");
+      EXPECT_EQ(ReadText(folder.path() + "/lp-args"), "-s\n");
+      EXPECT_EQ(ReadText(folder.path() + "/LPT1.TXT"), "");
     }
   }
 }
@@ -311,7 +251,7 @@ Ran RunReport(const std::vector<std::string>& args) {
     const int status = ::pclose(pipe);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  ran.err = slurp(errTemplate);
+  ran.err = ReadText(errTemplate);
   ::close(errFd);
   std::remove(errTemplate);
   return ran;
@@ -334,7 +274,7 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   std::string damaged = StudentFile("Cy", "CARR", {{"KEYS", {{1, 10, 50, 0, "22-Dec-26", true}}}});
   damaged[81] = 21;  // more courses than a file may hold
   std::ofstream(students + "CARR1.FGR", std::ios::binary) << damaged;
-  const std::string before = slurp(students + "LEE1.FGR");
+  const std::string before = ReadText(students + "LEE1.FGR");
 
   Ran text = RunReport({"--report", students});
   EXPECT_EQ(text.status, 0) << text.err;
@@ -355,7 +295,7 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
       "Bob BROWN,NUMS,0,0,,0,0\n"
       "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
   EXPECT_EQ(csv.err, text.err);
-  EXPECT_EQ(slurp(students + "LEE1.FGR"), before) << "the report only reads";
+  EXPECT_EQ(ReadText(students + "LEE1.FGR"), before) << "the report only reads";
 
   struct Misuse {
     std::vector<std::string> args;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/pty_session.h"
+#include "support/student_run.h"
 
 using testsupport::ExitStatus;
 using testsupport::PtySession;
@@ -26,18 +27,6 @@ std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
         << session->screen().screenText();
   }
   return session;
-}
-
-void expectTerminalGivenBack(PtySession& s) {
-  termios now{};
-  ASSERT_TRUE(s.termiosNow(&now));
-  EXPECT_TRUE(testsupport::sameTerminalModes(now, s.termiosAtStart()))
-      << "terminal modes not restored";
-  EXPECT_FALSE(s.screen().altScreen());
-  EXPECT_TRUE(s.screen().cursorVisible());
-  EXPECT_FALSE(s.screen().mouseReporting());
-  EXPECT_FALSE(s.screen().keypadApplication());
-  EXPECT_TRUE(s.screen().kittyStack().empty());
 }
 
 TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
@@ -74,7 +63,7 @@ TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);
-  expectTerminalGivenBack(*s);
+  EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
 }
 
 TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
@@ -135,7 +124,7 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
       EXPECT_TRUE(status->exited);
       EXPECT_EQ(status->code, way.exitCode);
     }
-    expectTerminalGivenBack(*s);
+    EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
   }
 }
 
@@ -166,7 +155,7 @@ TEST(TerminalEndToEnd, AnArithmeticFaultIsShownThenEndsWithItsCode) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, c.code);
-    expectTerminalGivenBack(*s);
+    EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
   }
 }
 
@@ -183,7 +172,7 @@ TEST(TerminalEndToEnd, BrokenPipesAndTheFileSizeLimitDoNotEndTheProgram) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
-    expectTerminalGivenBack(*s);
+    EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
   }
 }
 
@@ -208,7 +197,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainRepainte
   auto status = s->waitExit(5000);
   ASSERT_TRUE(status);
   EXPECT_TRUE(status->exited);
-  expectTerminalGivenBack(*s);
+  EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
 }
 
 TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {
@@ -227,7 +216,7 @@ TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {
   auto status = s->waitExit(5000);
   ASSERT_TRUE(status);
   EXPECT_EQ(status->code, 0);
-  expectTerminalGivenBack(*s);
+  EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
 }
 
 TEST(TerminalEndToEnd, PlainTerminalStaysPlainAndMouseClicksArrive) {

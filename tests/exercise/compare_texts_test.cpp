@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -139,6 +141,27 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
     EXPECT_EQ(misuse.out, "");
     EXPECT_FALSE(misuse.err.empty());
   }
+}
+
+// A text handed over through a pipe, longer than one read, is read to its
+// end as a file is.
+TEST_F(CompareFilesTest, ReadsATextFromAPipe) {
+  std::string source;
+  for (int k = 0; k < 3000; ++k) source += (k % 11 == 10) ? "word\r\n" : "word ";
+  std::string typed = source;
+  typed.replace(typed.rfind("word"), 4, "wrod");
+  const std::string sourceFile = file("source", source), typedFile = file("typed", typed);
+  const auto fromFiles = CompareFiles({sourceFile, typedFile});
+  ASSERT_EQ(fromFiles.status, 0) << fromFiles.err;
+  EXPECT_EQ(fromFiles.out, CountsText({1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+
+  const std::string fifo = dir_ + "/typed-pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << typed; });
+  const auto fromPipe = CompareFiles({sourceFile, fifo});
+  writer.join();
+  EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_EQ(fromPipe.out, fromFiles.out);
 }
 
 // The program itself: no terminal needed, results on stdout, the status as

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,79 @@ TEST(WordTablePrime, IsTheSmallestPrimeAboveHalfTheLength) {
   const std::vector<std::pair<std::size_t, int>> cases = {
       {0, 2}, {1, 2}, {4, 3}, {5, 3}, {20, 11}, {23, 13}, {500, 251}, {65520, 32771}};
   for (auto [length, prime] : cases) EXPECT_EQ(WordTablePrime(length), prime) << length;
+}
+
+// Without its entries the analysis counts the same: the run counters, which
+// look at the entries before, included.
+TEST(AnalysePassage, CountsAloneAreTheFullAnalysisCounts) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {kSixWords, "The the mat."},
+      {kSixWords, "The cat cat cat cat sat on the mat."},
+      {kRhythm, "Keep a steady rhythm a at the keys and relax."},
+      {"a b a b a b", "b a b a b a b"},
+  };
+  for (const Case& c : Cases()) pairs.emplace_back(c.source, c.typed);
+  for (const auto& [source, typed] : pairs) {
+    SCOPED_TRACE(source + " / " + typed);
+    const int prime = WordTablePrime(source.size());
+    const auto s = BuildWordList(source, prime), t = BuildWordList(typed, prime);
+    const PassageAnalysis full = AnalysePassage(s, t);
+    const PassageAnalysis counts = AnalysePassage(s, t, exercise::AnalysisDetail::CountsOnly);
+    EXPECT_EQ(counts.counts, full.counts);
+    EXPECT_EQ(counts.refused, full.refused);
+    EXPECT_TRUE(counts.entries.empty());
+  }
+}
+
+// The same words, chains and uniqueness whether the text is copied or taken
+// over, and whatever the size of the table (one past 16-bit word numbers too).
+TEST(BuildWordList, ChainsHoldForEveryTableSize) {
+  const std::string text = "The cat sat on the\r\nthe mat.";
+  for (const int prime : {17, 65521, 70001}) {
+    SCOPED_TRACE(prime);
+    const auto copied = BuildWordList(text, prime);
+    const auto taken = exercise::BuildWordListInPlace(std::string(text), prime);
+    ASSERT_EQ(copied.count(), 7);
+    ASSERT_EQ(taken.count(), 7);
+    EXPECT_EQ(taken.text(), copied.text());
+    for (int k = 1; k <= 7; ++k) {
+      EXPECT_EQ(taken.word(k), copied.word(k));
+      EXPECT_EQ(taken.entry(k).hash, copied.entry(k).hash);
+      EXPECT_EQ(taken.entry(k).next, copied.entry(k).next);
+      EXPECT_EQ(taken.entry(k).unique, copied.entry(k).unique);
+    }
+    EXPECT_EQ(copied.entry(5).next, 6);
+    EXPECT_EQ(copied.head(copied.entry(6).hash), 5);
+    EXPECT_FALSE(copied.entry(5).unique);
+    EXPECT_TRUE(copied.entry(1).unique);
+    EXPECT_EQ(copied.entry(1).next, 0);
+  }
+}
+
+// The hash of a word: each character doubles the 32-bit sum and adds its
+// code, NUL and CR counting as a blank; the sum as a signed number, modulo P,
+// plus 1. Long blank runs (past the 32 doublings that clear the sum) and long
+// words (a negative sum) included.
+TEST(BuildWordList, HashesEveryCharacterOfTheWord) {
+  const auto hashOf = [](const std::string& word, int prime) {
+    std::uint32_t sum = 0;
+    for (char c : word) sum = sum * 2u + ((c == '\0' || c == '\r') ? 32u : std::uint8_t(c));
+    const int rest = int(std::int32_t(sum) % prime);
+    return (rest < 0 ? rest + prime : rest) + 1;
+  };
+  const std::vector<std::string> words = {"cat ",
+                                          "cat" + std::string(30, ' '),
+                                          "cat" + std::string(31, ' '),
+                                          "cat" + std::string(32, ' '),
+                                          "cat" + std::string(70, ' '),
+                                          "\xFF\xFE\xFD\xFC\xFB\xFA ",
+                                          std::string(40, 'w') + " "};
+  for (const std::string& word : words) {
+    const auto list = BuildWordList(word + "next", 101);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.word(1), word);
+    EXPECT_EQ(list.entry(1).hash, hashOf(word, 101)) << word.size();
+  }
 }
 
 TEST(SimilarWord, AcceptsOneSlipAndNoMore) {
