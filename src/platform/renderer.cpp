@@ -164,14 +164,16 @@ std::string horizontalMove(int from, int to) {
   std::string best = csi(number(to), 'G');
   if (to == 1) keepShorter(best, "\r");
   if (from > 0 && to > from) keepShorter(best, steps(to - from, 'C'));
-  if (from > 0 && to < from)
-    keepShorter(best, from - to == 1 ? std::string("\b") : steps(from - to, 'D'));
+  if (from > 0 && to < from) {
+    keepShorter(best, steps(from - to, 'D'));
+    keepShorter(best, std::string(std::size_t(from - to), '\b'));
+  }
   return best;
 }
 
 // The same for rows; the column stays (a line feed keeps it, as output
-// processing is off). Line feeds never scroll here: they go down to a row of
-// the screen.
+// processing is off). Line feeds (and reverse index) never scroll here: they
+// go to a row of the screen.
 std::string verticalMove(int from, int to) {
   if (from == to) return {};
   std::string best = csi(number(to), 'd');
@@ -180,6 +182,8 @@ std::string verticalMove(int from, int to) {
     keepShorter(best, std::string(std::size_t(to - from), '\n'));
   } else {
     keepShorter(best, steps(from - to, 'A'));
+    // RI: a line up, and never a scroll, as the cursor is below the top row.
+    if (from - to == 1) keepShorter(best, "\x1bM");
   }
   return best;
 }
@@ -209,6 +213,7 @@ constexpr int kMostOrderedRuns = 16;
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
+  freshPen_ = freshPen(cells);
   Wire wire = wire_;
   std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
   // A row whose content moved within it may go cheaper as a shift and the
@@ -221,7 +226,7 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
       Wire shifted = wire_;
       std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
       viaShifts += diff(base, unknown, cells, cursor, shifted);
-      if (viaShifts.size() < out.size()) {
+      if (viaShifts.size() + leftFor(shifted) < out.size() + leftFor(wire)) {
         out = std::move(viaShifts);
         wire = shifted;
       }
@@ -259,7 +264,7 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
       Wire other = start;
       std::string reordered =
           send(cheapestFirst(runs, cells, start, penFirst, plan), cells, cursor, other, plan);
-      if (reordered.size() < out.size()) {
+      if (reordered.size() + leftFor(other) < out.size() + leftFor(wire)) {
         out = std::move(reordered);
         wire = other;
       }
@@ -477,6 +482,34 @@ std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
   return out;
 }
 
+std::size_t Renderer::leftFor(const Wire& wire) const {
+  // DECRC gives the saved pen for two bytes: a frame that ends in that pen
+  // leaves the next one a single pen in hand, where it could have had two.
+  // And the pen of the cells that change where nothing changed before (a key
+  // lit) is the one most likely needed again (the next key lit).
+  const bool wasted = wire.saved.row != 0 && wire.attr == wire.saved.attr;
+  if (!wasted && (freshPen_ < 0 || wire.attr == freshPen_)) return 0;
+  // About what a change of background costs, at half: the next frame may not
+  // need it (and the order that ends in the saved pen is often the shorter by
+  // as much, as when the word processor's status and text take turns).
+  return penBytes(0x07, 0x17).size() / 2;
+}
+
+int Renderer::freshPen(const CellGrid& cells) const {
+  std::array<int, 256> count{};
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const int at = cellIndex(row, col);
+      if (cells[at] == shown_[at]) continue;
+      bool near = false;
+      for (int c = std::max(1, col - 1); c <= std::min(kScreenCols, col + 1) && !near; ++c)
+        near = lastChanged_[std::size_t(cellIndex(row, c))];
+      if (!near) ++count[cells[at].attr];
+    }
+  const auto most = std::max_element(count.begin(), count.end());
+  return *most > 0 ? int(most - count.begin()) : -1;
+}
+
 bool Renderer::continuesLastFrame(const Run& run, const CellGrid& cells) const {
   const Attr attr = cells[cellIndex(run.row, run.last)].attr;
   for (int col = std::max(1, run.first - 1); col <= std::min(kScreenCols, run.last + 1); ++col) {
@@ -505,7 +538,10 @@ std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const 
     for (auto run = next; run != runs.end(); ++run) {
       const Approach way =
           approach(wire, run->row, run->first, cells[cellIndex(run->row, run->first)].attr, cells);
-      const std::size_t pen = way.pen.size();
+      // DECRC changes the pen too: with pens first, it counts as a change
+      // (the cheapest), so that the runs in the pen at hand go before it.
+      const std::size_t pen =
+          way.pen.size() + (penFirst && way.restores ? kRestoreCursor.size() : 0);
       const std::size_t cost = way.move.size() + (penFirst ? pen * 1000 : pen);
       if (cost < bestCost) {
         bestCost = cost;

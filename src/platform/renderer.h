@@ -140,6 +140,12 @@ class Renderer {
   // Whether the run is at about the place of a change of the last frame, in
   // the same pen (the line being typed, a field counting up).
   bool continuesLastFrame(const Run& run, const CellGrid& cells) const;
+  // What a frame that leaves the wire so is likely to cost the next one more,
+  // to weigh against the bytes of the frame itself.
+  std::size_t leftFor(const Wire& wire) const;
+  // The pen most of the changed cells have that are not next to a change of
+  // the last frame (-1: none such).
+  int freshPen(const CellGrid& cells) const;
   // DECSC, where the wire is not already saved; false where it cannot be.
   bool saveCursor(std::string& out, Wire& wire) const;
   // The way to a cell with the pen it needs (attr -1: any pen): from where the
@@ -163,6 +169,8 @@ class Renderer {
   CellGrid shown_{};
   // The cells the last frame changed.
   std::bitset<kScreenCells> lastChanged_;
+  // freshPen() of the frame being sent.
+  int freshPen_ = -1;
   bool valid_ = false;
   Wire wire_;
 };

@@ -154,6 +154,11 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
         savedCol_ = col_;
         savedPen_ = pen_;
         break;
+      case 'M':  // RI: a line up, scrolling down at the top
+        pendingWrap_ = false;
+        if (row_ > 1) --row_;
+        else unexpected_.push_back("reverse index at the top row");
+        break;
       case '8':
         row_ = savedRow_;
         col_ = savedCol_;

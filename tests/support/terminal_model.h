@@ -1,5 +1,5 @@
 // A small model of an xterm-like terminal for the tests: it takes the bytes a
-// program sends (UTF-8 text, CR/LF/BS, cursor moves, SGR, erase in the pen's
+// program sends (UTF-8 text, CR/LF/BS, cursor moves and reverse index, SGR, erase in the pen's
 // background (ED, EL, ECH), REP straight after a character, insert and delete
 // of characters within a row (ICH, DCH), saving and restoring the cursor with
 // its pen (DECSC, DECRC), the private
