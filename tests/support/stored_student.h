@@ -38,7 +38,7 @@ class StoredStudent {
   // The first record with these numbers.
   Record recordOf(int lesson, int exercise, int line) const {
     for (std::size_t at = kFirstRecord; at + kRecordSize <= bytes_.size(); at += kRecordSize) {
-      const Record r = recordAt(at);
+      Record r = recordAt(at);
       if (r.lesson == lesson && r.exercise == exercise && r.line == line) return r;
     }
     return {};
