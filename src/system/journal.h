@@ -82,14 +82,20 @@ struct JournalRun {
   friend bool operator==(const JournalRun&, const JournalRun&) = default;
 };
 
-// The CRC-32 of zip and PNG (reflected polynomial 0xEDB88320).
+// The CRC-32 of zip and PNG (reflected polynomial 0xEDB88320), by the
+// processor's carry-less multiply where it has one.
 std::uint32_t Crc32(std::string_view bytes);
+// The same values from tables alone, as on processors without it.
+std::uint32_t Crc32WithTables(std::string_view bytes);
 
 // One journal line, the check and the line end included.
 std::string EncodeJournalLine(const JournalRun& run);
 // A line without its line end; nothing when its check fails or it does not
 // read as a record.
 std::optional<JournalRun> DecodeJournalLine(std::string_view line);
+// The same by the general reading alone, without the short ways lines in the
+// writer's own form take; for the tests that hold both to the same results.
+std::optional<JournalRun> DecodeJournalLineWithoutShortcuts(std::string_view line);
 
 struct JournalReadSummary {
   int records = 0;  // lines read as records

@@ -2,8 +2,11 @@
 // hand (the format is small and fixed), the check last.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "system/journal.h"
@@ -11,26 +14,43 @@
 namespace sys {
 namespace {
 
-// --- CRC-32, sixteen bytes at a step (slicing by 16).
-
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 16>;
-
-constexpr CrcTables MakeCrcTables() {
-  CrcTables t{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[0][i] = c;
-  }
-  for (std::uint32_t i = 0; i < 256; ++i)
-    for (int s = 1; s < 16; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-  return t;
-}
-constexpr CrcTables kCrc = MakeCrcTables();
-
 // The check suffix: ,"check":"xxxxxxxx"}
 constexpr std::string_view kCheckOpen = ",\"check\":\"";
 constexpr std::size_t kCheckSuffixSize = kCheckOpen.size() + 8 + 2;
+
+// The fields of a record, in the order the writer gives them.
+enum class Field {
+  Version,
+  At,
+  Course,
+  Lesson,
+  Exercise,
+  Line,
+  Kind,
+  Chars,
+  Seconds,
+  Mistakes,
+  Wpm,
+  Accuracy,
+  RequiredWpm,
+  RequiredAccuracy,
+  Text,
+  Keys,
+  Words,
+  Other  // a field this version does not know
+};
+constexpr std::size_t kKnownFields = std::size_t(Field::Other);
+constexpr std::array<std::string_view, kKnownFields> kFieldNames = {
+    "v",     "at",      "course",   "lesson", "exercise", "line",        "kind",
+    "chars", "seconds", "mistakes", "wpm",    "accuracy", "requiredWpm", "requiredAccuracy",
+    "text",  "keys",    "words"};
+
+std::string_view NameOf(Field field) { return kFieldNames[std::size_t(field)]; }
+
+Field FieldNamed(std::string_view name) {
+  const auto at = std::find(kFieldNames.begin(), kFieldNames.end(), name);
+  return at == kFieldNames.end() ? Field::Other : Field(at - kFieldNames.begin());
+}
 
 // --- Writing.
 
@@ -78,7 +98,9 @@ void PutField(std::string& out, std::string_view name, std::string_view text) {
 }
 
 void PutKeys(std::string& out, const std::vector<KeyFigures>& keys) {
-  out += ",\"keys\":[";
+  out += ",\"";
+  out += NameOf(Field::Keys);
+  out += "\":[";
   for (std::size_t k = 0; k < keys.size(); ++k) {
     const KeyFigures& f = keys[k];
     if (k) out += ',';
@@ -102,7 +124,9 @@ void PutKeys(std::string& out, const std::vector<KeyFigures>& keys) {
 }
 
 void PutWords(std::string& out, const std::vector<JudgedWord>& words) {
-  out += ",\"words\":[";
+  out += ",\"";
+  out += NameOf(Field::Words);
+  out += "\":[";
   for (std::size_t k = 0; k < words.size(); ++k) {
     if (k) out += ',';
     out += '[';
@@ -126,19 +150,26 @@ std::string Timestamp(const JournalRun& run) {
 }
 
 // --- Reading: a cursor over one line that fails for good at the first thing
-// it does not expect.
+// it does not expect. Lines in the writer's own form (no blanks, plain ASCII
+// strings, the fields in their order, numbers of a few digits) take short ways
+// through the same steps, with the same results; a reader without them serves
+// the tests that hold the two to that.
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, bool shortcuts)
+      : p_(text.data()), end_(text.data() + text.size()), shortcuts_(shortcuts) {}
 
   bool ok() const { return ok_; }
-  bool atEnd() { return skipBlanks(), pos_ >= text_.size(); }
+  bool shortcuts() const { return shortcuts_; }
+  bool atEnd() { return skipBlanks(), p_ >= end_; }
 
   bool take(char c) {
     skipBlanks();
-    if (pos_ < text_.size() && text_[pos_] == c) {
-      ++pos_;
+    if (p_ < end_ && *p_ == c) {
+      ++p_;
       return true;
     }
     return false;
@@ -150,17 +181,15 @@ class Reader {
   // the line; the rest go through string().
   std::optional<std::string_view> plainString() {
     skipBlanks();
-    if (pos_ >= text_.size() || text_[pos_] != '"') return std::nullopt;
-    std::size_t end = pos_ + 1;
-    while (end < text_.size()) {
-      const unsigned char c = std::uint8_t(text_[end]);
+    if (p_ >= end_ || *p_ != '"') return std::nullopt;
+    for (const char* q = p_ + 1; q < end_; ++q) {
+      const unsigned char c = std::uint8_t(*q);
       if (c == '"') {
-        const std::string_view plain = text_.substr(pos_ + 1, end - pos_ - 1);
-        pos_ = end + 1;
+        const std::string_view plain(p_ + 1, std::size_t(q - p_ - 1));
+        p_ = q + 1;
         return plain;
       }
       if (c == '\\' || c < 0x20 || c >= 0x80) return std::nullopt;
-      ++end;
     }
     return std::nullopt;
   }
@@ -179,71 +208,37 @@ class Reader {
     return out;
   }
 
- private:
-  void stringSlow(std::string& out) {
-    skipBlanks();
-    if (pos_ >= text_.size() || text_[pos_] != '"') return fail();
-    ++pos_;
-    while (ok_) {
-      // The plain run up to the next quote, escape or byte outside ASCII.
-      std::size_t from = pos_;
-      while (pos_ < text_.size()) {
-        const unsigned char c = std::uint8_t(text_[pos_]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++pos_;
-      }
-      out.append(text_.substr(from, pos_ - from));
-      if (pos_ >= text_.size()) return fail();
-      const unsigned char c = std::uint8_t(text_[pos_]);
-      if (c == '"') {
-        ++pos_;
-        return;
-      }
-      if (c < 0x20) return fail();
-      const char32_t cp = c == '\\' ? escape() : utf8();
-      if (!ok_) return;
-      if (cp < 0x80) {
-        out += char(cp);
-      } else {
-        const int byte = platform::unicodeToCp437(cp);
-        if (byte < 0) return fail();
-        out += char(byte);
-      }
-    }
-  }
-
- public:
   std::int64_t number() {
     skipBlanks();
     std::int64_t n = 0;
-    auto [end, ec] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), n);
-    if (ec != std::errc() || end == text_.data() + pos_) return fail(), 0;
-    pos_ = std::size_t(end - text_.data());
+    auto [end, ec] = std::from_chars(p_, end_, n);
+    if (ec != std::errc() || end == p_) return fail(), 0;
+    p_ = end;
     return n;
   }
   // A count that must be 0 or more and fit 32 bits.
   std::uint32_t count() {
     skipBlanks();
     std::uint64_t n = 0;
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
-      n = n * 10 + std::uint64_t(text_[pos_++] - '0');
+    const char* const start = p_;
+    while (p_ < end_ && IsDigit(*p_)) {
+      n = n * 10 + std::uint64_t(*p_++ - '0');
       if (n > 0xFFFFFFFFull) return fail(), 0;
     }
-    if (pos_ == start) return fail(), 0;
+    if (p_ == start) return fail(), 0;
     return std::uint32_t(n);
   }
   // Any JSON value, passed over (fields a later version may add).
   void skipValue(int depth = 0) {
     if (depth > 32) return fail();
     skipBlanks();
-    if (pos_ >= text_.size()) return fail();
-    const char c = text_[pos_];
+    if (p_ >= end_) return fail();
+    const char c = *p_;
     if (c == '"') {
       string();
     } else if (c == '{' || c == '[') {
       const char close = c == '{' ? '}' : ']';
-      ++pos_;
+      ++p_;
       if (take(close)) return;
       do {
         if (c == '{') {
@@ -253,15 +248,15 @@ class Reader {
         skipValue(depth + 1);
       } while (ok_ && take(','));
       expect(close);
-    } else if (c == '-' || (c >= '0' && c <= '9')) {
+    } else if (c == '-' || IsDigit(c)) {
       double ignored;
-      auto [end, ec] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), ignored);
+      auto [end, ec] = std::from_chars(p_, end_, ignored);
       if (ec != std::errc()) return fail();
-      pos_ = std::size_t(end - text_.data());
+      p_ = end;
     } else {
       for (std::string_view word : {"true", "false", "null"})
-        if (text_.substr(pos_, word.size()) == word) {
-          pos_ += word.size();
+        if (std::string_view(p_, std::size_t(end_ - p_)).starts_with(word)) {
+          p_ += word.size();
           return;
         }
       fail();
@@ -274,8 +269,8 @@ class Reader {
   // pass. Anything else leaves the cursor where it was and returns false,
   // for the general reading to take it.
   bool plainKeyEntry(KeyFigures& f) {
-    const char* p = text_.data() + pos_;
-    const char* const end = text_.data() + text_.size();
+    const char* p = p_;
+    const char* const end = end_;
     auto character = [&](std::uint8_t& out) {
       if (end - p < 3 || p[0] != '"' || p[2] != '"') return false;
       const unsigned char c = std::uint8_t(p[1]);
@@ -287,7 +282,7 @@ class Reader {
     auto number = [&](std::uint32_t& out) {
       std::uint64_t n = 0;
       const char* start = p;
-      while (p < end && *p >= '0' && *p <= '9') {
+      while (p < end && IsDigit(*p)) {
         n = n * 10 + std::uint64_t(*p++ - '0');
         if (n > 0xFFFFFFFFull) return false;
       }
@@ -310,13 +305,44 @@ class Reader {
       if (!literal('}')) return false;
     }
     if (!literal(']')) return false;
-    pos_ = std::size_t(p - text_.data());
+    p_ = p;
     return true;
   }
 
  private:
   void skipBlanks() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
+  }
+  void stringSlow(std::string& out) {
+    skipBlanks();
+    if (p_ >= end_ || *p_ != '"') return fail();
+    ++p_;
+    while (ok_) {
+      // The plain run up to the next quote, escape or byte outside ASCII.
+      const char* from = p_;
+      while (p_ < end_) {
+        const unsigned char c = std::uint8_t(*p_);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++p_;
+      }
+      out.append(from, std::size_t(p_ - from));
+      if (p_ >= end_) return fail();
+      const unsigned char c = std::uint8_t(*p_);
+      if (c == '"') {
+        ++p_;
+        return;
+      }
+      if (c < 0x20) return fail();
+      const char32_t cp = c == '\\' ? escape() : utf8();
+      if (!ok_) return;
+      if (cp < 0x80) {
+        out += char(cp);
+      } else {
+        const int byte = platform::unicodeToCp437(cp);
+        if (byte < 0) return fail();
+        out += char(byte);
+      }
+    }
   }
   int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -325,9 +351,9 @@ class Reader {
     return -1;
   }
   char32_t escape() {
-    ++pos_;  // the backslash
-    if (pos_ >= text_.size()) return fail(), 0;
-    const char c = text_[pos_++];
+    ++p_;  // the backslash
+    if (p_ >= end_) return fail(), 0;
+    const char c = *p_++;
     switch (c) {
       case '"': return '"';
       case '\\': return '\\';
@@ -338,10 +364,10 @@ class Reader {
       case 'r': return 13;
       case 't': return 9;
       case 'u': {
-        if (pos_ + 4 > text_.size()) return fail(), 0;
+        if (end_ - p_ < 4) return fail(), 0;
         char32_t cp = 0;
         for (int k = 0; k < 4; ++k) {
-          const int d = hexDigit(text_[pos_++]);
+          const int d = hexDigit(*p_++);
           if (d < 0) return fail(), 0;
           cp = cp * 16 + char32_t(d);
         }
@@ -353,21 +379,22 @@ class Reader {
     }
   }
   char32_t utf8() {
-    const unsigned char lead = std::uint8_t(text_[pos_]);
+    const unsigned char lead = std::uint8_t(*p_);
     int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || pos_ + std::size_t(length) > text_.size()) return fail(), 0;
+    if (length == 0 || end_ - p_ < length) return fail(), 0;
     char32_t cp = lead & (0x7F >> length);
     for (int k = 1; k < length; ++k) {
-      const unsigned char c = std::uint8_t(text_[pos_ + std::size_t(k)]);
+      const unsigned char c = std::uint8_t(p_[k]);
       if ((c & 0xC0) != 0x80) return fail(), 0;
       cp = (cp << 6) | (c & 0x3F);
     }
-    pos_ += std::size_t(length);
+    p_ += length;
     return cp;
   }
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  const char* p_;
+  const char* end_;
+  bool shortcuts_;
   bool ok_ = true;
 };
 
@@ -396,7 +423,7 @@ void ReadKeys(Reader& in, std::vector<KeyFigures>& keys, std::size_t& used) {
   ReadArray(in, [&] {
     if (used == keys.size()) keys.emplace_back();
     KeyFigures& f = keys[used++];
-    if (in.plainKeyEntry(f)) return;
+    if (in.shortcuts() && in.plainKeyEntry(f)) return;
     f.typedInstead.clear();
     in.expect('[');
     f.ch = SingleCharacter(in);
@@ -439,16 +466,30 @@ bool ReadTimestamp(std::string_view at, JournalRun& run) {
   if (at.size() != 19 || at[4] != '-' || at[7] != '-' || at[10] != 'T' || at[13] != ':' ||
       at[16] != ':')
     return false;
+  const char* const d = at.data();
+  constexpr std::array<std::size_t, 14> kDigits = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+  bool allDigits = true;
+  for (std::size_t k : kDigits) allDigits &= IsDigit(d[k]);
+  if (allDigits) {
+    auto two = [&](std::size_t k) { return (d[k] - '0') * 10 + (d[k + 1] - '0'); };
+    run.year = two(0) * 100 + two(2);
+    run.month = two(5);
+    run.day = two(8);
+    run.hour = two(11);
+    run.minute = two(14);
+    run.second = two(17);
+    return true;
+  }
+  // Signs and such, as from_chars reads them.
   auto part = [&](std::size_t from, std::size_t length, int& out) {
-    auto [end, ec] = std::from_chars(at.data() + from, at.data() + from + length, out);
-    return ec == std::errc() && end == at.data() + from + length;
+    auto [end, ec] = std::from_chars(d + from, d + from + length, out);
+    return ec == std::errc() && end == d + from + length;
   };
   return part(0, 4, run.year) && part(5, 2, run.month) && part(8, 2, run.day) &&
          part(11, 2, run.hour) && part(14, 2, run.minute) && part(17, 2, run.second);
 }
 
-void ReadField(Reader& in, std::string_view name, JournalRun& run, bool& sawVersion,
-               std::size_t& keysUsed) {
+void ReadField(Reader& in, Field field, JournalRun& run, bool& sawVersion, std::size_t& keysUsed) {
   auto small = [&](int& out) {
     const std::int64_t n = in.number();
     if (n < 0 || n > 0x7FFFFFFF) in.fail();
@@ -458,45 +499,328 @@ void ReadField(Reader& in, std::string_view name, JournalRun& run, bool& sawVers
     out = in.number();
     if (out < 0) in.fail();
   };
-  if (name == "v") {
-    // A later version may change what a field means: such a line is not read.
-    if (in.number() != kJournalVersion) in.fail();
-    sawVersion = true;
-  } else if (name == "at") {
-    if (!ReadTimestamp(in.string(), run)) in.fail();
-  } else if (name == "course") {
-    in.string(run.course);
-  } else if (name == "lesson") {
-    small(run.lesson);
-  } else if (name == "exercise") {
-    small(run.exercise);
-  } else if (name == "line") {
-    small(run.line);
-  } else if (name == "kind") {
-    in.string(run.kind);
-  } else if (name == "chars") {
-    figure(run.characters);
-  } else if (name == "seconds") {
-    figure(run.seconds);
-  } else if (name == "mistakes") {
-    figure(run.mistakes);
-  } else if (name == "wpm") {
-    figure(run.wpm);
-  } else if (name == "accuracy") {
-    run.accuracy = in.number();  // negative when the mistakes outnumber the characters
-  } else if (name == "requiredWpm") {
-    figure(run.requiredWpm);
-  } else if (name == "requiredAccuracy") {
-    figure(run.requiredAccuracy);
-  } else if (name == "text") {
-    in.string(run.text);
-  } else if (name == "keys") {
-    ReadKeys(in, run.keys, keysUsed);
-  } else if (name == "words") {
-    ReadWords(in, run.words);
-  } else {
-    in.skipValue();
+  switch (field) {
+    case Field::Version:
+      // A later version may change what a field means: such a line is not read.
+      if (in.number() != kJournalVersion) in.fail();
+      sawVersion = true;
+      return;
+    case Field::At: {
+      std::string spelled;
+      std::string_view at;
+      if (std::optional<std::string_view> plain = in.plainString()) {
+        at = *plain;
+      } else {
+        in.string(spelled);
+        at = spelled;
+      }
+      if (!ReadTimestamp(at, run)) in.fail();
+      return;
+    }
+    case Field::Course: return in.string(run.course);
+    case Field::Lesson: return small(run.lesson);
+    case Field::Exercise: return small(run.exercise);
+    case Field::Line: return small(run.line);
+    case Field::Kind: return in.string(run.kind);
+    case Field::Chars: return figure(run.characters);
+    case Field::Seconds: return figure(run.seconds);
+    case Field::Mistakes: return figure(run.mistakes);
+    case Field::Wpm: return figure(run.wpm);
+    case Field::Accuracy:
+      run.accuracy = in.number();  // negative when the mistakes outnumber the characters
+      return;
+    case Field::RequiredWpm: return figure(run.requiredWpm);
+    case Field::RequiredAccuracy: return figure(run.requiredAccuracy);
+    case Field::Text: return in.string(run.text);
+    case Field::Keys: return ReadKeys(in, run.keys, keysUsed);
+    case Field::Words: return ReadWords(in, run.words);
+    case Field::Other: return in.skipValue();
   }
+}
+
+// --- Lines in the writer's own form, read in one pass: the fields in the
+// writer's order, each at most once, strings of plain ASCII without escapes,
+// numbers of at most seven digits, no blanks. Nearly every line of a journal
+// is one, and reading them so is several times quicker than the general
+// reading. At the first thing outside that form the pass gives up, and the
+// general reading takes the whole line; for every line the pass reads, the
+// general reading gives the same record (the tests hold the two to that).
+//
+// The pass may look up to eight bytes past its place: the body of a line is
+// followed in memory by the line's check (20 bytes), so that stays inside
+// the line.
+namespace plain {
+
+// Each step takes the place to read from and returns the place after what it
+// read, or nothing when what is there is not in the writer's form.
+using Place = const char*;
+
+bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// A fixed text to compare with, eight bytes at a time.
+template <std::size_t N>
+struct Text {
+  char bytes[N];
+  constexpr Text(const char (&text)[N]) { std::copy_n(text, N, bytes); }
+  static constexpr std::size_t size = N - 1;
+  // The eight bytes from `at` as a load reads them, and which of them count.
+  constexpr std::uint64_t word(std::size_t at) const {
+    std::array<char, 8> part{};
+    for (std::size_t k = 0; k < 8 && at + k < size; ++k) part[k] = bytes[at + k];
+    return std::bit_cast<std::uint64_t>(part);
+  }
+  constexpr std::uint64_t mask(std::size_t at) const {
+    std::array<unsigned char, 8> part{};
+    for (std::size_t k = 0; k < 8 && at + k < size; ++k) part[k] = 0xFF;
+    return std::bit_cast<std::uint64_t>(part);
+  }
+};
+
+template <Text T>
+inline Place Literal(Place p, Place end) {
+  if (std::size_t(end - p) < T.size) return nullptr;
+  bool same = true;
+  [&]<std::size_t... K>(std::index_sequence<K...>) {
+    same = (((Load8(p + 8 * K) & T.mask(8 * K)) == T.word(8 * K)) && ...);
+  }
+  (std::make_index_sequence<(T.size + 7) / 8>());
+  return same ? p + T.size : nullptr;
+}
+
+inline Place Character(Place p, Place end, char c) { return p != end && *p == c ? p + 1 : nullptr; }
+
+// The bytes of a word that are not digits, as the top bit of each: each byte
+// less '0' makes the digits 0 to 9, and every other byte either has its top
+// bit set or reaches it when 0x76 is added. A carry out of a byte only comes
+// from one that is no digit and only reaches the bytes after it, so the
+// first byte that is no digit is always found, and every later one up to
+// the first byte outside ASCII.
+inline std::uint64_t NotDigits(std::uint64_t values) {
+  return ((values + 0x7676767676767676u) | values) & 0x8080808080808080u;
+}
+
+// The number in the first `count` bytes (1 to 8, digits less '0') of `values`.
+inline std::uint32_t NumberOf(std::uint64_t values, int count) {
+  // Moved to the top, as an eight-digit number with leading zeros, then
+  // summed in pairs, fours and eights.
+  std::uint64_t v = values << (8 * (8 - count));
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+      32;
+  return std::uint32_t(v);
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030u;
+
+// One to seven digits; eight or more are left to the general reading.
+inline Place Digits(Place p, Place end, std::uint32_t& out) {
+  if (p == end) return nullptr;
+  const std::uint64_t values = Load8(p) ^ kZeros;
+  const int count = std::countr_zero(NotDigits(values)) / 8;  // 8 when all are digits
+  if (count == 0 || count == 8 || count > end - p) return nullptr;
+  out = NumberOf(values, count);
+  return p + count;
+}
+
+template <typename Number>
+inline Place Figure(Place p, Place end, Number& out) {
+  std::uint32_t n = 0;
+  p = Digits(p, end, n);
+  out = Number(n);
+  return p;
+}
+
+// The three counts of a key entry, right,wrong,hundredths, and the comma
+// after them, found together in the sixteen bytes from p: one to eight
+// digits each. Nothing when they are not all there, for Digits to read.
+inline Place ThreeCounts(Place p, Place end, KeyFigures& f) {
+  const std::uint64_t low = Load8(p) ^ kZeros, high = Load8(p + 8) ^ kZeros;
+  // One bit a byte, from the top bits: bit k for byte k.
+  auto bits = [](std::uint64_t tops) { return ((tops >> 7) * 0x0102040810204080u) >> 56; };
+  std::uint32_t others =
+      std::uint32_t(bits(NotDigits(low)) | bits(NotDigits(high)) << 8) | 1u << 16;
+  const int first = std::countr_zero(others);
+  others &= others - 1;
+  const int second = std::countr_zero(others);
+  others &= others - 1;
+  const int third = std::countr_zero(others);
+  // Each count one to eight digits, the last comma inside the sixteen bytes.
+  if (unsigned(first - 1) > 7 || unsigned(second - first - 2) > 7 ||
+      unsigned(third - second - 2) > 7 || third > 15 || third >= end - p || p[first] != ',' ||
+      p[second] != ',' || p[third] != ',')
+    return nullptr;
+  f.right = NumberOf(low, first);
+  f.wrong = NumberOf(Load8(p + first + 1) ^ kZeros, second - first - 1);
+  f.hundredths = NumberOf(Load8(p + second + 1) ^ kZeros, third - second - 1);
+  return p + third + 1;
+}
+
+inline Place String(Place p, Place end, std::string_view& out) {
+  if (!(p = Character(p, end, '"'))) return nullptr;
+  Place q = p;
+  while (q < end && IsPlain(std::uint8_t(*q))) ++q;
+  if (q == end || *q != '"') return nullptr;
+  out = std::string_view(p, std::size_t(q - p));
+  return q + 1;
+}
+
+inline Place String(Place p, Place end, std::string& out) {
+  std::string_view text;
+  if ((p = String(p, end, text))) out.assign(text);
+  return p;
+}
+
+inline Place KeyCharacter(Place p, Place end, std::uint8_t& out) {
+  if (end - p < 3 || p[0] != '"' || p[2] != '"' || !IsPlain(std::uint8_t(p[1]))) return nullptr;
+  out = std::uint8_t(p[1]);
+  return p + 3;
+}
+
+// The keys typed instead, after the opening brace, up to the closing one.
+Place TypedInstead(Place p, Place end, KeyFigures& f) {
+  do {
+    std::uint8_t typed = 0;
+    std::uint32_t times = 0;
+    if (!(p = KeyCharacter(p, end, typed)) || !(p = Character(p, end, ':')) ||
+        !(p = Digits(p, end, times)))
+      return nullptr;
+    f.typedInstead.emplace_back(typed, times);
+  } while (p != end && *p == ',' && ++p);
+  return Character(p, end, '}');
+}
+
+// The entries after "keys":[ up to the closing bracket, read into those of
+// the record before.
+Place Keys(Place p, Place end, std::vector<KeyFigures>& keys, std::size_t& keysUsed) {
+  if (Place q = Character(p, end, ']')) return q;
+  // The head of an entry, ["c", with the character left out, and the end of
+  // one without keys typed instead, {}].
+  constexpr std::uint64_t kHeadMask = 0x000000FFFF00FFFFu, kHead = 0x0000002C2200225Bu;
+  constexpr std::uint64_t kEmptyEndMask = 0x0000000000FFFFFFu, kEmptyEnd = 0x00000000005D7D7Bu;
+  std::size_t used = keysUsed;
+  for (;;) {
+    if (used == keys.size()) keys.emplace_back();
+    KeyFigures& f = keys[used++];
+    f.typedInstead.clear();
+    // The shortest entry, ["c",0,0,0,{}], has 14 bytes.
+    if (end - p < 14 || (Load8(p) & kHeadMask) != kHead || !IsPlain(std::uint8_t(p[2])))
+      return nullptr;
+    f.ch = std::uint8_t(p[2]);
+    p += 5;
+    if (Place q = ThreeCounts(p, end, f)) {
+      p = q;
+    } else if (!(p = Digits(p, end, f.right)) || !(p = Character(p, end, ',')) ||
+               !(p = Digits(p, end, f.wrong)) || !(p = Character(p, end, ',')) ||
+               !(p = Digits(p, end, f.hundredths)) || !(p = Character(p, end, ','))) {
+      return nullptr;
+    }
+    if (end - p >= 3 && (Load8(p) & kEmptyEndMask) == kEmptyEnd) {
+      p += 3;
+    } else if (!(p = Character(p, end, '{')) || !(p = TypedInstead(p, end, f)) ||
+               !(p = Character(p, end, ']'))) {
+      return nullptr;
+    }
+    if (p == end) return nullptr;
+    const char after = *p++;
+    if (after == ']') break;
+    if (after != ',') return nullptr;
+  }
+  keysUsed = used;
+  return p;
+}
+
+Place Words(Place p, Place end, std::vector<JudgedWord>& words) {
+  if (Place q = Character(p, end, ']')) return q;
+  for (;;) {
+    JudgedWord& w = words.emplace_back();
+    if (!(p = Character(p, end, '[')) || !(p = String(p, end, w.source)) ||
+        !(p = Character(p, end, ',')) || !(p = String(p, end, w.typed)) ||
+        !(p = Character(p, end, ',')) || !(p = String(p, end, w.wordClass)) ||
+        !(p = Character(p, end, ']')) || p == end)
+      return nullptr;
+    const char after = *p++;
+    if (after == ']') return p;
+    if (after != ',') return nullptr;
+  }
+}
+
+// The whole body into `run`, cleared before; false when it is not all in
+// the writer's form.
+bool ReadLine(std::string_view body, JournalRun& run, std::size_t& keysUsed) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  Place p = body.data();
+  Place const end = p + body.size();
+  std::uint32_t version = 0;
+  std::string_view at;
+  std::int64_t accuracy = 0;
+  // Each step's place is the next one's; a step given nothing gives nothing.
+  auto step = [&](auto read) { return p && (p = read(p)); };
+  const bool head = step([&](Place q) { return Literal<"{\"v\":">(q, end); }) &&
+                    step([&](Place q) { return Digits(q, end, version); }) &&
+                    version == kJournalVersion &&
+                    step([&](Place q) { return Literal<",\"at\":">(q, end); }) &&
+                    step([&](Place q) { return String(q, end, at); }) && ReadTimestamp(at, run) &&
+                    step([&](Place q) { return Literal<",\"course\":">(q, end); }) &&
+                    step([&](Place q) { return String(q, end, run.course); }) &&
+                    step([&](Place q) { return Literal<",\"lesson\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.lesson); }) &&
+                    step([&](Place q) { return Literal<",\"exercise\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.exercise); }) &&
+                    step([&](Place q) { return Literal<",\"line\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.line); }) &&
+                    step([&](Place q) { return Literal<",\"kind\":">(q, end); }) &&
+                    step([&](Place q) { return String(q, end, run.kind); }) && !run.kind.empty() &&
+                    step([&](Place q) { return Literal<",\"chars\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.characters); }) &&
+                    step([&](Place q) { return Literal<",\"seconds\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.seconds); }) &&
+                    step([&](Place q) { return Literal<",\"mistakes\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.mistakes); }) &&
+                    step([&](Place q) { return Literal<",\"wpm\":">(q, end); }) &&
+                    step([&](Place q) { return Figure(q, end, run.wpm); }) &&
+                    step([&](Place q) { return Literal<",\"accuracy\":">(q, end); });
+  if (!head) return false;
+  // Negative when the mistakes outnumber the characters.
+  const bool negative = p != end && *p == '-';
+  if (!(p = Figure(p + (negative ? 1 : 0), end, accuracy))) return false;
+  run.accuracy = negative ? -accuracy : accuracy;
+  if (!step([&](Place q) { return Literal<",\"requiredWpm\":">(q, end); }) ||
+      !step([&](Place q) { return Figure(q, end, run.requiredWpm); }) ||
+      !step([&](Place q) { return Literal<",\"requiredAccuracy\":">(q, end); }) ||
+      !step([&](Place q) { return Figure(q, end, run.requiredAccuracy); }))
+    return false;
+  if (Place q = Literal<",\"text\":">(p, end); q && !(p = String(q, end, run.text))) return false;
+  if (Place q = Literal<",\"keys\":[">(p, end); q && !(p = Keys(q, end, run.keys, keysUsed)))
+    return false;
+  if (Place q = Literal<",\"words\":[">(p, end); q && !(p = Words(q, end, run.words))) return false;
+  return p == end;
+}
+
+}  // namespace plain
+
+// The check as the line writes it: eight hexadecimal digits.
+bool ReadHex8(const char* digits, std::uint32_t& out) {
+  out = 0;
+  for (int k = 0; k < 8; ++k) {
+    const char c = digits[k];
+    std::uint32_t d;
+    if (c >= '0' && c <= '9') {
+      d = std::uint32_t(c - '0');
+    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
+      d = std::uint32_t((c | 0x20) - 'a' + 10);
+    } else {
+      return false;
+    }
+    out = out << 4 | d;
+  }
+  return true;
 }
 
 std::string Hex8(std::uint32_t n) {
@@ -506,29 +830,6 @@ std::string Hex8(std::uint32_t n) {
 }
 
 }  // namespace
-
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  auto word = [](const unsigned char* q) {
-    return std::uint32_t(q[0]) | std::uint32_t(q[1]) << 8 | std::uint32_t(q[2]) << 16 |
-           std::uint32_t(q[3]) << 24;
-  };
-  while (n >= 16) {
-    const std::uint32_t a = word(p) ^ crc, b = word(p + 4), c = word(p + 8), d = word(p + 12);
-    crc = kCrc[15][a & 0xFF] ^ kCrc[14][(a >> 8) & 0xFF] ^ kCrc[13][(a >> 16) & 0xFF] ^
-          kCrc[12][a >> 24] ^ kCrc[11][b & 0xFF] ^ kCrc[10][(b >> 8) & 0xFF] ^
-          kCrc[9][(b >> 16) & 0xFF] ^ kCrc[8][b >> 24] ^ kCrc[7][c & 0xFF] ^
-          kCrc[6][(c >> 8) & 0xFF] ^ kCrc[5][(c >> 16) & 0xFF] ^ kCrc[4][c >> 24] ^
-          kCrc[3][d & 0xFF] ^ kCrc[2][(d >> 8) & 0xFF] ^ kCrc[1][(d >> 16) & 0xFF] ^
-          kCrc[0][d >> 24];
-    p += 16;
-    n -= 16;
-  }
-  while (n--) crc = kCrc[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 void KeyTally::note(std::uint8_t expected, std::uint8_t typed, bool right,
                     std::uint32_t hundredths) {
@@ -556,22 +857,24 @@ KeyFigures& KeyTally::figuresOf(std::uint8_t ch) {
 }
 
 std::string EncodeJournalLine(const JournalRun& run) {
-  std::string out = "{\"v\":";
+  std::string out = "{\"";
+  out += NameOf(Field::Version);
+  out += "\":";
   PutNumber(out, kJournalVersion);
-  PutField(out, "at", Timestamp(run));
-  PutField(out, "course", run.course);
-  PutField(out, "lesson", run.lesson);
-  PutField(out, "exercise", run.exercise);
-  PutField(out, "line", run.line);
-  PutField(out, "kind", run.kind);
-  PutField(out, "chars", run.characters);
-  PutField(out, "seconds", run.seconds);
-  PutField(out, "mistakes", run.mistakes);
-  PutField(out, "wpm", run.wpm);
-  PutField(out, "accuracy", run.accuracy);
-  PutField(out, "requiredWpm", run.requiredWpm);
-  PutField(out, "requiredAccuracy", run.requiredAccuracy);
-  if (!run.text.empty()) PutField(out, "text", run.text);
+  PutField(out, NameOf(Field::At), Timestamp(run));
+  PutField(out, NameOf(Field::Course), run.course);
+  PutField(out, NameOf(Field::Lesson), run.lesson);
+  PutField(out, NameOf(Field::Exercise), run.exercise);
+  PutField(out, NameOf(Field::Line), run.line);
+  PutField(out, NameOf(Field::Kind), run.kind);
+  PutField(out, NameOf(Field::Chars), run.characters);
+  PutField(out, NameOf(Field::Seconds), run.seconds);
+  PutField(out, NameOf(Field::Mistakes), run.mistakes);
+  PutField(out, NameOf(Field::Wpm), run.wpm);
+  PutField(out, NameOf(Field::Accuracy), run.accuracy);
+  PutField(out, NameOf(Field::RequiredWpm), run.requiredWpm);
+  PutField(out, NameOf(Field::RequiredAccuracy), run.requiredAccuracy);
+  if (!run.text.empty()) PutField(out, NameOf(Field::Text), run.text);
   if (!run.keys.empty()) PutKeys(out, run.keys);
   if (!run.words.empty()) PutWords(out, run.words);
   const std::uint32_t check = Crc32(out);
@@ -583,41 +886,50 @@ std::string EncodeJournalLine(const JournalRun& run) {
 
 namespace {
 
+// An empty record that keeps the storage of the keys of `run`, for the next.
+void ClearKeepingStorage(JournalRun& run) {
+  std::vector<KeyFigures> keys = std::move(run.keys);
+  std::vector<JudgedWord> words = std::move(run.words);
+  words.clear();
+  run = JournalRun{};
+  run.keys = std::move(keys);
+  run.words = std::move(words);
+}
+
 // Reads a line into `run`, whose storage is used again from line to line.
-bool DecodeInto(std::string_view line, JournalRun& run) {
+bool DecodeInto(std::string_view line, JournalRun& run, bool shortcuts) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() < kCheckSuffixSize + 1) return false;
   const std::string_view body = line.substr(0, line.size() - kCheckSuffixSize);
   const std::string_view suffix = line.substr(body.size());
   if (!suffix.starts_with(kCheckOpen) || !suffix.ends_with("\"}")) return false;
   std::uint32_t stored = 0;
-  const char* digits = suffix.data() + kCheckOpen.size();
-  auto [end, ec] = std::from_chars(digits, digits + 8, stored, 16);
-  if (ec != std::errc() || end != digits + 8 || stored != Crc32(body)) return false;
+  if (!ReadHex8(suffix.data() + kCheckOpen.size(), stored) || stored != Crc32(body)) return false;
 
-  std::vector<KeyFigures> keys = std::move(run.keys);
   std::size_t keysUsed = 0;
-  std::vector<JudgedWord> words = std::move(run.words);
-  words.clear();
-  run = JournalRun{};
-  run.keys = std::move(keys);
-  run.words = std::move(words);
-  Reader in(body);
+  ClearKeepingStorage(run);
+  if (shortcuts && plain::ReadLine(body, run, keysUsed)) {
+    run.keys.resize(keysUsed);
+    return true;
+  }
+  keysUsed = 0;
+  ClearKeepingStorage(run);
+  Reader in(body, shortcuts);
   bool sawVersion = false;
   std::string spelled;
   in.expect('{');
   if (in.ok() && !in.atEnd()) {
     do {
-      std::string_view name;
+      Field field;
       if (std::optional<std::string_view> plain = in.plainString()) {
-        name = *plain;
+        field = FieldNamed(*plain);
       } else {
         in.string(spelled);
-        name = spelled;
+        field = FieldNamed(spelled);
       }
       in.expect(':');
       if (!in.ok()) break;
-      ReadField(in, name, run, sawVersion, keysUsed);
+      ReadField(in, field, run, sawVersion, keysUsed);
     } while (in.ok() && in.take(','));
   }
   run.keys.resize(keysUsed);
@@ -626,9 +938,15 @@ bool DecodeInto(std::string_view line, JournalRun& run) {
 
 }  // namespace
 
+std::optional<JournalRun> DecodeJournalLineWithoutShortcuts(std::string_view line) {
+  JournalRun run;
+  if (!DecodeInto(line, run, false)) return std::nullopt;
+  return run;
+}
+
 std::optional<JournalRun> DecodeJournalLine(std::string_view line) {
   JournalRun run;
-  if (!DecodeInto(line, run)) return std::nullopt;
+  if (!DecodeInto(line, run, true)) return std::nullopt;
   return run;
 }
 
@@ -639,7 +957,7 @@ JournalReader::~JournalReader() = default;
 void JournalReader::line(std::string_view text, bool whole) {
   ++lineNumber_;
   const std::int64_t next = offset_ + std::int64_t(text.size()) + (whole ? 1 : 0);
-  if (DecodeInto(text, run_)) {
+  if (DecodeInto(text, run_, true)) {
     ++summary_.records;
     summary_.goodEnd = next;
     if (each_) each_(run_);

@@ -152,6 +152,31 @@ TEST(JournalRecord, Crc32IsTheCheckOfZipAndPng) {
   EXPECT_EQ(sys::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
+// The check a bit at a time, as the polynomial defines it.
+std::uint32_t Crc32BitByBit(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+TEST(JournalRecord, Crc32GivesTheSameValuesByEveryMethodAtAnyLengthAndAlignment) {
+  std::mt19937 random(32);
+  std::string bytes(1200, '\0');
+  for (char& b : bytes) b = char(random());
+  bytes.replace(300, 64, 64, '\xFF');  // runs of all ones and all zeros in the folded part
+  bytes.replace(500, 64, 64, '\0');
+  for (std::size_t from = 0; from < 16; ++from)
+    for (std::size_t length = 0; from + length <= bytes.size(); length += 1 + length / 8) {
+      const std::string_view part = std::string_view(bytes).substr(from, length);
+      const std::uint32_t expected = Crc32BitByBit(part);
+      ASSERT_EQ(sys::Crc32(part), expected) << "from " << from << ", " << length << " bytes";
+      ASSERT_EQ(sys::Crc32WithTables(part), expected) << "from " << from << ", " << length;
+    }
+}
+
 TEST(JournalRecord, AnyChangedByteMakesTheLineUnreadable) {
   std::string line = sys::EncodeJournalLine(DrillWithTwoWrongKeys());
   line.pop_back();
@@ -187,6 +212,124 @@ TEST(JournalRecord, LinesThatHoldTheirCheckButNoRecordAreRefused) {
   };
   for (const std::string& body : refused)
     EXPECT_FALSE(sys::DecodeJournalLine(checked(body))) << body;
+}
+
+std::string WithCheck(const std::string& body) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", sys::Crc32(body));
+  return body + ",\"check\":\"" + hex + "\"}";
+}
+
+// Lines in the writer's own form are read by a quicker way than the rest;
+// both must give the same record, or none, for any line.
+void ExpectTheSameEitherWay(const std::string& line, const std::string& what) {
+  const std::optional<JournalRun> quick = sys::DecodeJournalLine(line);
+  const std::optional<JournalRun> general = sys::DecodeJournalLineWithoutShortcuts(line);
+  ASSERT_EQ(quick.has_value(), general.has_value()) << what << "\n" << line;
+  if (quick) {
+    EXPECT_EQ(*quick, *general) << what << "\n" << line;
+  }
+}
+
+TEST(JournalRecord, LinesNearTheWritersFormReadTheSameByBothWays) {
+  const std::string written = sys::EncodeJournalLine(DrillWithTwoWrongKeys());
+  const std::string body = written.substr(0, written.rfind(",\"check\""));
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string changed = body;
+    const std::size_t at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    bool record;  // whether the line is read as a record
+  };
+  const std::vector<Case> cases = {
+      {"as written", body, true},
+      {"blanks between the fields", replaced(",\"lesson\":1", " , \"lesson\" : 1 "), true},
+      {"a field name spelled with an escape", replaced("\"lesson\"", "\"les\\u0073on\""), true},
+      {"the fields in another order",
+       replaced("\"lesson\":1,\"exercise\":2", "\"exercise\":2,\"lesson\":1"), true},
+      {"a field given twice", replaced("\"line\":3", "\"line\":3,\"line\":4"), true},
+      {"the keys given twice", body + ",\"keys\":[[\"x\",1,0,5,{}]]", true},
+      {"a field not known", replaced("\"kind\"", "\"later\":[1,{\"a\":null}],\"kind\""), true},
+      {"leading zeros", replaced("\"chars\":10", "\"chars\":0010"), true},
+      {"a count of eight digits", replaced("[\" \",3,", "[\" \",12345678,"), true},
+      {"a count of ten digits", replaced("[\" \",3,", "[\" \",4294967295,"), true},
+      {"a count past 32 bits", replaced("[\" \",3,", "[\" \",4294967296,"), false},
+      {"a figure of eight digits", replaced("\"chars\":10", "\"chars\":12345678"), true},
+      {"a figure of nineteen digits", replaced("\"chars\":10", "\"chars\":1234567890123456789"),
+       true},
+      {"a figure past 63 bits", replaced("\"chars\":10", "\"chars\":9223372036854775808"), false},
+      {"a line number past 31 bits", replaced("\"line\":3", "\"line\":2147483648"), false},
+      {"a negative accuracy", replaced("\"accuracy\":80", "\"accuracy\":-20"), true},
+      {"a negative count", replaced("\"chars\":10", "\"chars\":-10"), false},
+      {"a fraction", replaced("\"chars\":10", "\"chars\":10.5"), false},
+      {"a string for a number", replaced("\"chars\":10", "\"chars\":\"10\""), false},
+      {"a number for a string", replaced("\"kind\":\"lines\"", "\"kind\":7"), false},
+      {"an empty kind", replaced("\"kind\":\"lines\"", "\"kind\":\"\""), false},
+      {"a date with a sign", replaced("2026-12-22", "-026-12-22"), true},
+      {"a date with a letter", replaced("2026-12-22", "2026-1x-22"), false},
+      {"a key character escaped", replaced("[\"f\",", "[\"\\u0066\","), true},
+      {"a control key as the key", replaced("[\"f\",", "[\"\\u0008\","), true},
+      {"a key character outside ASCII", replaced("[\"f\",", "[\"\xc3\xa9\","), true},
+      {"invalid UTF-8 as the key", replaced("[\"f\",", "[\"\xc3\","), false},
+      {"two characters as a key", replaced("[\"f\",", "[\"ff\","), false},
+      {"a key with many typed instead",
+       replaced("{\"d\":1}", "{\"a\":1,\"b\":22,\"c\":333,\"d\":4444,\"e\":55555}"), true},
+      {"a key typed instead without its count", replaced("{\"d\":1}", "{\"d\":}"), false},
+      {"a key entry cut short", replaced(",160,{\"d\":1}]", ",160]"), false},
+      {"an empty list of keys", replaced(body.substr(body.find("\"keys\"")), "\"keys\":[]"), true},
+      {"a trailing comma in the keys", replaced("]]", "],]"), false},
+      {"keys nested too deep",
+       replaced("\"kind\"", "\"x\":" + std::string(40, '[') + std::string(40, ']') + ",\"kind\""),
+       false},
+      {"a version not known", replaced("{\"v\":1", "{\"v\":2"), false},
+      {"the version as 01", replaced("{\"v\":1", "{\"v\":01"), true},
+      {"text after the last field", body + "]", false},
+      {"the line cut after a key", body.substr(0, body.size() - 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = WithCheck(c.body);
+    ExpectTheSameEitherWay(line, c.name);
+    EXPECT_EQ(sys::DecodeJournalLine(line).has_value(), c.record) << line;
+  }
+}
+
+// Lines of every record case changed at random, each given a check that
+// holds so that their fields are read: both ways agree on every one.
+TEST(JournalRecord, RandomlyChangedLinesReadTheSameByBothWays) {
+  std::mt19937 random(2026);
+  const std::string pieces = "0123456789,:[]{}\"\\ -.eu\t\xc3\xa9zK";
+  std::vector<std::string> bodies;
+  for (const RecordCase& c : RecordCases()) {
+    const std::string line = sys::EncodeJournalLine(c.run);
+    bodies.push_back(line.substr(0, line.rfind(",\"check\"")));
+  }
+  int records = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string body = bodies[random() % bodies.size()];
+    for (int edits = 1 + int(random() % 3); edits > 0; --edits) {
+      const std::size_t at = random() % (body.size() + 1);
+      const char piece = pieces[random() % pieces.size()];
+      switch (random() % 4) {
+        case 0:
+          if (at < body.size()) body[at] = piece;
+          break;
+        case 1: body.insert(at, 1, piece); break;
+        case 2: body.erase(at, 1 + random() % 3); break;
+        default:
+          if (at < body.size() && body[at] >= '0' && body[at] <= '9')
+            body.insert(at, std::string(1 + random() % 10, char('0' + random() % 10)));
+      }
+    }
+    const std::string line = WithCheck(body);
+    ExpectTheSameEitherWay(line, "change " + std::to_string(n));
+    records += sys::DecodeJournalLine(line).has_value();
+  }
+  EXPECT_GT(records, 1000) << "enough of the changed lines are records to compare them";
 }
 
 TEST(JournalRecord, KeyTallyGathersKeystrokesByTheCharacterExpected) {

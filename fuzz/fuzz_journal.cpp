@@ -1,0 +1,71 @@
+// Fuzz target: run journal text of any content. Each line is read as it
+// stands and, with its check made right, as a record the check lets through,
+// so that the reading of the fields is reached whatever the bytes. Read with
+// the short ways for lines in the writer's form or without them, every line
+// must give the same record or none; read as a whole, in pieces or line by
+// line, the text must give the same records and the same account of damage.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "system/journal.h"
+
+namespace {
+
+void SameEitherWay(std::string_view line) {
+  const std::optional<sys::JournalRun> quick = sys::DecodeJournalLine(line);
+  const std::optional<sys::JournalRun> general = sys::DecodeJournalLineWithoutShortcuts(line);
+  if (quick.has_value() != general.has_value()) __builtin_trap();
+  if (quick && !(*quick == *general)) __builtin_trap();
+}
+
+std::string WithItsCheck(std::string_view body) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", unsigned(sys::Crc32(body)));
+  return std::string(body) + ",\"check\":\"" + hex + "\"}";
+}
+
+std::vector<std::string> Kinds(std::string_view text, std::size_t piece,
+                               sys::JournalReadSummary& summary) {
+  std::vector<std::string> kinds;
+  sys::JournalReader reader([&](const sys::JournalRun& run) { kinds.push_back(run.kind); });
+  for (std::size_t at = 0; at < text.size(); at += piece) reader.feed(text.substr(at, piece));
+  summary = reader.finish();
+  return kinds;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::string checked;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    SameEitherWay(line);
+    // The line as a record body, in a buffer of its own size, so that a
+    // read past the line's end is caught by the address checks.
+    const std::string record = WithItsCheck(line);
+    const std::vector<char> exact(record.begin(), record.end());
+    SameEitherWay(std::string_view(exact.data(), exact.size()));
+    checked += record;
+    checked += '\n';
+    at = end + 1;
+  }
+  for (std::string_view whole : {text, std::string_view(checked)}) {
+    sys::JournalReadSummary all, pieces;
+    const std::vector<std::string> kinds = Kinds(whole, whole.size() + 1, all);
+    if (Kinds(whole, 7, pieces) != kinds) __builtin_trap();
+    if (all.records != pieces.records || all.damaged != pieces.damaged ||
+        all.firstDamagedLine != pieces.firstDamagedLine || all.tornTail != pieces.tornTail ||
+        all.goodEnd != pieces.goodEnd)
+      __builtin_trap();
+    if (all.records != int(kinds.size()) || all.goodEnd > std::int64_t(whole.size()))
+      __builtin_trap();
+  }
+  return 0;
+}
