@@ -10,7 +10,6 @@
 #include "support/pty_session.h"
 #include "support/student_run.h"
 
-using testsupport::ExitStatus;
 using testsupport::PtySession;
 
 namespace {
