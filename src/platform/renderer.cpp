@@ -201,6 +201,8 @@ constexpr int kSavedPlaceReach = 2;
 // Saving a place costs two bytes, and going back to it two more: it pays only
 // for a run that costs more to reach.
 constexpr std::size_t kLeastSavedGain = 4;
+// How many columns behind the cursor a saved place may be and still do.
+constexpr int kStaleSave = 2;
 
 // Writing over a few unchanged cells moves as far as a cursor move of a few
 // bytes; longer gaps are never cheaper.
@@ -213,7 +215,7 @@ constexpr int kMostOrderedRuns = 16;
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
-  freshPen_ = freshPen(cells);
+  fresh_ = freshPen(cells);
   Wire wire = wire_;
   std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
   // A row whose content moved within it may go cheaper as a shift and the
@@ -226,7 +228,7 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
       Wire shifted = wire_;
       std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
       viaShifts += diff(base, unknown, cells, cursor, shifted);
-      if (viaShifts.size() + leftFor(shifted) < out.size() + leftFor(wire)) {
+      if (viaShifts.size() < out.size()) {
         out = std::move(viaShifts);
         wire = shifted;
       }
@@ -486,17 +488,23 @@ std::size_t Renderer::leftFor(const Wire& wire) const {
   // DECRC gives the saved pen for two bytes: a frame that ends in that pen
   // leaves the next one a single pen in hand, where it could have had two.
   // And the pen of the cells that change where nothing changed before (a key
-  // lit) is the one most likely needed again (the next key lit).
+  // lit) is likely needed again (the next key lit), as is the pen they had
+  // (the key goes out): a frame that ends in another leaves the next a change.
   const bool wasted = wire.saved.row != 0 && wire.attr == wire.saved.attr;
-  if (!wasted && (freshPen_ < 0 || wire.attr == freshPen_)) return 0;
-  // About what a change of background costs, at half: the next frame may not
-  // need it (and the order that ends in the saved pen is often the shorter by
-  // as much, as when the word processor's status and text take turns).
-  return penBytes(0x07, 0x17).size() / 2;
+  const std::size_t backgroundChange = penBytes(0x07, 0x17).size();
+  // At half: the next frame may not need it, and the order that ends in the
+  // saved pen is often the shorter by about as much (as when the word
+  // processor's status and text take turns).
+  if (wasted) return backgroundChange / 2;
+  if (fresh_.pen < 0 || wire.attr == fresh_.pen || wire.attr == fresh_.was) return 0;
+  std::size_t change = penBytes(wire.attr, Attr(fresh_.pen)).size();
+  if (fresh_.was >= 0) change = std::min(change, penBytes(wire.attr, Attr(fresh_.was)).size());
+  return change;
 }
 
-int Renderer::freshPen(const CellGrid& cells) const {
+Renderer::FreshPen Renderer::freshPen(const CellGrid& cells) const {
   std::array<int, 256> count{};
+  std::array<std::uint8_t, 256> was{};
   for (int row = 1; row <= kScreenRows; ++row)
     for (int col = 1; col <= kScreenCols; ++col) {
       const int at = cellIndex(row, col);
@@ -504,10 +512,14 @@ int Renderer::freshPen(const CellGrid& cells) const {
       bool near = false;
       for (int c = std::max(1, col - 1); c <= std::min(kScreenCols, col + 1) && !near; ++c)
         near = lastChanged_[std::size_t(cellIndex(row, c))];
-      if (!near) ++count[cells[at].attr];
+      if (near) continue;
+      ++count[cells[at].attr];
+      was[cells[at].attr] = shown_[at].attr;
     }
   const auto most = std::max_element(count.begin(), count.end());
-  return *most > 0 ? int(most - count.begin()) : -1;
+  if (*most == 0) return {};
+  const auto pen = std::size_t(most - count.begin());
+  return {int(pen), was[pen]};
 }
 
 bool Renderer::continuesLastFrame(const Run& run, const CellGrid& cells) const {
@@ -524,7 +536,13 @@ bool Renderer::saveCursor(std::string& out, Wire& wire) const {
   // of that), nor with a pen not known.
   if (!options_.saveAndRestore || wire.col == 0 || wire.attr < 0) return false;
   const Wire::Saved here{wire.row, wire.col, wire.attr};
-  if (wire.saved != here) out += kSaveCursor;
+  // Saved a cell or two before, in this pen: DECRC and a short step cost
+  // less than saving anew each time.
+  const int behind = wire.col - wire.saved.col;
+  if (wire.saved.row == wire.row && wire.saved.attr == wire.attr && behind >= 0 &&
+      behind <= kStaleSave)
+    return true;
+  out += kSaveCursor;
   wire.saved = here;
   return true;
 }

@@ -144,8 +144,12 @@ class Renderer {
   // to weigh against the bytes of the frame itself.
   std::size_t leftFor(const Wire& wire) const;
   // The pen most of the changed cells have that are not next to a change of
-  // the last frame (-1: none such).
-  int freshPen(const CellGrid& cells) const;
+  // the last frame (-1: none such), and the pen those cells had: the next
+  // frame is likely to need both (a key lit now goes out, and another lights).
+  struct FreshPen {
+    int pen = -1, was = -1;
+  };
+  FreshPen freshPen(const CellGrid& cells) const;
   // DECSC, where the wire is not already saved; false where it cannot be.
   bool saveCursor(std::string& out, Wire& wire) const;
   // The way to a cell with the pen it needs (attr -1: any pen): from where the
@@ -170,7 +174,7 @@ class Renderer {
   // The cells the last frame changed.
   std::bitset<kScreenCells> lastChanged_;
   // freshPen() of the frame being sent.
-  int freshPen_ = -1;
+  FreshPen fresh_;
   bool valid_ = false;
   Wire wire_;
 };

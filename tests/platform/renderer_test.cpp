@@ -696,7 +696,7 @@ TEST(Renderer, AFrameComesBackToTheLineBeingTypedByRestoringTheSavedCursor) {
     SCOPED_TRACE(int(mode));
     ShownScreen shown(mode);
     shown.frame();
-    const char* typed = "abcdef";
+    const char* typed = "uvwxyz";  // none a final byte of the sequences sent
     for (int i = 0; i < 6; ++i) {
       shown.put(20, 10 + i, Cell{std::uint8_t(typed[i]), 0x0E});
       // The key lit last time goes out, the next one lights.
@@ -705,11 +705,12 @@ TEST(Renderer, AFrameComesBackToTheLineBeingTypedByRestoringTheSavedCursor) {
       const std::string bytes = shown.frame();
       expectModelShows(shown.model, shown.grid, shown.cursor, mode);
       // The typed character needs neither a move nor a pen: the frame begins
-      // where the last one left off, or DECRC takes it back there.
+      // where the last one left off, or DECRC takes it back there (and at
+      // most writes a cell already shown again on its way).
       if (i >= 2) {
-        EXPECT_TRUE(bytes[0] == typed[i] ||
-                    bytes.find(std::string("\x1b") + "8" + typed[i]) != std::string::npos)
-            << bytes;
+        const std::size_t restore = bytes.find(std::string("\x1b") + "8");
+        const std::size_t at = bytes.find(typed[i]);
+        EXPECT_TRUE(at == 0 || (restore < at && bytes.find('\x1b', restore + 2) > at)) << bytes;
       }
     }
   }
