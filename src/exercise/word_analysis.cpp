@@ -84,9 +84,8 @@ void LinkChains(std::vector<Word>& words, std::vector<Index>& heads, int prime) 
     Word& w = words[i];
     Index& head = heads[w.hash];
     if (head != 0) {
-      w.next = head;
-      w.unique = 0;
-      words[head].unique = 0;
+      w.next = head | WordList::kShared;
+      words[head].next |= WordList::kShared;
     }
     head = Index(i);
   }
@@ -132,11 +131,8 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
     if (list.words_.size() > limit) {
       list.overflowed_ = true;
     } else {
-      WordList::Word w;
-      w.offset = std::uint32_t(pos);
-      w.length = std::uint32_t(length);
-      w.hash = std::uint32_t(HashIndex(sum, list.prime_)) & 0x7FFFFFFFu;
-      list.words_.push_back(w);
+      list.words_.push_back({std::uint32_t(pos), std::uint32_t(length),
+                             std::uint32_t(HashIndex(sum, list.prime_)), 0});
     }
     pos += length;
     while (pos < end && isBetweenWords(buf[pos])) ++pos;
@@ -151,7 +147,7 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
 
 WordEntry WordList::entry(int index) const {
   const Word& w = words_[std::size_t(index)];
-  return {index, int(w.offset), int(w.length), int(w.hash), int(w.next), w.unique != 0};
+  return {index, int(w.offset), int(w.length), int(w.hash), int(w.next & ~kShared), unique(index)};
 }
 
 // Every word ends with one separator, and before it stand only letters and
@@ -160,8 +156,13 @@ WordEntry WordList::entry(int index) const {
 bool WordList::sameWord(int index, const WordList& list, int other) const {
   const Word& a = words_[std::size_t(index)];
   const Word& b = list.words_[std::size_t(other)];
-  return a.hash == b.hash && a.length == b.length &&
-         std::memcmp(text_.data() + a.offset, list.text_.data() + b.offset, a.length - 1) == 0;
+  if (a.hash != b.hash || a.length != b.length) return false;
+  // Words are short: a loop here costs less than a call.
+  const char* const p = text_.data() + a.offset;
+  const char* const q = list.text_.data() + b.offset;
+  for (std::uint32_t k = 0; k + 1 < a.length; ++k)
+    if (p[k] != q[k]) return false;
+  return true;
 }
 
 bool SameWord(std::string_view a, std::string_view b) {
@@ -261,7 +262,15 @@ class Aligner {
   bool twoBeforeAre(ErrorClass c) const { return added_ >= 2 && last_ == c && beforeLast_ == c; }
   // SameWord of source word s and typed word t, of two source words. Words
   // that are the same have the same hash, so most pairs are told apart by it.
-  bool same(int s, int t) const { return src_.sameWord(s, typ_, t); }
+  // The pair last found the same is asked for again and again as the
+  // alignment looks at it from each side.
+  bool same(int s, int t) const {
+    if (s == sameSource_ && t == sameTyped_) return true;
+    if (!src_.sameWord(s, typ_, t)) return false;
+    sameSource_ = s;
+    sameTyped_ = t;
+    return true;
+  }
   bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
@@ -286,6 +295,7 @@ class Aligner {
   // for, and how many entries were made.
   ErrorClass last_ = ErrorClass::Match, beforeLast_ = ErrorClass::Match;
   std::size_t added_ = 0;
+  mutable int sameSource_ = 0, sameTyped_ = 0;
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
@@ -322,29 +332,20 @@ void Aligner::sourceScan() {
 }
 
 // The copy of typed word ta between the previous anchor and the source
-// anchor that lies nearest to where either anchor puts it, examined from the
-// highest index down (an equal distance found later wins); 0 unless it is
-// within one word. Only copies within one word of either place can win, so
-// only the source words there are looked at.
+// anchor that lies nearest to where either anchor puts it (the source index
+// minus the typed index of each); of copies as near, the one with the lowest
+// index. Only copies within one word of either place count, so the two
+// places themselves are looked at first, then the four words beside them.
 int Aligner::nearestCopy(int ta) const {
-  const int shift[2] = {sp_ - tp_, as_ - at_};
-  // The three places around each, the higher group first; a place of the
-  // lower group that the higher one holds already is not looked at again.
-  const int high = std::max(shift[0], shift[1]), low = std::min(shift[0], shift[1]);
+  const int low = ta + std::min(sp_ - tp_, as_ - at_), high = ta + std::max(sp_ - tp_, as_ - at_);
   const int top = std::min(as_, ns_), bottom = pa_ + 1;
-  int best = 0, bestDistance = 0;
-  const auto consider = [&](int i) {
-    if (i < bottom || i > top || !same(i, ta)) return;
-    const int offset = i - ta;
-    const int distance = std::min(std::abs(shift[0] - offset), std::abs(shift[1] - offset));
-    if (best == 0 || distance <= bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  };
-  for (int i = ta + high + 1; i >= ta + high - 1; --i) consider(i);
-  for (int i = std::min(ta + low + 1, ta + high - 2); i >= ta + low - 1; --i) consider(i);
-  return best != 0 && bestDistance <= 1 ? best : 0;
+  const auto copy = [&](int i) { return i >= bottom && i <= top && same(i, ta); };
+  if (copy(low)) return low;
+  if (high != low && copy(high)) return high;
+  int best = 0;
+  for (const int i : {low - 1, low + 1, high - 1, high + 1})
+    if ((best == 0 || i < best) && i != low && i != high && copy(i)) best = i;
+  return best;
 }
 
 void Aligner::typedScan() {

@@ -55,7 +55,9 @@ class WordList {
   // What the alignment asks of a word, without making a whole entry.
   int hash(int index) const { return int(words_[std::size_t(index)].hash); }
   int length(int index) const { return int(words_[std::size_t(index)].length); }
-  bool unique(int index) const { return words_[std::size_t(index)].unique; }
+  bool unique(int index) const { return (words_[std::size_t(index)].next & kShared) == 0; }
+  // A kept word's mark that another word of its text has its hash.
+  static constexpr std::uint32_t kShared = 0x80000000u;
   // SameWord of word `index` of this list and word `other` of `list`.
   bool sameWord(int index, const WordList& list, int other) const;
 
@@ -64,11 +66,10 @@ class WordList {
   // A word as it is kept: 16 bytes, so that the lists of a long passage stay
   // small (a short run of `fingerly --compare` pays for every page it uses).
   struct Word {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    std::uint32_t hash : 31 = 0;
-    std::uint32_t unique : 1 = 1;
-    std::uint32_t next = 0;
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t hash;
+    std::uint32_t next;  // the next word's number, with kShared unless unique
   };
   std::string text_;
   int prime_ = 2;
