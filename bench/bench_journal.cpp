@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,19 @@ Spread SpreadOf(std::vector<double> v) {
   return {v[v.size() / 2], v.back()};
 }
 
-sys::KeyboardState ShippedKeyboard() {
-  std::ifstream in(std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY", std::ios::binary);
+// The keyboard picture the program ships, or nothing when it is not built:
+// a heat map of no keys would make the figures mean nothing.
+std::optional<sys::KeyboardState> ShippedKeyboard() {
+  const std::string path = std::string(FINGERLY_BINARY_DIR) + "/program/IBMPCRN.KEY";
+  std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
+  if (image.empty()) {
+    std::fprintf(stderr,
+                 "bench_journal: %s: cannot read the keyboard picture (build the program)\n",
+                 path.c_str());
+    return std::nullopt;
+  }
   platform::HeadlessBackend backend;
   platform::Screen screen(backend);
   sys::Configuration config;
@@ -179,10 +189,10 @@ int main(int argc, char** argv) {
 
   // --- Reading 100,000 runs and building the heat map: drill lines as
   // the shipped courses have them, and lines of 26 different characters.
-  const sys::KeyboardState keyboard = ShippedKeyboard();
-  bool allRead = true;
+  const std::optional<sys::KeyboardState> keyboard = ShippedKeyboard();
+  bool allRead = keyboard.has_value();
   for (std::size_t distinct : {std::size_t(15), std::size_t(26)})
-    allRead = ReadAndHeat(path, keyboard, distinct) && allRead;
+    allRead = keyboard && ReadAndHeat(path, *keyboard, distinct) && allRead;
   std::filesystem::remove_all(templ);
   return allRead ? 0 : 1;
 }

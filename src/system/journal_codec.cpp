@@ -614,6 +614,13 @@ template <Text T>
 
 // The number in the first `count` bytes (1 to 8, digits less '0') of `values`.
 [[gnu::always_inline]] inline std::uint32_t NumberOf(std::uint64_t values, int count) {
+  if (count <= 4) {
+    // The same in 32 bits: as a four-digit number, summed in pairs, then
+    // the two pairs.
+    std::uint32_t v = std::uint32_t(values) << (8 * (4 - count));
+    v = (v * 10 + (v >> 8)) & 0x00FF00FFu;
+    return (v & 0xFF) * 100 + (v >> 16);
+  }
   // Moved to the top, as an eight-digit number with leading zeros, then
   // summed in pairs, fours and eights.
   std::uint64_t v = values << (8 * (8 - count));
@@ -699,8 +706,24 @@ struct Sixteen {
 inline Place String(Place p, Place end, std::string_view& out) {
   if (!(p = Character(p, end, '"'))) return nullptr;
   Place q = p;
+#ifdef __SSE2__
+  // Sixteen bytes at a time up to the first that is not plain: a quote, a
+  // backslash, or one below 0x20 or from 0x80 (below 0x20 as signed bytes).
+  for (;; q += 16) {
+    if (q >= end) return nullptr;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i stops = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
+    if (const int found = _mm_movemask_epi8(stops)) {
+      q += std::countr_zero(unsigned(found));
+      break;
+    }
+  }
+#else
   while (q < end && IsPlain(std::uint8_t(*q))) ++q;
-  if (q == end || *q != '"') return nullptr;
+#endif
+  if (q >= end || *q != '"') return nullptr;
   out = std::string_view(p, std::size_t(q - p));
   return q + 1;
 }
@@ -739,9 +762,17 @@ Place Keys(Place p, Place end, std::vector<KeyFigures>& keys, std::size_t& keysU
   constexpr std::uint64_t kHeadMask = 0x000000FFFF00FFFFu, kHead = 0x0000002C2200225Bu;
   constexpr std::uint64_t kEmptyEndMask = 0x0000000000FFFFFFu, kEmptyEnd = 0x00000000005D7D7Bu;
   std::size_t used = keysUsed;
+  // The entry read into, and the end of those there are to read into.
+  KeyFigures* slot = keys.data() + used;
+  KeyFigures* slots = keys.data() + keys.size();
   for (;;) {
-    if (used == keys.size()) keys.emplace_back();
-    KeyFigures& f = keys[used++];
+    if (slot == slots) {
+      keys.emplace_back();
+      slot = keys.data() + used;
+      slots = keys.data() + keys.size();
+    }
+    KeyFigures& f = *slot++;
+    ++used;
     f.typedInstead.clear();
     // The shortest entry, ["c",0,0,0,{}], has 14 bytes.
     if (end - p < 14 || (Load8(p) & kHeadMask) != kHead || !IsPlain(std::uint8_t(p[2])))
