@@ -6,7 +6,9 @@
 // stands for the program idling: it must send nothing.
 //
 // Figures per colour mode: median and worst of the correct keystrokes, the
-// median of the wrong ones (drawn in the wrong colour, the pressed key marked).
+// median of the wrong ones (drawn in the wrong colour, the pressed key marked);
+// for the first wiring also what the median and the worst keystroke send
+// (text, moves, pens) and the median by kind of keystroke.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -101,6 +103,30 @@ std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int
   return costs;
 }
 
+// The correct keystrokes' bytes by what the keyboard picture does for them:
+// keystroke i puts out the key of character i and lights that of i + 1.
+void printByKind(const std::vector<platform::KeyWord>& keys,
+                 const std::vector<MeasuringBackend::Cost>& costs) {
+  enum Kind { Plain, Space, Capital, LineEnd, Kinds };
+  const char* names[Kinds] = {"other keys", "the space bar in or out", "a capital (Shift)",
+                              "a line's end"};
+  std::vector<std::size_t> bytes[Kinds];
+  for (std::size_t i = 0; i < costs.size() && i + 1 < keys.size(); ++i) {
+    Kind kind = Plain;
+    for (platform::KeyWord k : {keys[i], keys[i + 1]}) {
+      const auto ch = platform::keyChar(k);
+      if (k == platform::key::Return) kind = LineEnd;
+      else if (kind != LineEnd && ch >= 'A' && ch <= 'Z') kind = Capital;
+      else if (kind == Plain && ch == ' ') kind = Space;
+    }
+    bytes[kind].push_back(costs[i].bytes);
+  }
+  std::printf("  by keystroke:");
+  for (int k = 0; k < Kinds; ++k)
+    std::printf(" %s %zu (median %zu bytes)%s", names[k], bytes[k].size(), median(bytes[k]),
+                k + 1 < Kinds ? ";" : "\n");
+}
+
 struct Mode {
   const char* name;
   platform::ColourMode mode;
@@ -151,7 +177,9 @@ int main() {
       const platform::RendererOptions options{mode.mode, true, wiring.repeatChars,
                                               wiring.eraseChars, wiring.shiftChars};
       std::size_t idle = 0;
-      const Summary right = summarise(runDrill(options, kRepetitions, clean, &idle));
+      const std::vector<MeasuringBackend::Cost> rightCosts =
+          runDrill(options, kRepetitions, clean, &idle);
+      const Summary right = summarise(rightCosts);
       std::vector<MeasuringBackend::Cost> mixed =
           runDrill(options, kRepetitions, withMistakes, nullptr);
       std::vector<MeasuringBackend::Cost> wrongCosts;
@@ -166,6 +194,7 @@ int main() {
       if (&wiring == &wirings[0]) {
         bench::printBreakdown("a median keystroke", right.medianSent);
         bench::printBreakdown("the worst keystroke", right.worstSent);
+        printByKind(clean, rightCosts);
       }
     }
   }
