@@ -7,13 +7,17 @@
 //
 // Goals: at most 16 bytes per character inside a line; reformat under 5 ms.
 // Each typed character changes the status row's column field as well as the
-// text, so its bytes include a move to the field and back and a change of
-// colour (the ruler's colour and the text's differ). Typed in the middle of a
-// line, the rest of the line moves right: by an insert of characters where the
-// terminal takes it (then the frame pushed out at the row's end is written
-// again), otherwise by sending it again. Figures per terminal wiring.
+// text, so its bytes include a way to the field and back and both colours
+// (the ruler's colour and the text's differ): the renderer keeps the field's
+// place and pen with ESC 7 and goes back to it with ESC 8, so one key in two
+// needs a change of pen. Typed in the middle of a line, the rest of the line
+// moves right: by an insert of characters where the terminal takes it (then
+// the frame pushed out at the row's end is written again), otherwise by
+// sending it again. Figures per terminal wiring, with the bytes of a typical
+// key at each place.
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -83,7 +87,10 @@ Script makeScript() {
   return s;
 }
 
-void typingFigures(const char* name, platform::RendererOptions options, const Script& script) {
+// The figures of one terminal wiring; breakdown: also the bytes of a key of
+// the median size at each place, by what they do.
+void typingFigures(const char* name, platform::RendererOptions options, const Script& script,
+                   bool breakdown) {
   // After the script: Ctrl-Break leaves without a question.
   MeasuringBackend backend(options, platform::key::CtrlBreak);
   platform::Screen screen(backend);
@@ -96,6 +103,7 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
   editor::RunEditor(session, request);
   const auto& costs = backend.costs();
   std::printf("%-12s", name);
+  std::vector<std::pair<std::string, std::string>> typical;
   for (auto [place, label] :
        {std::pair{Place::LineEnd, "at a line end"}, std::pair{Place::MidLine, "mid-line"},
         std::pair{Place::Wrap, "at a wrap"}}) {
@@ -106,11 +114,24 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
       bytes.push_back(costs[i].bytes);
       us.push_back(costs[i].cpuUs);
     }
-    std::size_t worst = bytes.empty() ? 0 : *std::max_element(bytes.begin(), bytes.end());
-    std::printf("  %s: %3zu bytes median, %4zu worst, %5.1f us (%zu keys)", label, median(bytes),
-                worst, median(us), bytes.size());
+    if (bytes.empty()) continue;
+    // Keys in a row may alternate between a dearer and a cheaper order of the
+    // same changes: the mean is the bytes per typed character.
+    const double mean =
+        double(std::accumulate(bytes.begin(), bytes.end(), std::size_t{0})) / double(bytes.size());
+    const std::size_t middle = median(bytes);
+    const std::size_t worst = *std::max_element(bytes.begin(), bytes.end());
+    std::printf("  %s: %5.1f bytes mean, %3zu median, %3zu worst, %5.1f us (%zu keys)", label, mean,
+                middle, worst, median(us), bytes.size());
+    for (std::size_t i = 0; i < costs.size() && i < script.places.size(); ++i)
+      if (script.places[i] == place && costs[i].bytes == middle) {
+        typical.emplace_back(std::string(name) + ", " + label, costs[i].sent);
+        break;
+      }
   }
   std::printf("\n");
+  if (breakdown)
+    for (const auto& [label, sent] : typical) bench::printBreakdown(label.c_str(), sent);
 }
 
 void reformatFigures() {
@@ -159,18 +180,21 @@ int main() {
                {"16 colours", platform::ColourMode::Ansi16}};
   struct Wiring {
     const char* name;
-    bool repeatChars, eraseChars, shiftChars;
+    bool repeatChars, eraseChars, shiftChars, keepPlace;
   };
   const Wiring wirings[] = {
-      {"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true},
-      {"erase and shifts (the Linux console)", false, true, true},
-      {"plain text only", false, false, false}};
+      {"repeat, erase and shifts (xterm, VTE, kitty, foot, tmux)", true, true, true, true},
+      {"the same without keeping a place (ESC 7, ESC 8), for comparison", true, true, true, false},
+      {"erase and shifts (the Linux console)", false, true, true, true},
+      {"plain text only", false, false, false, true}};
   for (const Wiring& wiring : wirings) {
     std::printf("\n%s:\n", wiring.name);
-    for (const Mode& mode : modes)
-      typingFigures(mode.name,
-                    {mode.mode, true, wiring.repeatChars, wiring.eraseChars, wiring.shiftChars},
-                    script);
+    for (const Mode& mode : modes) {
+      platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars,
+                                        wiring.shiftChars};
+      options.saveAndRestore = wiring.keepPlace;
+      typingFigures(mode.name, options, script, &wiring == &wirings[0]);
+    }
   }
   std::printf("\n");
   reformatFigures();

@@ -102,7 +102,8 @@ struct ByteBreakdown {
   std::size_t pens = 0;  // SGR
   std::size_t fills = 0;  // REP, ECH, EL, ICH, DCH
   std::size_t cursor = 0;  // the cursor's look: shown, hidden, shape
-  std::size_t moveCount = 0, penCount = 0, fillCount = 0;
+  std::size_t kept = 0;  // a place and pen kept and gone back to: DECSC, DECRC (ESC 7, ESC 8)
+  std::size_t moveCount = 0, penCount = 0, fillCount = 0, keptCount = 0;
 };
 
 inline ByteBreakdown breakDown(const std::string& bytes) {
@@ -114,7 +115,7 @@ inline ByteBreakdown breakDown(const std::string& bytes) {
       continue;
     }
     if (c == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '7' || bytes[i + 1] == '8')) {
-      b.moves += 2, ++b.moveCount, i += 2;  // DECSC, DECRC
+      b.kept += 2, ++b.keptCount, i += 2;  // DECSC, DECRC
       continue;
     }
     if (c != 0x1B || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
@@ -153,9 +154,9 @@ inline void printBreakdown(const char* label, const std::string& bytes) {
   const ByteBreakdown b = breakDown(bytes);
   std::printf(
       "  %s, %zu bytes: text %zu, moves %zu (%zu), pens %zu (%zu), repeat/erase/shift %zu (%zu), "
-      "cursor %zu\n    %s\n",
+      "kept place %zu (%zu), cursor %zu\n    %s\n",
       label, bytes.size(), b.text, b.moves, b.moveCount, b.pens, b.penCount, b.fills, b.fillCount,
-      b.cursor, printable(bytes).c_str());
+      b.kept, b.keptCount, b.cursor, printable(bytes).c_str());
 }
 
 }  // namespace bench

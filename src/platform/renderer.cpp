@@ -196,6 +196,11 @@ constexpr std::string_view kRestoreCursor =
     "\x1b"
     "8";
 
+// A run begun this far from the saved place is reached from it by a short move.
+constexpr int kSavedPlaceReach = 2;
+// Saving a place costs two bytes, and going back to it two more: it pays only
+// for a run that costs more to reach.
+constexpr std::size_t kLeastSavedGain = 4;
 // How many columns behind the cursor a saved place may be and still do.
 constexpr int kStaleSave = 2;
 
@@ -254,12 +259,13 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
   // as seldom as may be, is shorter again where the colours alternate (a
   // status field and the text, each written in its own colour).
   const Wire start = wire;
-  std::string out = send(runs, cells, cursor, wire);
+  const SavePlan plan = planSave(runs, cells, cursor, start);
+  std::string out = send(runs, cells, cursor, wire, plan);
   if (runs.size() > 1 && runs.size() <= std::size_t(kMostOrderedRuns)) {
     for (bool penFirst : {false, true}) {
       Wire other = start;
       std::string reordered =
-          send(cheapestFirst(runs, cells, start, penFirst), cells, cursor, other);
+          send(cheapestFirst(runs, cells, start, penFirst, plan), cells, cursor, other, plan);
       if (reordered.size() + leftFor(other) < out.size() + leftFor(wire)) {
         out = std::move(reordered);
         wire = other;
@@ -417,20 +423,62 @@ std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) 
   return out;
 }
 
+Renderer::SavePlan Renderer::planSave(const std::vector<Run>& runs, const CellGrid& cells,
+                                      const CursorState& cursor, const Wire& wire) const {
+  SavePlan plan;
+  if (!options_.saveAndRestore) return plan;
+  // The next frame begins where the cursor is left, in the pen of the cell
+  // there, near enough (the pen is what the frame wrote last); a hidden cursor
+  // stays behind the last run.
+  Wire next;
+  if (cursor.shape == CursorShape::Hidden && !runs.empty()) {
+    const Run& last = runs.back();
+    next.row = last.row;
+    next.col = last.last < kScreenCols ? last.last + 1 : 0;
+    next.attr = cells[cellIndex(last.row, last.last)].attr;
+  } else if (cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
+             cursor.col <= kScreenCols) {
+    next.row = cursor.row;
+    next.col = cursor.col;
+    next.attr = cells[cellIndex(cursor.row, cursor.col)].attr;
+  }
+  std::size_t bestCost = kLeastSavedGain;
+  for (const Run& run : runs) {
+    if (!continuesLastFrame(run, cells)) continue;
+    const Wire::Saved start{run.row, run.first, cells[cellIndex(run.row, run.first)].attr};
+    const Approach way = approach(next, start.row, start.col, start.attr, cells);
+    const std::size_t cost = way.move.size() + way.pen.size();
+    if (cost <= kLeastSavedGain) continue;
+    if (wire.saved.row == start.row && wire.saved.attr == start.attr &&
+        std::abs(wire.saved.col - start.col) <= kSavedPlaceReach)
+      return SavePlan{std::nullopt, true};
+    if (cost > bestCost) {
+      bestCost = cost;
+      plan.before = start;
+    }
+  }
+  return plan;
+}
+
 std::string Renderer::send(const std::vector<Run>& runs, const CellGrid& cells,
-                           const CursorState& cursor, Wire& wire) const {
+                           const CursorState& cursor, Wire& wire, const SavePlan& plan) const {
   std::string out;
   const bool cursorShown = cursor.shape != CursorShape::Hidden;
   bool saved = false;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Run& run = runs[i];
+    if (plan.before && plan.before->row == run.row && plan.before->col == run.first) {
+      goTo(out, wire, run.row, run.first, plan.before->attr, cells);
+      saved = saveCursor(out, wire);
+    }
     for (int col = run.first; col <= run.last;) col += putStretch(out, wire, run, col, cells);
     // Leaving a place that the last frame changed too (the line being typed):
     // the next frame will most likely come back to it, and DECRC takes it
     // there with its pen in two bytes.
     const bool leaving =
         i + 1 < runs.size() ? !continuesLastFrame(runs[i + 1], cells) : cursorShown;
-    if (!saved && leaving && continuesLastFrame(run, cells)) saved = saveCursor(out, wire);
+    if (!saved && !plan.before && !plan.keep && leaving && continuesLastFrame(run, cells))
+      saved = saveCursor(out, wire);
   }
   showCursor(out, wire, cursor, cells);
   return out;
@@ -444,7 +492,10 @@ std::size_t Renderer::leftFor(const Wire& wire) const {
   // (the key goes out): a frame that ends in another leaves the next a change.
   const bool wasted = wire.saved.row != 0 && wire.attr == wire.saved.attr;
   const std::size_t backgroundChange = penBytes(0x07, 0x17).size();
-  if (wasted) return backgroundChange;
+  // At half: the next frame may not need it, and the order that ends in the
+  // saved pen is often the shorter by about as much (as when the word
+  // processor's status and text take turns).
+  if (wasted) return backgroundChange / 2;
   if (fresh_.pen < 0 || wire.attr == fresh_.pen || wire.attr == fresh_.was) return 0;
   std::size_t change = penBytes(wire.attr, Attr(fresh_.pen)).size();
   if (fresh_.was >= 0) change = std::min(change, penBytes(wire.attr, Attr(fresh_.was)).size());
@@ -483,7 +534,7 @@ bool Renderer::continuesLastFrame(const Run& run, const CellGrid& cells) const {
 bool Renderer::saveCursor(std::string& out, Wire& wire) const {
   // Not while the cursor waits to wrap (terminals differ in what they keep
   // of that), nor with a pen not known.
-  if (wire.col == 0 || wire.attr < 0) return false;
+  if (!options_.saveAndRestore || wire.col == 0 || wire.attr < 0) return false;
   const Wire::Saved here{wire.row, wire.col, wire.attr};
   // Saved a cell or two before, in this pen: DECRC and a short step cost
   // less than saving anew each time.
@@ -497,7 +548,8 @@ bool Renderer::saveCursor(std::string& out, Wire& wire) const {
 }
 
 std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const CellGrid& cells,
-                                                   Wire wire, bool penFirst) const {
+                                                   Wire wire, bool penFirst,
+                                                   const SavePlan& plan) const {
   for (auto next = runs.begin(); next != runs.end(); ++next) {
     auto best = next;
     std::size_t bestCost = SIZE_MAX;
@@ -515,6 +567,8 @@ std::vector<Renderer::Run> Renderer::cheapestFirst(std::vector<Run> runs, const 
       }
     }
     std::rotate(next, best, best + 1);
+    if (plan.before && plan.before->row == next->row && plan.before->col == next->first)
+      wire.saved = *plan.before;
     wire.row = next->row;
     wire.col = next->last < kScreenCols ? next->last + 1 : 0;
     wire.attr = cells[cellIndex(next->row, next->last)].attr;

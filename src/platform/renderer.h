@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ struct RendererOptions {
   // that a character typed or deleted in the middle of a line is not followed
   // by the whole line again; only for a terminal known to take them.
   bool shiftChars = false;
+  // DECSC and DECRC (ESC 7, ESC 8) save a place with its pen and bring both
+  // back: the way back to the line being typed, or to a field rewritten on
+  // every frame, in two bytes. Every VT100-like terminal takes them; off only
+  // to compare.
+  bool saveAndRestore = true;
 };
 
 class Renderer {
@@ -107,12 +113,23 @@ class Renderer {
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
   // The bytes that send the runs in the given order, then the cursor; wire
   // follows what they do.
+  // Where a frame saves the place (DECSC) for the next one: at the start of
+  // the run that continues the last frame and costs most to reach from where
+  // the next frame begins (a status field far from the cursor); nowhere while
+  // the saved place serves such a run already; where no run is worth it,
+  // where the frame leaves the line being typed.
+  struct SavePlan {
+    std::optional<Wire::Saved> before;  // the start of the run to save at
+    bool keep = false;  // the saved place serves already: leave it
+  };
+  SavePlan planSave(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
+                    const Wire& wire) const;
   std::string send(const std::vector<Run>& runs, const CellGrid& cells, const CursorState& cursor,
-                   Wire& wire) const;
+                   Wire& wire, const SavePlan& plan) const;
   // The runs reordered so that each comes next whose move and pen change cost
   // least (penFirst: whose pen change costs least, then the move).
   std::vector<Run> cheapestFirst(std::vector<Run> runs, const CellGrid& cells, Wire wire,
-                                 bool penFirst) const;
+                                 bool penFirst, const SavePlan& plan) const;
   // Sends the cells of run from col on that repeat the cell at col (at least
   // that one), by the cheapest way the terminal takes; returns how many.
   int putStretch(std::string& out, Wire& wire, const Run& run, int col,

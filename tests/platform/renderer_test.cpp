@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -204,6 +205,24 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
   }
 }
 
+// How often the bytes hold a sequence.
+int countOf(const std::string& bytes, std::string_view sequence) {
+  int n = 0;
+  for (std::size_t at = bytes.find(sequence); at != std::string::npos;
+       at = bytes.find(sequence, at + 1))
+    ++n;
+  return n;
+}
+
+// Writes n left-aligned in a field of three cells at row 2, column 23, in the
+// colour of a status row.
+void putField(CellGrid& grid, int n) {
+  std::string text = std::to_string(n);
+  text.resize(3, ' ');
+  for (int i = 0; i < 3; ++i)
+    grid[platform::cellIndex(2, 23 + i)] = Cell{std::uint8_t(text[std::size_t(i)]), 0x17};
+}
+
 // A colour mode and what the terminal takes besides plain text.
 struct Wiring {
   ColourMode mode;
@@ -283,6 +302,33 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   EXPECT_GT(restores, 0);
 }
 
+// The kept place among changes of every kind: a status field rewritten on
+// every frame while the rest of the screen changes at random (shifts and
+// repaints included); whatever the kept place and pen, the picture is exact.
+TEST_P(RendererModes, ReplayedOutputEqualsTheScreenWhileAFieldIsRewrittenAmongOtherChanges) {
+  const ColourMode mode = this->mode();
+  Renderer renderer(options());
+  TerminalModel model;
+  model.brightForegroundBolds(mode == ColourMode::Ansi16);
+  std::mt19937 rng(1989);
+  CellGrid grid = blankGrid();
+  CursorState cursor{12, 40, CursorShape::Fat};
+  int restores = 0;
+  for (int step = 0; step < 1000; ++step) {
+    const std::string bytes = renderer.render(grid, cursor);
+    restores += countOf(bytes, "\0338");
+    model.feed(bytes);
+    expectModelShows(model, grid, cursor, mode);
+    if (HasFatalFailure()) return;
+    if (step % 3 == 0) randomChange(grid, rng);
+    putField(grid, step % 120);
+    cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1,
+                         rng() % 5 ? CursorShape::Fat : CursorShape::Hidden};
+    if (step % 89 == 0) renderer.invalidate();
+  }
+  EXPECT_GT(restores, 0);
+}
+
 TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
   Renderer renderer(options());
   CellGrid grid = blankGrid();
@@ -296,6 +342,47 @@ TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
   grid[platform::cellIndex(12, 41)] = Cell{'Y', 0x07};
   std::string next = renderer.render(grid, cursor);
   EXPECT_EQ(next.find('X'), std::string::npos);
+}
+
+// As in the word processor: on every frame a character is typed in the text
+// (one colour) and a status field far above it shows the new column (another
+// colour). The field's place and pen are kept once (ESC 7) and gone back to
+// (ESC 8) on the frames after, in fewer bytes than moving and changing the pen.
+TEST_P(RendererModes, AFieldRewrittenOnEveryFrameIsReachedByGoingBackToItsKeptPlace) {
+  std::size_t total[2] = {0, 0};
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "keeping the place" : "not keeping it");
+    platform::RendererOptions options = this->options();
+    options.saveAndRestore = keep;
+    Renderer renderer(options);
+    TerminalModel model;
+    model.brightForegroundBolds(mode() == ColourMode::Ansi16);
+    CellGrid grid;
+    grid.fill(Cell{' ', 0x1E});
+    for (int col = 1; col <= 80; ++col) grid[platform::cellIndex(2, col)] = Cell{' ', 0x17};
+    CursorState cursor{12, 5, CursorShape::Fat};
+    model.feed(renderer.render(grid, cursor));
+    int keeps = 0, restores = 0;
+    for (int typed = 0; typed < 40; ++typed) {
+      grid[platform::cellIndex(12, cursor.col)] = Cell{std::uint8_t('a' + typed % 26), 0x1E};
+      ++cursor.col;
+      putField(grid, cursor.col);
+      const std::string bytes = renderer.render(grid, cursor);
+      model.feed(bytes);
+      expectModelShows(model, grid, cursor, mode());
+      if (HasFatalFailure()) return;
+      keeps += countOf(bytes, "\0337");
+      restores += countOf(bytes, "\0338");
+      total[keep] += bytes.size();
+    }
+    if (keep) {
+      EXPECT_EQ(keeps, 1);
+      EXPECT_GE(restores, 38);
+    } else {
+      EXPECT_EQ(keeps + restores, 0);
+    }
+  }
+  EXPECT_LT(total[1], total[0]);
 }
 
 std::vector<Wiring> everyWiring() {
