@@ -6,7 +6,12 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "system/journal.h"
@@ -583,7 +588,7 @@ struct Text {
 };
 
 template <Text T>
-inline Place Literal(Place p, Place end) {
+[[gnu::always_inline]] inline Place Literal(Place p, Place end) {
   if (std::size_t(end - p) < T.size) return nullptr;
   bool same = true;
   [&]<std::size_t... K>(std::index_sequence<K...>) {
@@ -593,7 +598,9 @@ inline Place Literal(Place p, Place end) {
   return same ? p + T.size : nullptr;
 }
 
-inline Place Character(Place p, Place end, char c) { return p != end && *p == c ? p + 1 : nullptr; }
+[[gnu::always_inline]] inline Place Character(Place p, Place end, char c) {
+  return p != end && *p == c ? p + 1 : nullptr;
+}
 
 // The bytes of a word that are not digits, as the top bit of each: each byte
 // less '0' makes the digits 0 to 9, and every other byte either has its top
@@ -601,12 +608,12 @@ inline Place Character(Place p, Place end, char c) { return p != end && *p == c 
 // from one that is no digit and only reaches the bytes after it, so the
 // first byte that is no digit is always found, and every later one up to
 // the first byte outside ASCII.
-inline std::uint64_t NotDigits(std::uint64_t values) {
+[[gnu::always_inline]] inline std::uint64_t NotDigits(std::uint64_t values) {
   return ((values + 0x7676767676767676u) | values) & 0x8080808080808080u;
 }
 
 // The number in the first `count` bytes (1 to 8, digits less '0') of `values`.
-inline std::uint32_t NumberOf(std::uint64_t values, int count) {
+[[gnu::always_inline]] inline std::uint32_t NumberOf(std::uint64_t values, int count) {
   // Moved to the top, as an eight-digit number with leading zeros, then
   // summed in pairs, fours and eights.
   std::uint64_t v = values << (8 * (8 - count));
@@ -620,7 +627,7 @@ inline std::uint32_t NumberOf(std::uint64_t values, int count) {
 constexpr std::uint64_t kZeros = 0x3030303030303030u;
 
 // One to seven digits; eight or more are left to the general reading.
-inline Place Digits(Place p, Place end, std::uint32_t& out) {
+[[gnu::always_inline]] inline Place Digits(Place p, Place end, std::uint32_t& out) {
   if (p == end) return nullptr;
   const std::uint64_t values = Load8(p) ^ kZeros;
   const int count = std::countr_zero(NotDigits(values)) / 8;  // 8 when all are digits
@@ -630,31 +637,58 @@ inline Place Digits(Place p, Place end, std::uint32_t& out) {
 }
 
 template <typename Number>
-inline Place Figure(Place p, Place end, Number& out) {
+[[gnu::always_inline]] inline Place Figure(Place p, Place end, Number& out) {
   std::uint32_t n = 0;
   p = Digits(p, end, n);
   out = Number(n);
   return p;
 }
 
+// Of the sixteen bytes from p, bit k set for each byte k that is no digit,
+// and for each that is neither a digit nor a comma.
+struct Sixteen {
+  std::uint32_t notDigits, strays;
+};
+
+[[gnu::always_inline]] inline Sixteen SixteenFrom(Place p) {
+#ifdef __SSE2__
+  // Bytes less 0xB0 that are digits come to -128 to -119; no other byte does.
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i digits =
+      _mm_cmplt_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8(char(0xB0))), _mm_set1_epi8(-118));
+  const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+  const std::uint32_t notDigits = ~std::uint32_t(_mm_movemask_epi8(digits)) & 0xFFFF;
+  return {notDigits, notDigits & ~std::uint32_t(_mm_movemask_epi8(commas))};
+#else
+  // One bit a byte, from the top bits: bit k for byte k.
+  auto bits = [](std::uint64_t tops) {
+    return std::uint32_t(((tops >> 7) * 0x0102040810204080u) >> 56);
+  };
+  const std::uint32_t notDigits =
+      bits(NotDigits(Load8(p) ^ kZeros)) | bits(NotDigits(Load8(p + 8) ^ kZeros)) << 8;
+  std::uint32_t commas = 0;
+  for (int k = 0; k < 16; ++k) commas |= std::uint32_t(p[k] == ',') << k;
+  return {notDigits, notDigits & ~commas};
+#endif
+}
+
 // The three counts of a key entry, right,wrong,hundredths, and the comma
 // after them, found together in the sixteen bytes from p: one to eight
 // digits each. Nothing when they are not all there, for Digits to read.
-inline Place ThreeCounts(Place p, Place end, KeyFigures& f) {
-  const std::uint64_t low = Load8(p) ^ kZeros, high = Load8(p + 8) ^ kZeros;
-  // One bit a byte, from the top bits: bit k for byte k.
-  auto bits = [](std::uint64_t tops) { return ((tops >> 7) * 0x0102040810204080u) >> 56; };
-  std::uint32_t others =
-      std::uint32_t(bits(NotDigits(low)) | bits(NotDigits(high)) << 8) | 1u << 16;
+[[gnu::always_inline]] inline Place ThreeCounts(Place p, Place end, KeyFigures& f) {
+  const std::uint64_t low = Load8(p) ^ kZeros;
+  const Sixteen bytes = SixteenFrom(p);
+  std::uint32_t others = bytes.notDigits | 1u << 16;
   const int first = std::countr_zero(others);
   others &= others - 1;
   const int second = std::countr_zero(others);
   others &= others - 1;
   const int third = std::countr_zero(others);
-  // Each count one to eight digits, the last comma inside the sixteen bytes.
+  // Each count one to eight digits, the three bytes after them commas, the
+  // last inside the sixteen bytes and the body.
   if (unsigned(first - 1) > 7 || unsigned(second - first - 2) > 7 ||
-      unsigned(third - second - 2) > 7 || third > 15 || third >= end - p || p[first] != ',' ||
-      p[second] != ',' || p[third] != ',')
+      unsigned(third - second - 2) > 7 || third > 15 || third >= end - p ||
+      std::countr_zero(bytes.strays | 1u << 16) <= third)
     return nullptr;
   f.right = NumberOf(low, first);
   f.wrong = NumberOf(Load8(p + first + 1) ^ kZeros, second - first - 1);
@@ -807,20 +841,23 @@ bool ReadLine(std::string_view body, JournalRun& run, std::size_t& keysUsed) {
 
 // The check as the line writes it: eight hexadecimal digits.
 bool ReadHex8(const char* digits, std::uint32_t& out) {
-  out = 0;
+  // The value of each byte as a hexadecimal digit; 16 for the others.
+  static constexpr std::array<std::uint8_t, 256> kValue = [] {
+    std::array<std::uint8_t, 256> value{};
+    value.fill(16);
+    for (int k = 0; k < 10; ++k) value[std::size_t('0' + k)] = std::uint8_t(k);
+    for (int k = 0; k < 6; ++k)
+      value[std::size_t('a' + k)] = value[std::size_t('A' + k)] = std::uint8_t(10 + k);
+    return value;
+  }();
+  std::uint32_t n = 0, others = 0;
   for (int k = 0; k < 8; ++k) {
-    const char c = digits[k];
-    std::uint32_t d;
-    if (c >= '0' && c <= '9') {
-      d = std::uint32_t(c - '0');
-    } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
-      d = std::uint32_t((c | 0x20) - 'a' + 10);
-    } else {
-      return false;
-    }
-    out = out << 4 | d;
+    const std::uint8_t d = kValue[std::uint8_t(digits[k])];
+    others |= d;
+    n = n << 4 | (d & 15u);
   }
-  return true;
+  out = n;
+  return others < 16;
 }
 
 std::string Hex8(std::uint32_t n) {
@@ -891,7 +928,9 @@ void ClearKeepingStorage(JournalRun& run) {
   std::vector<KeyFigures> keys = std::move(run.keys);
   std::vector<JudgedWord> words = std::move(run.words);
   words.clear();
-  run = JournalRun{};
+  // Made anew in its place: cheaper than assigning a new one to it.
+  std::destroy_at(&run);
+  std::construct_at(&run);
   run.keys = std::move(keys);
   run.words = std::move(words);
 }
