@@ -4,7 +4,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/cp437.h"
 
@@ -188,6 +190,14 @@ std::string verticalMove(int from, int to) {
   return best;
 }
 
+static_assert(std::has_unique_object_representations_v<Cell>);
+
+// Whether two rows of cells are the same (compared as bytes: a frame mostly
+// changes a few rows).
+bool sameRow(const Cell* a, const Cell* b) {
+  return std::memcmp(a, b, sizeof(Cell) * kScreenCols) == 0;
+}
+
 // DECSC and DECRC: the cursor's place and the pen, saved and brought back.
 constexpr std::string_view kSaveCursor =
     "\x1b"
@@ -215,7 +225,8 @@ constexpr int kMostOrderedRuns = 16;
 
 std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
   if (!valid_) return repaint(cells, cursor);
-  fresh_ = freshPen(cells);
+  ChangedCells changed;
+  fresh_ = freshPen(cells, changed);
   Wire wire = wire_;
   std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
   // A row whose content moved within it may go cheaper as a shift and the
@@ -235,8 +246,7 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
     }
   }
   wire_ = wire;
-  for (int at = 0; at < kScreenCells; ++at)
-    lastChanged_[std::size_t(at)] = !(cells[at] == shown_[at]);
+  lastChanged_ = changed;
   shown_ = cells;
   return out;
 }
@@ -244,7 +254,10 @@ std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
 std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const CellGrid& cells,
                            const CursorState& cursor, Wire& wire) const {
   std::vector<Run> runs;
-  for (int row = 1; row <= kScreenRows; ++row)
+  const bool anyUnknown = unknown.any();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const int first = cellIndex(row, 1);
+    if (!anyUnknown && sameRow(&cells[first], &base[first])) continue;
     for (int col = 1; col <= kScreenCols; ++col) {
       const int at = cellIndex(row, col);
       if (cells[at] == base[at] && !unknown[std::size_t(at)]) continue;
@@ -252,6 +265,7 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
         runs.back().last = col;
       else runs.push_back({row, col, col});
     }
+  }
   // Row order is best for large changes; for a few runs far apart (keys lit
   // on the keyboard, a character typed below) going to the nearest first is
   // often shorter. Both are cheap to try for a few runs.
@@ -502,20 +516,25 @@ std::size_t Renderer::leftFor(const Wire& wire) const {
   return change;
 }
 
-Renderer::FreshPen Renderer::freshPen(const CellGrid& cells) const {
+Renderer::FreshPen Renderer::freshPen(const CellGrid& cells, ChangedCells& changed) const {
   std::array<int, 256> count{};
   std::array<std::uint8_t, 256> was{};
-  for (int row = 1; row <= kScreenRows; ++row)
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const Cell* now = &cells[cellIndex(row, 1)];
+    const Cell* before = &shown_[cellIndex(row, 1)];
+    if (sameRow(now, before)) continue;
     for (int col = 1; col <= kScreenCols; ++col) {
+      if (now[col - 1] == before[col - 1]) continue;
       const int at = cellIndex(row, col);
-      if (cells[at] == shown_[at]) continue;
+      changed[std::size_t(at)] = true;
       bool near = false;
       for (int c = std::max(1, col - 1); c <= std::min(kScreenCols, col + 1) && !near; ++c)
         near = lastChanged_[std::size_t(cellIndex(row, c))];
       if (near) continue;
-      ++count[cells[at].attr];
-      was[cells[at].attr] = shown_[at].attr;
+      ++count[now[col - 1].attr];
+      was[now[col - 1].attr] = before[col - 1].attr;
     }
+  }
   const auto most = std::max_element(count.begin(), count.end());
   if (*most == 0) return {};
   const auto pen = std::size_t(most - count.begin());

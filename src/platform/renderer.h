@@ -149,7 +149,9 @@ class Renderer {
   struct FreshPen {
     int pen = -1, was = -1;
   };
-  FreshPen freshPen(const CellGrid& cells) const;
+  // It notes in changed the cells that differ from those shown.
+  using ChangedCells = std::bitset<kScreenCells>;
+  FreshPen freshPen(const CellGrid& cells, ChangedCells& changed) const;
   // DECSC, where the wire is not already saved; false where it cannot be.
   bool saveCursor(std::string& out, Wire& wire) const;
   // The way to a cell with the pen it needs (attr -1: any pen): from where the
@@ -172,7 +174,7 @@ class Renderer {
   RendererOptions options_;
   CellGrid shown_{};
   // The cells the last frame changed.
-  std::bitset<kScreenCells> lastChanged_;
+  ChangedCells lastChanged_;
   // freshPen() of the frame being sent.
   FreshPen fresh_;
   bool valid_ = false;
