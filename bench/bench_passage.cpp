@@ -10,8 +10,12 @@
 // Every figure is given as wall time and as CPU time: on a busy machine the
 // wall time grows with the load, the CPU time much less. For whole processes
 // the CPU time is the process's with its children's (wdiff runs diff), and
-// the start of a process is shown alone (`fingerly --version`, /bin/true),
-// since a run of a few milliseconds is mostly that.
+// the start of a process is shown alone (`fingerly --version`, /bin/true,
+// `fingerly --compare` on two one-line files), since a run of a few
+// milliseconds is mostly that; so are the page faults of each (every page a
+// process touches first costs one, a few microseconds on a virtual machine).
+// The commands take turns, round after round, so that a change in the load
+// falls on all of them alike.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -106,10 +110,12 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec
 
 struct Timing {
   double wallMs = -1, cpuMs = -1;
+  long faults = 0;  // minor page faults
 };
 
-// Runs a program to its end with its output thrown away: its wall time and
-// its CPU time (user and system, its waited-for children included), in ms.
+// Runs a program to its end with its output thrown away: its wall time, its
+// CPU time (user and system, its waited-for children included), in ms, and
+// its page faults.
 Timing RunOnce(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -129,23 +135,39 @@ Timing RunOnce(const std::vector<std::string>& argv) {
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   // wdiff ends with 1 when the texts differ; both ends are a finished run.
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return {};
-  return {ms, MsOf(usage.ru_utime) + MsOf(usage.ru_stime)};
+  return {ms, MsOf(usage.ru_utime) + MsOf(usage.ru_stime), usage.ru_minflt};
 }
 
-Timing MedianRun(const std::vector<std::string>& argv, int runs) {
-  std::vector<double> wall, cpu;
+// The medians of `runs` rounds in which every command runs once, in turn.
+// A command that cannot run gets a wall time of -1.
+std::vector<Timing> MedianRuns(const std::vector<std::vector<std::string>>& commands, int runs) {
+  std::vector<std::vector<double>> wall(commands.size()), cpu(commands.size());
+  std::vector<std::vector<double>> faults(commands.size());
+  std::vector<bool> failed(commands.size(), false);
   for (int k = 0; k < runs; ++k) {
-    const Timing t = RunOnce(argv);
-    if (t.wallMs < 0) return {};
-    wall.push_back(t.wallMs);
-    cpu.push_back(t.cpuMs);
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (failed[c]) continue;
+      const Timing t = RunOnce(commands[c]);
+      failed[c] = t.wallMs < 0;
+      wall[c].push_back(t.wallMs);
+      cpu[c].push_back(t.cpuMs);
+      faults[c].push_back(double(t.faults));
+    }
   }
-  return {MedianMs(wall), MedianMs(cpu)};
+  std::vector<Timing> medians;
+  for (std::size_t c = 0; c < commands.size(); ++c) {
+    if (failed[c]) {
+      medians.push_back({});
+    } else {
+      medians.push_back({MedianMs(wall[c]), MedianMs(cpu[c]), long(MedianMs(faults[c]))});
+    }
+  }
+  return medians;
 }
 
 void PrintRun(const char* what, const Timing& t, int runs) {
-  std::printf("whole process, median of %d: %-22s %6.2f ms wall, %5.2f ms CPU\n", runs, what,
-              t.wallMs, t.cpuMs);
+  std::printf("whole process, median of %d: %-30s %6.2f ms wall, %5.2f ms CPU, %4ld page faults\n",
+              runs, what, t.wallMs, t.cpuMs, t.faults);
 }
 
 }  // namespace
@@ -220,15 +242,26 @@ int main(int argc, char** argv) {
       "%.3f ms CPU\n",
       MedianMs(inProcess), MedianMs(inProcessCpu));
 
-  const int runs = 40;
+  // The fixed part of the command: the same work on two one-line texts.
+  const std::string shortSource = (dir / "short-source.txt").string(),
+                    shortTyped = (dir / "short-typed.txt").string();
+  std::ofstream(shortSource, std::ios::binary) << "The cat sat on the mat.\r\n";
+  std::ofstream(shortTyped, std::ios::binary) << "The cat sat on teh mat.\r\n";
+
+  const int runs = 100;
   const std::string program = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
-  const Timing ours = MedianRun({program, "--compare", sourceFile, typedFile}, runs);
-  const Timing start = MedianRun({program, "--version"}, runs);
-  const Timing empty = MedianRun({"/bin/true"}, runs);
-  const Timing wdiff = MedianRun({"wdiff", "-s", sourceFile, typedFile}, runs);
+  const std::vector<Timing> timings = MedianRuns({{program, "--compare", sourceFile, typedFile},
+                                                  {program, "--compare", shortSource, shortTyped},
+                                                  {program, "--version"},
+                                                  {"/bin/true"},
+                                                  {"wdiff", "-s", sourceFile, typedFile}},
+                                                 runs);
+  const Timing& ours = timings[0];
+  const Timing& wdiff = timings[4];
   PrintRun("fingerly --compare", ours, runs);
-  PrintRun("fingerly --version", start, runs);
-  PrintRun("/bin/true", empty, runs);
+  PrintRun("fingerly --compare, one line", timings[1], runs);
+  PrintRun("fingerly --version", timings[2], runs);
+  PrintRun("/bin/true", timings[3], runs);
   if (wdiff.wallMs < 0) {
     std::printf("wdiff: not installed or failed; no comparison\n");
   } else {

@@ -65,9 +65,9 @@ Marker MarkerOf(ErrorClass c, const StripColours& colours) {
 // How many display lines end after a word: the word's own final CR and the
 // CRs and LFs after it make one line end per LF (a lone CR makes one).
 int LineEndsAfter(const WordList& list, int index) {
-  const WordEntry& e = list.entry(index);
   const std::string& text = list.text();
-  std::size_t k = std::size_t(e.offset + e.length - 1);
+  const std::string_view word = list.word(index);
+  std::size_t k = std::size_t(word.data() - text.data()) + word.size() - 1;
   if (text[k] != kCr) ++k;
   int feeds = 0;
   bool any = false;

@@ -74,20 +74,20 @@ int WordTablePrime(std::size_t sourceLength) {
 
 namespace {
 
-// Each hash's chain in text order, made from the last word back: its first
-// word is the head, every word links to the next; a word is unique while its
-// chain holds nothing else. Word numbers are at most P, so they fit `heads`.
+// The first word of each hash, and which words share theirs with another.
+// Word numbers are at most P, so they fit `heads`.
 template <typename Word, typename Index>
-void LinkChains(std::vector<Word>& words, std::vector<Index>& heads, int prime) {
+void FindHeads(std::vector<Word>& words, std::vector<Index>& heads, int prime) {
   heads.assign(std::size_t(prime) + 1, 0);
-  for (std::size_t i = words.size() - 1; i >= 1; --i) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
     Word& w = words[i];
     Index& head = heads[w.hash];
-    if (head != 0) {
-      w.next = head | WordList::kShared;
-      words[head].next |= WordList::kShared;
+    if (head == 0) {
+      head = Index(i);
+    } else {
+      w.offset |= WordList::kShared;
+      words[head].offset |= WordList::kShared;
     }
-    head = Index(i);
   }
 }
 
@@ -131,23 +131,27 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
     if (list.words_.size() > limit) {
       list.overflowed_ = true;
     } else {
-      list.words_.push_back({std::uint32_t(pos), std::uint32_t(length),
-                             std::uint32_t(HashIndex(sum, list.prime_)), 0});
+      list.words_.push_back(
+          {std::uint32_t(pos), std::uint32_t(length), std::uint32_t(HashIndex(sum, list.prime_))});
     }
     pos += length;
     while (pos < end && isBetweenWords(buf[pos])) ++pos;
   }
   if (list.prime_ <= 0xFFFF) {
-    LinkChains(list.words_, list.shortHeads_, list.prime_);
+    FindHeads(list.words_, list.shortHeads_, list.prime_);
   } else {
-    LinkChains(list.words_, list.heads_, list.prime_);
+    FindHeads(list.words_, list.heads_, list.prime_);
   }
   return list;
 }
 
 WordEntry WordList::entry(int index) const {
   const Word& w = words_[std::size_t(index)];
-  return {index, int(w.offset), int(w.length), int(w.hash), int(w.next & ~kShared), unique(index)};
+  int next = 0;
+  if (!unique(index))
+    for (int k = index + 1; k <= count() && next == 0; ++k)
+      if (words_[std::size_t(k)].hash == w.hash) next = k;
+  return {index, int(w.offset & ~kShared), int(w.length), int(w.hash), next, unique(index)};
 }
 
 // Every word ends with one separator, and before it stand only letters and
@@ -158,8 +162,8 @@ bool WordList::sameWord(int index, const WordList& list, int other) const {
   const Word& b = list.words_[std::size_t(other)];
   if (a.hash != b.hash || a.length != b.length) return false;
   // Words are short: a loop here costs less than a call.
-  const char* const p = text_.data() + a.offset;
-  const char* const q = list.text_.data() + b.offset;
+  const char* const p = text_.data() + (a.offset & ~kShared);
+  const char* const q = list.text_.data() + (b.offset & ~kShared);
   for (std::uint32_t k = 0; k + 1 < a.length; ++k)
     if (p[k] != q[k]) return false;
   return true;

@@ -47,7 +47,7 @@ class WordList {
   // run reads as CR, the end of the text as NUL).
   std::string_view word(int index) const {
     const Word& w = words_[std::size_t(index)];
-    return std::string_view(text_.data() + w.offset, w.length);
+    return std::string_view(text_.data() + (w.offset & ~kShared), w.length);
   }
   // The text as the words were cut from it, a NUL after its last character.
   const std::string& text() const { return text_; }
@@ -55,7 +55,7 @@ class WordList {
   // What the alignment asks of a word, without making a whole entry.
   int hash(int index) const { return int(words_[std::size_t(index)].hash); }
   int length(int index) const { return int(words_[std::size_t(index)].length); }
-  bool unique(int index) const { return (words_[std::size_t(index)].next & kShared) == 0; }
+  bool unique(int index) const { return (words_[std::size_t(index)].offset & kShared) == 0; }
   // A kept word's mark that another word of its text has its hash.
   static constexpr std::uint32_t kShared = 0x80000000u;
   // SameWord of word `index` of this list and word `other` of `list`.
@@ -63,13 +63,13 @@ class WordList {
 
  private:
   friend WordList BuildWordListInPlace(std::string&& text, int prime);
-  // A word as it is kept: 16 bytes, so that the lists of a long passage stay
+  // A word as it is kept: 12 bytes, so that the lists of a long passage stay
   // small (a short run of `fingerly --compare` pays for every page it uses).
+  // The next word with the same hash is not kept: entry() looks for it.
   struct Word {
-    std::uint32_t offset;
+    std::uint32_t offset;  // with kShared unless unique
     std::uint32_t length;
     std::uint32_t hash;
-    std::uint32_t next;  // the next word's number, with kShared unless unique
   };
   std::string text_;
   int prime_ = 2;
