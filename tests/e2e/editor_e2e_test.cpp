@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/renderer.h"
 #include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
@@ -15,6 +18,8 @@
 namespace {
 
 namespace key = testsupport::key;
+using testsupport::ModelColour;
+using testsupport::ModelPen;
 using testsupport::PtySession;
 using testsupport::ReadText;
 using testsupport::RowHas;
@@ -136,6 +141,107 @@ TEST(EditorEndToEnd, LettersBeyondAsciiAreSavedInCodePage437) {
             "Gr\x81\xE1"
             "e aus dem Caf\x82\r\n");
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+}
+
+// A colour mode as the terminal's environment chooses it.
+struct ColourTerminal {
+  const char* what;
+  platform::ColourMode mode;
+  std::map<std::string, std::optional<std::string>> env;
+};
+
+// Whether a cell that shows a character has the pen of a PC attribute in the mode.
+::testing::AssertionResult HasPen(const TerminalModel& m, int row, int col, int attr,
+                                  platform::ColourMode mode) {
+  const ModelPen& pen = m.cell(row, col).pen;
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  auto rgb = [](int pc) {
+    const platform::Rgb c = platform::vgaColour(pc);
+    return ModelColour{ModelColour::Kind::Rgb, (c.r << 16) | (c.g << 8) | c.b};
+  };
+  auto indexed = [](int index) { return ModelColour{ModelColour::Kind::Indexed, index}; };
+  bool right = true;
+  switch (mode) {
+    case platform::ColourMode::TrueColour: right = pen.fg == rgb(fg) && pen.bg == rgb(bg); break;
+    case platform::ColourMode::Colour256:
+      right = pen.fg == indexed(platform::nearest256(fg)) &&
+              pen.bg == indexed(platform::nearest256(bg));
+      break;
+    case platform::ColourMode::Ansi16:
+      right = pen.fg == indexed(platform::ansiOfPc(fg) + (fg & 8)) &&
+              pen.bg == indexed(platform::ansiOfPc(bg)) && !pen.bold;
+      break;
+    case platform::ColourMode::Monochrome: right = false; break;
+  }
+  if (right) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "row " << row << " col " << col << " is not in the pen of attribute " << attr;
+}
+
+// Typed key by key, at a line's end and then in its middle, each character
+// brings its own frame: the text, the status row's column and the frame the
+// insert pushes out at the row's end must keep their colours, whichever way
+// the bytes reached them (a saved place and pen brought back among them).
+// (Without colour the program draws from a table of its own: not checked here.)
+TEST(EditorEndToEnd, TypingKeyByKeyKeepsTextStatusAndFrameInTheirColoursInEveryColourMode) {
+  constexpr int kText = 0x1E, kRuler = 0x17, kBorder = 0x17;  // the shipped Editor colours
+  const ColourTerminal terminals[] = {
+      {"true colour", platform::ColourMode::TrueColour, {{"COLORTERM", "truecolor"}}},
+      {"256 colours", platform::ColourMode::Colour256, {{"COLORTERM", std::nullopt}}},
+      {"16 colours",
+       platform::ColourMode::Ansi16,
+       {{"COLORTERM", std::nullopt}, {"TERM", "xterm"}}},
+  };
+  for (const ColourTerminal& terminal : terminals) {
+    SCOPED_TRACE(terminal.what);
+    RunFolder folder;
+    PtySession::Options options = testsupport::ProgramIn(folder);
+    for (const auto& [name, value] : terminal.env) options.env[name] = value;
+    auto s = testsupport::StartProgram(options);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testsupport::ReachMainScreen(*s));
+    openEditor(*s);
+    // Each key waits for the column it leads to, so that no two share a frame.
+    auto type = [&](char c, int column) {
+      s->send(std::string(1, c));
+      const std::string field = std::to_string(column);
+      return s->waitUntil(
+          [&](const TerminalModel& m) {
+            for (std::size_t i = 0; i < field.size(); ++i)
+              if (m.cell(2, 23 + int(i)).ch != char32_t(field[i])) return false;
+            return m.cursorCol() == column + 1;
+          },
+          kWaitMs);
+    };
+    const std::string end = "typing on", middle = "key by key ";
+    for (std::size_t i = 0; i < end.size(); ++i)
+      ASSERT_TRUE(type(end[i], int(i) + 2)) << s->screen().screenText();
+    s->send("\x11s");  // ^Q S: start of the line
+    for (std::size_t i = 0; i < middle.size(); ++i)
+      ASSERT_TRUE(type(middle[i], int(i) + 2)) << s->screen().screenText();
+    const TerminalModel& m = s->screen();
+    const std::string line = middle + end;
+    ASSERT_TRUE(RowHas(m, 5, line)) << m.screenText();
+    for (int col = 2; col < 2 + int(line.size()); ++col) {
+      if (line[std::size_t(col - 2)] != ' ') {
+        EXPECT_TRUE(HasPen(m, 5, col, kText, terminal.mode));
+      }
+    }
+    for (int col = 2; col <= 79; ++col) {
+      if (m.cell(2, col).ch != U' ') {
+        EXPECT_TRUE(HasPen(m, 2, col, kRuler, terminal.mode));
+      }
+    }
+    EXPECT_EQ(m.cell(5, 80).ch, m.cell(5, 1).ch);
+    EXPECT_NE(m.cell(5, 80).ch, U' ');
+    EXPECT_TRUE(HasPen(m, 5, 80, kBorder, terminal.mode));
+    EXPECT_EQ(m.cursorRow(), 5);
+    EXPECT_TRUE(m.unexpected().empty()) << m.unexpected().front();
+    EXPECT_NE(s->received().find("\0338"), std::string::npos) << "no saved place was brought back";
+    s->send("\x1c");  // Ctrl-Break: leave without saving
+    ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+  }
 }
 
 }  // namespace
