@@ -15,6 +15,16 @@
 // the frame pushed out at the row's end is written again), otherwise by
 // sending it again. Figures per terminal wiring, with the bytes of a typical
 // key at each place.
+//
+// What a key typed in the middle of a line cannot do without (16 colours,
+// the main window): ICH 3 (the rest of the line moves right), the character
+// 1, ESC 8 2 (to the column field, in its pen), the new digit 1, a move to
+// column 80 of the row 7 and the frame's glyph 3 (the insert pushed it out),
+// the move back to the cursor 4: 21 bytes; and, as one saved pen serves only
+// one of the key's two colours, a change to the text's pen on every second
+// key: 5 bytes in 16 colours, 11 in 256, 18 in true colour. At a line's end
+// the insert and the frame go: 10 bytes and the same pen change. The
+// WPM field, every fifth key, adds its move and digits.
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
