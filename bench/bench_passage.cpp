@@ -16,6 +16,11 @@
 // process touches first costs one, a few microseconds on a virtual machine).
 // The commands take turns, round after round, so that a change in the load
 // falls on all of them alike.
+//
+// The program is measured as installed, a copy written in one pass, and
+// also as the linker left it: the linker writes its output piece by piece,
+// so the page cache may hold that file in small pages, and each start of it
+// then takes more page faults than a start of the same bytes copied.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -249,12 +254,15 @@ int main(int argc, char** argv) {
   std::ofstream(shortTyped, std::ios::binary) << "The cat sat on teh mat.\r\n";
 
   const int runs = 100;
-  const std::string program = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
+  const std::string built = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
+  const std::string program = (dir / "fingerly").string();
+  fs::copy_file(built, program, fs::copy_options::overwrite_existing);
   const std::vector<Timing> timings = MedianRuns({{program, "--compare", sourceFile, typedFile},
                                                   {program, "--compare", shortSource, shortTyped},
                                                   {program, "--version"},
                                                   {"/bin/true"},
-                                                  {"wdiff", "-s", sourceFile, typedFile}},
+                                                  {"wdiff", "-s", sourceFile, typedFile},
+                                                  {built, "--compare", sourceFile, typedFile}},
                                                  runs);
   const Timing& ours = timings[0];
   const Timing& wdiff = timings[4];
@@ -262,6 +270,7 @@ int main(int argc, char** argv) {
   PrintRun("fingerly --compare, one line", timings[1], runs);
   PrintRun("fingerly --version", timings[2], runs);
   PrintRun("/bin/true", timings[3], runs);
+  PrintRun("fingerly --compare, as linked", timings[5], runs);
   if (wdiff.wallMs < 0) {
     std::printf("wdiff: not installed or failed; no comparison\n");
   } else {
