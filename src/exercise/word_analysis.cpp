@@ -233,6 +233,8 @@ class Aligner {
   void run();
 
  private:
+  bool inStepPair();
+  void stepPairs();
   std::string_view S(int i) const { return src_.word(i); }
   std::string_view T(int i) const { return typ_.word(i); }
   int SLen(int i) const { return src_.length(i); }
@@ -405,8 +407,38 @@ void Aligner::typedScan() {
   }
 }
 
+// Most words are typed as they stand: the typed word at the step the last
+// anchor set is the source word there, and no swap starts at it. The typed
+// scan would take that pair as the region's end and the step loop would match
+// it; this asks only what those two would ask, and makes the same match.
+bool Aligner::inStepPair() {
+  if (sp_ >= ns_ || tp_ >= nt_ || sp_ - tp_ != pd_) return false;
+  if (sp_ > as_) sourceScan();
+  if (tp_ > at_ || !same(sp_, tp_)) return false;
+  const int head = typ_.unique(tp_) ? src_.head(typ_.hash(tp_)) : 0;
+  if (head != 0 && src_.unique(head) && same(head, tp_)) {
+    if (head != sp_) return false;
+  } else if (sp_ - tp_ > as_ - at_ || sp_ <= pa_ || sp_ > std::min(as_, ns_)) {
+    return false;  // the nearest copy is looked for elsewhere
+  }
+  return isTransposed(sp_, tp_) == Swap::None;
+}
+
+void Aligner::stepPairs() {
+  while (inStepPair()) {
+    sa_ = pa_ = sp_;
+    ta_ = tp_;
+    d_ = pd_;
+    g_ = g0_ = 0;
+    add(sp_, tp_, std::max(SLen(sp_), TLen(tp_)), ErrorClass::Match);
+    ++sp_;
+    ++tp_;
+  }
+}
+
 void Aligner::run() {
   while (tp_ <= nt_) {
+    stepPairs();
     const int tpBefore = tp_;
     if (sp_ > as_) sourceScan();
     typedScan();

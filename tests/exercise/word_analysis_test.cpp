@@ -36,6 +36,7 @@ struct Case {
 
 const std::string kSixWords = "The cat sat on the mat.";
 const std::string kRhythm = "Keep a steady rhythm at the keys and relax.";
+const std::string kRepeats = "the cat and the cat and the dog";
 
 std::vector<Case> Cases() {
   return {
@@ -107,6 +108,39 @@ std::vector<Case> Cases() {
       {"one letter missing from a word",
        kRhythm,
        "Keep a steady rhytm at the keys and relax.",
+       {{ErrorCounter::Spelling, 1}},
+       1},
+      // Words typed in step, none of them found once only: each is matched
+      // where it stands, up to the slip.
+      {"repeated words typed exactly", kRepeats, kRepeats, {}, 0},
+      {"a slip after repeated words typed in step",
+       kRepeats,
+       "the cat and the cat and teh dog",
+       {{ErrorCounter::Spelling, 1}},
+       1},
+      {"a swap among repeated words",
+       "and the cat and the dog",
+       "and the and cat the dog",
+       {{ErrorCounter::WordTransposition, 1}},
+       1},
+      {"a repeated word missing",
+       "the cat the cat the cat the dog",
+       "the cat the cat the the dog",
+       {{ErrorCounter::MissingWords, 1}},
+       1},
+      {"two repeated words typed twice",
+       kRepeats,
+       "the cat and the cat the cat and the dog",
+       {{ErrorCounter::ExtraWords, 2}},
+       2},
+      {"the first word wrong",
+       kSixWords,
+       "Teh cat sat on the mat.",
+       {{ErrorCounter::Spelling, 1}},
+       1},
+      {"the last word wrong",
+       kSixWords,
+       "The cat sat on the mit.",
        {{ErrorCounter::Spelling, 1}},
        1},
   };
