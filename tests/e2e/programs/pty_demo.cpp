@@ -18,6 +18,15 @@
 
 namespace {
 
+// The processor's own division fault is what the fault routine must catch, so
+// the undefined-behaviour sanitizer's check of this one division is off (it
+// would end the program before the processor divides).
+__attribute__((no_sanitize("integer-divide-by-zero"))) int divideByZero() {
+  // Both unknown to the compiler, so that the processor divides.
+  volatile int dividend = 7, zero = 0;
+  return dividend / zero;
+}
+
 void echo(platform::Screen& screen, const platform::InputEvent& e) {
   char line[64];
   if (e.kind == platform::InputEvent::Kind::Mouse)
@@ -68,10 +77,7 @@ int main() {
       if (e.key == platform::charKey('x')) std::exit(4);
       if (e.key == platform::charKey('m')) screen.setMouseEnabled(true);
       if (e.key == platform::charKey('/')) {
-        // Both unknown to the compiler, so that the processor divides.
-        volatile int dividend = 7, zero = 0;
-        volatile int quotient = dividend / zero;
-        std::printf("%d\n", quotient);
+        std::printf("%d\n", divideByZero());
       }
     }
     echo(screen, e);
