@@ -36,6 +36,29 @@ int HashIndex(std::uint32_t sum, int prime) {
   return (rest < 0 ? rest + prime : rest) + 1;
 }
 
+// The table index of a running sum, without a division per word: a
+// remainder by P from one multiplication (exact for every 32-bit value).
+class HashTable {
+ public:
+  explicit HashTable(int prime)
+      : prime_(std::uint32_t(prime)), inverse_(~std::uint64_t(0) / prime_ + 1) {}
+  // HashIndex(sum, P): the sum is taken as signed, and a negative remainder
+  // is moved up by P.
+  int index(std::uint32_t sum) const {
+    if (std::int32_t(sum) >= 0) return int(rest(sum)) + 1;
+    const std::uint32_t below = rest(0u - sum);
+    return int(below == 0 ? 0 : prime_ - below) + 1;
+  }
+
+ private:
+  std::uint32_t rest(std::uint32_t n) const {
+    const std::uint64_t fraction = inverse_ * n;
+    return std::uint32_t((static_cast<unsigned __int128>(fraction) * prime_) >> 64);
+  }
+  std::uint32_t prime_;
+  std::uint64_t inverse_;
+};
+
 // The running sum of a word after `n` more blanks: each doubles it and adds
 // 32, so n of them multiply it by 2^n and add 32 * (2^n - 1).
 std::uint32_t WithBlanks(std::uint32_t sum, std::size_t n) {
@@ -114,6 +137,7 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
   platform::prefaultForWriting(list.words_.data(), (end / 6 + 2) * sizeof(WordList::Word));
   char* const buf = list.text_.data();
   const std::size_t limit = std::size_t(list.prime_);
+  const HashTable table(list.prime_);
   std::size_t pos = 0;
   while (pos < end && isBetweenWords(buf[pos])) ++pos;
   while (pos < end) {
@@ -139,7 +163,7 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
       list.overflowed_ = true;
     } else {
       list.words_.push_back(
-          {std::uint32_t(pos), std::uint32_t(length), std::uint32_t(HashIndex(sum, list.prime_))});
+          {std::uint32_t(pos), std::uint32_t(length), std::uint32_t(table.index(sum))});
     }
     pos += length;
     while (pos < end && isBetweenWords(buf[pos])) ++pos;

@@ -358,12 +358,20 @@ TEST(BuildWordList, HashesEveryCharacterOfTheWord) {
                                           "cat" + std::string(32, ' '),
                                           "cat" + std::string(70, ' '),
                                           "\xFF\xFE\xFD\xFC\xFB\xFA ",
-                                          std::string(40, 'w') + " "};
-  for (const std::string& word : words) {
-    const auto list = BuildWordList(word + "next", 101);
-    ASSERT_EQ(list.count(), 2);
-    EXPECT_EQ(list.word(1), word);
-    EXPECT_EQ(list.entry(1).hash, hashOf(word, 101)) << word.size();
+                                          std::string(40, 'w') + " ",
+                                          std::string(31, 'w') + " ",
+                                          "\xFF" + std::string(24, 'z') + " ",
+                                          std::string(25, '!') + " "};
+  // Small and large tables, the largest a passage gets and past it: the
+  // remainder is the same however it is worked out.
+  for (const int prime : {2, 3, 101, 12073, 32771, 65521, 70001, 1000003}) {
+    for (const std::string& word : words) {
+      SCOPED_TRACE(testing::Message() << prime << ": " << word.size());
+      const auto list = BuildWordList(word + "next", prime);
+      ASSERT_EQ(list.count(), 2);
+      EXPECT_EQ(list.word(1), word);
+      EXPECT_EQ(list.entry(1).hash, hashOf(word, prime));
+    }
   }
 }
 
