@@ -13,6 +13,7 @@
 #include "exercise/passage_results.h"
 #include "exercise/word_analysis.h"
 #include "platform/cp437.h"
+#include "platform/prefault.h"
 #include "system/configuration_block.h"
 #include "system/prompts.h"
 #include "system/settings_image.h"
@@ -98,7 +99,12 @@ ReadResult ReadFile(const std::string& path) {
     const std::size_t expected =
         S_ISREG(st.st_mode) ? std::min<std::size_t>(std::size_t(st.st_size), kMostRead) : 0;
     std::string bytes;
-    bytes.resize(std::min(std::max<std::size_t>(expected + 2, 4096), kMostRead));
+    const std::size_t first = std::min(std::max<std::size_t>(expected + 2, 4096), kMostRead);
+    // The buffer's pages are asked for at once rather than faulted in one
+    // by one as it is filled.
+    bytes.reserve(first);
+    platform::prefaultForWriting(bytes.data(), first);
+    bytes.resize(first);
     std::size_t got = 0;
     for (;;) {
       if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kMostRead));

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/prefault.h"
+
 namespace exercise {
 
 namespace {
@@ -78,6 +80,8 @@ namespace {
 // Word numbers are at most P, so they fit `heads`.
 template <typename Word, typename Index>
 void FindHeads(std::vector<Word>& words, std::vector<Index>& heads, int prime) {
+  heads.reserve(std::size_t(prime) + 1);
+  platform::prefaultForWriting(heads.data(), heads.capacity() * sizeof(Index));
   heads.assign(std::size_t(prime) + 1, 0);
   for (std::size_t i = 1; i < words.size(); ++i) {
     Word& w = words[i];
@@ -105,6 +109,9 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
   list.text_.push_back(kNul);  // the end of the text ends its last word
   list.words_.resize(1);
   list.words_.reserve(end / 3 + 2);
+  // A text of ordinary words (about six characters each) fills a sixth of
+  // that: its pages are asked for in one go.
+  platform::prefaultForWriting(list.words_.data(), (end / 6 + 2) * sizeof(WordList::Word));
   char* const buf = list.text_.data();
   const std::size_t limit = std::size_t(list.prime_);
   std::size_t pos = 0;
