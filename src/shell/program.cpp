@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <streambuf>
@@ -60,15 +61,16 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
 
 namespace {
 
-// Writes all of `text` to a file descriptor; a write that fails for good
-// (a closed pipe, a full disk) ends it.
-void WriteAll(int fd, std::string_view text) {
+// Writes all of `text` to a file descriptor; false when a write fails for
+// good (a closed pipe, a full disk).
+bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     text.remove_prefix(std::size_t(n));
   }
+  return true;
 }
 
 int usageError(const std::string& what) {
@@ -132,8 +134,15 @@ int runProgram(int argc, char** argv) {
   }
   if (line.compare) {
     const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
-    // Each stream in one write, as nothing else is printed on this path.
-    WriteAll(STDOUT_FILENO, compared.out);
+    // Each stream in one write, as nothing else is printed on this path. Counts
+    // that could not be written are no result: that is said, and the status
+    // is that of a file that cannot be written.
+    if (!WriteAll(STDOUT_FILENO, compared.out)) {
+      const std::string failure =
+          compared.err + "fingerly: standard output: " + std::strerror(errno) + "\n";
+      WriteAll(STDERR_FILENO, failure);
+      return 2;
+    }
     WriteAll(STDERR_FILENO, compared.err);
     return compared.status;
   }

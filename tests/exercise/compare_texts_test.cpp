@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +186,15 @@ TEST_F(CompareFilesTest, TheProgramComparesWithoutATerminal) {
       std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " >/dev/null 2>&1";
   const int misuse = std::system(missing.c_str());
   EXPECT_EQ(WEXITSTATUS(misuse), 2);
+
+  // Counts that cannot be written are not a success.
+  const std::string full = std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " " + typed +
+                           " >/dev/full 2>" + dir_ + "/err";
+  const int unwritten = std::system(full.c_str());
+  EXPECT_EQ(WEXITSTATUS(unwritten), 2);
+  std::ifstream err(dir_ + "/err");
+  const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("standard output: No space left on device"), std::string::npos) << said;
 }
 
 }  // namespace
