@@ -9,12 +9,17 @@ namespace platform {
 
 void prefaultForWriting(void* data, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
-  const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
+  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  // The whole pages inside the span, found by offsets from its start so that
+  // the pointer handed on is derived from the one given.
+  char* const start = static_cast<char*>(data);
+  const std::size_t misalignment = std::uintptr_t(start) % page;
+  const std::size_t lead = misalignment == 0 ? 0 : page - misalignment;
+  if (bytes <= lead) return;
+  const std::size_t whole = (bytes - lead) / page * page;
   // The pages stay as they are (populating writes nothing), so an error
   // (an old kernel) leaves only the faults that would have been taken.
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  if (whole > 0) ::madvise(start + lead, whole, MADV_POPULATE_WRITE);
 #else
   (void)data;
   (void)bytes;
