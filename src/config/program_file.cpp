@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/fd_write.h"
 #include "system/memory.h"
 #include "system/session.h"
 
@@ -55,19 +56,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes = bytes.subspan(std::size_t(n));
-  }
-  return true;
-}
 
 // The whole file, or nothing (code pending).
 bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
@@ -130,7 +118,10 @@ bool replaceFile(const SaveRequest& request, const struct stat& old,
     ::unlink(temporary.c_str());
     return false;
   };
-  if (!writeAll(fd.get(), contents)) return fail(dos::IoKind::Write);
+  if (!platform::writeFully(
+          fd.get(),
+          std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size())))
+    return fail(dos::IoKind::Write);
   observe(SaveStep::Written);
   if (::fsync(fd.get()) != 0) return fail(dos::IoKind::Write);
   observe(SaveStep::Flushed);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/fd_write.h"
 #include "platform/letter_case.h"
 
 namespace platform::dos {
@@ -218,19 +219,6 @@ bool File::openNew(const std::string& path, int flags) {
 
 namespace {
 
-bool writeAllTo(int fd, std::string_view bytes) {
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += std::size_t(n);
-  }
-  return true;
-}
-
 void commitDirectory(const std::string& path) {
   std::string directory = directoryOf(path);
   int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -262,7 +250,7 @@ bool File::createWhole(const std::string& path, std::string_view bytes) {
   if (fd_ >= 0) close();
   auto prepare = [&](int fd) {
     ::flock(fd, LOCK_EX | LOCK_NB);  // nobody else can hold a file that has no name yet
-    return writeAllTo(fd, bytes) && ::fsync(fd) == 0;
+    return writeFully(fd, bytes) && ::fsync(fd) == 0;
   };
   auto fail = [&](int fd, int err, IoKind kind) {
     if (fd >= 0) ::close(fd);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos.h"
+#include "platform/fd_write.h"
 
 namespace platform::dos {
 
@@ -27,20 +28,6 @@ int openNoFollow(const std::string& path, int flags, mode_t mode = 0) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += std::size_t(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -114,7 +101,7 @@ ReplaceOutcome replaceFile(const std::string& path, std::string_view bytes) {
     return ReplaceOutcome::Failed;
   };
   if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) return giveUp(errno, IoKind::Other);
-  if (!writeAll(fd, bytes)) return giveUp(errno, IoKind::Write);
+  if (!writeFully(fd, bytes)) return giveUp(errno, IoKind::Write);
   if (::fsync(fd) != 0) return giveUp(errno, IoKind::Write);
   if (::close(fd) != 0) {
     int err = errno;

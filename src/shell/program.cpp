@@ -17,6 +17,7 @@
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
+#include "platform/fd_write.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -60,18 +61,6 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
 }
 
 namespace {
-
-// Writes all of `text` to a file descriptor; false when a write fails for
-// good (a closed pipe, a full disk).
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
 
 int usageError(const std::string& what) {
   std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
@@ -137,13 +126,13 @@ int runProgram(int argc, char** argv) {
     // Each stream in one write, as nothing else is printed on this path. Counts
     // that could not be written are no result: that is said, and the status
     // is that of a file that cannot be written.
-    if (!WriteAll(STDOUT_FILENO, compared.out)) {
+    if (!platform::writeFully(STDOUT_FILENO, compared.out)) {
       const std::string failure =
           compared.err + "fingerly: standard output: " + std::strerror(errno) + "\n";
-      WriteAll(STDERR_FILENO, failure);
+      platform::writeFully(STDERR_FILENO, failure);
       return 2;
     }
-    WriteAll(STDERR_FILENO, compared.err);
+    platform::writeFully(STDERR_FILENO, compared.err);
     return compared.status;
   }
   if (line.help) {

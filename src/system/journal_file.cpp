@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos.h"
+#include "platform/fd_write.h"
 #include "system/journal.h"
 
 namespace sys {
@@ -46,20 +47,6 @@ bool ReadAt(int fd, std::int64_t offset, std::string& out, std::size_t n) {
       return false;
     }
     got += std::size_t(r);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += std::size_t(n);
   }
   return true;
 }
@@ -124,7 +111,7 @@ bool AppendJournalLine(const std::string& path, std::string_view line) {
   if (cutAt < size && ::ftruncate(fd, off_t(cutAt)) != 0) return failed(dos::IoKind::Write);
   std::string bytes = before;
   bytes.append(line);
-  if (::lseek(fd, off_t(cutAt), SEEK_SET) < 0 || !WriteAll(fd, bytes)) {
+  if (::lseek(fd, off_t(cutAt), SEEK_SET) < 0 || !platform::writeFully(fd, bytes)) {
     const int err = errno;
     // Nothing half written stays behind.
     if (::ftruncate(fd, off_t(cutAt)) == 0) ::fsync(fd);
