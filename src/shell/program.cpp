@@ -112,6 +112,15 @@ int runClassReport(const CommandLine& line) {
   return course::RunClassReport(options, out, errors);
 }
 
+// A setting as saved into the program file. The configuration that holds it
+// takes kilobytes of stack: made in a frame of its own, it leaves the frame of
+// the print-only runs small, so that they fault in no stack pages they never use.
+[[gnu::noinline]] std::string ProgramSetting(std::string sys::BasicDefaults::*setting) {
+  return sys::Configuration().settings().*setting;
+}
+
+int runTutor(const CommandLine& line, const std::optional<platform::PrinterDestination>& printer);
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -136,13 +145,13 @@ int runProgram(int argc, char** argv) {
     return compared.status;
   }
   if (line.help) {
-    std::string layout = sys::Configuration().settings().keyboardLayoutFile;
+    const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
     std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
     return 0;
   }
   if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
-    std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
+    std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
     return 0;
   }
   if (line.report) return runClassReport(line);
@@ -153,6 +162,16 @@ int runProgram(int argc, char** argv) {
     printer = platform::parsePrinterDestination(line.printer);
     if (!printer) return usageError("--printer needs a file name or '|COMMAND'");
   }
+  return runTutor(line, printer);
+}
+
+namespace {
+
+// The tutor on the terminal. Its screen and session take tens of kilobytes
+// of stack: in a frame of their own, the print-only runs above do not reach
+// down past them and fault in pages of stack they never use.
+[[gnu::noinline]] int runTutor(const CommandLine& line,
+                               const std::optional<platform::PrinterDestination>& printer) {
   std::string error;
   std::unique_ptr<platform::TerminalBackend> terminal = platform::openTerminal({}, &error);
   if (!terminal) {
@@ -187,5 +206,7 @@ int runProgram(int argc, char** argv) {
   };
   runSession(session, line.directories);
 }
+
+}  // namespace
 
 }  // namespace shell
