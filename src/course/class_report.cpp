@@ -175,7 +175,8 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   return out;
 }
 
-int RunClassReport(const ClassReportOptions& options, std::ostream& out, std::ostream& errors) {
+int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
+                   platform::TextOut& errors) {
   std::string folder = options.folder.empty() ? "./" : options.folder;
   if (folder.back() != '/') folder += '/';
   if (!dos::isDirectory(folder)) {

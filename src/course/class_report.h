@@ -4,12 +4,12 @@
 // skipped; the rest still prints.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "course/student_codec.h"
+#include "platform/text_out.h"
 
 namespace course {
 
@@ -44,7 +44,8 @@ struct ClassReportOptions {
 
 // Prints the report; messages about files go to `errors`. Returns the exit
 // status: 0, or 2 when the folder cannot be read.
-int RunClassReport(const ClassReportOptions& options, std::ostream& out, std::ostream& errors);
+int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
+                   platform::TextOut& errors);
 
 // The text and CSV forms of a list of rows (names converted by utf8).
 std::string FormatClassReport(const std::vector<ClassReportRow>& rows, bool utf8);

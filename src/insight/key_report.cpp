@@ -35,7 +35,8 @@ std::string KeyReportLine(const std::string& name, const KeyTable& table, bool u
   return line;
 }
 
-int RunKeyReport(const KeyReportOptions& options, std::ostream& out, std::ostream& errors) {
+int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
+                 platform::TextOut& errors) {
   std::string folder = options.folder.empty() ? "./" : options.folder;
   if (folder.back() != '/') folder += '/';
   if (!dos::isDirectory(folder)) {

@@ -7,10 +7,10 @@
 // damaged journal lines, are reported on the error stream with the file name.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "insight/key_analysis.h"
+#include "platform/text_out.h"
 
 namespace insight {
 
@@ -23,6 +23,7 @@ struct KeyReportOptions {
 std::string KeyReportLine(const std::string& name, const KeyTable& table, bool utf8);
 
 // Prints the report. Returns 0, or 2 when the folder cannot be read.
-int RunKeyReport(const KeyReportOptions& options, std::ostream& out, std::ostream& errors);
+int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
+                 platform::TextOut& errors);
 
 }  // namespace insight

@@ -1,7 +1,8 @@
 #include "platform/dir_pick.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -16,14 +17,30 @@ struct Listing {
   bool readable = true;
 };
 
+// The folder above, worked out from the names alone: "." and empty names
+// go, ".." takes the name before it away, and above the root is the root.
+// The current folder is the empty name.
 std::string parentOf(const std::string& directory) {
-  std::string up = std::filesystem::path(directory.empty() ? "./" : directory)
-                       .append("..")
-                       .lexically_normal()
-                       .string();
-  if (up.empty() || up == ".") return {};
-  if (up.back() != '/') up.push_back('/');
-  return up == "./" ? std::string() : up;
+  const bool absolute = directory.starts_with('/');
+  const std::string path = directory + "/..";
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    start = end + 1;
+    if (name.empty() || name == ".") continue;
+    if (name != "..") {
+      names.push_back(std::move(name));
+    } else if (!names.empty() && names.back() != "..") {
+      names.pop_back();
+    } else if (!absolute) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::string up = absolute ? "/" : "";
+  for (const std::string& name : names) up += name + "/";
+  return up;
 }
 
 bool isRoot(const std::string& directory) { return directory == "/"; }

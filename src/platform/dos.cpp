@@ -605,4 +605,18 @@ std::string currentDirectory() {
 
 bool isDirectory(const std::string& path) { return statIsDirectory(path); }
 
+int makeDirectories(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    // Each folder on the way, from the top; doubled and final slashes add none.
+    const std::string folder = path.substr(0, end);
+    if (folder.back() != '/' && ::mkdir(folder.c_str(), 0777) != 0) {
+      const int error = errno;
+      if (error != EEXIST) return error;
+      if (!statIsDirectory(folder)) return ENOTDIR;
+    }
+    if (end == std::string::npos) return 0;
+  }
+}
+
 }  // namespace platform::dos

@@ -230,4 +230,9 @@ std::string currentDirectory();
 // True when the path names an existing directory.
 bool isDirectory(const std::string& path);
 
+// Makes the directory and every missing one above it. 0 when the path is a
+// directory afterwards, else the errno of the step that failed (ENOTDIR when
+// a name on the way is taken by something that is not a directory).
+int makeDirectories(const std::string& path);
+
 }  // namespace platform::dos

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <ostream>
-#include <streambuf>
 
 #include "course/class_report.h"
 #include "course/course.h"
@@ -21,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "platform/text_out.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
@@ -67,36 +66,10 @@ int usageError(const std::string& what) {
   return 2;
 }
 
-// Output streams over C's stdout and stderr, made on the report path alone:
-// with the standard C++ streams, their set-up (every facet of the classic
-// locale) would run at each start of the program, --compare and --version
-// included. Characters go straight to the C stream, as with the standard
-// streams kept in step with C's.
-class CStreamBuffer : public std::streambuf {
- public:
-  explicit CStreamBuffer(std::FILE* file) : file_(file) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    return std::fputc(traits_type::to_char_type(c), file_) == EOF ? traits_type::eof() : c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    return std::streamsize(std::fwrite(s, 1, std::size_t(n), file_));
-  }
-  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
-
- private:
-  std::FILE* file_;
-};
-
 // --report STUDENTS/ [--csv]: the class report, without a terminal.
 int runClassReport(const CommandLine& line) {
-  CStreamBuffer outBuffer(stdout), errorBuffer(stderr);
-  std::ostream out(&outBuffer), errors(&errorBuffer);
-  // As std::cerr: what was printed before an error comes out before it.
-  errors.tie(&out);
-  errors.setf(std::ios::unitbuf);
+  // What was printed before an error comes out before it.
+  platform::TextOut out(stdout), errors(stderr, &out);
   if (line.directories.size() != 1) return usageError("--report takes one student folder");
   if (line.keys) {
     if (line.csv) return usageError("--keys and --csv do not go together");
@@ -111,6 +84,15 @@ int runClassReport(const CommandLine& line) {
   options.utf8 = platform::localeIsUtf8();
   return course::RunClassReport(options, out, errors);
 }
+
+// A setting as saved into the program file. The configuration that holds it
+// takes kilobytes of stack: made in a frame of its own, it leaves the frame of
+// the print-only runs small, so that they fault in no stack pages they never use.
+[[gnu::noinline]] std::string ProgramSetting(std::string sys::BasicDefaults::*setting) {
+  return sys::Configuration().settings().*setting;
+}
+
+int runTutor(const CommandLine& line, const std::optional<platform::PrinterDestination>& printer);
 
 }  // namespace
 
@@ -136,13 +118,13 @@ int runProgram(int argc, char** argv) {
     return compared.status;
   }
   if (line.help) {
-    std::string layout = sys::Configuration().settings().keyboardLayoutFile;
+    const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
     std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
     return 0;
   }
   if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
   if (line.version) {
-    std::printf("fingerly %s\n", sys::Configuration().settings().versionText.c_str());
+    std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
     return 0;
   }
   if (line.report) return runClassReport(line);
@@ -153,6 +135,16 @@ int runProgram(int argc, char** argv) {
     printer = platform::parsePrinterDestination(line.printer);
     if (!printer) return usageError("--printer needs a file name or '|COMMAND'");
   }
+  return runTutor(line, printer);
+}
+
+namespace {
+
+// The tutor on the terminal. Its screen and session take tens of kilobytes
+// of stack: in a frame of their own, the print-only runs above do not reach
+// down past them and fault in pages of stack they never use.
+[[gnu::noinline]] int runTutor(const CommandLine& line,
+                               const std::optional<platform::PrinterDestination>& printer) {
   std::string error;
   std::unique_ptr<platform::TerminalBackend> terminal = platform::openTerminal({}, &error);
   if (!terminal) {
@@ -187,5 +179,7 @@ int runProgram(int argc, char** argv) {
   };
   runSession(session, line.directories);
 }
+
+}  // namespace
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #include "shell/run_folders.h"
 
 #include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "config/program_file.h"
 #include "platform/dos.h"
@@ -16,12 +16,22 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
+// The folder a path is in: the path without its last name and the slashes
+// before that. The root is in the root; a bare name is in the current folder
+// (the empty name).
+std::string folderOf(const std::string& path) {
+  std::size_t end = path.find_last_of('/');
+  if (end == std::string::npos) return {};
+  while (end > 0 && path[end - 1] == '/') --end;
+  return end == 0 ? "/" : path.substr(0, end);
+}
+
 }  // namespace
 
 std::string ShareFolderOf(const std::string& exePath, std::string_view layoutFile) {
   if (exePath.empty()) return {};
-  std::filesystem::path exe(exePath);
-  std::string share = withSlash((exe.parent_path().parent_path() / "share" / "fingerly").string());
+  const std::string prefix = folderOf(folderOf(exePath));
+  std::string share = (prefix.empty() ? "" : withSlash(prefix)) + "share/fingerly/";
   if (!dos::isDirectory(share) || !dos::findNoCase(share, layoutFile)) return {};
   return share;
 }

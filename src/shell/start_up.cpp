@@ -1,6 +1,5 @@
 #include "shell/start_up.h"
 
-#include <filesystem>
 #include <string>
 
 #include "course/course.h"
@@ -68,10 +67,9 @@ platform::WindowSpec windowSpec(const sys::Configuration& config, int item, plat
 // is reported with the folder's name (the run goes on, and the log-on says
 // what it cannot do there).
 void makeStudentFolder(sys::Session& session, const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error) return;
-  platform::dos::pending().ioResult = platform::dos::errnoToDos(error.value());
+  const int error = platform::dos::makeDirectories(folder);
+  if (error == 0) return;
+  platform::dos::pending().ioResult = platform::dos::errnoToDos(error);
   session.messages.fileName = folder;
   session.messages.show();
 }

@@ -2,19 +2,23 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/dos.h"
+#include "platform/memory_info.h"
 #include "system/session.h"
 
 namespace sys {
 namespace {
 
 std::vector<std::string> splitAtBlanks(const std::string& text) {
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
   std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) words.push_back(word);
+  for (std::size_t start = text.find_first_not_of(kBlanks); start != std::string::npos;) {
+    const std::size_t end = text.find_first_of(kBlanks, start);
+    words.push_back(text.substr(start, end - start));
+    start = text.find_first_not_of(kBlanks, end);
+  }
   return words;
 }
 
@@ -33,11 +37,9 @@ platform::ProgramCall callFor(bool useCommandProcessor, const std::string& comma
 }
 
 std::optional<long> availableNow() {
-  std::ifstream in("/proc/meminfo");
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return AvailableKilobytes(text.str());
+  const std::optional<std::uint64_t> bytes = platform::availableMemory();
+  if (!bytes) return std::nullopt;
+  return long(*bytes / 1024);
 }
 
 // What the screen shows above the cursor, as lines of plain text: the stage
@@ -60,19 +62,6 @@ std::string CommandProcessor(const char* comspec, const char* shell) {
   if (comspec && *comspec) return comspec;
   if (shell && *shell) return shell;
   return "/bin/sh";
-}
-
-std::optional<long> AvailableKilobytes(const std::string& meminfo) {
-  std::istringstream in(meminfo);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("MemAvailable:", 0) != 0) continue;
-    std::istringstream value(line.substr(13));
-    long kilobytes = 0;
-    std::string unit;
-    if (value >> kilobytes >> unit && unit == "kB" && kilobytes >= 0) return kilobytes;
-    return std::nullopt;
-  }
-  return std::nullopt;
 }
 
 std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {

@@ -33,9 +33,6 @@ std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCo
 // pointers are unset; an empty value counts as unset.
 std::string CommandProcessor(const char* comspec, const char* shell);
 
-// The MemAvailable line of a /proc/meminfo text, in kilobytes.
-std::optional<long> AvailableKilobytes(const std::string& meminfo);
-
 // The DOS error of a program that could not be run (0 when it ran).
 std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome);
 

@@ -9,6 +9,7 @@
 #include "system/journal.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
 #include <immintrin.h>
 #define FINGERLY_CRC_FOLDING 1
 #endif
@@ -109,8 +110,16 @@ FINGERLY_FOLDING_TARGET std::uint32_t FoldingSteps(std::uint32_t crc, const unsi
   return std::uint32_t(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
 }
 
+// Asked of the processor itself when first needed: the compiler's own
+// feature test would link in a constructor that probes the processor at
+// every start of the program, a cost every short run (--compare, --version)
+// would pay for a journal it never checks.
 bool CanFold() {
-  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  static const bool can = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
+    return (ecx & bit_PCLMUL) != 0 && (ecx & bit_SSE4_1) != 0;
+  }();
   return can;
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,14 +172,14 @@ class ClassReportTest : public ::testing::Test {
     write("CARR1.FGR", damaged);
   }
   int run(bool csv) {
-    out.str({});
-    errors.str({});
+    out.clear();
+    errors.clear();
     return course::RunClassReport({folder, csv, true}, out, errors);
   }
 
   testsupport::TempFolder students;
   const std::string folder = students.path();
-  std::ostringstream out, errors;
+  platform::TextOut out, errors;
 };
 
 TEST_F(ClassReportTest, OneRowPerStudentAndCourse) {
@@ -212,7 +211,7 @@ TEST_F(ClassReportTest, NamesAreQuotedAndConvertedAsAskedFor) {
         StudentFile("Jos\x82", "\"ODD\", JR", {Course("KEYS", {Practised(1, 0, 0, 0, 0, "")})}));
   course::RunClassReport({folder, true, true}, out, errors);
   EXPECT_NE(out.str().find("\"Jos\u00E9 \"\"ODD\"\", JR\",KEYS,"), std::string::npos) << out.str();
-  std::ostringstream raw, rawErrors;
+  platform::TextOut raw, rawErrors;
   course::RunClassReport({folder, false, false}, raw, rawErrors);
   EXPECT_NE(raw.str().find("Jos\x82 \"ODD\", JR  KEYS"), std::string::npos) << raw.str();
 }

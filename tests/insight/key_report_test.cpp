@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "course/student_codec.h"
 #include "insight/key_report.h"
@@ -48,12 +47,12 @@ class KeyReport : public ::testing::Test {
   KeyReport() { platform::dos::pending() = {}; }
   ~KeyReport() override { platform::dos::pending() = {}; }
   int report(bool utf8 = false) {
-    out.str("");
-    err.str("");
+    out.clear();
+    err.clear();
     return insight::RunKeyReport({folder.path(), utf8}, out, err);
   }
   testsupport::TempFolder folder;
-  std::ostringstream out, err;
+  platform::TextOut out, err;
 };
 
 TEST_F(KeyReport, EachStudentWithUpToFiveWeakestKeysWorstFirst) {

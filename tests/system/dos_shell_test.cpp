@@ -32,25 +32,6 @@ TEST(DosShell, TheCommandProcessorIsComspecThenShellThenBinSh) {
   for (const Case& c : cases) EXPECT_EQ(CommandProcessor(c.comspec, c.shell), c.program);
 }
 
-TEST(DosShell, AvailableMemoryIsMemAvailableInKilobytes) {
-  struct Case {
-    const char* what;
-    std::string meminfo;
-    std::optional<long> kilobytes;
-  };
-  const Case cases[] = {
-      {"the usual layout",
-       "MemTotal:       16316412 kB\nMemFree:         1021564 kB\nMemAvailable:    9470532 kB\n",
-       9470532},
-      {"first line", "MemAvailable: 12 kB\n", 12},
-      {"no such line (old kernels)", "MemTotal: 100 kB\nMemFree: 50 kB\n", std::nullopt},
-      {"not a number", "MemAvailable: lots kB\n", std::nullopt},
-      {"another unit", "MemAvailable: 12 MB\n", std::nullopt},
-      {"empty", "", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(AvailableKilobytes(c.meminfo), c.kilobytes) << c.what;
-}
-
 TEST(DosShell, AProgramThatCouldNotRunGivesItsDosError) {
   struct Case {
     Failure failure;
