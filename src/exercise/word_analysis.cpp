@@ -1,6 +1,7 @@
 #include "exercise/word_analysis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -248,6 +249,28 @@ namespace {
 
 using sys::ErrorCounter;
 
+// Eight characters as one number.
+std::uint64_t EightAt(const char* p) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The first n characters at p and at q are the same. Each lies in a text
+// that ends at pEnd and qEnd: the characters after a word up to there may be
+// read with it, so a word of up to eight letters takes one comparison.
+bool SameCharacters(const char* p, const char* q, std::size_t n, const char* pEnd,
+                    const char* qEnd) {
+  if (n - 1 < 8 && pEnd - p >= 8 && qEnd - q >= 8) {  // 1 to 8 characters
+    // Only the first n characters of the eight count.
+    const unsigned unused = unsigned(8 - n) * 8u;
+    const std::uint64_t mask =
+        std::endian::native == std::endian::little ? ~0ull >> unused : ~0ull << unused;
+    return ((EightAt(p) ^ EightAt(q)) & mask) == 0;
+  }
+  return std::memcmp(p, q, n) == 0;
+}
+
 enum class Swap { None, Forward, Ending };
 
 // The alignment of one analysis: positions, anchors and the entries made.
@@ -259,12 +282,15 @@ class Aligner {
         out_(out),
         ns_(source.count()),
         nt_(typed.count()),
-        keepEntries_(keepEntries) {}
+        keepEntries_(keepEntries),
+        sourceEnd_(source.text().data() + source.text().size()),
+        typedEnd_(typed.text().data() + typed.text().size()) {}
 
   void run();
 
  private:
   bool inStepPair();
+  int matchInStep(int s, int t);
   void stepPairs();
   std::string_view S(int i) const { return src_.word(i); }
   std::string_view T(int i) const { return typ_.word(i); }
@@ -309,6 +335,12 @@ class Aligner {
     return true;
   }
   bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
+  // SameWord of source word s and typed word t when their hashes agree.
+  bool sameText(int s, int t) const {
+    const int length = SLen(s);
+    return length == TLen(t) &&
+           SameCharacters(S(s).data(), T(t).data(), std::size_t(length - 1), sourceEnd_, typedEnd_);
+  }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
@@ -328,6 +360,8 @@ class Aligner {
   int g_ = 0, g0_ = 0;  // the gap, now and at the start of the region
   bool inRun_ = false;  // the last missing or extra words were a run of three or more
   const bool keepEntries_;
+  const char* const sourceEnd_;  // the ends of the two texts
+  const char* const typedEnd_;
   // The classes of the last two entries made, which the run counting asks
   // for, and how many entries were made.
   ErrorClass last_ = ErrorClass::Match, beforeLast_ = ErrorClass::Match;
@@ -455,16 +489,65 @@ bool Aligner::inStepPair() {
   return isTransposed(sp_, tp_) == Swap::None;
 }
 
-void Aligner::stepPairs() {
-  while (inStepPair()) {
-    sa_ = pa_ = sp_;
-    ta_ = tp_;
-    d_ = pd_;
-    g_ = g0_ = 0;
-    add(sp_, tp_, std::max(SLen(sp_), TLen(tp_)), ErrorClass::Match);
-    ++sp_;
-    ++tp_;
+// The matches inStepPair goes on to make after the pair it took at (s, t).
+// Each match tells much about the next pair: the words before are the same
+// word, the previous anchor is the source word before, and the step is the
+// previous anchor's. So when both words are unique the head of the typed
+// word's hash is the source word itself; a swap that ended at the pair would
+// make the source words around it the same word, which rules a swap out; and
+// a swap that started there needs a word around with the hash of the words
+// before. Most pairs are taken on their hashes, lengths and characters
+// alone; a pair the source scan must look past, or one next to a word with
+// the hash of the words before, is asked about as inStepPair asks. Returns
+// the source word after the last match.
+int Aligner::matchInStep(int s, int t) {
+  const int ns = ns_, nt = nt_;
+  for (;;) {
+    // The hashes of the pair just matched and of the words after it.
+    int before = src_.hash(s);
+    if (s >= ns || t >= nt) return s + 1;
+    int hash = src_.hash(s + 1), typedHash = typ_.hash(t + 1);
+    const int as = as_, at = at_;
+    // The typed scan would look for the nearest copy of a word elsewhere.
+    const bool nearestElsewhere = pd_ > as - at;
+    for (;;) {
+      ++s;
+      ++t;
+      if (s >= ns || t >= nt) return s;
+      if (s > as) break;
+      if (t > at || hash != typedHash || !sameText(s, t)) return s;
+      if (nearestElsewhere && !(typ_.unique(t) && src_.unique(s))) return s;
+      const int sourceAfter = src_.hash(s + 1), typedAfter = typ_.hash(t + 1);
+      if (before == sourceAfter || before == typedAfter) break;
+      before = hash;
+      hash = sourceAfter;
+      typedHash = typedAfter;
+    }
+    sp_ = s;
+    tp_ = t;
+    pa_ = s - 1;
+    if (!inStepPair()) return s;
   }
+}
+
+void Aligner::stepPairs() {
+  if (!inStepPair()) return;
+  const int first = sp_, step = sp_ - tp_;
+  const int end = matchInStep(sp_, tp_);
+  // The matches made, with the state they leave, as if made one by one.
+  if (keepEntries_)
+    for (int s = first; s < end; ++s)
+      out_.entries.push_back({s, s - step, SLen(s), ErrorClass::Match});
+  const int matched = end - first;
+  sa_ = pa_ = end - 1;
+  ta_ = end - 1 - step;
+  d_ = pd_;
+  g_ = g0_ = 0;
+  beforeLast_ = matched >= 2 ? ErrorClass::Match : last_;
+  last_ = ErrorClass::Match;
+  added_ += std::size_t(matched);
+  sp_ = end;
+  tp_ = end - step;
 }
 
 void Aligner::run() {

@@ -158,6 +158,37 @@ TEST(AnalysePassage, ClassifiesEveryKindOfDifference) {
   }
 }
 
+// Words of the same hash and length are told apart by their letters, the
+// last before the blank too: in words of up to eight letters, in longer
+// words and near the end of the text. Typed in step among repeated words,
+// which cannot anchor. In a table of 17, "a" and "r" (17 apart) make words
+// of the same hash; "bc" and "ca" have the same hash in every table.
+TEST(AnalysePassage, TellsWordsOfTheSameHashApartByEveryLetter) {
+  struct Pair {
+    std::string source, typed;
+    int word;  // the word typed wrong, the same in both
+  };
+  const std::vector<Pair> pairs = {
+      {"a b ba a b ba dog", "a b br a b ba dog", 3},
+      {"a b xxxxxxxa a b xxxxxxxa dog", "a b xxxxxxxr a b xxxxxxxa dog", 3},
+      {"a b xxxxxxxxxa a b xxxxxxxxxa dog", "a b xxxxxxxxxr a b xxxxxxxxxa dog", 3},
+      {"a b ba a b ba c", "a b ba a b br c", 6},
+      {"a b bc a b bc dog", "a b ca a b bc dog", 3},
+  };
+  sys::ErrorCounts oneSlip;
+  oneSlip[ErrorCounter::Spelling] = oneSlip.total = 1;
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.typed);
+    const auto s = BuildWordList(p.source, 17), t = BuildWordList(p.typed, 17);
+    ASSERT_EQ(s.hash(p.word), t.hash(p.word));
+    const PassageAnalysis a = AnalysePassage(s, t);
+    EXPECT_EQ(a.counts, oneSlip);
+    EXPECT_EQ(AnalysePassage(s, t, exercise::AnalysisDetail::CountsOnly).counts, oneSlip);
+    for (const AlignEntry& e : a.entries)
+      EXPECT_EQ(e.errorClass == ErrorClass::Spelling, e.source == p.word) << e.source;
+  }
+}
+
 TEST(AnalysePassage, SwappedPairMarksItsFirstWordAndMatchesTheSecond) {
   const PassageAnalysis a = Analyse(kSixWords, "The cat on sat the mat.");
   const std::vector<AlignEntry> expected = {
