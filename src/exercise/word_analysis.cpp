@@ -264,12 +264,13 @@ std::uint64_t Window(std::uint64_t low, std::uint64_t high, std::size_t shift) {
 // characters, the NUL after it included). `words` has room for every word
 // the text can hold, up to `limit` (P); word numbers are at most P, so they
 // fit `heads`.
-template <typename Word, typename Index>
+template <typename Word, typename Large, typename Index>
 struct Cut {
   char* text;
   std::size_t size;
   std::size_t limit;
   Word* words;
+  Large* large;  // where a length or hash may pass 16 bits, else null
   Index* heads;
   HashTable table;
 };
@@ -278,9 +279,10 @@ struct Cut {
 // next block's `following`), numbered from `count` + 1, and returns the count
 // after them. Unless `kChecked`, the block is far enough from the end of the
 // text and from P that neither needs looking out for.
-template <bool kChecked, typename Word, typename Index>
-std::size_t CutBlock(const Cut<Word, Index>& cut, const std::size_t base, const BlockMasks block,
-                     const BlockMasks following, std::size_t count, bool& overflowed) {
+template <bool kChecked, typename Word, typename Large, typename Index>
+std::size_t CutBlock(const Cut<Word, Large, Index>& cut, const std::size_t base,
+                     const BlockMasks block, const BlockMasks following, std::size_t count,
+                     bool& overflowed) {
   char* const buf = cut.text;
   Word* const words = cut.words;
   Index* const heads = cut.heads;
@@ -325,16 +327,19 @@ std::size_t CutBlock(const Cut<Word, Index>& cut, const std::size_t base, const 
     const std::uint32_t letterSum = reach ? LetterSum(buf + pos, n) : LetterSumScalar(buf + pos, n);
     const std::uint32_t hash = std::uint32_t(table.index(WithBlanks(letterSum, ending)));
     // The first word of a hash heads it; a later one marks itself and the
-    // head as shared (a first word marks entry 0, which is unused, with 0).
-    // Worked out without a branch: which words repeat is not foreseeable.
+    // head as shared (a first word marks itself with 0). Worked out without
+    // a branch: which words repeat is not foreseeable.
     const std::size_t index = ++count;
     const std::size_t head = heads[hash];
-    const std::uint32_t shared = WordList::kShared * std::uint32_t(head != 0);
-    heads[hash] = Index(head != 0 ? head : index);
-    words[head].offset |= shared;
-    using Length = decltype(Word::length);
-    using Hash = decltype(Word::hash);
-    words[index] = {std::uint32_t(pos) | shared, Length(n + ending), Hash(hash)};
+    const std::size_t owner = head != 0 ? head : index;
+    heads[hash] = Index(owner);
+    const std::uint32_t mark = WordList::kShared * std::uint32_t(head != 0);
+    const std::size_t length = n + ending;
+    constexpr std::size_t kLarge = 0xFFFF;  // the list's mark of a value kept whole
+    words[index] = {std::uint32_t(pos) | mark, std::uint16_t(std::min(length, kLarge)),
+                    std::uint16_t(std::min(std::size_t(hash), kLarge))};
+    if (length >= kLarge || hash >= kLarge) cut.large[index] = {std::uint32_t(length), hash};
+    words[owner].offset |= mark;
   }
   return count;
 }
@@ -349,15 +354,15 @@ struct CutResult {
 // Cuts the words of a text (`size` characters, the NUL after it included)
 // into words[1...] and fills in the table of the first word of each hash.
 // `words` has room for every word the text can hold, up to P.
-template <typename Word, typename Index>
+template <typename Word, typename Large, typename Index>
 CutResult CutWords(char* const buf, const std::size_t size, const int prime, Word* const words,
-                   std::vector<Index>& headTable) {
+                   Large* const large, std::vector<Index>& headTable) {
   headTable.reserve(std::size_t(prime) + 1);
   platform::prefaultForWriting(headTable.data(), headTable.capacity() * sizeof(Index));
   headTable.assign(std::size_t(prime) + 1, 0);
   words[0] = {};
-  const Cut<Word, Index> cut{
-      buf, size, std::size_t(prime), words, headTable.data(), HashTable(prime)};
+  const Cut<Word, Large, Index> cut{
+      buf, size, std::size_t(prime), words, large, headTable.data(), HashTable(prime)};
   std::size_t count = 0;
   bool overflowed = false;
   BlockScanner scanner(buf, size);
@@ -404,42 +409,48 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
   list.text_.push_back(kNul);  // the end of the text ends its last word
   char* const buf = list.text_.data();
   const std::size_t size = list.text_.size();
-  CutResult cut;
+  list.words_ = WordRoom<WordList::Word>(size, list.prime_);
   // A word's length is at most the size, its hash at most P.
-  if (size <= 0xFFFF && list.prime_ <= 0xFFFF) {
-    list.words_ = WordRoom<WordList::Word>(size, list.prime_);
-    cut = CutWords(buf, size, list.prime_, list.words_.get(), list.shortHeads_);
-  } else {
-    list.wideWords_ = WordRoom<WordList::WideWord>(size, list.prime_);
-    cut = list.prime_ <= 0xFFFF
-              ? CutWords(buf, size, list.prime_, list.wideWords_.get(), list.shortHeads_)
-              : CutWords(buf, size, list.prime_, list.wideWords_.get(), list.heads_);
-  }
+  if (size >= WordList::kLarge || list.prime_ >= WordList::kLarge)
+    list.large_.reset(new WordList::LargeWord[std::min(size / 2, std::size_t(list.prime_)) + 1]);
+  const CutResult cut =
+      list.prime_ <= 0xFFFF
+          ? CutWords(buf, size, list.prime_, list.words_.get(), list.large_.get(), list.shortHeads_)
+          : CutWords(buf, size, list.prime_, list.words_.get(), list.large_.get(), list.heads_);
   list.count_ = cut.count;
   list.overflowed_ = cut.overflowed;
   return list;
 }
 
+int WordList::largeHash(int index) const { return int(large_[std::size_t(index)].hash); }
+int WordList::largeLength(int index) const { return int(large_[std::size_t(index)].length); }
+
 WordEntry WordList::entry(int index) const {
-  const Fields w = fields(index);
+  const int h = hash(index);
   int next = 0;
   if (!unique(index))
     for (int k = index + 1; k <= count() && next == 0; ++k)
-      if (fields(k).hash == w.hash) next = k;
-  return {index, int(w.offset & ~kShared), int(w.length), int(w.hash), next, unique(index)};
+      if (hash(k) == h) next = k;
+  const int offset = int(words_[std::size_t(index)].offset & ~kShared);
+  return {index, offset, length(index), h, next, unique(index)};
 }
 
 // Every word ends with one separator, and before it stand only letters and
 // blanks; so two words are the same word when their hashes and lengths agree
 // and all their characters but the last are equal.
 bool WordList::sameWord(int index, const WordList& list, int other) const {
-  const Fields a = fields(index);
-  const Fields b = list.fields(other);
+  const Word& a = words_[std::size_t(index)];
+  const Word& b = list.words_[std::size_t(other)];
+  // Large values read the same in the short fields; the whole ones decide.
   if (a.hash != b.hash || a.length != b.length) return false;
+  if ((a.hash == kLarge || a.length == kLarge) &&
+      (hash(index) != list.hash(other) || length(index) != list.length(other)))
+    return false;
   // Words are short: a loop here costs less than a call.
   const char* const p = text_.data() + (a.offset & ~kShared);
   const char* const q = list.text_.data() + (b.offset & ~kShared);
-  for (std::uint32_t k = 0; k + 1 < a.length; ++k)
+  const int n = length(index);
+  for (int k = 0; k + 1 < n; ++k)
     if (p[k] != q[k]) return false;
   return true;
 }

@@ -47,16 +47,26 @@ class WordList {
   // The word's characters, its final separator included (a line-end blank
   // run reads as CR, the end of the text as NUL).
   std::string_view word(int index) const {
-    const Fields w = fields(index);
-    return std::string_view(text_.data() + (w.offset & ~kShared), w.length);
+    return std::string_view(text_.data() + (words_[std::size_t(index)].offset & ~kShared),
+                            std::size_t(length(index)));
   }
   // The text as the words were cut from it, a NUL after its last character.
   const std::string& text() const { return text_; }
 
   // What the alignment asks of a word, without making a whole entry.
-  int hash(int index) const { return int(fields(index).hash); }
-  int length(int index) const { return int(fields(index).length); }
-  bool unique(int index) const { return (fields(index).offset & kShared) == 0; }
+  int hash(int index) const {
+    const std::uint16_t h = words_[std::size_t(index)].hash;
+    if (h == kLarge) [[unlikely]]
+      return largeHash(index);
+    return h;
+  }
+  int length(int index) const {
+    const std::uint16_t n = words_[std::size_t(index)].length;
+    if (n == kLarge) [[unlikely]]
+      return largeLength(index);
+    return n;
+  }
+  bool unique(int index) const { return (words_[std::size_t(index)].offset & kShared) == 0; }
   // A kept word's mark that another word of its text has its hash.
   static constexpr std::uint32_t kShared = 0x80000000u;
   // SameWord of word `index` of this list and word `other` of `list`.
@@ -64,28 +74,24 @@ class WordList {
 
  private:
   friend WordList BuildWordListInPlace(std::string&& text, int prime);
-  // A word as it is kept: 8 bytes while the text and P fit 16 bits (a
-  // passage always does), else 12; so that the lists of a long passage stay
+  // A word as it is kept: 8 bytes, so that the lists of a long passage stay
   // small (a short run of `fingerly --compare` pays for every page it uses).
-  // The next word with the same hash is not kept: entry() looks for it.
+  // A length or hash past 16 bits (only in a text longer than 65534
+  // characters, or with P of 65535 or more) reads kLarge and is kept whole in
+  // large_. The next word with the same hash is not kept: entry() looks for
+  // it.
   struct Word {
     std::uint32_t offset;  // with kShared unless unique
     std::uint16_t length;
     std::uint16_t hash;
   };
-  struct WideWord {
-    std::uint32_t offset;  // with kShared unless unique
+  static constexpr std::uint16_t kLarge = 0xFFFF;
+  [[gnu::cold, gnu::noinline]] int largeHash(int index) const;
+  [[gnu::cold, gnu::noinline]] int largeLength(int index) const;
+  struct LargeWord {
     std::uint32_t length;
     std::uint32_t hash;
   };
-  struct Fields {
-    std::uint32_t offset, length, hash;
-  };
-  Fields fields(int index) const {
-    const std::size_t i = std::size_t(index);
-    if (wideWords_) return {wideWords_[i].offset, wideWords_[i].length, wideWords_[i].hash};
-    return {words_[i].offset, words_[i].length, words_[i].hash};
-  }
   std::string text_;
   int prime_ = 2;
   int count_ = 0;
@@ -93,7 +99,7 @@ class WordList {
   // Room for every word the text can hold, left uninitialised: only the
   // pages the words are written to are used. Entry 0 is unused.
   std::unique_ptr<Word[]> words_;
-  std::unique_ptr<WideWord[]> wideWords_;  // instead, for a longer text or P
+  std::unique_ptr<LargeWord[]> large_;  // only where a text or P needs it
   // The first word of each hash (entry 0 unused): in 16 bits while P allows,
   // which halves the table of a passage at the length limit.
   std::vector<std::uint16_t> shortHeads_;
