@@ -67,7 +67,9 @@ void DrillWithJTypedAsK(PtySession& s) {
   ASSERT_TRUE(testsupport::StartExercise(s, std::string(key::PgUp) + key::PgDn));
   std::vector<std::string> parts = testsupport::ThreeTimes(kFirstDrillLine);
   for (std::string& part : parts) part = WithKForJ(part, 4);
-  testsupport::TypeAtTypistsPace(s, parts, 400);
+  // The drill times whole seconds: a second between the parts keeps the run
+  // well past one, or it counts as 0 WPM and the line is not completed.
+  testsupport::TypeAtTypistsPace(s, parts, 1000);
   ASSERT_TRUE(testsupport::Shows(s, testsupport::kContinuePrompt));
   EXPECT_TRUE(s.screen().contains("You had  12 Mistakes")) << s.screen().screenText();
   ASSERT_TRUE(testsupport::ContinuePastPrompt(s));
