@@ -176,7 +176,7 @@ std::string PassageTextIn(std::string bytes) {
 // texts a teacher saved into the program file), read where it lies.
 std::string ProgramPrompt(sys::Prompt entry) {
   const std::size_t i = std::size_t(sys::promptNumber(entry) - 1);
-  const std::size_t capacity = sys::shipped::kPrompts[i].capacity;
+  const std::size_t capacity = sys::shipped::kPromptCapacities[i];
   return sys::decodeFixedString(
       sys::block::programBlock().subspan(sys::block::kPromptOffsets[i], 1 + capacity), capacity);
 }

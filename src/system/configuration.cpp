@@ -139,7 +139,7 @@ const std::string& Configuration::prompt(int number) const {
 }
 
 std::uint8_t Configuration::promptCapacity(int number) const {
-  return shipped::kPrompts[checkedIndex(number)].capacity;
+  return shipped::kPromptCapacities[checkedIndex(number)];
 }
 
 std::size_t Configuration::promptOffset(int number) const {

@@ -28,6 +28,15 @@ inline constexpr auto kPrompts = std::to_array<PromptSpec>({
 
 inline constexpr int kPromptCount = int(kPrompts.size());
 
+// The capacities alone, for the program to look up as it runs: the table
+// above holds a pointer per text, which a position-independent program must
+// relocate at every start, so it is read at compile time only.
+inline constexpr auto kPromptCapacities = [] {
+  std::array<std::uint8_t, kPrompts.size()> capacities{};
+  for (std::size_t i = 0; i < kPrompts.size(); ++i) capacities[i] = kPrompts[i].capacity;
+  return capacities;
+}();
+
 struct ColourItemSpec {
   std::array<std::string_view, 8> names;  // string[6] each
   std::array<std::uint8_t, 8> attrs;
