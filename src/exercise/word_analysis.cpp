@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/prefault.h"
 
 namespace exercise {
@@ -19,8 +23,6 @@ bool isSeparator(char c) {
   const auto u = std::uint8_t(c);
   return u <= kBlank && (kSeparatorBits >> u & 1u) != 0;
 }
-// Between words nothing but line ends and stray separators stand.
-bool isBetweenWords(char c) { return isSeparator(c) || c == kLf; }
 
 bool isPrime(int n) {
   if (n < 2) return false;
@@ -61,11 +63,10 @@ class HashTable {
 };
 
 // The running sum of a word after `n` more blanks: each doubles it and adds
-// 32, so n of them multiply it by 2^n and add 32 * (2^n - 1).
+// 32, so n of them make it (sum + 32) * 2^n - 32; from 32 blanks on the
+// product is 0 in 32 bits.
 std::uint32_t WithBlanks(std::uint32_t sum, std::size_t n) {
-  for (; n >= 31; n -= 31) sum = sum * (1u << 31) + 32u * ((1u << 31) - 1u);
-  const std::uint32_t power = 1u << n;
-  return sum * power + 32u * (power - 1u);
+  return n < 32 ? ((sum + 32u) << n) - 32u : 0u - 32u;
 }
 
 // The hash counts NUL and CR as the blank they stand for.
@@ -100,89 +101,299 @@ int WordTablePrime(std::size_t sourceLength) {
 
 namespace {
 
-// The first word of each hash, and which words share theirs with another.
-// Word numbers are at most P, so they fit `heads`.
-template <typename Word, typename Index>
-void FindHeads(std::vector<Word>& words, std::vector<Index>& heads, int prime) {
-  heads.reserve(std::size_t(prime) + 1);
-  platform::prefaultForWriting(heads.data(), heads.capacity() * sizeof(Index));
-  heads.assign(std::size_t(prime) + 1, 0);
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    Word& w = words[i];
-    Index& head = heads[w.hash];
-    if (head == 0) {
-      head = Index(i);
-    } else {
-      w.offset |= WordList::kShared;
-      words[head].offset |= WordList::kShared;
-    }
+// The text is cut 64 characters at a time: for each block three bit masks
+// say where its separators and blanks are and where its words start; a word's
+// end and the end of its blanks are then found from the masks, not by reading
+// its characters one by one.
+struct BlockMasks {
+  std::uint64_t separators = ~std::uint64_t(0);  // NUL, CR and blank
+  std::uint64_t blanks = 0;
+  std::uint64_t starts = 0;  // the first character of each word
+};
+
+constexpr std::size_t kBlock = 64;
+
+std::size_t LowestBit(std::uint64_t bits) { return std::size_t(__builtin_ctzll(bits)); }
+
+// The separators, blanks and line feeds of 64 characters.
+void Classify(const char* p, std::uint64_t& separators, std::uint64_t& blanks,
+              std::uint64_t& lineFeeds) {
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(kBlank), cr = _mm_set1_epi8(kCr), lf = _mm_set1_epi8(kLf);
+  const __m128i nul = _mm_setzero_si128();
+  separators = blanks = lineFeeds = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i isBlank = _mm_cmpeq_epi8(v, blank);
+    const __m128i isSeparator =
+        _mm_or_si128(isBlank, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+    const int shift = 16 * k;
+    separators |= std::uint64_t(unsigned(_mm_movemask_epi8(isSeparator))) << shift;
+    blanks |= std::uint64_t(unsigned(_mm_movemask_epi8(isBlank))) << shift;
+    lineFeeds |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << shift;
   }
+#else
+  separators = blanks = lineFeeds = 0;
+  for (std::size_t k = 0; k < kBlock; ++k) {
+    separators |= std::uint64_t(isSeparator(p[k])) << k;
+    blanks |= std::uint64_t(p[k] == kBlank) << k;
+    lineFeeds |= std::uint64_t(p[k] == kLf) << k;
+  }
+#endif
+}
+
+// The masks of a text's blocks, one after another; past the end of the text
+// every character reads as a separator.
+class BlockScanner {
+ public:
+  BlockScanner(const char* text, std::size_t size) : text_(text), size_(size) {}
+
+  BlockMasks next() {
+    BlockMasks m;
+    if (at_ >= size_) return m;
+    std::uint64_t lineFeeds = 0;
+    if (size_ - at_ >= kBlock) {
+      Classify(text_ + at_, m.separators, m.blanks, lineFeeds);
+    } else {
+      char tail[kBlock] = {};  // NUL: a separator
+      std::memcpy(tail, text_ + at_, size_ - at_);
+      Classify(tail, m.separators, m.blanks, lineFeeds);
+    }
+    at_ += kBlock;
+    // A word starts at the first character of a run of non-separators that
+    // is not a line feed: line feeds at the start of a run are skipped, those
+    // after its first character belong to the word.
+    const std::uint64_t letters = ~m.separators & ~lineFeeds;
+    const std::uint64_t runStarts = ~m.separators & (m.separators << 1 | separatorBefore_);
+    // Each run that opens with line feeds passes a carry up through them to
+    // the character after them (into the next block if they reach its end).
+    std::uint64_t carried = 0;
+    const bool over = __builtin_add_overflow(runStarts & lineFeeds, lineFeeds, &carried);
+    const bool overCarry = __builtin_add_overflow(carried, carryIn_, &carried);
+    carryIn_ = std::uint64_t(over || overCarry);
+    separatorBefore_ = m.separators >> 63;
+    m.starts = letters & (runStarts | (carried & ~lineFeeds));
+    return m;
+  }
+
+ private:
+  const char* text_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+  std::uint64_t separatorBefore_ = 1;  // the start of the text opens a run
+  std::uint64_t carryIn_ = 0;
+};
+
+// The first separator at or after `pos`, and the first non-blank: the long way,
+// for a word or a blank run that reaches past the masks at hand.
+std::size_t LettersEnd(const char* text, std::size_t pos) {
+  while (!isSeparator(text[pos])) ++pos;
+  return pos;
+}
+std::size_t BlanksEnd(const char* text, std::size_t pos) {
+  while (text[pos] == kBlank) ++pos;
+  return pos;
+}
+
+// The running sum h = 2h + c over `n` letters.
+std::uint32_t LetterSumScalar(const char* p, std::size_t n) {
+  std::uint32_t sum = 0;
+  for (std::size_t k = 0; k < n; ++k) sum = sum * 2u + std::uint8_t(p[k]);
+  return sum;
+}
+
+#ifdef __SSE2__
+// The first `n` bytes all ones, the rest zero: loaded from 16 - n.
+alignas(16) constexpr std::uint8_t kLeadingOnes[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Sum of c[k] * 2^(15 - k) over 16 bytes: below 2^24, so exact. Each half is
+// weighted 128, 64, ... 1 by one multiply-add, the first half then by 256.
+std::uint32_t WeightedSum16(__m128i v) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weights = _mm_set_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+  const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights);
+  const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights);
+  __m128i sum = _mm_add_epi32(_mm_slli_epi32(first, 8), second);
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+  return std::uint32_t(_mm_cvtsi128_si32(sum));
+}
+
+// The running sum over the first `n` letters (1 to 16) of 16 bytes: the
+// weighted sum of the letters (the bytes after them masked off) is the
+// running sum times 2^(16 - n).
+[[gnu::always_inline]] inline std::uint32_t ShortLetterSum(const char* p, std::size_t n) {
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeadingOnes + 16 - n));
+  const __m128i letters = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), keep);
+  return WeightedSum16(letters) >> (16 - n);
+}
+
+// The running sum over `n` letters, 16 at a time, for a word too long for
+// ShortLetterSum. 16 bytes past the last letter must be readable.
+[[gnu::noinline]] std::uint32_t LongLetterSum(const char* p, std::size_t n) {
+  std::uint32_t sum = 0;
+  for (; n > 16; n -= 16, p += 16)
+    sum = (sum << 16) + WeightedSum16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  return (sum << n) + ShortLetterSum(p, n);
+}
+
+// The running sum over `n` letters (n >= 1); 16 bytes past the last letter
+// must be readable.
+[[gnu::always_inline]] inline std::uint32_t LetterSum(const char* p, std::size_t n) {
+  return n <= 16 ? ShortLetterSum(p, n) : LongLetterSum(p, n);
+}
+constexpr std::size_t kLetterSumReach = 16;
+#else
+std::uint32_t LetterSum(const char* p, std::size_t n) { return LetterSumScalar(p, n); }
+constexpr std::size_t kLetterSumReach = 0;
+#endif
+
+// 64 bits of a pair of masks from bit `shift` (below 64) of the first.
+std::uint64_t Window(std::uint64_t low, std::uint64_t high, std::size_t shift) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // One double shift: the compiler makes a 128-bit shift of any count.
+  asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");
+  return low;
+#else
+  return shift == 0 ? low : low >> shift | high << (64 - shift);
+#endif
+}
+
+// The words cut from a text: how many were kept, and whether there were more
+// than P.
+struct CutResult {
+  int count = 0;
+  bool overflowed = false;
+};
+
+// Cuts the words of a text (`size` characters, the NUL after it included)
+// into words[1...] and fills in the table of the first word of each hash;
+// word numbers are at most P, so they fit `heads`. `words` has room for
+// every word the text can hold, up to P.
+template <typename Word, typename Index>
+CutResult CutWords(char* const buf, const std::size_t size, const int prime, Word* const words,
+                   std::vector<Index>& headTable) {
+  headTable.reserve(std::size_t(prime) + 1);
+  platform::prefaultForWriting(headTable.data(), headTable.capacity() * sizeof(Index));
+  headTable.assign(std::size_t(prime) + 1, 0);
+  Index* const heads = headTable.data();
+  const std::size_t limit = std::size_t(prime);
+  const HashTable table(prime);
+  std::size_t count = 0;
+  bool overflowed = false;
+  words[0] = {};
+
+  BlockScanner scanner(buf, size);
+  BlockMasks block = scanner.next(), following = scanner.next();
+  for (std::size_t base = 0; base < size; base += kBlock) {
+    for (std::uint64_t starts = block.starts; starts != 0; starts &= starts - 1) {
+      // The 64 characters from the word's start as seen by the masks of this
+      // block and the next: the whole word and its blanks unless very long.
+      const std::size_t shift = LowestBit(starts);
+      const std::size_t pos = base + shift;
+      const std::uint64_t separators = Window(block.separators, following.separators, shift);
+      const std::uint64_t nonBlanks = ~Window(block.blanks, following.blanks, shift);
+      std::size_t n, spaces;  // letters, and the blanks after them
+      bool lineEnd;
+      if (separators != 0 && (nonBlanks & ~std::uint64_t(0) << LowestBit(separators)) != 0) {
+        n = LowestBit(separators);
+        const std::size_t next = LowestBit(nonBlanks & ~std::uint64_t(0) << n);
+        spaces = next - n;
+        // After the blanks stands a letter or one of the other separators,
+        // CR and NUL.
+        lineEnd = (separators >> next & 1) != 0;
+      } else {
+        const std::size_t letters =
+            separators != 0 ? pos + LowestBit(separators) : LettersEnd(buf, pos + kBlock);
+        const std::size_t blanks = BlanksEnd(buf, letters);
+        n = letters - pos;
+        spaces = blanks - letters;
+        lineEnd = buf[blanks] == kCr || buf[blanks] == kNul;
+      }
+      // Blanks that run into a line end or the end are cut off again, and
+      // the line end (or the end) counts as one blank.
+      if (lineEnd && spaces != 0) std::fill_n(buf + pos + n, spaces, kCr);
+      const std::size_t ending = lineEnd ? 1 : spaces;
+      if (count == limit) {
+        overflowed = true;
+        continue;
+      }
+      // The hash is summed over the letters, then its blanks, each blank (or
+      // the CR or NUL that ends it) counted as 32.
+      const std::uint32_t letterSum = pos + n + kLetterSumReach <= size
+                                          ? LetterSum(buf + pos, n)
+                                          : LetterSumScalar(buf + pos, n);
+      const std::uint32_t hash = std::uint32_t(table.index(WithBlanks(letterSum, ending)));
+      // The first word of a hash heads it; a later one marks itself and the
+      // head as shared (a first word marks entry 0, which is unused, with 0).
+      // Worked out without a branch: which words repeat is not foreseeable.
+      const std::size_t index = ++count;
+      const std::size_t head = heads[hash];
+      const std::uint32_t shared = WordList::kShared * std::uint32_t(head != 0);
+      heads[hash] = Index(head != 0 ? head : index);
+      words[head].offset |= shared;
+      using Length = decltype(Word::length);
+      using Hash = decltype(Word::hash);
+      words[index] = {std::uint32_t(pos) | shared, Length(n + ending), Hash(hash)};
+    }
+    block = following;
+    following = scanner.next();
+  }
+  return {int(count), overflowed};
+}
+
+// Room for the words of a text: each takes a character and a separator (the
+// last one the NUL after the text), and at most P are kept; entry 0 unused.
+// Uninitialised, and the pages the usual text fills (a word in six
+// characters) asked for in one go.
+template <typename Word>
+std::unique_ptr<Word[]> WordRoom(std::size_t size, int prime) {
+  const std::size_t room = std::min(size / 2, std::size_t(prime)) + 1;
+  std::unique_ptr<Word[]> words(new Word[room]);
+  platform::prefaultForWriting(words.get(), std::min(room, size / 6 + 2) * sizeof(Word));
+  return words;
 }
 
 }  // namespace
 
 WordList BuildWordList(std::string_view text, int prime) {
-  return BuildWordListInPlace(std::string(text), prime);
+  // Room for the NUL that is put after the text, so that it is copied once.
+  std::string copy;
+  copy.reserve(text.size() + 1);
+  copy.assign(text);
+  return BuildWordListInPlace(std::move(copy), prime);
 }
 
 WordList BuildWordListInPlace(std::string&& text, int prime) {
   WordList list;
   list.prime_ = std::max(prime, 2);
   list.text_ = std::move(text);
-  const std::size_t end = list.text_.size();
   list.text_.push_back(kNul);  // the end of the text ends its last word
-  list.words_.resize(1);
-  list.words_.reserve(end / 3 + 2);
-  // A text of ordinary words (about six characters each) fills a sixth of
-  // that: its pages are asked for in one go.
-  platform::prefaultForWriting(list.words_.data(), (end / 6 + 2) * sizeof(WordList::Word));
   char* const buf = list.text_.data();
-  const std::size_t limit = std::size_t(list.prime_);
-  const HashTable table(list.prime_);
-  std::size_t pos = 0;
-  while (pos < end && isBetweenWords(buf[pos])) ++pos;
-  while (pos < end) {
-    // The hash is summed as the word is cut: letters, then its blanks, each
-    // blank (or the CR or NUL that ends it) counted as 32.
-    std::uint32_t sum = 0;
-    std::size_t letters = pos;
-    for (char c = buf[letters]; !isSeparator(c); c = buf[++letters])
-      sum = sum * 2u + std::uint8_t(c);
-    std::size_t blanks = letters;
-    while (buf[blanks] == kBlank) ++blanks;  // the NUL at `end` stops it
-    std::size_t length = blanks - pos;
-    const char after = buf[blanks];
-    if (after == kCr || after == kNul) {
-      // Blanks that run into a line end or the end are cut off again.
-      std::fill(buf + letters, buf + blanks, kCr);
-      length = letters - pos + 1;
-      sum = sum * 2u + std::uint8_t(kBlank);
-    } else {
-      sum = WithBlanks(sum, blanks - letters);
-    }
-    if (list.words_.size() > limit) {
-      list.overflowed_ = true;
-    } else {
-      list.words_.push_back(
-          {std::uint32_t(pos), std::uint32_t(length), std::uint32_t(table.index(sum))});
-    }
-    pos += length;
-    while (pos < end && isBetweenWords(buf[pos])) ++pos;
-  }
-  if (list.prime_ <= 0xFFFF) {
-    FindHeads(list.words_, list.shortHeads_, list.prime_);
+  const std::size_t size = list.text_.size();
+  CutResult cut;
+  // A word's length is at most the size, its hash at most P.
+  if (size <= 0xFFFF && list.prime_ <= 0xFFFF) {
+    list.words_ = WordRoom<WordList::Word>(size, list.prime_);
+    cut = CutWords(buf, size, list.prime_, list.words_.get(), list.shortHeads_);
   } else {
-    FindHeads(list.words_, list.heads_, list.prime_);
+    list.wideWords_ = WordRoom<WordList::WideWord>(size, list.prime_);
+    cut = list.prime_ <= 0xFFFF
+              ? CutWords(buf, size, list.prime_, list.wideWords_.get(), list.shortHeads_)
+              : CutWords(buf, size, list.prime_, list.wideWords_.get(), list.heads_);
   }
+  list.count_ = cut.count;
+  list.overflowed_ = cut.overflowed;
   return list;
 }
 
 WordEntry WordList::entry(int index) const {
-  const Word& w = words_[std::size_t(index)];
+  const Fields w = fields(index);
   int next = 0;
   if (!unique(index))
     for (int k = index + 1; k <= count() && next == 0; ++k)
-      if (words_[std::size_t(k)].hash == w.hash) next = k;
+      if (fields(k).hash == w.hash) next = k;
   return {index, int(w.offset & ~kShared), int(w.length), int(w.hash), next, unique(index)};
 }
 
@@ -190,8 +401,8 @@ WordEntry WordList::entry(int index) const {
 // blanks; so two words are the same word when their hashes and lengths agree
 // and all their characters but the last are equal.
 bool WordList::sameWord(int index, const WordList& list, int other) const {
-  const Word& a = words_[std::size_t(index)];
-  const Word& b = list.words_[std::size_t(other)];
+  const Fields a = fields(index);
+  const Fields b = list.fields(other);
   if (a.hash != b.hash || a.length != b.length) return false;
   // Words are short: a loop here costs less than a call.
   const char* const p = text_.data() + (a.offset & ~kShared);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ struct WordEntry {
 
 class WordList {
  public:
-  int count() const { return int(words_.size()) - 1; }
+  int count() const { return count_; }
   int prime() const { return prime_; }
   // More words than P: the words after the P-th were left out.
   bool overflowed() const { return overflowed_; }
@@ -46,16 +47,16 @@ class WordList {
   // The word's characters, its final separator included (a line-end blank
   // run reads as CR, the end of the text as NUL).
   std::string_view word(int index) const {
-    const Word& w = words_[std::size_t(index)];
+    const Fields w = fields(index);
     return std::string_view(text_.data() + (w.offset & ~kShared), w.length);
   }
   // The text as the words were cut from it, a NUL after its last character.
   const std::string& text() const { return text_; }
 
   // What the alignment asks of a word, without making a whole entry.
-  int hash(int index) const { return int(words_[std::size_t(index)].hash); }
-  int length(int index) const { return int(words_[std::size_t(index)].length); }
-  bool unique(int index) const { return (words_[std::size_t(index)].offset & kShared) == 0; }
+  int hash(int index) const { return int(fields(index).hash); }
+  int length(int index) const { return int(fields(index).length); }
+  bool unique(int index) const { return (fields(index).offset & kShared) == 0; }
   // A kept word's mark that another word of its text has its hash.
   static constexpr std::uint32_t kShared = 0x80000000u;
   // SameWord of word `index` of this list and word `other` of `list`.
@@ -63,18 +64,36 @@ class WordList {
 
  private:
   friend WordList BuildWordListInPlace(std::string&& text, int prime);
-  // A word as it is kept: 12 bytes, so that the lists of a long passage stay
+  // A word as it is kept: 8 bytes while the text and P fit 16 bits (a
+  // passage always does), else 12; so that the lists of a long passage stay
   // small (a short run of `fingerly --compare` pays for every page it uses).
   // The next word with the same hash is not kept: entry() looks for it.
   struct Word {
     std::uint32_t offset;  // with kShared unless unique
+    std::uint16_t length;
+    std::uint16_t hash;
+  };
+  struct WideWord {
+    std::uint32_t offset;  // with kShared unless unique
     std::uint32_t length;
     std::uint32_t hash;
   };
+  struct Fields {
+    std::uint32_t offset, length, hash;
+  };
+  Fields fields(int index) const {
+    const std::size_t i = std::size_t(index);
+    if (wideWords_) return {wideWords_[i].offset, wideWords_[i].length, wideWords_[i].hash};
+    return {words_[i].offset, words_[i].length, words_[i].hash};
+  }
   std::string text_;
   int prime_ = 2;
+  int count_ = 0;
   bool overflowed_ = false;
-  std::vector<Word> words_;  // words_[0] is unused
+  // Room for every word the text can hold, left uninitialised: only the
+  // pages the words are written to are used. Entry 0 is unused.
+  std::unique_ptr<Word[]> words_;
+  std::unique_ptr<WideWord[]> wideWords_;  // instead, for a longer text or P
   // The first word of each hash (entry 0 unused): in 16 bits while P allows,
   // which halves the table of a passage at the length limit.
   std::vector<std::uint16_t> shortHeads_;

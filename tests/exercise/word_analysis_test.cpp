@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +409,166 @@ TEST(BuildWordList, HashesEveryCharacterOfTheWord) {
       EXPECT_EQ(list.entry(1).hash, hashOf(word, prime));
     }
   }
+}
+
+// The cut done the plain way, a character at a time, to hold the word lists
+// to: words, their offsets and hashes, and the text with the blanks before
+// each line end turned into CRs.
+struct PlainCut {
+  std::string text;
+  std::vector<std::string> words;
+  std::vector<int> offsets, hashes;
+  bool overflowed = false;
+};
+
+PlainCut CutPlainly(std::string text, int prime) {
+  const auto isSeparator = [](char c) { return c == '\0' || c == '\r' || c == ' '; };
+  PlainCut cut;
+  const std::size_t end = text.size();
+  text.push_back('\0');
+  std::size_t pos = 0;
+  for (;;) {
+    while (pos < end && (isSeparator(text[pos]) || text[pos] == '\n')) ++pos;
+    if (pos >= end) break;
+    std::size_t letters = pos;
+    while (!isSeparator(text[letters])) ++letters;
+    std::size_t blanks = letters;
+    while (text[blanks] == ' ') ++blanks;
+    std::size_t length = blanks - pos;
+    if (text[blanks] == '\r' || text[blanks] == '\0') {
+      for (std::size_t k = letters; k < blanks; ++k) text[k] = '\r';
+      length = letters - pos + 1;
+    }
+    if (int(cut.words.size()) < prime) {
+      const std::string word = text.substr(pos, length);
+      std::uint32_t sum = 0;
+      for (char c : word) sum = sum * 2u + (isSeparator(c) ? 32u : std::uint8_t(c));
+      const int rest = int(std::int32_t(sum) % prime);
+      cut.words.push_back(word);
+      cut.offsets.push_back(int(pos));
+      cut.hashes.push_back((rest < 0 ? rest + prime : rest) + 1);
+    } else {
+      cut.overflowed = true;
+    }
+    pos += length;
+  }
+  cut.text = text;
+  return cut;
+}
+
+void ExpectCutPlainly(const std::string& text, int prime) {
+  const PlainCut plain = CutPlainly(text, prime);
+  std::map<int, std::vector<int>> byHash;  // word numbers, in order
+  for (std::size_t i = 0; i < plain.hashes.size(); ++i)
+    byHash[plain.hashes[i]].push_back(int(i) + 1);
+  const auto copied = BuildWordList(text, prime);
+  const auto taken = exercise::BuildWordListInPlace(std::string(text), prime);
+  for (const exercise::WordList* list : {&copied, &taken}) {
+    ASSERT_EQ(list->count(), int(plain.words.size()));
+    EXPECT_EQ(list->overflowed(), plain.overflowed);
+    EXPECT_EQ(list->text(), plain.text);
+    for (int k = 1; k <= list->count(); ++k) {
+      SCOPED_TRACE(k);
+      const std::size_t i = std::size_t(k - 1);
+      const exercise::WordEntry entry = list->entry(k);
+      ASSERT_EQ(list->word(k), plain.words[i]);
+      EXPECT_EQ(entry.offset, plain.offsets[i]);
+      EXPECT_EQ(entry.length, int(plain.words[i].size()));
+      ASSERT_EQ(entry.hash, plain.hashes[i]);
+      EXPECT_EQ(list->hash(k), entry.hash);
+      EXPECT_EQ(list->length(k), entry.length);
+      // The first word of its hash heads it, the next one follows it, and a
+      // word is unique when no other has its hash.
+      const std::vector<int>& same = byHash[entry.hash];
+      const auto next = std::upper_bound(same.begin(), same.end(), k);
+      EXPECT_EQ(list->head(entry.hash), same.front());
+      EXPECT_EQ(entry.next, next == same.end() ? 0 : *next);
+      EXPECT_EQ(entry.unique, same.size() == 1);
+      EXPECT_EQ(list->unique(k), same.size() == 1);
+    }
+  }
+}
+
+// Texts that try the cut where it is done many characters at a time: words
+// and blank runs across the 64-character steps and past 16, 32 and 64
+// letters, line ends with and without CR, stray NULs, line feeds inside and
+// before words, characters above 127, and the end of the text anywhere.
+TEST(BuildWordList, CutsAsThePlainCutDoes) {
+  const std::string nul(1, '\0');
+  const std::vector<std::string> texts = {
+      "",
+      "a",
+      " ",
+      "\r\n\r\n",
+      "\n\n\n",
+      nul + nul + "a" + nul + "b" + nul,
+      "cat",
+      "cat ",
+      "cat   ",
+      "cat \r\nmat",
+      "cat   \r\n  mat  \r\n",
+      "cat\rmat\r",
+      "cat\nmat",
+      "\ncat \n\nmat\n",
+      " \n\n cat\n\n\r\n\nmat",
+      "a\n\nb \n c",
+      "caf\xE9 na\xEFve \xFF\xFE\xFD\x80 \x81",
+      std::string(16, 'x') + " " + std::string(17, 'y') + " " + std::string(15, 'z'),
+      std::string(31, 'w') + " " + std::string(32, 'w') + " " + std::string(33, 'w'),
+      std::string(63, 'q') + " " + std::string(64, 'q') + " " + std::string(65, 'q') + "\r\n",
+      std::string(200, 'l') + std::string(70, ' ') + "m",
+      "a" + std::string(130, ' ') + "b" + std::string(127, ' ') + "\r\nc",
+      std::string(60, 'k') + std::string(10, ' ') + "\r\n" + std::string(66, ' ') + "k",
+      "one two three four five six seven eight nine ten eleven twelve thirteen",
+      std::string(100, '\n') + "x" + std::string(100, '\n') + "y",
+  };
+  for (const int prime : {2, 7, 101, 70001}) {
+    for (const std::string& text : texts) {
+      // Every placement against the 64-character steps, by blanks before it.
+      for (std::size_t lead = 0; lead <= 65; ++lead) {
+        SCOPED_TRACE(testing::Message() << prime << ", " << lead << " blanks, then " << text);
+        ExpectCutPlainly(std::string(lead, ' ') + text, prime);
+      }
+    }
+  }
+}
+
+// Random texts made mostly of separators, line feeds and short words, with
+// now and then a long word or blank run; seeded, so a failure repeats.
+TEST(BuildWordList, CutsRandomTextsAsThePlainCutDoes) {
+  std::mt19937 random(20261222);
+  const auto below = [&random](int n) { return int(random() % unsigned(n)); };
+  const std::string pieces[] = {" ", "  ", "\r\n", "\n", "\r", std::string(1, '\0'), "\xE9"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int size = below(round % 10 == 0 ? 1000 : 150);
+    while (int(text.size()) < size) {
+      const int kind = below(12);
+      if (kind < 5) {
+        const int letters = 1 + below(below(8) == 0 ? 80 : 8);
+        for (int k = 0; k < letters; ++k)
+          text.push_back(below(20) == 0 ? '\n' : char('a' + below(26)));
+      } else if (kind < 7) {
+        text.append(std::size_t(1 + below(below(6) == 0 ? 70 : 3)), ' ');
+      } else {
+        text += pieces[below(int(std::size(pieces)))];
+      }
+    }
+    const int primes[] = {2, 5, 97, exercise::WordTablePrime(text.size()), 70001};
+    const int prime = primes[below(int(std::size(primes)))];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", P " << prime);
+    ExpectCutPlainly(text, prime);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A text past 65535 characters keeps words of any length and offset.
+TEST(BuildWordList, CutsATextPastSixteenBitOffsets) {
+  std::string text;
+  for (int k = 0; text.size() < 70000; ++k) text += (k % 9 == 0 ? "word\r\n" : "wo rd ");
+  text += std::string(300, 'z') + "   ";
+  ExpectCutPlainly(text, exercise::WordTablePrime(text.size()));
+  ExpectCutPlainly(std::string(70000, 'y'), 101);
 }
 
 TEST(SimilarWord, AcceptsOneSlipAndNoMore) {
