@@ -513,6 +513,9 @@ class Aligner {
  private:
   bool inStepPair();
   int matchInStep(int s, int t);
+  template <typename SourceWords, typename TypedWords>
+  int matchInStep(SourceWords source, TypedWords typed, int s, int t);
+  int nextUniqueSourceWord(int s) const;
   void stepPairs();
   std::string_view S(int i) const { return src_.word(i); }
   std::string_view T(int i) const { return typ_.word(i); }
@@ -557,12 +560,6 @@ class Aligner {
     return true;
   }
   bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
-  // SameWord of source word s and typed word t when their hashes agree, both
-  // words with eight characters of their texts from their start.
-  bool sameInside(int s, int t) const {
-    const int length = SLen(s);
-    return length == TLen(t) && SameCharacters(S(s).data(), T(t).data(), std::size_t(length - 1));
-  }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
@@ -610,9 +607,17 @@ int Aligner::nearSourceWord(int t) const {
   return 0;
 }
 
+// The first source word from s on whose hash no other source word has;
+// ns_ + 1: none.
+int Aligner::nextUniqueSourceWord(int s) const {
+  return src_.visitKeptWords([&](const auto source) {
+    while (s <= ns_ && !source.unique(s)) ++s;
+    return s;
+  });
+}
+
 void Aligner::sourceScan() {
-  for (int s = sp_; s <= ns_; ++s) {
-    if (!src_.unique(s)) continue;
+  for (int s = nextUniqueSourceWord(sp_); s <= ns_; s = nextUniqueSourceWord(s + 1)) {
     const int t = typ_.head(src_.hash(s));
     if (t != 0 && typ_.unique(t) && same(s, t) && isTransposed(s, t) == Swap::None) {
       as_ = s;
@@ -723,12 +728,21 @@ bool Aligner::inStepPair() {
 // the hash of the words before, is asked about as inStepPair asks. Returns
 // the source word after the last match.
 int Aligner::matchInStep(int s, int t) {
+  return src_.visitKeptWords([&](const auto source) {
+    return typ_.visitKeptWords([&](const auto typed) { return matchInStep(source, typed, s, t); });
+  });
+}
+
+template <typename SourceWords, typename TypedWords>
+int Aligner::matchInStep(const SourceWords source, const TypedWords typed, int s, int t) {
+  const char* const sourceText = src_.text().data();
+  const char* const typedText = typ_.text().data();
   const int step = s - t;
   for (;;) {
     // The hashes of the pair just matched and of the words after it.
     if (s >= ns_ || t >= nt_) return s + 1;
-    int before = src_.hash(s);
-    int hash = src_.hash(s + 1), typedHash = typ_.hash(t + 1);
+    int before = source.hash(s);
+    int hash = source.hash(s + 1), typedHash = typed.hash(t + 1);
     // The typed scan would look for the nearest copy of a word elsewhere.
     const bool nearestElsewhere = pd_ > as_ - at_;
     // The last pair taken here: both texts go on after it, neither anchor of
@@ -740,9 +754,15 @@ int Aligner::matchInStep(int s, int t) {
       ++s;
       ++t;
       if (s > last) break;
-      if (hash != typedHash || !sameInside(s, t)) return s;
-      if (nearestElsewhere && !(typ_.unique(t) && src_.unique(s))) return s;
-      const int sourceAfter = src_.hash(s + 1), typedAfter = typ_.hash(t + 1);
+      // SameWord: the hashes, the lengths, and the characters but the last.
+      if (hash != typedHash) return s;
+      const int length = source.length(s);
+      if (length != typed.length(t) ||
+          !SameCharacters(sourceText + source.offset(s), typedText + typed.offset(t),
+                          std::size_t(length - 1)))
+        return s;
+      if (nearestElsewhere && !(typed.unique(t) && source.unique(s))) return s;
+      const int sourceAfter = source.hash(s + 1), typedAfter = typed.hash(t + 1);
       if (before == sourceAfter || before == typedAfter) break;
       before = hash;
       hash = sourceAfter;
@@ -761,8 +781,10 @@ void Aligner::stepPairs() {
   const int end = matchInStep(sp_, tp_);
   // The matches made, with the state they leave, as if made one by one.
   if (keepEntries_)
-    for (int s = first; s < end; ++s)
-      out_.entries.push_back({s, s - step, SLen(s), ErrorClass::Match});
+    src_.visitKeptWords([&](const auto source) {
+      for (int s = first; s < end; ++s)
+        out_.entries.push_back({s, s - step, source.length(s), ErrorClass::Match});
+    });
   const int matched = end - first;
   sa_ = pa_ = end - 1;
   ta_ = end - 1 - step;
