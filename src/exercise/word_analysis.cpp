@@ -113,7 +113,7 @@ struct BlockMasks {
 
 constexpr std::size_t kBlock = 64;
 
-std::size_t LowestBit(std::uint64_t bits) { return std::size_t(__builtin_ctzll(bits)); }
+std::size_t LowestBit(std::uint64_t bits) { return unsigned(__builtin_ctzll(bits)); }
 
 // The separators, blanks and line feeds of 64 characters.
 void Classify(const char* p, std::uint64_t& separators, std::uint64_t& blanks,
@@ -260,6 +260,85 @@ std::uint64_t Window(std::uint64_t low, std::uint64_t high, std::size_t shift) {
 #endif
 }
 
+// What cutting a text into words writes to, and the text (`size`
+// characters, the NUL after it included). `words` has room for every word
+// the text can hold, up to `limit` (P); word numbers are at most P, so they
+// fit `heads`.
+template <typename Word, typename Index>
+struct Cut {
+  char* text;
+  std::size_t size;
+  std::size_t limit;
+  Word* words;
+  Index* heads;
+  HashTable table;
+};
+
+// Cuts the words that start in the block at `base` (its masks `block`, the
+// next block's `following`), numbered from `count` + 1, and returns the count
+// after them. Unless `kChecked`, the block is far enough from the end of the
+// text and from P that neither needs looking out for.
+template <bool kChecked, typename Word, typename Index>
+std::size_t CutBlock(const Cut<Word, Index>& cut, const std::size_t base, const BlockMasks block,
+                     const BlockMasks following, std::size_t count, bool& overflowed) {
+  char* const buf = cut.text;
+  Word* const words = cut.words;
+  Index* const heads = cut.heads;
+  const HashTable table = cut.table;
+  for (std::uint64_t starts = block.starts; starts != 0; starts &= starts - 1) {
+    // The 64 characters from the word's start as seen by the masks of this
+    // block and the next: the whole word and its blanks unless very long.
+    const std::size_t shift = LowestBit(starts);
+    const std::size_t pos = base + shift;
+    const std::uint64_t separators = Window(block.separators, following.separators, shift);
+    const std::uint64_t nonBlanks = ~Window(block.blanks, following.blanks, shift);
+    std::size_t n, spaces;  // letters, and the blanks after them
+    bool lineEnd, seen;
+    if (separators != 0 && (nonBlanks & ~std::uint64_t(0) << LowestBit(separators)) != 0) {
+      n = LowestBit(separators);
+      const std::size_t next = LowestBit(nonBlanks & ~std::uint64_t(0) << n);
+      spaces = next - n;
+      // After the blanks stands a letter or one of the other separators, CR
+      // and NUL.
+      lineEnd = (separators >> next & 1) != 0;
+      seen = true;
+    } else {
+      const std::size_t letters =
+          separators != 0 ? pos + LowestBit(separators) : LettersEnd(buf, pos + kBlock);
+      const std::size_t blanks = BlanksEnd(buf, letters);
+      n = letters - pos;
+      spaces = blanks - letters;
+      lineEnd = buf[blanks] == kCr || buf[blanks] == kNul;
+      seen = false;
+    }
+    // Blanks that run into a line end or the end are cut off again, and the
+    // line end (or the end) counts as one blank.
+    if ((spaces & -std::size_t(lineEnd)) != 0) std::fill_n(buf + pos + n, spaces, kCr);
+    const std::size_t ending = lineEnd ? 1 : spaces;
+    if (kChecked && count == cut.limit) {
+      overflowed = true;
+      continue;
+    }
+    // The hash is summed over the letters, then its blanks, each blank (or
+    // the CR or NUL that ends it) counted as 32.
+    const bool reach = (!kChecked && seen) || pos + n + kLetterSumReach <= cut.size;
+    const std::uint32_t letterSum = reach ? LetterSum(buf + pos, n) : LetterSumScalar(buf + pos, n);
+    const std::uint32_t hash = std::uint32_t(table.index(WithBlanks(letterSum, ending)));
+    // The first word of a hash heads it; a later one marks itself and the
+    // head as shared (a first word marks entry 0, which is unused, with 0).
+    // Worked out without a branch: which words repeat is not foreseeable.
+    const std::size_t index = ++count;
+    const std::size_t head = heads[hash];
+    const std::uint32_t shared = WordList::kShared * std::uint32_t(head != 0);
+    heads[hash] = Index(head != 0 ? head : index);
+    words[head].offset |= shared;
+    using Length = decltype(Word::length);
+    using Hash = decltype(Word::hash);
+    words[index] = {std::uint32_t(pos) | shared, Length(n + ending), Hash(hash)};
+  }
+  return count;
+}
+
 // The words cut from a text: how many were kept, and whether there were more
 // than P.
 struct CutResult {
@@ -268,75 +347,28 @@ struct CutResult {
 };
 
 // Cuts the words of a text (`size` characters, the NUL after it included)
-// into words[1...] and fills in the table of the first word of each hash;
-// word numbers are at most P, so they fit `heads`. `words` has room for
-// every word the text can hold, up to P.
+// into words[1...] and fills in the table of the first word of each hash.
+// `words` has room for every word the text can hold, up to P.
 template <typename Word, typename Index>
 CutResult CutWords(char* const buf, const std::size_t size, const int prime, Word* const words,
                    std::vector<Index>& headTable) {
   headTable.reserve(std::size_t(prime) + 1);
   platform::prefaultForWriting(headTable.data(), headTable.capacity() * sizeof(Index));
   headTable.assign(std::size_t(prime) + 1, 0);
-  Index* const heads = headTable.data();
-  const std::size_t limit = std::size_t(prime);
-  const HashTable table(prime);
+  words[0] = {};
+  const Cut<Word, Index> cut{
+      buf, size, std::size_t(prime), words, headTable.data(), HashTable(prime)};
   std::size_t count = 0;
   bool overflowed = false;
-  words[0] = {};
-
   BlockScanner scanner(buf, size);
   BlockMasks block = scanner.next(), following = scanner.next();
   for (std::size_t base = 0; base < size; base += kBlock) {
-    for (std::uint64_t starts = block.starts; starts != 0; starts &= starts - 1) {
-      // The 64 characters from the word's start as seen by the masks of this
-      // block and the next: the whole word and its blanks unless very long.
-      const std::size_t shift = LowestBit(starts);
-      const std::size_t pos = base + shift;
-      const std::uint64_t separators = Window(block.separators, following.separators, shift);
-      const std::uint64_t nonBlanks = ~Window(block.blanks, following.blanks, shift);
-      std::size_t n, spaces;  // letters, and the blanks after them
-      bool lineEnd;
-      if (separators != 0 && (nonBlanks & ~std::uint64_t(0) << LowestBit(separators)) != 0) {
-        n = LowestBit(separators);
-        const std::size_t next = LowestBit(nonBlanks & ~std::uint64_t(0) << n);
-        spaces = next - n;
-        // After the blanks stands a letter or one of the other separators,
-        // CR and NUL.
-        lineEnd = (separators >> next & 1) != 0;
-      } else {
-        const std::size_t letters =
-            separators != 0 ? pos + LowestBit(separators) : LettersEnd(buf, pos + kBlock);
-        const std::size_t blanks = BlanksEnd(buf, letters);
-        n = letters - pos;
-        spaces = blanks - letters;
-        lineEnd = buf[blanks] == kCr || buf[blanks] == kNul;
-      }
-      // Blanks that run into a line end or the end are cut off again, and
-      // the line end (or the end) counts as one blank.
-      if (lineEnd && spaces != 0) std::fill_n(buf + pos + n, spaces, kCr);
-      const std::size_t ending = lineEnd ? 1 : spaces;
-      if (count == limit) {
-        overflowed = true;
-        continue;
-      }
-      // The hash is summed over the letters, then its blanks, each blank (or
-      // the CR or NUL that ends it) counted as 32.
-      const std::uint32_t letterSum = pos + n + kLetterSumReach <= size
-                                          ? LetterSum(buf + pos, n)
-                                          : LetterSumScalar(buf + pos, n);
-      const std::uint32_t hash = std::uint32_t(table.index(WithBlanks(letterSum, ending)));
-      // The first word of a hash heads it; a later one marks itself and the
-      // head as shared (a first word marks entry 0, which is unused, with 0).
-      // Worked out without a branch: which words repeat is not foreseeable.
-      const std::size_t index = ++count;
-      const std::size_t head = heads[hash];
-      const std::uint32_t shared = WordList::kShared * std::uint32_t(head != 0);
-      heads[hash] = Index(head != 0 ? head : index);
-      words[head].offset |= shared;
-      using Length = decltype(Word::length);
-      using Hash = decltype(Word::hash);
-      words[index] = {std::uint32_t(pos) | shared, Length(n + ending), Hash(hash)};
-    }
+    // A block holds at most 32 words, and a word seen whole in the masks
+    // ends within 128 characters of the block's start.
+    const bool roomy =
+        cut.limit - count >= kBlock / 2 && base + 2 * kBlock + kLetterSumReach <= size;
+    count = roomy ? CutBlock<false>(cut, base, block, following, count, overflowed)
+                  : CutBlock<true>(cut, base, block, following, count, overflowed);
     block = following;
     following = scanner.next();
   }
