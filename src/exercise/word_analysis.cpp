@@ -510,19 +510,30 @@ std::uint64_t EightAt(const char* p) {
   return v;
 }
 
-// The first n characters at p and at q are the same. Each lies in a text
-// that ends at pEnd and qEnd: the characters after a word up to there may be
-// read with it, so a word of up to eight letters takes one comparison.
-bool SameCharacters(const char* p, const char* q, std::size_t n, const char* pEnd,
-                    const char* qEnd) {
-  if (n - 1 < 8 && pEnd - p >= 8 && qEnd - q >= 8) {  // 1 to 8 characters
+// The first n characters at p and at q are the same, where eight characters
+// may be read from either: a word of up to eight letters (those before its
+// last character) takes one comparison.
+bool SameCharacters(const char* p, const char* q, std::size_t n) {
+  if (n < 8) {
     // Only the first n characters of the eight count.
-    const unsigned unused = unsigned(8 - n) * 8u;
+    const unsigned bits = unsigned(n) * 8u;
     const std::uint64_t mask =
-        std::endian::native == std::endian::little ? ~0ull >> unused : ~0ull << unused;
+        std::endian::native == std::endian::little ? ~(~0ull << bits) : ~(~0ull >> bits);
     return ((EightAt(p) ^ EightAt(q)) & mask) == 0;
   }
-  return std::memcmp(p, q, n) == 0;
+  // Eight at a time, the last eight overlapping those before.
+  for (std::size_t k = 0; k + 8 < n; k += 8)
+    if (EightAt(p + k) != EightAt(q + k)) return false;
+  return EightAt(p + n - 8) == EightAt(q + n - 8);
+}
+
+// The last word of a list with eight characters of its text from its start.
+int LastWordWithEightCharacters(const WordList& list) {
+  int last = list.count();
+  while (last > 0 &&
+         std::size_t(list.word(last).data() - list.text().data()) + 8 > list.text().size())
+    --last;
+  return last;
 }
 
 enum class Swap { None, Forward, Ending };
@@ -537,14 +548,17 @@ class Aligner {
         ns_(source.count()),
         nt_(typed.count()),
         keepEntries_(keepEntries),
-        sourceEnd_(source.text().data() + source.text().size()),
-        typedEnd_(typed.text().data() + typed.text().size()) {}
+        sourceInside_(LastWordWithEightCharacters(source)),
+        typedInside_(LastWordWithEightCharacters(typed)) {}
 
   void run();
 
  private:
   bool inStepPair();
   int matchInStep(int s, int t);
+  template <typename SourceWords, typename TypedWords>
+  int matchInStep(SourceWords source, TypedWords typed, int s, int t);
+  int nextUniqueSourceWord(int s) const;
   void stepPairs();
   std::string_view S(int i) const { return src_.word(i); }
   std::string_view T(int i) const { return typ_.word(i); }
@@ -589,12 +603,6 @@ class Aligner {
     return true;
   }
   bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
-  // SameWord of source word s and typed word t when their hashes agree.
-  bool sameText(int s, int t) const {
-    const int length = SLen(s);
-    return length == TLen(t) &&
-           SameCharacters(S(s).data(), T(t).data(), std::size_t(length - 1), sourceEnd_, typedEnd_);
-  }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
@@ -614,8 +622,8 @@ class Aligner {
   int g_ = 0, g0_ = 0;  // the gap, now and at the start of the region
   bool inRun_ = false;  // the last missing or extra words were a run of three or more
   const bool keepEntries_;
-  const char* const sourceEnd_;  // the ends of the two texts
-  const char* const typedEnd_;
+  // The last words with eight characters of their text from their start.
+  const int sourceInside_, typedInside_;
   // The classes of the last two entries made, which the run counting asks
   // for, and how many entries were made.
   ErrorClass last_ = ErrorClass::Match, beforeLast_ = ErrorClass::Match;
@@ -642,9 +650,17 @@ int Aligner::nearSourceWord(int t) const {
   return 0;
 }
 
+// The first source word from s on whose hash no other source word has;
+// ns_ + 1: none.
+int Aligner::nextUniqueSourceWord(int s) const {
+  return src_.visitKeptWords([&](const auto source) {
+    while (s <= ns_ && !source.unique(s)) ++s;
+    return s;
+  });
+}
+
 void Aligner::sourceScan() {
-  for (int s = sp_; s <= ns_; ++s) {
-    if (!src_.unique(s)) continue;
+  for (int s = nextUniqueSourceWord(sp_); s <= ns_; s = nextUniqueSourceWord(s + 1)) {
     const int t = typ_.head(src_.hash(s));
     if (t != 0 && typ_.unique(t) && same(s, t) && isTransposed(s, t) == Swap::None) {
       as_ = s;
@@ -755,23 +771,41 @@ bool Aligner::inStepPair() {
 // the hash of the words before, is asked about as inStepPair asks. Returns
 // the source word after the last match.
 int Aligner::matchInStep(int s, int t) {
-  const int ns = ns_, nt = nt_;
+  return src_.visitKeptWords([&](const auto source) {
+    return typ_.visitKeptWords([&](const auto typed) { return matchInStep(source, typed, s, t); });
+  });
+}
+
+template <typename SourceWords, typename TypedWords>
+int Aligner::matchInStep(const SourceWords source, const TypedWords typed, int s, int t) {
+  const char* const sourceText = src_.text().data();
+  const char* const typedText = typ_.text().data();
+  const int step = s - t;
   for (;;) {
     // The hashes of the pair just matched and of the words after it.
-    int before = src_.hash(s);
-    if (s >= ns || t >= nt) return s + 1;
-    int hash = src_.hash(s + 1), typedHash = typ_.hash(t + 1);
-    const int as = as_, at = at_;
+    if (s >= ns_ || t >= nt_) return s + 1;
+    int before = source.hash(s);
+    int hash = source.hash(s + 1), typedHash = typed.hash(t + 1);
     // The typed scan would look for the nearest copy of a word elsewhere.
-    const bool nearestElsewhere = pd_ > as - at;
+    const bool nearestElsewhere = pd_ > as_ - at_;
+    // The last pair taken here: both texts go on after it, neither anchor of
+    // the source scan is passed, and eight characters of each text can be
+    // read from the start of each word.
+    const int last =
+        std::min({ns_ - 1, nt_ - 1 + step, as_, at_ + step, sourceInside_, typedInside_ + step});
     for (;;) {
       ++s;
       ++t;
-      if (s >= ns || t >= nt) return s;
-      if (s > as) break;
-      if (t > at || hash != typedHash || !sameText(s, t)) return s;
-      if (nearestElsewhere && !(typ_.unique(t) && src_.unique(s))) return s;
-      const int sourceAfter = src_.hash(s + 1), typedAfter = typ_.hash(t + 1);
+      if (s > last) break;
+      // SameWord: the hashes, the lengths, and the characters but the last.
+      if (hash != typedHash) return s;
+      const int length = source.length(s);
+      if (length != typed.length(t) ||
+          !SameCharacters(sourceText + source.offset(s), typedText + typed.offset(t),
+                          std::size_t(length - 1)))
+        return s;
+      if (nearestElsewhere && !(typed.unique(t) && source.unique(s))) return s;
+      const int sourceAfter = source.hash(s + 1), typedAfter = typed.hash(t + 1);
       if (before == sourceAfter || before == typedAfter) break;
       before = hash;
       hash = sourceAfter;
@@ -790,8 +824,10 @@ void Aligner::stepPairs() {
   const int end = matchInStep(sp_, tp_);
   // The matches made, with the state they leave, as if made one by one.
   if (keepEntries_)
-    for (int s = first; s < end; ++s)
-      out_.entries.push_back({s, s - step, SLen(s), ErrorClass::Match});
+    src_.visitKeptWords([&](const auto source) {
+      for (int s = first; s < end; ++s)
+        out_.entries.push_back({s, s - step, source.length(s), ErrorClass::Match});
+    });
   const int matched = end - first;
   sa_ = pa_ = end - 1;
   ta_ = end - 1 - step;

@@ -163,8 +163,8 @@ TEST(AnalysePassage, ClassifiesEveryKindOfDifference) {
 }
 
 // Words of the same hash and length are told apart by their letters, the
-// last before the blank too: in words of up to eight letters, in longer
-// words and near the end of the text. Typed in step among repeated words,
+// first and the last before the blank too: in words of up to eight letters,
+// in longer words and near the end of the text. Typed in step among repeated words,
 // which cannot anchor. In a table of 17, "a" and "r" (17 apart) make words
 // of the same hash; "bc" and "ca" have the same hash in every table.
 TEST(AnalysePassage, TellsWordsOfTheSameHashApartByEveryLetter) {
@@ -178,6 +178,7 @@ TEST(AnalysePassage, TellsWordsOfTheSameHashApartByEveryLetter) {
       {"a b xxxxxxxxxa a b xxxxxxxxxa dog", "a b xxxxxxxxxr a b xxxxxxxxxa dog", 3},
       {"a b ba a b ba c", "a b ba a b br c", 6},
       {"a b bc a b bc dog", "a b ca a b bc dog", 3},
+      {"a b bcxxxxxxxx a b bcxxxxxxxx dog", "a b caxxxxxxxx a b bcxxxxxxxx dog", 3},
   };
   sys::ErrorCounts oneSlip;
   oneSlip[ErrorCounter::Spelling] = oneSlip.total = 1;
