@@ -221,6 +221,19 @@ int main(int argc, char** argv) {
   std::printf("in process, the difference strips of that analysis: median %.3f ms\n",
               MedianMs(stripSamples));
 
+  // The two word lists alone, the texts taken over as --compare does (each
+  // round copies them first, outside the timing).
+  std::vector<double> listSamples;
+  for (int k = 0; k < 300; ++k) {
+    std::string sourceCopy = source, typedCopy = typed;
+    const auto start = Clock::now();
+    const exercise::WordList s1 = exercise::BuildWordListInPlace(std::move(sourceCopy), prime);
+    const exercise::WordList t1 = exercise::BuildWordListInPlace(std::move(typedCopy), prime);
+    listSamples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (s1.count() + t1.count() == 0) return 1;
+  }
+  std::printf("in process, the two word lists alone: median %.3f ms\n", MedianMs(listSamples));
+
   namespace fs = std::filesystem;
   // A folder given on the command line keeps the two texts for other tools.
   const bool keep = argc > 1;

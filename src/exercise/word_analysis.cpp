@@ -278,8 +278,9 @@ struct Cut {
 // Cuts the words that start in the block at `base` (its masks `block`, the
 // next block's `following`), numbered from `count` + 1, and returns the count
 // after them. Unless `kChecked`, the block is far enough from the end of the
-// text and from P that neither needs looking out for.
-template <bool kChecked, typename Word, typename Large, typename Index>
+// text and from P that neither needs looking out for; unless `kLarge`, no
+// length or hash of the text can pass 16 bits.
+template <bool kChecked, bool kLarge, typename Word, typename Large, typename Index>
 std::size_t CutBlock(const Cut<Word, Large, Index>& cut, const std::size_t base,
                      const BlockMasks block, const BlockMasks following, std::size_t count,
                      bool& overflowed) {
@@ -335,10 +336,14 @@ std::size_t CutBlock(const Cut<Word, Large, Index>& cut, const std::size_t base,
     heads[hash] = Index(owner);
     const std::uint32_t mark = WordList::kShared * std::uint32_t(head != 0);
     const std::size_t length = n + ending;
-    constexpr std::size_t kLarge = 0xFFFF;  // the list's mark of a value kept whole
-    words[index] = {std::uint32_t(pos) | mark, std::uint16_t(std::min(length, kLarge)),
-                    std::uint16_t(std::min(std::size_t(hash), kLarge))};
-    if (length >= kLarge || hash >= kLarge) cut.large[index] = {std::uint32_t(length), hash};
+    if constexpr (kLarge) {
+      constexpr std::size_t kMark = 0xFFFF;  // the list's mark of a value kept whole
+      words[index] = {std::uint32_t(pos) | mark, std::uint16_t(std::min(length, kMark)),
+                      std::uint16_t(std::min(std::size_t(hash), kMark))};
+      if (length >= kMark || hash >= kMark) cut.large[index] = {std::uint32_t(length), hash};
+    } else {
+      words[index] = {std::uint32_t(pos) | mark, std::uint16_t(length), std::uint16_t(hash)};
+    }
     words[owner].offset |= mark;
   }
   return count;
@@ -372,8 +377,12 @@ CutResult CutWords(char* const buf, const std::size_t size, const int prime, Wor
     // ends within 128 characters of the block's start.
     const bool roomy =
         cut.limit - count >= kBlock / 2 && base + 2 * kBlock + kLetterSumReach <= size;
-    count = roomy ? CutBlock<false>(cut, base, block, following, count, overflowed)
-                  : CutBlock<true>(cut, base, block, following, count, overflowed);
+    if (large != nullptr) {
+      count = CutBlock<true, true>(cut, base, block, following, count, overflowed);
+    } else {
+      count = roomy ? CutBlock<false, false>(cut, base, block, following, count, overflowed)
+                    : CutBlock<true, false>(cut, base, block, following, count, overflowed);
+    }
     block = following;
     following = scanner.next();
   }
