@@ -72,24 +72,6 @@ class WordList {
   // SameWord of word `index` of this list and word `other` of `list`.
   bool sameWord(int index, const WordList& list, int other) const;
 
-  // The words as they are kept, for a loop over many of them: hash, length
-  // and unique as above, and the offset of the word's first character in
-  // text(), each without asking again in which form the words are kept.
-  template <typename Record>
-  struct KeptWords {
-    const Record* words;
-    int hash(int index) const { return int(words[index].hash); }
-    int length(int index) const { return int(words[index].length); }
-    bool unique(int index) const { return (words[index].offset & kShared) == 0; }
-    std::size_t offset(int index) const { return words[index].offset & ~kShared; }
-  };
-  // Calls `visit` with the KeptWords of this list, and returns what it returns.
-  template <typename Visit>
-  decltype(auto) visitKeptWords(Visit&& visit) const {
-    if (wideWords_) return visit(KeptWords<WideWord>{wideWords_.get()});
-    return visit(KeptWords<Word>{words_.get()});
-  }
-
  private:
   friend WordList BuildWordListInPlace(std::string&& text, int prime);
   // A word as it is kept: 8 bytes, so that the lists of a long passage stay
