@@ -565,8 +565,6 @@ class Aligner {
  private:
   bool inStepPair();
   int matchInStep(int s, int t);
-  template <typename SourceWords, typename TypedWords>
-  int matchInStep(SourceWords source, TypedWords typed, int s, int t);
   int nextUniqueSourceWord(int s) const;
   void stepPairs();
   std::string_view S(int i) const { return src_.word(i); }
@@ -662,10 +660,8 @@ int Aligner::nearSourceWord(int t) const {
 // The first source word from s on whose hash no other source word has;
 // ns_ + 1: none.
 int Aligner::nextUniqueSourceWord(int s) const {
-  return src_.visitKeptWords([&](const auto source) {
-    while (s <= ns_ && !source.unique(s)) ++s;
-    return s;
-  });
+  while (s <= ns_ && !src_.unique(s)) ++s;
+  return s;
 }
 
 void Aligner::sourceScan() {
@@ -780,21 +776,12 @@ bool Aligner::inStepPair() {
 // the hash of the words before, is asked about as inStepPair asks. Returns
 // the source word after the last match.
 int Aligner::matchInStep(int s, int t) {
-  return src_.visitKeptWords([&](const auto source) {
-    return typ_.visitKeptWords([&](const auto typed) { return matchInStep(source, typed, s, t); });
-  });
-}
-
-template <typename SourceWords, typename TypedWords>
-int Aligner::matchInStep(const SourceWords source, const TypedWords typed, int s, int t) {
-  const char* const sourceText = src_.text().data();
-  const char* const typedText = typ_.text().data();
   const int step = s - t;
   for (;;) {
     // The hashes of the pair just matched and of the words after it.
     if (s >= ns_ || t >= nt_) return s + 1;
-    int before = source.hash(s);
-    int hash = source.hash(s + 1), typedHash = typed.hash(t + 1);
+    int before = src_.hash(s);
+    int hash = src_.hash(s + 1), typedHash = typ_.hash(t + 1);
     // The typed scan would look for the nearest copy of a word elsewhere.
     const bool nearestElsewhere = pd_ > as_ - at_;
     // The last pair taken here: both texts go on after it, neither anchor of
@@ -808,13 +795,11 @@ int Aligner::matchInStep(const SourceWords source, const TypedWords typed, int s
       if (s > last) break;
       // SameWord: the hashes, the lengths, and the characters but the last.
       if (hash != typedHash) return s;
-      const int length = source.length(s);
-      if (length != typed.length(t) ||
-          !SameCharacters(sourceText + source.offset(s), typedText + typed.offset(t),
-                          std::size_t(length - 1)))
+      const int length = SLen(s);
+      if (length != TLen(t) || !SameCharacters(S(s).data(), T(t).data(), std::size_t(length - 1)))
         return s;
-      if (nearestElsewhere && !(typed.unique(t) && source.unique(s))) return s;
-      const int sourceAfter = source.hash(s + 1), typedAfter = typed.hash(t + 1);
+      if (nearestElsewhere && !(typ_.unique(t) && src_.unique(s))) return s;
+      const int sourceAfter = src_.hash(s + 1), typedAfter = typ_.hash(t + 1);
       if (before == sourceAfter || before == typedAfter) break;
       before = hash;
       hash = sourceAfter;
@@ -833,10 +818,8 @@ void Aligner::stepPairs() {
   const int end = matchInStep(sp_, tp_);
   // The matches made, with the state they leave, as if made one by one.
   if (keepEntries_)
-    src_.visitKeptWords([&](const auto source) {
-      for (int s = first; s < end; ++s)
-        out_.entries.push_back({s, s - step, source.length(s), ErrorClass::Match});
-    });
+    for (int s = first; s < end; ++s)
+      out_.entries.push_back({s, s - step, SLen(s), ErrorClass::Match});
   const int matched = end - first;
   sa_ = pa_ = end - 1;
   ta_ = end - 1 - step;

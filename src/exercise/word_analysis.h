@@ -72,39 +72,6 @@ class WordList {
   // SameWord of word `index` of this list and word `other` of `list`.
   bool sameWord(int index, const WordList& list, int other) const;
 
-  // The words as they are kept, for a loop over many of them: hash, length
-  // and unique as above, and the offset of the word's first character in
-  // text(), each without asking again in which form the words are kept.
-
- private:
-  struct LargeWord;
-
- public:
-  template <typename Record>
-  struct KeptWords {
-    const Record* words;
-    const LargeWord* large;  // the list's whole lengths and hashes, where it has any
-    int hash(int index) const {
-      const std::uint16_t h = words[index].hash;
-      if (h == kLarge) [[unlikely]]
-        return int(large[index].hash);
-      return h;
-    }
-    int length(int index) const {
-      const std::uint16_t n = words[index].length;
-      if (n == kLarge) [[unlikely]]
-        return int(large[index].length);
-      return n;
-    }
-    bool unique(int index) const { return (words[index].offset & kShared) == 0; }
-    std::size_t offset(int index) const { return words[index].offset & ~kShared; }
-  };
-  // Calls `visit` with the KeptWords of this list, and returns what it returns.
-  template <typename Visit>
-  decltype(auto) visitKeptWords(Visit&& visit) const {
-    return visit(KeptWords<Word>{words_.get(), large_.get()});
-  }
-
  private:
   friend WordList BuildWordListInPlace(std::string&& text, int prime);
   // A word as it is kept: 8 bytes, so that the lists of a long passage stay
