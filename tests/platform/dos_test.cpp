@@ -44,6 +44,27 @@ TEST(DosCodes, ErrnoTable) {
   for (const Case& c : cases) EXPECT_EQ(errnoToDos(c.err, c.kind), c.code) << c.err;
 }
 
+TEST_F(DosTest, MakeDirectoriesMakesEveryMissingFolderOnTheWay) {
+  folder.file("taken");
+  struct Case {
+    std::string path;  // under the folder
+    int error;
+  };
+  const Case cases[] = {
+      {"one", 0},
+      {"one", 0},  // already there
+      {"a/b/c", 0},
+      {"d//e/", 0},  // doubled and final slashes
+      {"taken", ENOTDIR},  // a file in the way
+      {"taken/below", ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(makeDirectories(folder.path() + c.path), c.error) << c.path;
+    EXPECT_EQ(isDirectory(folder.path() + c.path), c.error == 0) << c.path;
+  }
+  EXPECT_EQ(makeDirectories(""), ENOENT);
+}
+
 TEST_F(DosTest, OpeningAMissingFileLeavesFileNotFound) {
   File f;
   EXPECT_FALSE(f.open(folder.path() + "missing.dat", Access::Read));
