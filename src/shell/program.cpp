@@ -67,12 +67,8 @@ int usageError(const std::string& what) {
 }
 
 // --report STUDENTS/ [--csv]: the class report, without a terminal.
-int runClassReport(const CommandLine& line) {
-  // What was printed before an error comes out before it.
-  platform::TextOut out(stdout), errors(stderr, &out);
-  if (line.directories.size() != 1) return usageError("--report takes one student folder");
+int runReport(const CommandLine& line, platform::TextOut& out, platform::TextOut& errors) {
   if (line.keys) {
-    if (line.csv) return usageError("--keys and --csv do not go together");
     insight::KeyReportOptions options;
     options.folder = line.directories.front();
     options.utf8 = platform::localeIsUtf8();
@@ -83,6 +79,22 @@ int runClassReport(const CommandLine& line) {
   options.csv = line.csv;
   options.utf8 = platform::localeIsUtf8();
   return course::RunClassReport(options, out, errors);
+}
+
+int runClassReport(const CommandLine& line) {
+  if (line.directories.size() != 1) return usageError("--report takes one student folder");
+  if (line.keys && line.csv) return usageError("--keys and --csv do not go together");
+  // What was printed before an error comes out before it.
+  platform::TextOut out(stdout), errors(stderr, &out);
+  const int status = runReport(line, out, errors);
+  // A report that could not be written is no result: that is said, and the
+  // status is that of a file that cannot be written.
+  if (std::fflush(stdout) != 0 || out.failed()) {
+    const int error = errno;
+    platform::TextOut(stderr) << "fingerly: standard output: " << std::strerror(error) << "\n";
+    return 2;
+  }
+  return status;
 }
 
 // A setting as saved into the program file. The configuration that holds it

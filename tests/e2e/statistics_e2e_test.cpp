@@ -307,6 +307,16 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
     EXPECT_EQ(ran.out, "");
     EXPECT_NE(ran.err, "");
   }
+
+  // A report that cannot be written is not a success.
+  const std::string said = folder.path() + "/said";
+  const std::string full = std::string("'") + FINGERLY_EXECUTABLE + "' --report '" + students +
+                           "' >/dev/full 2>'" + said + "'";
+  const int unwritten = std::system(full.c_str());
+  EXPECT_TRUE(WIFEXITED(unwritten) && WEXITSTATUS(unwritten) == 2) << unwritten;
+  EXPECT_NE(ReadText(said).find("fingerly: standard output: No space left on device\n"),
+            std::string::npos)
+      << ReadText(said);
 }
 
 }  // namespace
