@@ -31,22 +31,15 @@ bool isPrime(int n) {
   return true;
 }
 
-// A word's running sum as a table index, 1 to P.
-int HashIndex(std::uint32_t sum, int prime) {
-  const std::int32_t signedHash = std::int32_t(sum);
-  // A long word overflows into a negative value; the table index stays 1..P.
-  const int rest = int(signedHash % prime);
-  return (rest < 0 ? rest + prime : rest) + 1;
-}
-
 // The table index of a running sum, without a division per word: a
 // remainder by P from one multiplication (exact for every 32-bit value).
 class HashTable {
  public:
   explicit HashTable(int prime)
       : prime_(std::uint32_t(prime)), inverse_(~std::uint64_t(0) / prime_ + 1) {}
-  // HashIndex(sum, P): the sum is taken as signed, and a negative remainder
-  // is moved up by P.
+  // A word's running sum as a table index, 1 to P. The sum is taken as
+  // signed (a long word overflows into a negative value), and a negative
+  // remainder is moved up by P.
   int index(std::uint32_t sum) const {
     if (std::int32_t(sum) >= 0) return int(rest(sum)) + 1;
     const std::uint32_t below = rest(0u - sum);
@@ -67,16 +60,6 @@ class HashTable {
 // product is 0 in 32 bits.
 std::uint32_t WithBlanks(std::uint32_t sum, std::size_t n) {
   return n < 32 ? ((sum + 32u) << n) - 32u : 0u - 32u;
-}
-
-// The hash counts NUL and CR as the blank they stand for.
-[[maybe_unused]] int WordHash(std::string_view word, int prime) {
-  std::uint32_t h = 0;
-  for (char c : word) {
-    const std::uint8_t ch = (c == kNul || c == kCr) ? std::uint8_t(kBlank) : std::uint8_t(c);
-    h = h * 2u + ch;  // 32-bit arithmetic, wrapping
-  }
-  return HashIndex(h, prime);
 }
 
 // The letters of a word: its characters before the first separator.
