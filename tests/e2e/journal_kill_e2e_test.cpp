@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "support/crc32_reference.h"
 #include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
@@ -28,17 +29,6 @@ using testsupport::TerminalModel;
 constexpr int kWaitMs = 8000;
 constexpr int kKills = 25;  // the writer alone is killed 200 times in the system tests
 
-// The CRC-32 of zip and PNG, bit by bit: the journal's check, computed here
-// independently of the program.
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
-  return ~crc;
-}
-
 // Whole lines with a check that does not hold, and whole lines in all.
 std::pair<int, int> BadAndWholeLines(const std::string& text) {
   int bad = 0, whole = 0;
@@ -47,8 +37,9 @@ std::pair<int, int> BadAndWholeLines(const std::string& text) {
     const std::string_view line = std::string_view(text).substr(at, end - at);
     const std::size_t check = line.rfind(",\"check\":\"");
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%08x",
-                  check == std::string_view::npos ? 0u : Crc32(line.substr(0, check)));
+    std::snprintf(
+        hex, sizeof hex, "%08x",
+        check == std::string_view::npos ? 0u : testsupport::Crc32BitByBit(line.substr(0, check)));
     if (check == std::string_view::npos ||
         line.substr(check) != std::string(",\"check\":\"") + hex + "\"}")
       ++bad;

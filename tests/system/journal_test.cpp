@@ -18,6 +18,7 @@
 #include <random>
 
 #include "platform/dos.h"
+#include "support/crc32_reference.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -152,16 +153,6 @@ TEST(JournalRecord, Crc32IsTheCheckOfZipAndPng) {
   EXPECT_EQ(sys::Crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
 }
 
-// The check a bit at a time, as the polynomial defines it.
-std::uint32_t Crc32BitByBit(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
-  return ~crc;
-}
-
 TEST(JournalRecord, Crc32GivesTheSameValuesByEveryMethodAtAnyLengthAndAlignment) {
   std::mt19937 random(32);
   std::string bytes(1200, '\0');
@@ -171,7 +162,7 @@ TEST(JournalRecord, Crc32GivesTheSameValuesByEveryMethodAtAnyLengthAndAlignment)
   for (std::size_t from = 0; from < 16; ++from)
     for (std::size_t length = 0; from + length <= bytes.size(); length += 1 + length / 8) {
       const std::string_view part = std::string_view(bytes).substr(from, length);
-      const std::uint32_t expected = Crc32BitByBit(part);
+      const std::uint32_t expected = testsupport::Crc32BitByBit(part);
       ASSERT_EQ(sys::Crc32(part), expected) << "from " << from << ", " << length << " bytes";
       ASSERT_EQ(sys::Crc32WithTables(part), expected) << "from " << from << ", " << length;
     }
