@@ -9,16 +9,28 @@
 
 namespace testsupport {
 
+// The whole file in one read: the tests read the built program (tens of
+// megabytes with its debug information), which a byte-by-byte read in an
+// unoptimised test program takes a second over. Empty when it cannot be read.
+template <typename Container>
+Container ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size < 0) return Container(std::istreambuf_iterator<char>(in), {});  // not a plain file
+  Container bytes(std::size_t(size), 0);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  return bytes;
+}
+
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadWhole<std::vector<std::uint8_t>>(path);
 }
 
 // The file's bytes as a string; empty when it cannot be read.
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string ReadText(const std::string& path) { return ReadWhole<std::string>(path); }
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)

@@ -5,10 +5,11 @@
 
 #include <bitset>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace {
 
@@ -334,11 +335,6 @@ struct Reader {
   }
 };
 
-std::vector<std::uint8_t> programFile() {
-  std::ifstream in(FINGERLY_EXECUTABLE, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::size_t> findAll(const std::vector<std::uint8_t>& data,
                                  const std::vector<std::uint8_t>& pattern) {
   std::vector<std::size_t> hits;
@@ -359,7 +355,7 @@ std::vector<std::uint8_t> identification() {
 class ConfigurationBlockFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = programFile();
+    data_ = testsupport::ReadBytes(FINGERLY_EXECUTABLE);
     ASSERT_GT(data_.size(), 100000u) << FINGERLY_EXECUTABLE;
     auto hits = findAll(data_, identification());
     ASSERT_EQ(hits.size(), 1u) << "the identification pattern must occur exactly once";
