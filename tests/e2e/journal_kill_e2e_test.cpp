@@ -1,7 +1,8 @@
 // The real program killed (SIGKILL) at random moments while a student types
 // drills and their results are written: after every kill each whole line of
 // the journal holds its check, and the next run reads it without a word
-// about damage.
+// about damage. The kills are shared among parts that ctest runs side by
+// side, each in its own folder with its own random moments.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include "support/pty_session.h"
 #include "support/student_run.h"
 #include "support/terminal_keys.h"
+#include "support/test_parts.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ using testsupport::TerminalModel;
 
 constexpr int kWaitMs = 8000;
 constexpr int kKills = 25;  // the writer alone is killed 200 times in the system tests
+constexpr int kParts = 5;  // the kills shared among them
 
 // Whole lines with a check that does not hold, and whole lines in all.
 std::pair<int, int> BadAndWholeLines(const std::string& text) {
@@ -58,7 +61,11 @@ std::string LineToCopy(const TerminalModel& m) {
   return row;
 }
 
-TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRead) {
+class JournalKillEndToEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRead) {
+  const int part = GetParam();
+  const int kills = testsupport::ShareOf(part, kParts, kKills).size();
   RunFolder folder;
   {
     auto s = testsupport::StartIn(folder);
@@ -66,10 +73,10 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
     ASSERT_TRUE(testsupport::ReachMainScreen(*s, {}, kWaitMs));
     ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
-  std::mt19937 random(1812);
+  std::mt19937 random(std::mt19937::result_type(1812 + part));
   std::uniform_int_distribution<int> delay(0, 1200);
   int killedAfterAnAppend = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  for (int kill = 0; kill < kills; ++kill) {
     const std::size_t before = ReadText(folder.path() + "/LEE1.FGJ").size();
     auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
@@ -112,8 +119,11 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
   }
   s->send(key::Esc);
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
-  std::printf("killed %d times, %d of them after the run reached the journal\n", kKills,
-              killedAfterAnAppend);
+  std::printf("part %d of %d: killed %d times, %d of them after the run reached the journal\n",
+              part + 1, kParts, kills, killedAfterAnAppend);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, JournalKillEndToEnd, ::testing::Range(0, kParts),
+                         testsupport::PartName);
 
 }  // namespace

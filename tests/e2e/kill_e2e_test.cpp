@@ -3,6 +3,10 @@
 // Afterwards every student file reads without damage, and every run whose
 // results were on the screen is in the file (only the run being typed when the
 // kill came may be missing). The figures are printed.
+//
+// The hundred kills are shared among parts that ctest runs side by side, each
+// part with its own folder, its own random moments and its own share of every
+// kind of kill; each part makes the same checks on its own files.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include "support/pty_session.h"
 #include "support/student_run.h"
 #include "support/terminal_keys.h"
+#include "support/test_parts.h"
 
 namespace {
 
@@ -27,7 +32,8 @@ using testsupport::PtySession;
 using testsupport::RunFolder;
 
 constexpr int kWaitMs = testsupport::kScreenWaitMs;
-constexpr int kKills = 100;
+constexpr int kKills = 100;  // in all the parts together
+constexpr int kParts = 10;
 
 // A course of short drill lines that every run passes, so that each run is
 // quick and moves on to the next line.
@@ -45,7 +51,7 @@ int Attempts(const course::StudentFileContents& contents) {
   return sum;
 }
 
-class KillTest : public ::testing::Test {
+class KillTest : public ::testing::TestWithParam<int> {
  protected:
   KillTest() : folder({"IBMPCRN.KEY", "FINGERLY.HLP"}) {
     testsupport::WriteText(folder.path() + "/KEYS.CRS", QuickCourse(200));
@@ -78,8 +84,12 @@ class KillTest : public ::testing::Test {
   RunFolder folder;
 };
 
-TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
-  std::mt19937 random(19);
+TEST_P(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
+  const int part = GetParam();
+  // Kill i is of kind i % 4 whichever part makes it, so that the parts
+  // together make as many of each kind as one run of a hundred would.
+  const testsupport::Share share = testsupport::ShareOf(part, kParts, kKills);
+  std::mt19937 random(std::mt19937::result_type(19 + part));
   std::uniform_int_distribution<int> jitter(0, 120);
   int confirmed = 0;  // runs whose results were on the screen
   int unconfirmed = 0;  // runs under way when a kill came, which may or may not be kept
@@ -94,7 +104,7 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     expectedFiles.push_back("LEE1.FGR");
   }
   int killsOf[4] = {};
-  for (int i = 0; i < kKills; ++i) {
+  for (int i = share.first; i < share.end; ++i) {
     const int kind = i % 4;
     auto s = testsupport::StartIn(folder);
     ASSERT_TRUE(s);
@@ -153,17 +163,19 @@ TEST_F(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
   }
   const int lost = std::max(0, confirmed - attempts);
   std::printf(
-      "kill test: %d kills (%d in drills, %d on results screens, %d in course changes, "
-      "%d in registrations)\n",
-      kills, killsOf[0], killsOf[1], killsOf[2], killsOf[3]);
+      "kill test, part %d of %d: %d kills (%d in drills, %d on results screens, "
+      "%d in course changes, %d in registrations)\n",
+      part + 1, kParts, kills, killsOf[0], killsOf[1], killsOf[2], killsOf[3]);
   std::printf(
-      "kill test: %d student files, %d damaged; %d runs confirmed, %d kept, %d lost; "
-      "%d runs killed while typed; %d registrations confirmed\n",
-      studentFiles, damaged, confirmed, attempts, lost, unconfirmed, registered);
+      "kill test, part %d of %d: %d student files, %d damaged; %d runs confirmed, %d kept, "
+      "%d lost; %d runs killed while typed; %d registrations confirmed\n",
+      part + 1, kParts, studentFiles, damaged, confirmed, attempts, lost, unconfirmed, registered);
   EXPECT_EQ(damaged, 0);
   EXPECT_EQ(lost, 0);
   EXPECT_LE(attempts, confirmed + unconfirmed);
   EXPECT_GE(studentFiles, 1 + registered);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, KillTest, ::testing::Range(0, kParts), testsupport::PartName);
 
 }  // namespace

@@ -402,30 +402,37 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
 
 // Killed at various moments after the save was asked for, the program leaves
 // its file either as it was or as a whole saved file: the same size, and
-// differing only inside the block, whose entry 8 is then the new text.
-TEST(SaveToFingerly, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
-  for (int delayMs : {0, 1, 3, 8, 20}) {
-    ProgramCopy copy;
-    const Bytes original = testsupport::ReadBytes(copy.program());
-    const BlockInFile block(original);
-    ASSERT_TRUE(block.found());
-    auto s = copy.start();
-    ASSERT_TRUE(s);
-    registerSupervisor(*s);
-    translateNewPerson(*s);
-    configure(*s, "f");
-    if (delayMs) ::usleep(useconds_t(delayMs) * 1000);
-    s->signal(SIGKILL);
-    s->waitExit(kWaitMs);
-    const Bytes now = testsupport::ReadBytes(copy.program());
-    ASSERT_EQ(now.size(), original.size()) << delayMs;
-    if (now == original) continue;
-    for (std::size_t at : differences(original, now)) {
-      ASSERT_GE(at, block.start) << delayMs;
-      ASSERT_LT(at, block.end) << delayMs;
-    }
-    EXPECT_EQ(block.entry(now, 8), "Newcomer") << delayMs;
+// differing only inside the block, whose entry 8 is then the new text. One
+// test for each moment (milliseconds after the save's key), side by side.
+class SaveKilled : public ::testing::TestWithParam<int> {};
+
+TEST_P(SaveKilled, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
+  const int delayMs = GetParam();
+  ProgramCopy copy;
+  const Bytes original = testsupport::ReadBytes(copy.program());
+  const BlockInFile block(original);
+  ASSERT_TRUE(block.found());
+  auto s = copy.start();
+  ASSERT_TRUE(s);
+  registerSupervisor(*s);
+  translateNewPerson(*s);
+  configure(*s, "f");
+  if (delayMs) ::usleep(useconds_t(delayMs) * 1000);
+  s->signal(SIGKILL);
+  s->waitExit(kWaitMs);
+  const Bytes now = testsupport::ReadBytes(copy.program());
+  ASSERT_EQ(now.size(), original.size());
+  if (now == original) return;
+  for (std::size_t at : differences(original, now)) {
+    ASSERT_GE(at, block.start);
+    ASSERT_LT(at, block.end);
   }
+  EXPECT_EQ(block.entry(now, 8), "Newcomer");
 }
+
+INSTANTIATE_TEST_SUITE_P(SaveToFingerly, SaveKilled, ::testing::Values(0, 1, 3, 8, 20),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "After" + std::to_string(info.param) + "ms";
+                         });
 
 }  // namespace
