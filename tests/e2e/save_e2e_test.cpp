@@ -345,6 +345,28 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
 }
 
+// The line of a message window that begins "File ": its text, and whether
+// the text fills the window's width (the frame's blank margin aside).
+struct MessageLine {
+  std::string text;
+  bool full = false;
+};
+MessageLine fileNamedInMessage(const TerminalModel& m) {
+  const std::string frame = "\u2502";
+  for (int row = 1; row <= m.rows(); ++row) {
+    const std::string line = m.rowText(row);
+    const std::size_t at = line.find(frame + "File ");
+    if (at == std::string::npos) continue;
+    std::string inside = line.substr(at + frame.size());
+    inside.resize(std::min(inside.size(), inside.find(frame)));
+    MessageLine found;
+    found.text = inside.substr(0, inside.find_last_not_of(' ') + 1);
+    found.full = found.text.size() + 1 >= inside.size();
+    return found;
+  }
+  return {};
+}
+
 // The program's folder made read-only for this test: for an ordinary user by
 // its permissions; for root (whom permissions do not stop) by mounting the
 // folder over itself read-only. Unmounted and writable again at the end.
@@ -391,7 +413,12 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   translateNewPerson(*s);
   save(*s);
   ASSERT_TRUE(s->waitForText("File access denied", kWaitMs)) << s->screen().screenText();
-  EXPECT_TRUE(s->screen().contains("bin/fingerly")) << s->screen().screenText();
+  // The window names the program file; a path longer than the window is
+  // wide is cut where the window ends.
+  const MessageLine named = fileNamedInMessage(s->screen());
+  const std::string whole = "File " + copy.program();
+  EXPECT_TRUE(named.text == whole || (named.full && whole.starts_with(named.text)))
+      << s->screen().screenText();
   s->send("\r");
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("Message Window"); }, kWaitMs));
