@@ -9,6 +9,12 @@
 # ../share/fingerly), so any prefix works as it is.
 include(GNUInstallDirs)
 
+# `install` and `cpack` take what the build made and build nothing first: the
+# end-to-end tests package the build folder they run from, and with a
+# generator that builds before packaging (make's preinstall) that would
+# relink the program under the tests still running. Build, then install.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 install(TARGETS fingerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB shipped_courses CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/courses/*.CRS)
 install(FILES ${shipped_courses}
