@@ -23,14 +23,14 @@ namespace dos = platform::dos;
 constexpr std::size_t kLineCapacity = 255;
 constexpr std::size_t kBufferSize = 4096;
 constexpr std::size_t kNameCapacity = 80;
-constexpr std::uint16_t kDefaultIndexKey = 30583;  // every byte of the key array 119
+constexpr std::uint8_t kDefaultIndexKeyByte = 119;  // each byte of a key not set: key 30583
 constexpr std::uint16_t kNoIndexKey = 65535;
 constexpr int kWarningLimit = 8;
 constexpr std::uint32_t kProgressEvery = 16;
 // The largest topic whose size with the margin still fits 16 bits.
 constexpr std::uint32_t kMaxTopicBytes = 65535 - kTopicMargin;
 
-constexpr std::uint8_t kCtrlA = 1, kCtrlC = 3, kCtrlD = 4, kCtrlE = 5;
+constexpr std::uint8_t kCtrlA = 1, kCtrlD = 4, kCtrlE = 5;
 constexpr std::uint8_t kCtrlZ = 26;
 
 // In directive lines every code up to the blank is a blank.
@@ -420,7 +420,7 @@ bool Compiler::allocateTables() {
   if (!obtain(2 * n, indexKeys_)) return refuse("Insufficient memory for index key");
   if (names_) std::fill_n(names_.get(), nameBytes, 0);
   std::fill_n(fileIndex_.get(), 6 * n, 0xFF);
-  std::fill_n(indexKeys_.get(), 2 * n, 119);
+  std::fill_n(indexKeys_.get(), 2 * n, kDefaultIndexKeyByte);
   sys::ByteWriter map(std::span(sortedMap_.get(), 2 * n));
   for (std::uint32_t i = 1; i <= n; ++i) map.u16(std::uint16_t(i));
   return true;

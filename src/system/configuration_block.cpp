@@ -37,8 +37,6 @@ constexpr void putPromptTable(Block& block) {
     block[i] = kSeparator;
 }
 
-constexpr bool isLower(std::uint8_t c) { return c >= 'a' && c <= 'z'; }
-
 constexpr void putShiftTable(Block& block) {
   auto pair = [&](int code, std::uint8_t key, std::uint8_t shifted) {
     block[kShiftTableOffset + 2 * code] = key;
