@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen.h"
-#include "system/journal.h"
+#include "journal/journal.h"
 #include "system/keyboard_model.h"
+#include "terminal/screen.h"
 
 namespace insight {
 

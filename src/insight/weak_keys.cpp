@@ -6,7 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "insight/journal_tables.h"
 #include "keyboard/keyboard.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace insight {
 namespace {

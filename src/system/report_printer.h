@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/printer.h"
+#include "dos/printer.h"
 
 namespace sys {
 

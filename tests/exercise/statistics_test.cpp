@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "course/statistics.h"
 #include "drill_fixture.h"
+#include "student/statistics.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "insight/key_analysis.h"
 #include "insight/weak_keys.h"
+#include "journal/journal.h"
 #include "support/headless_session.h"
-#include "system/journal.h"
 
 namespace {
 
