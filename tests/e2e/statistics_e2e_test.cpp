@@ -224,6 +224,11 @@ std::string StudentFile(const std::string& given, const std::string& family,
       PutNumber(record, 28, run.characters, 2);
       PutNumber(record, 30, run.mistakes, 2);
       record[32] = run.completed ? 1 : 0;
+      if (run.attempts == 1 && run.seconds > 0) {  // the one run's own figures
+        PutNumber(record, 16, run.seconds, 4);
+        record[21] = char(std::min<long>(run.characters * 12 / run.seconds, 255));
+        PutNumber(record, 22, run.mistakes, 2);
+      }
       bytes += record;
     }
   }
@@ -291,9 +296,9 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   EXPECT_EQ(
       csv.out,
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-      "Bob BROWN,KEYS,1,0,22-Dec-26,40,2\n"
+      "Bob BROWN,KEYS,1,0,2026-12-22,40,2\n"
       "Bob BROWN,NUMS,0,0,,0,0\n"
-      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+      "Ann LEE,KEYS,2,1,2026-12-21,50,0\n");
   EXPECT_EQ(csv.err, text.err);
   EXPECT_EQ(ReadText(students + "LEE1.FGR"), before) << "the report only reads";
 

@@ -58,6 +58,13 @@ TEST(StatisticsRowTest, FiguresOfTheLastRunAndTheAverages) {
        "    2    3    2     2 12-Dec-26      30      1     45      0      0        "},
       {"averages round down", Attempted(3, 4, 100, 403, 7, "12-Dec-26"), 48, 1,
        "    2    3    3     4 12-Dec-26      30      1     45     48      1        "},
+      // One run: the averages are its own figures, whatever the totals say
+      // (a passage's totals count the source, its speed the typed text).
+      {"one run", Attempted(5, 1, 40, 140, 3, "12-Dec-26"), 30, 1,
+       "    2    3    5     1 12-Dec-26      30      1     45     30      1        "},
+      // 1200 WPM on average: capped at 255 as the stored speeds are.
+      {"a speed past a byte", Attempted(6, 3, 3, 300, 0, "12-Dec-26"), 255, 0,
+       "    2    3    6     3 12-Dec-26      30      1     45    255      0        "},
       {"never attempted", Attempted(4, 0, 0, 0, 0, ""), 0, 0,
        "    2    3    4     0                30      1     45      0      0        "},
   };

@@ -115,6 +115,10 @@ sys::StudentRecord Practised(int line, int attempts, std::int32_t seconds, std::
   r.totalCharacters = characters;
   r.totalMistakes = mistakes;
   r.completed = completed;
+  if (attempts == 1 && seconds > 0) {  // the one run's own figures, as a real file has them
+    r.lastWpm = std::uint8_t(std::min(characters * 12 / seconds, 255));
+    r.lastMistakes = mistakes;
+  }
   return r;
 }
 
@@ -200,9 +204,9 @@ TEST_F(ClassReportTest, CsvHasAHeaderRow) {
   EXPECT_EQ(
       out.str(),
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-      "Bob BROWN,KEYS,2,1,22-Dec-26,40,1\n"
+      "Bob BROWN,KEYS,2,1,2026-12-22,40,1\n"
       "Bob BROWN,NUMS,0,0,,0,0\n"
-      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+      "Ann LEE,KEYS,2,1,2026-12-21,50,0\n");
   EXPECT_NE(errors.str().find("CARR1.FGR"), std::string::npos);
 }
 
