@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/journal.h"
+#include "journal/journal.h"
 
 namespace {
 
