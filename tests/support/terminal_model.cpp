@@ -157,7 +157,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
       case 'M':  // RI: a line up, scrolling down at the top
         pendingWrap_ = false;
         if (row_ > 1) --row_;
-        else unexpected_.push_back("reverse index at the top row");
+        else reverseScroll();
         break;
       case '8':
         row_ = savedRow_;
@@ -401,6 +401,12 @@ void TerminalModel::lineFeed() {
   grid_.erase(grid_.begin(), grid_.begin() + cols_);
   grid_.resize(std::size_t(rows_ * cols_));
   for (int c = 1; c <= cols_; ++c) at(rows_, c) = ModelCell{U' ', ModelPen{{}, pen_.bg}};
+}
+
+void TerminalModel::reverseScroll() {
+  ++scrolls_;
+  grid_.insert(grid_.begin(), std::size_t(cols_), ModelCell{U' ', ModelPen{{}, pen_.bg}});
+  grid_.resize(std::size_t(rows_ * cols_));
 }
 
 void TerminalModel::erase(int row, int fromCol, int toCol) {

@@ -74,6 +74,7 @@ class TerminalModel {
   // The window sizes asked for (CSI 8 ; rows ; cols t), rows then columns.
   const std::vector<std::pair<int, int>>& sizeRequests() const { return sizeRequests_; }
   int bells() const { return bells_; }
+  // Scrolls by a line feed at the bottom row or a reverse index at the top.
   int scrolls() const { return scrolls_; }
   // Bytes and sequences the model did not know (a test may demand none).
   const std::vector<std::string>& unexpected() const { return unexpected_; }
@@ -103,6 +104,8 @@ class TerminalModel {
   void privateMode(int mode, bool on, std::string_view whole);
   void print(char32_t c);
   void lineFeed();
+  // RI at the top row: every row moves down one, a blank row comes in at the top.
+  void reverseScroll();
   void erase(int row, int fromCol, int toCol);
   // ICH (by > 0 cells) or DCH (-by) at the cursor.
   void shift(int by);
