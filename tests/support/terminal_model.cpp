@@ -290,6 +290,21 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
     for (int mode : p) privateMode(mode, final == 'h', whole);
     return;
   }
+  // XTSAVE and XTRESTORE of the modes the model keeps a value of.
+  if (priv == '?' && (final == 's' || final == 'r') && !p.empty()) {
+    for (int mode : p) {
+      if (mode != 1036) {
+        unexpected_.push_back(printable(whole));
+        continue;
+      }
+      if (final == 's') savedMetaSendsEscape_.push_back(metaSendsEscape_);
+      else if (!savedMetaSendsEscape_.empty()) {
+        metaSendsEscape_ = savedMetaSendsEscape_.back();
+        savedMetaSendsEscape_.pop_back();
+      }
+    }
+    return;
+  }
   if (priv == 0 && inter == " " && final == 'q') {
     cursorShape_ = param(p, 0, 0);
     return;
@@ -316,6 +331,7 @@ void TerminalModel::privateMode(int mode, bool on, std::string_view whole) {
     case 25: cursorVisible_ = on; return;
     case 1000: mouseButtons_ = on; return;
     case 1006: sgrMouse_ = on; return;
+    case 1036: metaSendsEscape_ = on; return;
     case 1049:
       if (on == altScreen_) return;
       // As xterm: the cursor is saved with the normal screen and comes back with it.
