@@ -112,8 +112,98 @@ void ExpectScreenAt(const TerminalModel& m, Origin origin) {
     }
 }
 
-// The whole first run of a new student, step by step, on a terminal of the
-// given size that does not grow; the screen's top left is at origin.
+// A run on a terminal of some size, step by step; the screen's top left is
+// at origin.
+struct Walk {
+  PtySession& s;
+  Origin origin;
+
+  void expectStep(const Step& step) { ASSERT_TRUE(EveryTextShows(s, step, origin)); }
+  // A lone Esc is the Esc key only once the short wait after it has passed.
+  void sendEsc() {
+    s.send(key::Esc);
+    testsupport::Pause(s, 300);
+  }
+};
+
+void LogOnAsANewStudent(Walk& w) {
+  PtySession& s = w.s;
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"Press F1 for Help,  Alt-E to Exit", "Existing Fingerly Students"},
+                    "New Person",
+                    "Existing Fingerly Students"}));
+  EXPECT_FALSE(s.screen().contains("at least 80 columns"));
+  EXPECT_TRUE(s.screen().sizeRequests().empty()) << "a terminal large enough was asked to grow";
+  s.send("\r");
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"Enter your Name Details", "Enter Given Name(s)",
+                                         "Press RETURN to accept or ESC to correct entry"}}));
+  EXPECT_TRUE(s.screen().cursorVisible());
+  s.send("Ann\r");
+  ASSERT_TRUE(s.waitForText("Ann", kWaitMs));
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"Enter Family Name"}}));
+  s.send("LEE\r");
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"KEYS: Lesson #1, Exercise #1, Line #1", kFirstDrillLine,
+                                         "Press F1 for HELP, F9 to DO exercise, F10 for MENU"}}));
+  ASSERT_NO_FATAL_FAILURE(ExpectScreenAt(s.screen(), w.origin));
+}
+
+// The first drill: its instructions, the line typed three times, the results.
+void RunTheFirstDrill(Walk& w) {
+  PtySession& s = w.s;
+  s.send(key::F9);
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"Instructions for KEYS: Lesson #1, Exercise #1, Line #1",
+                     "Rest your left forefinger on f", "Press F9 to Do Exercise"}}));
+  s.send(std::string(key::PgUp) + key::PgDn);
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"ESC to STOP exercise", kFirstDrillLine, "Do this line 3 times"}}));
+  const Place line = PlaceOf(s.screen(), kFirstDrillLine);
+  EXPECT_EQ(s.screen().cell(line.row + 1, line.col).ch, U'^') << "the caret under the line";
+  testsupport::TypeAtTypistsPace(s, testsupport::ThreeTimes(kFirstDrillLine), 600);
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"You have had 1 go at this line", "You completed this line OK",
+                     "accuracy was 100%", "Any Other Key to CONTINUE"}}));
+  ASSERT_TRUE(testsupport::ContinuePastPrompt(s));
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"KEYS: Lesson #1, Exercise #1, Line #2", "F9 to DO exercise"}}));
+}
+
+// The menu (its help line says what the lit item does), the help's index of
+// topics and a topic, and the lesson index with its prompt on the bottom line.
+void OpenTheMenuTheHelpAndTheLessonIndex(Walk& w) {
+  PtySession& s = w.s;
+  s.send(key::F10);
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"Start the Exercise", "F i n g e r l y   M e n u"}, "Do (F9)", "Move"}));
+  s.send(key::Right);
+  ASSERT_NO_FATAL_FAILURE(
+      w.expectStep({{"Control to movement to difference exercises"}, "Move", "Do (F9)"}));
+  s.send(key::Down);
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"Move to Previous Exercise"}, "Prior (F3)", "Next (F4)"}));
+  w.sendEsc();
+  w.sendEsc();
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"F9 to DO exercise"}}));
+
+  s.send(key::F1);
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"Topics"}, "Contents", "Getting started"}));
+  s.send(std::string(key::Down) + "\r");
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"ESC leaves Help, F1 for Index"}}));
+  w.sendEsc();
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"Topics"}, "Getting started", "Contents"}));
+  w.sendEsc();
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"F9 to DO exercise"}}));
+
+  s.send("\x1bOQ");  // F2
+  ASSERT_NO_FATAL_FAILURE(w.expectStep(
+      {{"Lessons and Exercises", "ESCAPE to leave OR ↑↓ PgUp,PgDn then RETURN to select"},
+       "1.0   The home row: a s d f j k l ;",
+       "1.1     f and j with the space bar"}));
+  w.sendEsc();
+  ASSERT_NO_FATAL_FAILURE(w.expectStep({{"F9 to DO exercise"}}));
+}
+
+// The whole first run of a new student on a terminal of the given size that
+// does not grow, to its end by Alt-E.
 void RunEveryStep(int rows, int cols, Origin origin) {
   RunFolder folder;
   PtySession::Options options = testsupport::ProgramIn(folder);
@@ -121,81 +211,10 @@ void RunEveryStep(int rows, int cols, Origin origin) {
   options.cols = cols;
   auto s = testsupport::StartProgram(options);
   ASSERT_TRUE(s);
-  // A lone Esc is the Esc key only once the short wait after it has passed.
-  auto sendEsc = [&] {
-    s->send(key::Esc);
-    testsupport::Pause(*s, 300);
-  };
-  auto expectStep = [&](const Step& step) { ASSERT_TRUE(EveryTextShows(*s, step, origin)); };
-
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"Press F1 for Help,  Alt-E to Exit", "Existing Fingerly Students"},
-                  "New Person",
-                  "Existing Fingerly Students"}));
-  EXPECT_FALSE(s->screen().contains("at least 80 columns"));
-  EXPECT_TRUE(s->screen().sizeRequests().empty()) << "a terminal large enough was asked to grow";
-  s->send("\r");
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"Enter your Name Details", "Enter Given Name(s)",
-                                       "Press RETURN to accept or ESC to correct entry"}}));
-  EXPECT_TRUE(s->screen().cursorVisible());
-  s->send("Ann\r");
-  ASSERT_TRUE(s->waitForText("Ann", kWaitMs));
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"Enter Family Name"}}));
-  s->send("LEE\r");
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"KEYS: Lesson #1, Exercise #1, Line #1", kFirstDrillLine,
-                                       "Press F1 for HELP, F9 to DO exercise, F10 for MENU"}}));
-  ASSERT_NO_FATAL_FAILURE(ExpectScreenAt(s->screen(), origin));
-
-  // The drill: its instructions, the line typed three times, the results.
-  s->send(key::F9);
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"Instructions for KEYS: Lesson #1, Exercise #1, Line #1",
-                   "Rest your left forefinger on f", "Press F9 to Do Exercise"}}));
-  s->send(std::string(key::PgUp) + key::PgDn);
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"ESC to STOP exercise", kFirstDrillLine, "Do this line 3 times"}}));
-  const Place line = PlaceOf(s->screen(), kFirstDrillLine);
-  EXPECT_EQ(s->screen().cell(line.row + 1, line.col).ch, U'^') << "the caret under the line";
-  testsupport::TypeAtTypistsPace(*s, testsupport::ThreeTimes(kFirstDrillLine), 600);
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"You have had 1 go at this line", "You completed this line OK",
-                   "accuracy was 100%", "Any Other Key to CONTINUE"}}));
-  ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"KEYS: Lesson #1, Exercise #1, Line #2", "F9 to DO exercise"}}));
-
-  // The menu: its help line says what the lit item does.
-  s->send(key::F10);
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"Start the Exercise", "F i n g e r l y   M e n u"}, "Do (F9)", "Move"}));
-  s->send(key::Right);
-  ASSERT_NO_FATAL_FAILURE(
-      expectStep({{"Control to movement to difference exercises"}, "Move", "Do (F9)"}));
-  s->send(key::Down);
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"Move to Previous Exercise"}, "Prior (F3)", "Next (F4)"}));
-  sendEsc();
-  sendEsc();
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"F9 to DO exercise"}}));
-
-  // The help: its index of topics, and a topic.
-  s->send(key::F1);
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"Topics"}, "Contents", "Getting started"}));
-  s->send(std::string(key::Down) + "\r");
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"ESC leaves Help, F1 for Index"}}));
-  sendEsc();
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"Topics"}, "Getting started", "Contents"}));
-  sendEsc();
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"F9 to DO exercise"}}));
-
-  // The lesson index, its prompt on the bottom line.
-  s->send("\x1bOQ");  // F2
-  ASSERT_NO_FATAL_FAILURE(expectStep(
-      {{"Lessons and Exercises", "ESCAPE to leave OR ↑↓ PgUp,PgDn then RETURN to select"},
-       "1.0   The home row: a s d f j k l ;",
-       "1.1     f and j with the space bar"}));
-  sendEsc();
-  ASSERT_NO_FATAL_FAILURE(expectStep({{"F9 to DO exercise"}}));
-
+  Walk walk{*s, origin};
+  ASSERT_NO_FATAL_FAILURE(LogOnAsANewStudent(walk));
+  ASSERT_NO_FATAL_FAILURE(RunTheFirstDrill(walk));
+  ASSERT_NO_FATAL_FAILURE(OpenTheMenuTheHelpAndTheLessonIndex(walk));
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
   EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
   EXPECT_TRUE(s->screen().sizeRequests().empty());
