@@ -132,6 +132,10 @@ void LogOnAsANewStudent(Walk& w) {
       w.expectStep({{"Press F1 for Help,  Alt-E to Exit", "Existing Fingerly Students"},
                     "New Person",
                     "Existing Fingerly Students"}));
+  // The version box whole, its top line with the date line on row 1.
+  const Place title = PlaceOf(s.screen(), "Fingerly                     Version");
+  ASSERT_GT(title.row, 1) << s.screen().screenText();
+  EXPECT_EQ(s.screen().cell(title.row - 1, title.col - 2).ch, U'┌') << s.screen().screenText();
   EXPECT_FALSE(s.screen().contains("at least 80 columns"));
   EXPECT_TRUE(s.screen().sizeRequests().empty()) << "a terminal large enough was asked to grow";
   s.send("\r");
