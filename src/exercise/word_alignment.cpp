@@ -110,14 +110,14 @@ enum class Swap { None, Forward, Ending };
 class Aligner {
  public:
   Aligner(const WordList& source, const WordList& typed, PassageAnalysis& out, bool keepEntries)
-      : src_(source),
-        typ_(typed),
-        out_(out),
-        ns_(source.count()),
-        nt_(typed.count()),
+      : source_(source),
+        typed_(typed),
+        analysis_(out),
+        sourceCount_(source.count()),
+        typedCount_(typed.count()),
         keepEntries_(keepEntries),
-        sourceInside_(LastWordWithEightCharacters(source)),
-        typedInside_(LastWordWithEightCharacters(typed)) {}
+        lastSourceWithEight_(LastWordWithEightCharacters(source)),
+        lastTypedWithEight_(LastWordWithEightCharacters(typed)) {}
 
   void run();
 
@@ -126,16 +126,16 @@ class Aligner {
   int matchInStep(int s, int t);
   int nextUniqueSourceWord(int s) const;
   void stepPairs();
-  std::string_view S(int i) const { return src_.word(i); }
-  std::string_view T(int i) const { return typ_.word(i); }
-  int SLen(int i) const { return src_.length(i); }
-  int TLen(int i) const { return typ_.length(i); }
-  bool sourceLeft() const { return sp_ <= std::min(sa_, ns_); }
-  bool typedLeft() const { return tp_ <= std::min(ta_, nt_); }
+  std::string_view sourceWord(int i) const { return source_.word(i); }
+  std::string_view typedWord(int i) const { return typed_.word(i); }
+  int sourceLength(int i) const { return source_.length(i); }
+  int typedLength(int i) const { return typed_.length(i); }
+  bool sourceLeft() const { return nextSource_ <= std::min(regionEndSource_, sourceCount_); }
+  bool typedLeft() const { return nextTyped_ <= std::min(regionEndTyped_, typedCount_); }
 
   Swap isTransposed(int s, int t) const;
   int nearSourceWord(int t) const;
-  int nearestCopy(int ta) const;
+  int nearestCopy(int typed) const;
   void sourceScan();
   void typedScan();
   void stepLoop();
@@ -147,104 +147,120 @@ class Aligner {
   void missingWord();
   void extraWord();
   void count(ErrorCounter c, int n = 1) {
-    out_.counts[c] += n;
-    out_.counts.total += n;
+    analysis_.counts[c] += n;
+    analysis_.counts.total += n;
   }
   void add(int s, int t, int width, ErrorClass c) {
-    if (keepEntries_) out_.entries.push_back({s, t, width, c});
-    beforeLast_ = last_;
-    last_ = c;
-    ++added_;
+    if (keepEntries_) analysis_.entries.push_back({s, t, width, c});
+    classBeforeLast_ = lastClass_;
+    lastClass_ = c;
+    ++entriesMade_;
   }
-  bool twoBeforeAre(ErrorClass c) const { return added_ >= 2 && last_ == c && beforeLast_ == c; }
+  bool twoBeforeAre(ErrorClass c) const {
+    return entriesMade_ >= 2 && lastClass_ == c && classBeforeLast_ == c;
+  }
   // SameWord of source word s and typed word t, of two source words. Words
   // that are the same have the same hash, so most pairs are told apart by it.
   // The pair last found the same is asked for again and again as the
   // alignment looks at it from each side.
   bool same(int s, int t) const {
-    if (s == sameSource_ && t == sameTyped_) return true;
-    if (!src_.sameWord(s, typ_, t)) return false;
-    sameSource_ = s;
-    sameTyped_ = t;
+    if (s == lastSameSource_ && t == lastSameTyped_) return true;
+    if (!source_.sameWord(s, typed_, t)) return false;
+    lastSameSource_ = s;
+    lastSameTyped_ = t;
     return true;
   }
-  bool sameInSource(int a, int b) const { return src_.sameWord(a, src_, b); }
+  bool sameInSource(int a, int b) const { return source_.sameWord(a, source_, b); }
   // True when the region ends on a true pair of words, which the similar-word
   // rule must not take apart.
   bool anchoredRegion() const {
-    return sa_ >= 1 && sa_ <= ns_ && ta_ >= 1 && ta_ <= nt_ && same(sa_, ta_);
+    return regionEndSource_ >= 1 && regionEndSource_ <= sourceCount_ && regionEndTyped_ >= 1 &&
+           regionEndTyped_ <= typedCount_ && same(regionEndSource_, regionEndTyped_);
   }
-  bool endOfTexts() const { return tp_ > nt_ && sp_ > nt_; }
+  bool endOfTexts() const { return nextTyped_ > typedCount_ && nextSource_ > typedCount_; }
 
-  const WordList& src_;
-  const WordList& typ_;
-  PassageAnalysis& out_;
-  const int ns_, nt_;
-  int sp_ = 1, tp_ = 1;
-  int as_ = 0, at_ = 0;  // the anchor of the source-side scan
-  int sa_ = 0, ta_ = 0;  // the anchor that ends the region
-  int pa_ = 0;  // the source index of the previous anchor
-  int d_ = 0, pd_ = 0;  // source index minus typed index, of this and the previous anchor
-  int g_ = 0, g0_ = 0;  // the gap, now and at the start of the region
+  const WordList& source_;
+  const WordList& typed_;
+  PassageAnalysis& analysis_;
+  const int sourceCount_, typedCount_;
+  // The next source word and the next typed word to account for.
+  int nextSource_ = 1, nextTyped_ = 1;
+  // The anchor the source-side scan found last: a source word that occurs
+  // once, and the one typed word with its hash.
+  int scanAnchorSource_ = 0, scanAnchorTyped_ = 0;
+  // The anchor that ends the region being accounted for.
+  int regionEndSource_ = 0, regionEndTyped_ = 0;
+  // The source word of the previous anchor.
+  int previousAnchorSource_ = 0;
+  // Source index minus typed index, of the region's anchor and of the
+  // previous one.
+  int anchorStep_ = 0, previousAnchorStep_ = 0;
+  // Source words (above 0) or typed words (below 0) still to account for
+  // before the two texts are in step again, now and at the region's start.
+  int gap_ = 0, regionStartGap_ = 0;
   bool inRun_ = false;  // the last missing or extra words were a run of three or more
   const bool keepEntries_;
   // The last words with eight characters of their text from their start.
-  const int sourceInside_, typedInside_;
+  const int lastSourceWithEight_, lastTypedWithEight_;
   // The classes of the last two entries made, which the run counting asks
   // for, and how many entries were made.
-  ErrorClass last_ = ErrorClass::Match, beforeLast_ = ErrorClass::Match;
-  std::size_t added_ = 0;
-  mutable int sameSource_ = 0, sameTyped_ = 0;
+  ErrorClass lastClass_ = ErrorClass::Match, classBeforeLast_ = ErrorClass::Match;
+  std::size_t entriesMade_ = 0;
+  mutable int lastSameSource_ = 0, lastSameTyped_ = 0;
 };
 
 Swap Aligner::isTransposed(int s, int t) const {
-  if (s < 1 || s > ns_ || t < 1 || t > nt_) return Swap::None;
+  if (s < 1 || s > sourceCount_ || t < 1 || t > typedCount_) return Swap::None;
   if (!same(s, t)) return Swap::None;
-  if (s > 1 && s < ns_ && sameInSource(s - 1, s + 1)) return Swap::None;
-  if (s > 1 && t < nt_ && same(s - 1, t + 1)) return Swap::Forward;
-  if (s < ns_ && t > 1 && same(s + 1, t - 1)) return Swap::Ending;
+  if (s > 1 && s < sourceCount_ && sameInSource(s - 1, s + 1)) return Swap::None;
+  if (s > 1 && t < typedCount_ && same(s - 1, t + 1)) return Swap::Forward;
+  if (s < sourceCount_ && t > 1 && same(s + 1, t - 1)) return Swap::Ending;
   return Swap::None;
 }
 
-// The chain is in text order, so the first word on it at or after sp is sp
-// itself or sp + 1 when either has the hash.
+// The chain is in text order, so the first word on it at or after the next
+// source word is that word itself or the one after it when either has the
+// hash.
 int Aligner::nearSourceWord(int t) const {
-  if (t < 1 || t > nt_) return 0;
-  const int hash = typ_.hash(t);
-  for (int s : {sp_, sp_ + 1})
-    if (s >= 1 && s <= ns_ && src_.hash(s) == hash) return s <= as_ ? s : 0;
+  if (t < 1 || t > typedCount_) return 0;
+  const int hash = typed_.hash(t);
+  for (int s : {nextSource_, nextSource_ + 1})
+    if (s >= 1 && s <= sourceCount_ && source_.hash(s) == hash)
+      return s <= scanAnchorSource_ ? s : 0;
   return 0;
 }
 
 // The first source word from s on whose hash no other source word has;
-// ns_ + 1: none.
+// one past the last source word: none.
 int Aligner::nextUniqueSourceWord(int s) const {
-  while (s <= ns_ && !src_.unique(s)) ++s;
+  while (s <= sourceCount_ && !source_.unique(s)) ++s;
   return s;
 }
 
 void Aligner::sourceScan() {
-  for (int s = nextUniqueSourceWord(sp_); s <= ns_; s = nextUniqueSourceWord(s + 1)) {
-    const int t = typ_.head(src_.hash(s));
-    if (t != 0 && typ_.unique(t) && same(s, t) && isTransposed(s, t) == Swap::None) {
-      as_ = s;
-      at_ = t;
+  for (int s = nextUniqueSourceWord(nextSource_); s <= sourceCount_;
+       s = nextUniqueSourceWord(s + 1)) {
+    const int t = typed_.head(source_.hash(s));
+    if (t != 0 && typed_.unique(t) && same(s, t) && isTransposed(s, t) == Swap::None) {
+      scanAnchorSource_ = s;
+      scanAnchorTyped_ = t;
       return;
     }
   }
-  as_ = ns_;
-  at_ = nt_;
+  scanAnchorSource_ = sourceCount_;
+  scanAnchorTyped_ = typedCount_;
 }
 
-// The copy of typed word ta between the previous anchor and the source
+// The copy of typed word `typed` between the previous anchor and the source
 // anchor that lies nearest to where either anchor puts it (the source index
 // minus the typed index of each); of copies as near, the one with the lowest
 // index. Only copies within one word of either place count, so the two
 // places themselves are looked at first, then the four words beside them.
-int Aligner::nearestCopy(int ta) const {
-  const int low = ta + std::min(sp_ - tp_, as_ - at_), high = ta + std::max(sp_ - tp_, as_ - at_);
-  const int top = std::min(as_, ns_), bottom = pa_ + 1;
-  const auto copy = [&](int i) { return i >= bottom && i <= top && same(i, ta); };
+int Aligner::nearestCopy(int typed) const {
+  const int low = typed + std::min(nextSource_ - nextTyped_, scanAnchorSource_ - scanAnchorTyped_),
+            high = typed + std::max(nextSource_ - nextTyped_, scanAnchorSource_ - scanAnchorTyped_);
+  const int top = std::min(scanAnchorSource_, sourceCount_), bottom = previousAnchorSource_ + 1;
+  const auto copy = [&](int i) { return i >= bottom && i <= top && same(i, typed); };
   if (copy(low)) return low;
   if (high != low && copy(high)) return high;
   int best = 0;
@@ -254,55 +270,55 @@ int Aligner::nearestCopy(int ta) const {
 }
 
 void Aligner::typedScan() {
-  int ta = tp_;
+  int typed = nextTyped_;
   bool found = false;
-  while (ta <= at_ && ta <= nt_ && !found) {
-    const int head = typ_.unique(ta) ? src_.head(typ_.hash(ta)) : 0;
+  while (typed <= scanAnchorTyped_ && typed <= typedCount_ && !found) {
+    const int head = typed_.unique(typed) ? source_.head(typed_.hash(typed)) : 0;
     int anchor = 0;
-    if (head != 0 && src_.unique(head) && same(head, ta)) {
+    if (head != 0 && source_.unique(head) && same(head, typed)) {
       anchor = head;
     } else {
-      anchor = nearestCopy(ta);
+      anchor = nearestCopy(typed);
     }
     if (anchor == 0) {
-      ++ta;
+      ++typed;
       continue;
     }
-    const Swap swap = isTransposed(anchor, ta);
+    const Swap swap = isTransposed(anchor, typed);
     if (swap == Swap::Forward) {
-      ta += 2;
+      typed += 2;
     } else if (swap == Swap::Ending) {
-      ta += 1;
+      typed += 1;
     } else {
-      sa_ = anchor;
-      ta_ = ta;
-      d_ = sa_ - ta_;
-      g_ = d_ - pd_;
+      regionEndSource_ = anchor;
+      regionEndTyped_ = typed;
+      anchorStep_ = regionEndSource_ - regionEndTyped_;
+      gap_ = anchorStep_ - previousAnchorStep_;
       found = true;
     }
   }
-  if (!found && ta > nt_) {
-    sa_ = ns_;
-    ta_ = nt_;
-    if (tp_ == 1) {
-      g_ = 0;
+  if (!found && typed > typedCount_) {
+    regionEndSource_ = sourceCount_;
+    regionEndTyped_ = typedCount_;
+    if (nextTyped_ == 1) {
+      gap_ = 0;
     } else {
-      d_ = ns_ - nt_;
-      g_ = d_ - pd_;
+      anchorStep_ = sourceCount_ - typedCount_;
+      gap_ = anchorStep_ - previousAnchorStep_;
     }
   } else if (!found) {
     // The scan passed the source anchor's typed word without taking it (it
     // lay behind, or a swapped pair was stepped over): the region ends there.
-    sa_ = as_;
-    ta_ = at_;
-    d_ = sa_ - ta_;
-    g_ = d_ - pd_;
+    regionEndSource_ = scanAnchorSource_;
+    regionEndTyped_ = scanAnchorTyped_;
+    anchorStep_ = regionEndSource_ - regionEndTyped_;
+    gap_ = anchorStep_ - previousAnchorStep_;
   }
-  if (sa_ < sp_ || ta_ < tp_) {
-    sa_ = std::max(sa_, sp_);
-    ta_ = std::max(ta_, tp_);
-    d_ = sa_ - ta_;
-    g_ = d_ - pd_;
+  if (regionEndSource_ < nextSource_ || regionEndTyped_ < nextTyped_) {
+    regionEndSource_ = std::max(regionEndSource_, nextSource_);
+    regionEndTyped_ = std::max(regionEndTyped_, nextTyped_);
+    anchorStep_ = regionEndSource_ - regionEndTyped_;
+    gap_ = anchorStep_ - previousAnchorStep_;
   }
 }
 
@@ -311,16 +327,20 @@ void Aligner::typedScan() {
 // scan would take that pair as the region's end and the step loop would match
 // it; this asks only what those two would ask, and makes the same match.
 bool Aligner::inStepPair() {
-  if (sp_ >= ns_ || tp_ >= nt_ || sp_ - tp_ != pd_) return false;
-  if (sp_ > as_) sourceScan();
-  if (tp_ > at_ || !same(sp_, tp_)) return false;
-  const int head = typ_.unique(tp_) ? src_.head(typ_.hash(tp_)) : 0;
-  if (head != 0 && src_.unique(head) && same(head, tp_)) {
-    if (head != sp_) return false;
-  } else if (sp_ - tp_ > as_ - at_ || sp_ <= pa_ || sp_ > std::min(as_, ns_)) {
+  if (nextSource_ >= sourceCount_ || nextTyped_ >= typedCount_ ||
+      nextSource_ - nextTyped_ != previousAnchorStep_)
+    return false;
+  if (nextSource_ > scanAnchorSource_) sourceScan();
+  if (nextTyped_ > scanAnchorTyped_ || !same(nextSource_, nextTyped_)) return false;
+  const int head = typed_.unique(nextTyped_) ? source_.head(typed_.hash(nextTyped_)) : 0;
+  if (head != 0 && source_.unique(head) && same(head, nextTyped_)) {
+    if (head != nextSource_) return false;
+  } else if (nextSource_ - nextTyped_ > scanAnchorSource_ - scanAnchorTyped_ ||
+             nextSource_ <= previousAnchorSource_ ||
+             nextSource_ > std::min(scanAnchorSource_, sourceCount_)) {
     return false;  // the nearest copy is looked for elsewhere
   }
-  return isTransposed(sp_, tp_) == Swap::None;
+  return isTransposed(nextSource_, nextTyped_) == Swap::None;
 }
 
 // The matches inStepPair goes on to make after the pair it took at (s, t).
@@ -338,216 +358,223 @@ int Aligner::matchInStep(int s, int t) {
   const int step = s - t;
   for (;;) {
     // The hashes of the pair just matched and of the words after it.
-    if (s >= ns_ || t >= nt_) return s + 1;
-    int before = src_.hash(s);
-    int hash = src_.hash(s + 1), typedHash = typ_.hash(t + 1);
+    if (s >= sourceCount_ || t >= typedCount_) return s + 1;
+    int before = source_.hash(s);
+    int hash = source_.hash(s + 1), typedHash = typed_.hash(t + 1);
     // The typed scan would look for the nearest copy of a word elsewhere.
-    const bool nearestElsewhere = pd_ > as_ - at_;
+    const bool nearestElsewhere = previousAnchorStep_ > scanAnchorSource_ - scanAnchorTyped_;
     // The last pair taken here: both texts go on after it, neither anchor of
     // the source scan is passed, and eight characters of each text can be
     // read from the start of each word.
     const int last =
-        std::min({ns_ - 1, nt_ - 1 + step, as_, at_ + step, sourceInside_, typedInside_ + step});
+        std::min({sourceCount_ - 1, typedCount_ - 1 + step, scanAnchorSource_,
+                  scanAnchorTyped_ + step, lastSourceWithEight_, lastTypedWithEight_ + step});
     for (;;) {
       ++s;
       ++t;
       if (s > last) break;
       // SameWord: the hashes, the lengths, and the characters but the last.
       if (hash != typedHash) return s;
-      const int length = SLen(s);
-      if (length != TLen(t) || !SameCharacters(S(s).data(), T(t).data(), std::size_t(length - 1)))
+      const int length = sourceLength(s);
+      if (length != typedLength(t) ||
+          !SameCharacters(sourceWord(s).data(), typedWord(t).data(), std::size_t(length - 1)))
         return s;
-      if (nearestElsewhere && !(typ_.unique(t) && src_.unique(s))) return s;
-      const int sourceAfter = src_.hash(s + 1), typedAfter = typ_.hash(t + 1);
+      if (nearestElsewhere && !(typed_.unique(t) && source_.unique(s))) return s;
+      const int sourceAfter = source_.hash(s + 1), typedAfter = typed_.hash(t + 1);
       if (before == sourceAfter || before == typedAfter) break;
       before = hash;
       hash = sourceAfter;
       typedHash = typedAfter;
     }
-    sp_ = s;
-    tp_ = t;
-    pa_ = s - 1;
+    nextSource_ = s;
+    nextTyped_ = t;
+    previousAnchorSource_ = s - 1;
     if (!inStepPair()) return s;
   }
 }
 
 void Aligner::stepPairs() {
   if (!inStepPair()) return;
-  const int first = sp_, step = sp_ - tp_;
-  const int end = matchInStep(sp_, tp_);
+  const int first = nextSource_, step = nextSource_ - nextTyped_;
+  const int end = matchInStep(nextSource_, nextTyped_);
   // The matches made, with the state they leave, as if made one by one.
   if (keepEntries_)
     for (int s = first; s < end; ++s)
-      out_.entries.push_back({s, s - step, SLen(s), ErrorClass::Match});
+      analysis_.entries.push_back({s, s - step, sourceLength(s), ErrorClass::Match});
   const int matched = end - first;
-  sa_ = pa_ = end - 1;
-  ta_ = end - 1 - step;
-  d_ = pd_;
-  g_ = g0_ = 0;
-  beforeLast_ = matched >= 2 ? ErrorClass::Match : last_;
-  last_ = ErrorClass::Match;
-  added_ += std::size_t(matched);
-  sp_ = end;
-  tp_ = end - step;
+  regionEndSource_ = previousAnchorSource_ = end - 1;
+  regionEndTyped_ = end - 1 - step;
+  anchorStep_ = previousAnchorStep_;
+  gap_ = regionStartGap_ = 0;
+  classBeforeLast_ = matched >= 2 ? ErrorClass::Match : lastClass_;
+  lastClass_ = ErrorClass::Match;
+  entriesMade_ += std::size_t(matched);
+  nextSource_ = end;
+  nextTyped_ = end - step;
 }
 
 void Aligner::run() {
-  while (tp_ <= nt_) {
+  while (nextTyped_ <= typedCount_) {
     stepPairs();
-    const int tpBefore = tp_;
-    if (sp_ > as_) sourceScan();
+    const int typedBefore = nextTyped_;
+    if (nextSource_ > scanAnchorSource_) sourceScan();
     typedScan();
-    g0_ = g_;
+    regionStartGap_ = gap_;
     stepLoop();
-    if (tp_ == tpBefore) {
+    if (nextTyped_ == typedBefore) {
       // Never reached: every region ends with its typed anchor used. Kept so
       // that no pair of texts can hold the analysis in one place.
       extraWord();
     }
-    pa_ = sa_;
-    pd_ = d_;
+    previousAnchorSource_ = regionEndSource_;
+    previousAnchorStep_ = anchorStep_;
   }
 }
 
 void Aligner::stepLoop() {
   for (;;) {
-    const bool sourceDone = sp_ > sa_ || tp_ >= nt_;
-    const bool typedDone = tp_ > ta_;
+    const bool sourceDone = nextSource_ > regionEndSource_ || nextTyped_ >= typedCount_;
+    const bool typedDone = nextTyped_ > regionEndTyped_;
     if (sourceDone && typedDone) return;
     if (!sourceLeft() && !typedLeft()) return;
-    if (g_ > 0 && sourceLeft()) {
+    if (gap_ > 0 && sourceLeft()) {
       missingGap();
-    } else if (g_ < 0 && typedLeft()) {
+    } else if (gap_ < 0 && typedLeft()) {
       extraGap();
     } else if (sourceLeft() && typedLeft()) {
       pairStep();
     } else if (typedLeft()) {
       // No source word is left in the region: the typed words left are extra.
-      g_ = tp_ - std::min(ta_, nt_) - 1;
+      gap_ = nextTyped_ - std::min(regionEndTyped_, typedCount_) - 1;
       extraGap();
     } else {
       // No typed word is left before the region's end: the source words
       // left are missing.
-      g_ = std::min(sa_, ns_) - sp_ + 1;
+      gap_ = std::min(regionEndSource_, sourceCount_) - nextSource_ + 1;
       missingGap();
     }
     if (endOfTexts()) return;
     // Source words used up with typed words still to come: they are extra.
-    if (sp_ > ns_ && tp_ > ta_ && tp_ <= nt_) {
-      ta_ = nt_;
-      g_ = tp_ - nt_ - 1;
+    if (nextSource_ > sourceCount_ && nextTyped_ > regionEndTyped_ && nextTyped_ <= typedCount_) {
+      regionEndTyped_ = typedCount_;
+      gap_ = nextTyped_ - typedCount_ - 1;
     }
   }
 }
 
 void Aligner::pairStep() {
-  const int width = std::max(SLen(sp_), TLen(tp_));
+  const int width = std::max(sourceLength(nextSource_), typedLength(nextTyped_));
   if (tryTransposition(width)) return;
-  if (same(sp_, tp_)) {
-    add(sp_, tp_, width, ErrorClass::Match);
-  } else if (SpacingOnly(S(sp_), T(tp_))) {
-    add(sp_, tp_, width, ErrorClass::Spacing);
+  if (same(nextSource_, nextTyped_)) {
+    add(nextSource_, nextTyped_, width, ErrorClass::Match);
+  } else if (SpacingOnly(sourceWord(nextSource_), typedWord(nextTyped_))) {
+    add(nextSource_, nextTyped_, width, ErrorClass::Spacing);
     count(ErrorCounter::SpacingIncorrect);
   } else {
-    add(sp_, tp_, width, ErrorClass::Spelling);
+    add(nextSource_, nextTyped_, width, ErrorClass::Spelling);
     count(ErrorCounter::Spelling);
   }
-  ++sp_;
-  ++tp_;
+  ++nextSource_;
+  ++nextTyped_;
 }
 
 // A swapped pair: the first word of the pair is marked, the second matches.
 bool Aligner::tryTransposition(int width) {
-  if (sp_ + 1 > ns_ || tp_ + 1 > nt_) return false;
+  if (nextSource_ + 1 > sourceCount_ || nextTyped_ + 1 > typedCount_) return false;
   // A swap here is the next source word typed first and this one after it.
   // The pair test also holds when the typed word is this source word itself
   // and the typed word after it repeats the source word before, or when the
   // other half of the pair was typed before: taken as a swap, either would
   // mark a word typed right and pass the word after it unjudged.
-  const int near = nearSourceWord(tp_);
-  if (near != sp_ + 1 || isTransposed(near, tp_) != Swap::Forward) return false;
-  add(sp_, tp_, std::max(width, std::max(SLen(sp_), TLen(tp_))), ErrorClass::Transposition);
+  const int near = nearSourceWord(nextTyped_);
+  if (near != nextSource_ + 1 || isTransposed(near, nextTyped_) != Swap::Forward) return false;
+  add(nextSource_, nextTyped_,
+      std::max(width, std::max(sourceLength(nextSource_), typedLength(nextTyped_))),
+      ErrorClass::Transposition);
   count(ErrorCounter::WordTransposition);
-  ++sp_;
-  ++tp_;
-  add(sp_, tp_, std::max(SLen(sp_), TLen(tp_)), ErrorClass::Match);
-  ++sp_;
-  ++tp_;
+  ++nextSource_;
+  ++nextTyped_;
+  add(nextSource_, nextTyped_, std::max(sourceLength(nextSource_), typedLength(nextTyped_)),
+      ErrorClass::Match);
+  ++nextSource_;
+  ++nextTyped_;
   return true;
 }
 
 // Source words to account for, until the gap is closed.
 void Aligner::missingGap() {
-  while (g_ > 0) {
+  while (gap_ > 0) {
     if (endOfTexts()) return;
     if (!sourceLeft()) {
       // The region's source words are used up before its gap: whatever typed
       // words are left in it are extra; with none, the region is done.
-      g_ = typedLeft() ? tp_ - std::min(ta_, nt_) - 1 : 0;
-      if (g_ < 0) extraGap();
+      gap_ = typedLeft() ? nextTyped_ - std::min(regionEndTyped_, typedCount_) - 1 : 0;
+      if (gap_ < 0) extraGap();
       return;
     }
-    if (typedLeft() && tryTransposition(SLen(sp_))) continue;
+    if (typedLeft() && tryTransposition(sourceLength(nextSource_))) continue;
     const bool both = typedLeft();
-    const std::string_view s = S(sp_);
-    if (both && sp_ < sa_ && sp_ < ns_) {
-      const std::string_view t = T(tp_);
-      if (RunTogether(t, s, S(sp_ + 1))) {
-        add(sp_, tp_, int(t.size()), ErrorClass::Joined);
+    const std::string_view source = sourceWord(nextSource_);
+    if (both && nextSource_ < regionEndSource_ && nextSource_ < sourceCount_) {
+      const std::string_view typed = typedWord(nextTyped_);
+      if (RunTogether(typed, source, sourceWord(nextSource_ + 1))) {
+        add(nextSource_, nextTyped_, int(typed.size()), ErrorClass::Joined);
         count(ErrorCounter::JoinedWords);
-        ++sp_;
-        ++tp_;
-        add(sp_, 0, SLen(sp_), ErrorClass::Match);
-        ++sp_;
-        --g_;
+        ++nextSource_;
+        ++nextTyped_;
+        add(nextSource_, 0, sourceLength(nextSource_), ErrorClass::Match);
+        ++nextSource_;
+        --gap_;
         continue;
       }
     }
-    const bool edge = g_ == g0_ || g_ == 1;
-    const bool takesAnchor = tp_ == ta_ && sp_ < sa_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(s, T(tp_))) {
+    const bool edge = gap_ == regionStartGap_ || gap_ == 1;
+    const bool takesAnchor =
+        nextTyped_ == regionEndTyped_ && nextSource_ < regionEndSource_ && anchoredRegion();
+    if (both && edge && !takesAnchor && SimilarWord(source, typedWord(nextTyped_))) {
       similarPair();
       continue;
     }
     missingWord();
-    --g_;
+    --gap_;
   }
 }
 
 // Typed words to account for, until the gap is closed.
 void Aligner::extraGap() {
-  while (g_ < 0) {
+  while (gap_ < 0) {
     if (endOfTexts()) return;
     if (!typedLeft()) {
       // The region's typed words are used up before its gap closed: the
       // source words left are left to the step loop.
-      g_ = 0;
+      gap_ = 0;
       return;
     }
-    if (sourceLeft() && tryTransposition(TLen(tp_))) continue;
+    if (sourceLeft() && tryTransposition(typedLength(nextTyped_))) continue;
     const bool both = sourceLeft();
-    const std::string_view t = T(tp_);
-    if (both && tp_ < ta_ && tp_ < nt_) {
-      const std::string_view s = S(sp_);
-      if (RunTogether(s, t, T(tp_ + 1))) {
-        add(sp_, tp_, int(s.size()), ErrorClass::Split);
+    const std::string_view typed = typedWord(nextTyped_);
+    if (both && nextTyped_ < regionEndTyped_ && nextTyped_ < typedCount_) {
+      const std::string_view source = sourceWord(nextSource_);
+      if (RunTogether(source, typed, typedWord(nextTyped_ + 1))) {
+        add(nextSource_, nextTyped_, int(source.size()), ErrorClass::Split);
         count(ErrorCounter::SplitWords);
-        ++sp_;
-        ++tp_;
-        add(0, tp_, TLen(tp_), ErrorClass::Match);
-        ++tp_;
-        ++g_;
+        ++nextSource_;
+        ++nextTyped_;
+        add(0, nextTyped_, typedLength(nextTyped_), ErrorClass::Match);
+        ++nextTyped_;
+        ++gap_;
         continue;
       }
     }
-    const bool edge = g_ == g0_ || g_ == -1;
-    const bool takesAnchor = sp_ == sa_ && tp_ < ta_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(S(sp_), t)) {
+    const bool edge = gap_ == regionStartGap_ || gap_ == -1;
+    const bool takesAnchor =
+        nextSource_ == regionEndSource_ && nextTyped_ < regionEndTyped_ && anchoredRegion();
+    if (both && edge && !takesAnchor && SimilarWord(sourceWord(nextSource_), typed)) {
       similarPair();
       continue;
     }
     extraWord();
-    ++g_;
+    ++gap_;
   }
 }
 
@@ -556,46 +583,46 @@ void Aligner::extraGap() {
 // very same word (which the pair test may have kept from being an anchor) is
 // no mistake at all.
 void Aligner::similarPair() {
-  const int width = std::max(SLen(sp_), TLen(tp_));
-  if (same(sp_, tp_)) {
-    add(sp_, tp_, width, ErrorClass::Match);
-  } else if (SpacingOnly(S(sp_), T(tp_))) {
-    add(sp_, tp_, width, ErrorClass::Spacing);
+  const int width = std::max(sourceLength(nextSource_), typedLength(nextTyped_));
+  if (same(nextSource_, nextTyped_)) {
+    add(nextSource_, nextTyped_, width, ErrorClass::Match);
+  } else if (SpacingOnly(sourceWord(nextSource_), typedWord(nextTyped_))) {
+    add(nextSource_, nextTyped_, width, ErrorClass::Spacing);
     count(ErrorCounter::SpacingIncorrect);
   } else {
-    add(sp_, tp_, width, ErrorClass::Spelling);
+    add(nextSource_, nextTyped_, width, ErrorClass::Spelling);
     count(ErrorCounter::Spelling);
   }
-  ++sp_;
-  ++tp_;
+  ++nextSource_;
+  ++nextTyped_;
 }
 
 // A run of one or two missing words counts each; a run of three or more
 // counts two, both as a run.
 void Aligner::missingWord() {
   const bool run = twoBeforeAre(ErrorClass::Missing);
-  add(sp_, 0, SLen(sp_), ErrorClass::Missing);
-  ++sp_;
+  add(nextSource_, 0, sourceLength(nextSource_), ErrorClass::Missing);
+  ++nextSource_;
   if (!run) {
     count(ErrorCounter::MissingWords);
     inRun_ = false;
   } else if (!inRun_) {
-    out_.counts[ErrorCounter::MissingWords] -= 2;
-    out_.counts[ErrorCounter::MissingRuns] += 2;
+    analysis_.counts[ErrorCounter::MissingWords] -= 2;
+    analysis_.counts[ErrorCounter::MissingRuns] += 2;
     inRun_ = true;
   }
 }
 
 void Aligner::extraWord() {
   const bool run = twoBeforeAre(ErrorClass::Extra);
-  add(0, tp_, TLen(tp_), ErrorClass::Extra);
-  ++tp_;
+  add(0, nextTyped_, typedLength(nextTyped_), ErrorClass::Extra);
+  ++nextTyped_;
   if (!run) {
     count(ErrorCounter::ExtraWords);
     inRun_ = false;
   } else if (!inRun_) {
-    out_.counts[ErrorCounter::ExtraWords] -= 2;
-    out_.counts[ErrorCounter::ExtraRuns] += 2;
+    analysis_.counts[ErrorCounter::ExtraWords] -= 2;
+    analysis_.counts[ErrorCounter::ExtraRuns] += 2;
     inRun_ = true;
   }
 }
