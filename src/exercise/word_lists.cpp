@@ -393,9 +393,6 @@ WordList BuildWordListInPlace(std::string&& text, int prime) {
   return list;
 }
 
-int WordList::largeHash(int index) const { return int(large_[std::size_t(index)].hash); }
-int WordList::largeLength(int index) const { return int(large_[std::size_t(index)].length); }
-
 WordEntry WordList::entry(int index) const {
   const int h = hash(index);
   int next = 0;

@@ -53,17 +53,20 @@ class WordList {
   // The text as the words were cut from it, a NUL after its last character.
   const std::string& text() const { return text_; }
 
-  // What the alignment asks of a word, without making a whole entry.
+  // What the alignment asks of a word, without making a whole entry. A large
+  // value is read in place, not by a call: a caller in another unit cannot
+  // know which registers a call would use, and would keep its own in the few
+  // a call saves, in the alignment's loop over the words too.
   int hash(int index) const {
     const std::uint16_t h = words_[std::size_t(index)].hash;
     if (h == kLarge) [[unlikely]]
-      return largeHash(index);
+      return int(large_[std::size_t(index)].hash);
     return h;
   }
   int length(int index) const {
     const std::uint16_t n = words_[std::size_t(index)].length;
     if (n == kLarge) [[unlikely]]
-      return largeLength(index);
+      return int(large_[std::size_t(index)].length);
     return n;
   }
   bool unique(int index) const { return (words_[std::size_t(index)].offset & kShared) == 0; }
@@ -86,8 +89,6 @@ class WordList {
     std::uint16_t hash;
   };
   static constexpr std::uint16_t kLarge = 0xFFFF;
-  [[gnu::cold, gnu::noinline]] int largeHash(int index) const;
-  [[gnu::cold, gnu::noinline]] int largeLength(int index) const;
   struct LargeWord {
     std::uint32_t length;
     std::uint32_t hash;
