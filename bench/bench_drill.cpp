@@ -17,11 +17,11 @@
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
 #include "keyboard/key_map.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
 #include "shell/start_up.h"
 #include "system/session.h"
 #include "system/text_store.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 #include "measuring_backend.h"
 

@@ -34,9 +34,9 @@
 #include "editor/editor_state.h"
 #include "editor/run_editor.h"
 #include "editor/text_layout.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
 #include "system/session.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 #include "measuring_backend.h"
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "insight/key_analysis.h"
+#include "journal/journal.h"
 #include "keyboard/key_map.h"
-#include "platform/headless.h"
-#include "platform/screen.h"
 #include "system/configuration.h"
-#include "system/journal.h"
+#include "terminal/headless.h"
+#include "terminal/screen.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include "keyboard/key_painter.h"
 #include "keyboard/keyboard_inputs.h"
-#include "platform/headless.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
+#include "terminal/headless.h"
+#include "terminal/renderer.h"
+#include "terminal/screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "terminal/renderer.h"
 
 using namespace platform;
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/keys.h"
-#include "platform/renderer.h"
+#include "dos/clock.h"
+#include "terminal/backend.h"
+#include "terminal/keys.h"
+#include "terminal/renderer.h"
 
 namespace bench {
 

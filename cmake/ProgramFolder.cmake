@@ -2,7 +2,7 @@
 
 # Keyboard layouts: a picture and an attribute map become a 1920-byte image.
 add_executable(make_layout ${PROJECT_SOURCE_DIR}/tools/make_layout.cpp)
-target_link_libraries(make_layout PRIVATE fingerly_platform)
+target_link_libraries(make_layout PRIVATE fingerly_dos)
 
 set(keyboard_layouts)
 foreach(layout IBMPCRN)

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/journal.h"
+#include "journal/journal.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "course/student_codec.h"
+#include "student/student_codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto contents = course::ParseStudentFile(std::span<const std::uint8_t>(data, size));

@@ -1,8 +1,8 @@
 #include "config/apply.h"
 
 #include "course/course.h"
-#include "course/student_file.h"
 #include "keyboard/keyboard.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace config {

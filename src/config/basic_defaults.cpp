@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "course/course.h"
-#include "course/student_file.h"
 #include "exercise/exercise_window.h"
-#include "platform/line_editor.h"
-#include "platform/pick_list.h"
+#include "student/student_file.h"
 #include "system/session.h"
 #include "system/trim.h"
+#include "widgets/line_editor.h"
+#include "widgets/pick_list.h"
 
 namespace config {
 namespace {

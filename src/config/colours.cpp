@@ -1,6 +1,6 @@
 #include "config/colours.h"
 
-#include "course/student_file.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace config {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace sys {
 class Session;

@@ -2,9 +2,9 @@
 
 #include "exercise/exercise_window.h"
 #include "keyboard/keyboard.h"
-#include "platform/line_editor.h"
 #include "system/session.h"
 #include "system/trim.h"
+#include "widgets/line_editor.h"
 
 namespace config {
 namespace {

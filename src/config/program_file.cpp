@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fd_write.h"
+#include "dos/fd_write.h"
 #include "system/memory.h"
 #include "system/session.h"
 

@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
+#include "dos/clock.h"
+#include "dos/dos.h"
 
 namespace sys {
 class Session;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/line_editor.h"
 #include "system/session.h"
+#include "widgets/line_editor.h"
 
 namespace config {
 namespace {

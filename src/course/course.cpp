@@ -1,11 +1,11 @@
 #include "course/course.h"
 
-#include "platform/dir_pick.h"
-#include "platform/dos.h"
-#include "platform/line_editor.h"
-#include "platform/pick_list.h"
+#include "dos/dos.h"
 #include "system/session.h"
 #include "system/text_store.h"
+#include "widgets/dir_pick.h"
+#include "widgets/line_editor.h"
+#include "widgets/pick_list.h"
 
 namespace course {
 

@@ -1,7 +1,7 @@
 #include "editor/editor_files.h"
 
+#include "dos/dos.h"
 #include "editor/text_buffer.h"
-#include "platform/dos.h"
 
 namespace editor {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace editor {
 

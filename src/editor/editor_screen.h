@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace sys {
 class Configuration;

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "dos/dos.h"
+#include "dos/memory_info.h"
+#include "dos/whole_file.h"
 #include "editor/editor_files.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
-#include "platform/dir_pick.h"
-#include "platform/dos.h"
-#include "platform/line_editor.h"
-#include "platform/memory_info.h"
-#include "platform/whole_file.h"
 #include "system/session.h"
+#include "widgets/dir_pick.h"
+#include "widgets/line_editor.h"
 
 namespace editor {
 

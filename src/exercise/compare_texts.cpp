@@ -9,11 +9,11 @@
 #include <cstring>
 #include <optional>
 
+#include "dos/cp437.h"
+#include "dos/prefault.h"
 #include "exercise/difference_strips.h"
 #include "exercise/passage_results.h"
 #include "exercise/word_analysis.h"
-#include "platform/cp437.h"
-#include "platform/prefault.h"
 #include "system/configuration_block.h"
 #include "system/prompts.h"
 #include "system/settings_image.h"

@@ -4,9 +4,9 @@
 
 #include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
-#include "platform/keys.h"
 #include "system/colour_slots.h"
 #include "system/session.h"
+#include "terminal/keys.h"
 
 namespace exercise {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "exercise/word_analysis.h"
-#include "platform/cells.h"
 #include "system/passage_result.h"
+#include "terminal/cells.h"
 
 namespace sys {
 class Session;

@@ -1,9 +1,9 @@
 #include "exercise/exercise_report.h"
 
-#include "course/statistics.h"
 #include "exercise/difference_strips.h"
 #include "exercise/exercise_window.h"
 #include "exercise/passage_run.h"
+#include "student/statistics.h"
 #include "system/session.h"
 
 namespace exercise {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "course/student_names.h"
+#include "student/student_names.h"
 #include "system/text_store.h"
 
 namespace exercise {

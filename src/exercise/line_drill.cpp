@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "course/course.h"
-#include "course/student_file.h"
 #include "exercise/exercise_window.h"
 #include "exercise/line_judge.h"
+#include "journal/student_journal.h"
 #include "keyboard/keyboard.h"
+#include "student/student_file.h"
 #include "system/stopwatch.h"
-#include "system/student_journal.h"
 
 namespace exercise {
 

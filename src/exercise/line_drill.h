@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exercise/line_results.h"
+#include "journal/journal.h"
 #include "keyboard/key_map.h"
-#include "system/journal.h"
 #include "system/session.h"
 
 namespace exercise {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keys.h"
 #include "system/exercise_state.h"
 #include "system/stopwatch.h"
+#include "terminal/keys.h"
 
 namespace exercise {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/run_time_fault.h"
+#include "dos/run_time_fault.h"
 #include "system/typing_speed.h"
 
 namespace exercise {

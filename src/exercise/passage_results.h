@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exercise/line_results.h"
+#include "journal/journal.h"
 #include "system/course_model.h"
-#include "system/journal.h"
 #include "system/passage_result.h"
 
 namespace exercise {

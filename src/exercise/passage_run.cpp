@@ -4,17 +4,17 @@
 #include <memory>
 
 #include "course/course.h"
-#include "course/student_file.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
 #include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
 #include "exercise/word_analysis.h"
-#include "platform/keys.h"
+#include "journal/student_journal.h"
+#include "student/student_file.h"
 #include "system/colour_slots.h"
 #include "system/stopwatch.h"
-#include "system/student_journal.h"
 #include "system/text_store.h"
+#include "terminal/keys.h"
 
 namespace exercise {
 

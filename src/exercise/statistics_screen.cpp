@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "course/statistics.h"
 #include "exercise/exercise_window.h"
+#include "student/statistics.h"
 #include "system/session.h"
 
 namespace exercise {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exercise/word_lists.h"
-#include "system/journal.h"
+#include "journal/journal.h"
 #include "system/passage_result.h"
 
 namespace exercise {

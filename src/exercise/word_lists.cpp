@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/prefault.h"
+#include "dos/prefault.h"
 
 namespace exercise {
 

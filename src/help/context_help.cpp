@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "dos/dos.h"
 #include "help/help_compiler.h"
-#include "platform/dos.h"
 #include "system/session.h"
 
 namespace help {

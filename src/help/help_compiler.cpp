@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
+#include "dos/dos.h"
+#include "dos/letter_case.h"
+#include "dos/run_time_fault.h"
+#include "dos/whole_file.h"
 #include "help/help_file.h"
-#include "platform/dos.h"
-#include "platform/letter_case.h"
-#include "platform/run_time_fault.h"
-#include "platform/whole_file.h"
 #include "system/byte_codec.h"
 #include "system/memory.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/letter_case.h"
-#include "platform/pick_list.h"
+#include "dos/letter_case.h"
+#include "widgets/pick_list.h"
 
 namespace help {
 namespace {

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "help/help_file.h"
-#include "platform/screen.h"
-#include "platform/windows.h"
+#include "terminal/screen.h"
+#include "widgets/windows.h"
 
 namespace help {
 

@@ -1,5 +1,5 @@
 // Practice insight, from the run journal beside the student file
-// (system/journal.h):
+// (journal/journal.h):
 //
 //   key_analysis.h     keystrokes per character, error rates, weakest and
 //                      slowest keys, the heat of every key of the picture

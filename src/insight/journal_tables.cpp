@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "system/student_journal.h"
+#include "journal/student_journal.h"
 
 namespace insight {
 

@@ -1,11 +1,11 @@
 #include "insight/key_report.h"
 
-#include "course/statistics.h"
-#include "course/student_codec.h"
-#include "platform/cp437.h"
-#include "platform/dos.h"
-#include "platform/whole_file.h"
-#include "system/journal.h"
+#include "dos/cp437.h"
+#include "dos/dos.h"
+#include "dos/whole_file.h"
+#include "journal/journal.h"
+#include "student/statistics.h"
+#include "student/student_codec.h"
 #include "system/message_window.h"
 
 namespace insight {

@@ -9,8 +9,8 @@
 
 #include <string>
 
+#include "dos/text_out.h"
 #include "insight/key_analysis.h"
-#include "platform/text_out.h"
 
 namespace insight {
 

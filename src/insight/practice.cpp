@@ -6,7 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "exercise/line_drill.h"
 #include "insight/journal_tables.h"
-#include "system/student_journal.h"
+#include "journal/student_journal.h"
 #include "system/text_store.h"
 #include "system/typing_speed.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "exercise/exercise_window.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace insight {
 namespace {

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "platform/screen.h"
 #include "system/keyboard_model.h"
+#include "terminal/screen.h"
 
 namespace keyboard {
 

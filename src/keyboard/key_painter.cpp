@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace keyboard {
 

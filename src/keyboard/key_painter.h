@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "keyboard/key_map.h"
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace keyboard {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace keyboard {
 

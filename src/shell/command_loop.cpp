@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "course/course.h"
-#include "course/course_change.h"
-#include "course/student_file.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
 #include "help/context_help.h"
@@ -14,6 +12,8 @@
 #include "shell/operating_system.h"
 #include "shell/screen_commands.h"
 #include "shell/start_up.h"
+#include "student/course_change.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace shell {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "platform/keys.h"
-#include "platform/menu.h"
 #include "system/command_ids.h"
+#include "terminal/keys.h"
+#include "widgets/menu.h"
 
 namespace sys {
 class Session;

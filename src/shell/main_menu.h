@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/menu.h"
 #include "system/session.h"
+#include "widgets/menu.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace sys {
 class Session;

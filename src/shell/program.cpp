@@ -7,25 +7,25 @@
 #include <cstring>
 #include <optional>
 
-#include "course/class_report.h"
 #include "course/course.h"
-#include "course/course_change.h"
-#include "course/log_on.h"
+#include "dos/fd_write.h"
+#include "dos/printer.h"
+#include "dos/text_out.h"
 #include "exercise/compare_texts.h"
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
-#include "platform/fd_write.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
-#include "platform/text_out.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
 #include "shell/run_folders.h"
 #include "shell/start_up.h"
+#include "student/class_report.h"
+#include "student/course_change.h"
+#include "student/log_on.h"
 #include "system/session.h"
+#include "terminal/screen.h"
+#include "terminal/terminal.h"
 
 namespace shell {
 

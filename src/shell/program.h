@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "terminal/backend.h"
 
 namespace sys {
 class Session;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/program_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace shell {
 namespace dos = platform::dos;

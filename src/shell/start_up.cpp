@@ -3,13 +3,13 @@
 #include <string>
 
 #include "course/course.h"
-#include "course/student_file.h"
+#include "dos/dos.h"
 #include "exercise/exercise_window.h"
 #include "help/context_help.h"
 #include "keyboard/keyboard.h"
-#include "platform/dos.h"
 #include "shell/run_folders.h"
 #include "shell/version_screen.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace shell {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/clock.h"
+#include "dos/clock.h"
 
 namespace sys {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace sys {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cells.h"
 #include "system/colour_slots.h"
 #include "system/configuration_block.h"
 #include "system/prompts.h"
 #include "system/settings_image.h"
+#include "terminal/cells.h"
 
 namespace sys {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/memory_info.h"
+#include "dos/dos.h"
+#include "dos/memory_info.h"
 #include "system/session.h"
 
 namespace sys {

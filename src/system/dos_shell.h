@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/foreground_job.h"
+#include "dos/foreground_job.h"
 
 namespace sys {
 

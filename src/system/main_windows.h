@@ -8,8 +8,8 @@
 // window stack is the visible one. The exercise window is always above both.
 #pragma once
 
-#include "platform/cells.h"
-#include "platform/windows.h"
+#include "terminal/cells.h"
+#include "widgets/windows.h"
 
 namespace sys {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cells.h"
 #include "system/course_model.h"
+#include "terminal/cells.h"
 
 namespace sys {
 

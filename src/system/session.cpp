@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/run_time_fault.h"
+#include "dos/dos.h"
+#include "dos/run_time_fault.h"
 #include "system/memory.h"
 
 namespace sys {

@@ -26,10 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/foreground_job.h"
-#include "platform/input_hooks.h"
-#include "platform/screen.h"
-#include "platform/windows.h"
+#include "dos/foreground_job.h"
 #include "system/calendar.h"
 #include "system/command_ids.h"
 #include "system/configuration.h"
@@ -38,7 +35,7 @@
 #include "system/exercise_state.h"
 #include "system/help_contexts.h"
 #include "system/help_service.h"
-#include "system/journal.h"
+#include "system/journal_state.h"
 #include "system/keyboard_model.h"
 #include "system/main_windows.h"
 #include "system/message_window.h"
@@ -46,6 +43,9 @@
 #include "system/report_printer.h"
 #include "system/student_model.h"
 #include "system/text_slots.h"
+#include "terminal/input_hooks.h"
+#include "terminal/screen.h"
+#include "widgets/windows.h"
 
 namespace sys {
 

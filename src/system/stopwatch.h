@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "dos/clock.h"
 #include "system/configuration.h"
+#include "terminal/screen.h"
 
 namespace sys {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "system/settings_image.h"
 
 namespace sys {

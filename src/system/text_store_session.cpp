@@ -1,6 +1,6 @@
 // The session's text file store: loading into a slot with the failures shown
 // in the message window.
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "system/session.h"
 #include "system/text_store.h"
 

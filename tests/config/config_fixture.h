@@ -18,13 +18,13 @@
 
 #include <gtest/gtest.h>
 
-#include "course/student_codec.h"
-#include "course/student_file.h"
+#include "dos/dos.h"
 #include "keyboard/keyboard.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "student/student_codec.h"
+#include "student/student_file.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace testsupport {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "config/program_file.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace config {
 namespace {

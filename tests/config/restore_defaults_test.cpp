@@ -4,7 +4,7 @@
 
 #include "config/apply.h"
 #include "config_fixture.h"
-#include "course/student_file.h"
+#include "student/student_file.h"
 
 namespace config {
 namespace {

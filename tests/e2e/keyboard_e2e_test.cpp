@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
 #include "support/terminal_keys.h"
+#include "terminal/renderer.h"
 
 namespace {
 

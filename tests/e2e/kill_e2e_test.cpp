@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "course/student_codec.h"
+#include "student/student_codec.h"
 #include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "drill_fixture.h"
 #include "exercise/line_drill.h"
 #include "exercise/word_analysis.h"
-#include "system/student_journal.h"
+#include "journal/student_journal.h"
 
 namespace sys {
 void PrintTo(const KeyFigures& f, std::ostream* os) {

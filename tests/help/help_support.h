@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
 #include "help/help_compiler.h"
 #include "help/help_file.h"
-#include "platform/dos.h"
 
 namespace help_test {
 

@@ -7,7 +7,7 @@
 
 #include "help/help_viewer.h"
 #include "help_support.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "course/student_codec.h"
+#include "dos/dos.h"
 #include "insight/key_report.h"
-#include "platform/dos.h"
+#include "journal/journal.h"
+#include "student/student_codec.h"
 #include "support/temp_folder.h"
-#include "system/journal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "exercise/drill_fixture.h"
 #include "insight/progress_chart.h"
-#include "system/journal.h"
+#include "journal/journal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "keyboard_fixture.h"
-#include "platform/keys.h"
+#include "terminal/keys.h"
 
 namespace keyboard {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "keyboard/keyboard_inputs.h"
-#include "platform/headless.h"
-#include "platform/screen.h"
+#include "terminal/headless.h"
+#include "terminal/screen.h"
 
 namespace testsupport {
 

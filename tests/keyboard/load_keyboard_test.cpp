@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "dos/dos.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/keyboard_inputs.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace keyboard {
 namespace {

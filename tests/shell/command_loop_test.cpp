@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "course/log_on.h"
+#include "dos/dos.h"
 #include "keyboard/key_map.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/menu.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
 #include "shell/start_up.h"
+#include "student/log_on.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
+#include "widgets/menu.h"
 
 namespace shell {
 namespace {

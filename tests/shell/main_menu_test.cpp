@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "keyboard/key_map.h"
-#include "platform/headless.h"
 #include "shell/command_loop.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace {
 

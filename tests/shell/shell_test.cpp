@@ -4,18 +4,18 @@
 #include <fstream>
 #include <string>
 
-#include "course/student_codec.h"
+#include "dos/dos.h"
 #include "keyboard/key_map.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/program.h"
 #include "shell/start_up.h"
 #include "shell/version_screen.h"
+#include "student/student_codec.h"
 #include "support/headless_session.h"
 #include "system/session.h"
 #include "system/supervisor_name.h"
+#include "terminal/headless.h"
 
 namespace shell {
 namespace {

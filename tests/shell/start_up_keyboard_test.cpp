@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
 #include "keyboard/key_map.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
 #include "shell/start_up.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace shell {
 namespace {

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "course/student_codec.h"
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "dos/dos.h"
 #include "shell/program.h"
+#include "student/student_codec.h"
 #include "support/headless_session.h"
 #include "system/session.h"
 #include "system/supervisor_name.h"
+#include "terminal/headless.h"
 
 namespace shell {
 namespace {

@@ -28,12 +28,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
-#include "platform/screen.h"
+#include "dos/dos.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "system/session.h"
+#include "terminal/headless.h"
+#include "terminal/screen.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "dos/clock.h"
 #include "system/configuration.h"
 
 namespace sys {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace sys {
 namespace {

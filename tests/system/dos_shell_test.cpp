@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace sys {
 namespace {

@@ -2,11 +2,11 @@
 // cell for cell, whether or not a redraw is being composed off screen.
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "dos/dos.h"
 #include "support/headless_session.h"
 #include "system/message_window.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace sys {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "dos/dos.h"
 #include "support/headless_session.h"
 #include "system/memory.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace sys {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless.h"
+#include "dos/dos.h"
 #include "support/headless_session.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 namespace sys {
 namespace {

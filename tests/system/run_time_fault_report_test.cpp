@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/run_time_fault.h"
+#include "dos/dos.h"
+#include "dos/run_time_fault.h"
 #include "support/headless_session.h"
 #include "system/typing_speed.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless.h"
 #include "system/session.h"
+#include "terminal/headless.h"
 
 int main() {
   platform::HeadlessBackend backend;

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/run_time_fault.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
-#include "platform/windows.h"
+#include "dos/run_time_fault.h"
+#include "terminal/screen.h"
+#include "terminal/terminal.h"
+#include "widgets/windows.h"
 
 namespace {
 
