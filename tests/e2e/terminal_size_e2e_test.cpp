@@ -54,7 +54,7 @@ struct Origin {
 // or menu and must be in another pen than unlit, an item beside it.
 struct Step {
   std::vector<std::string> texts;
-  std::string lit, unlit;
+  std::string lit = {}, unlit = {};
 };
 
 ::testing::AssertionResult EveryTextShows(PtySession& s, const Step& step, Origin origin) {
