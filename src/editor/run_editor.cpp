@@ -110,8 +110,20 @@ class EditorRun {
         state_(buffer_, area.rows(), session.editor.rightMargin),
         view_(session.screen, area, EditorColoursOf(session.config)) {
     if (request_.text) buffer_.assign(*request_.text);
+    if (request_.keepsUnsaved && session_.editor.modified) {
+      buffer_.assign(session_.editor.unsavedText);
+      fileName_ = session_.editor.unsavedName;
+      state_.setModified(true);
+    }
     input_.keyReader = [this] { return session_.ReadKeyWithHelp(); };
+    session_.editor.textInHand = [this]() -> std::optional<std::string> {
+      if (!state_.modified()) return std::nullopt;
+      return buffer_.text();
+    };
   }
+  ~EditorRun() { session_.editor.textInHand = nullptr; }
+  EditorRun(const EditorRun&) = delete;
+  EditorRun& operator=(const EditorRun&) = delete;
 
   bool abandoned() const { return abandoned_; }
 
@@ -130,6 +142,7 @@ class EditorRun {
       execute(command);
     }
     handBack();
+    if (request_.keepsUnsaved) keepUnsaved();
   }
 
  private:
@@ -189,6 +202,13 @@ class EditorRun {
 
   void handBack() {
     if (request_.text) *request_.text = TrimmedForCaller(buffer_.text());
+  }
+
+  void keepUnsaved() {
+    sys::EditorMemory& memory = session_.editor;
+    memory.modified = state_.modified();
+    memory.unsavedText = memory.modified ? buffer_.text() : std::string();
+    memory.unsavedName = memory.modified ? fileName_ : std::string();
   }
 
   // --- Boxes.
@@ -444,6 +464,7 @@ void RunEditorCommand(sys::Session& session) {
   }
   EditorRequest request;
   request.bufferSize = *size;
+  request.keepsUnsaved = true;
   RunEditor(session, request);
   session.screen.setCursorShape(platform::CursorShape::Hidden);
 }

@@ -187,6 +187,35 @@ TEST_F(RunEditorTest, AChangeLeftUnsavedIsNotCarriedIntoTheNextRun) {
   }
 }
 
+// The word processor of the main menu keeps its Modified flag from one run to
+// the next, and the text it speaks of: Esc then asks again, and nothing typed
+// is lost. Once saved, the next run starts afresh.
+TEST_F(RunEditorTest, TheWordProcessorKeepsAnUnsavedTextWithItsModifiedFlag) {
+  type("Dear Sir");
+  type({key::Esc, key::Esc});  // the name box cancelled
+  editor::RunEditorCommand(session);
+  snapshots.clear();
+  type({key::Esc, key::Esc});
+  editor::RunEditorCommand(session);
+  EXPECT_TRUE(anySnapshotHas("Dear Sir")) << "the text is back";
+  EXPECT_TRUE(anySnapshotHas("Enter or Change FileName")) << "Esc asks";
+  EXPECT_TRUE(session.editor.modified);
+
+  request.keepsUnsaved = true;
+  type({key::End});
+  type(" Madam");
+  type({key::Esc});
+  type("\r");
+  run();
+  EXPECT_EQ(FileText(in("NONAME.STU")), "Dear Sir Madam");
+  EXPECT_FALSE(session.editor.modified);
+  snapshots.clear();
+  type({key::Esc});
+  run();
+  EXPECT_EQ(snapshots.size(), 1u) << "saved: no question";
+  EXPECT_FALSE(anySnapshotHas("Dear Sir"));
+}
+
 TEST_F(RunEditorTest, AStudentSavesLetterTxtAsLetterStu) {
   WriteText(in("LETTER.TXT"), "Old letter");
   session.supervisorMode = true;  // only the supervisor reads other extensions
