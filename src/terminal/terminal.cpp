@@ -518,11 +518,7 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
   };
   for (;;) {
     answerEndRequest();
-    if (!queue_.empty()) {
-      InputEvent e = queue_.front();
-      queue_.erase(queue_.begin());
-      return e;
-    }
+    if (std::optional<InputEvent> e = queue_.pop()) return e;
     int wait = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - msSince(start));
     if (decoder_.waiting()) {
       int escapeLeft = std::max(0, options_.escapeTimeoutMs - msSince(lastInput));
@@ -549,27 +545,10 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       readInput();
       lastInput = SteadyClock::now();
-      lastInputAt_ = lastInput;
     }
     if (queue_.empty() && !decoder_.waiting() && timeoutMs >= 0 && msSince(start) >= timeoutMs)
       return std::nullopt;
   }
-}
-
-bool TerminalBackend::keyWaiting(KeyWord key) {
-  for (;;) {
-    pollfd fds{fd_, POLLIN, 0};
-    if (poll(&fds, 1, 0) <= 0 || !(fds.revents & POLLIN)) break;
-    readInput();
-    lastInputAt_ = std::chrono::steady_clock::now();
-  }
-  // A lone ESC is the Esc key once the rest of a sequence has had its time.
-  if (decoder_.waiting() && std::chrono::steady_clock::now() - lastInputAt_ >=
-                                std::chrono::milliseconds(options_.escapeTimeoutMs))
-    handleDecoded(decoder_.expire());
-  for (const InputEvent& e : queue_)
-    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
-  return false;
 }
 
 void TerminalBackend::answerEndRequest() {
@@ -649,7 +628,7 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
           // state, read while the key is down, tells them apart.
           in.key = withModifiers(in.key, consoleShift(fd_).termMods);
         }
-        queue_.push_back(in);
+        queue_.push(in);
         break;
       }
       case DecodedEvent::Kind::KittyFlags:
@@ -685,45 +664,24 @@ void TerminalBackend::setMouseEnabled(bool on) {
   writeAll(on ? kMouseOn : kMouseOff);
 }
 
-void TerminalBackend::sound(int hertz) {
-  if (hertz <= 0) return;
-  soundHz_ = hertz;
-  if (!linuxConsole_) writeAll("\a");
-}
-
-void TerminalBackend::noSound() {
-  if (soundHz_ && linuxConsole_) ioctl(fd_, KDMKTONE, 0);
-  soundHz_ = 0;
-}
-
-void TerminalBackend::startConsoleTone(int ms) {
-  if (!soundHz_ || !linuxConsole_) return;
-  unsigned long period = 1193180UL / unsigned(soundHz_);
-  if (ioctl(fd_, KDMKTONE, (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF)) != 0)
-    writeAll("\a");
-}
-
-void TerminalBackend::sleepUnlessKey(int ms, KeyWord key) {
-  if (ms <= 0 || keyWaiting(key)) return;
-  startConsoleTone(ms);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    answerEndRequest();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    // Input wakes the wait; a lone ESC needs its short time before it counts.
-    int wait = int(left.count());
-    if (decoder_.waiting()) wait = std::min(wait, options_.escapeTimeoutMs);
-    pollfd fds{fd_, POLLIN, 0};
-    poll(&fds, 1, wait);
-    if (keyWaiting(key)) return;
+void TerminalBackend::beep(int hertz, int ms) {
+  if (hertz <= 0 || ms <= 0) return;
+  // The console's tone is ended by the kernel when its time is up, so the
+  // program goes on reading keys while it sounds.
+  if (linuxConsole_) {
+    const unsigned long period = 1193180UL / unsigned(hertz);
+    const unsigned long tone = (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF);
+    if (ioctl(fd_, KDMKTONE, tone) == 0) return;
   }
+  // Mistakes that come faster than a beep lasts ring the bell once.
+  const auto now = std::chrono::steady_clock::now();
+  if (now < bellQuietUntil_) return;
+  bellQuietUntil_ = now + std::chrono::milliseconds(ms);
+  writeAll("\a");
 }
 
 void TerminalBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  startConsoleTone(ms);
   timespec left{ms / 1000, long(ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) answerEndRequest();
 }
