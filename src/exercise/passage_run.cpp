@@ -224,6 +224,12 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
   GroupTimer timer(clock);
   const std::size_t limit = sourceLength + kTypedMargin;
   bool started = false;
+  // What was typed outlives the program if it is ended meanwhile.
+  session.exercise.textInHand = [&pad]() -> std::optional<std::string> { return pad.text(); };
+  struct Release {
+    sys::ExerciseState& state;
+    ~Release() { state.textInHand = nullptr; }
+  } release{session.exercise};
   pad.draw();
   for (;;) {
     const platform::KeyWord k = session.ReadKeyWithHelp();

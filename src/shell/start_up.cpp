@@ -4,12 +4,15 @@
 
 #include "course/course.h"
 #include "dos/dos.h"
+#include "editor/kept_text.h"
+#include "editor/run_editor.h"
 #include "exercise/exercise_window.h"
 #include "help/context_help.h"
 #include "keyboard/keyboard.h"
 #include "shell/run_folders.h"
 #include "shell/version_screen.h"
 #include "student/student_file.h"
+#include "system/report_printer.h"
 #include "system/session.h"
 
 namespace shell {
@@ -184,6 +187,29 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
   exercise::ShowStatusAndHeader(session);
+  OfferKeptText(session);
+}
+
+void OfferKeptText(sys::Session& session) {
+  const std::optional<std::string> kept = editor::ReadKeptText(session);
+  if (!kept) return;
+  if (!kept->empty()) {
+    platform::Screen& screen = session.screen;
+    exercise::SelectExerciseTextWindow(session);
+    screen.clearWindow();
+    const bool restore = sys::AskYesNo(session, std::string(kRestoreKeptTextQuestion) + " (Y/N) ");
+    exercise::ShowStatusAndHeader(session);
+    if (restore) {
+      editor::RestoreKeptText(session, *kept);
+      const std::uint16_t context = session.helpContext;
+      session.helpContext = sys::help_context::Editor;
+      editor::RunEditorCommand(session);
+      session.helpContext = context;
+    }
+  }
+  // Offered once: a text the word processor still holds unsaved is kept
+  // again when the program ends.
+  editor::ForgetKeptText(session);
 }
 
 }  // namespace shell

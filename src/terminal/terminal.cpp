@@ -53,6 +53,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGILL};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gPreviousActions[NSIG];
 volatile sig_atomic_t gEndRequest = 0;  // the signal asking to end, 0 for none
+// The terminal has gone: its hangup is the one end request, whether the
+// kernel's SIGHUP or the failed read told of it first.
+volatile sig_atomic_t gTerminalGone = 0;
 volatile sig_atomic_t gStopped = 0;  // stopped and continued: take the terminal back
 
 void writeRaw(int fd, const char* data, std::size_t length) {
@@ -123,6 +126,7 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
 }
 
 void onEndRequest(int sig) {
+  if (gTerminalGone && sig == SIGHUP && gEndRequest == SIGHUP) return;
   if (gEndRequest) dieOf(sig);
   gEndRequest = sig;
   wake('e');
@@ -200,6 +204,7 @@ void restoreHandlers() {
   sigaction(SIGTSTP, &gPreviousActions[SIGTSTP], nullptr);
   sigaction(SIGWINCH, &gPreviousActions[SIGWINCH], nullptr);
   gEndRequest = 0;
+  gTerminalGone = 0;
   gStopped = 0;
 }
 
@@ -564,9 +569,11 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(fd_, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
-    // The terminal has gone (hung up): end as the hangup signal would.
-    leaveTerminal(Leaving::ForGood);
-    raise(SIGHUP);
+    // The terminal has gone (hung up): end as the hangup signal would, after
+    // what the program saves on the way. The kernel's own SIGHUP comes before
+    // or after this; neither ends the program before the saving.
+    gTerminalGone = 1;
+    if (!gEndRequest) gEndRequest = SIGHUP;
     return;
   }
   handleDecoded(decoder_.feed(std::string_view(buf, std::size_t(n))));

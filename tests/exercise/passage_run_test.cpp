@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/kept_text.h"
 #include "exercise/difference_strips.h"
 #include "exercise/word_analysis.h"
 #include "passage_fixture.h"
+#include "support/files.h"
 #include "system/colour_slots.h"
 
 namespace {
@@ -185,6 +188,29 @@ TEST_F(PassageRunTest, WordsBeyondTheTableAreLeftOutAndSaid) {
   EXPECT_EQ(session.passage.counts[sys::ErrorCounter::ExtraRuns], 2);
   EXPECT_EQ(session.passage.counts.total, 3);
   EXPECT_EQ(record(1).lastMistakes, 3);
+}
+
+// A program ended while a passage is typed keeps what was typed: the end's
+// saving runs at a key read, as a hangup's does. After the run nothing is in
+// hand.
+TEST_F(PassageRunTest, ThePassageBeingTypedIsKeptWhenTheProgramEndsMeanwhile) {
+  session.student.fileName = "LEE1.FGR";
+  const std::string keptFile = session.dirs.student + "LEE1.FGK";
+  type("The cat\rsat");
+  type({key::Esc});
+  type("xx");
+  bool ended = false;
+  beforeEachKey([&] {
+    if (ended || typed.empty() || typed.front() != key::Esc) return;
+    editor::KeepUnsavedText(session);
+    ended = true;
+  });
+  ASSERT_TRUE(exercise::RunPassageExercise(session));
+  ASSERT_TRUE(std::filesystem::exists(keptFile));
+  EXPECT_EQ(testsupport::ReadText(keptFile), "The cat\r\nsat");
+  std::filesystem::remove(keptFile);
+  editor::KeepUnsavedText(session);
+  EXPECT_FALSE(std::filesystem::exists(keptFile));
 }
 
 TEST_F(PassageRunTest, NothingTypedRecordsNothing) {
