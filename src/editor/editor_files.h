@@ -31,4 +31,7 @@ std::string StudentFileName(std::string_view stem);
 // 32 or less.
 std::string TrimmedForCaller(std::string_view text);
 
+// Whether a file name is a course file's (the extension CRS, in any case).
+bool IsCourseFileName(std::string_view fileName);
+
 }  // namespace editor

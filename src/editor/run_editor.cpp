@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/analysis.h"
 #include "dos/dos.h"
 #include "dos/memory_info.h"
 #include "dos/whole_file.h"
@@ -9,6 +10,7 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "system/session.h"
+#include "system/text_store.h"
 #include "widgets/dir_pick.h"
 #include "widgets/line_editor.h"
 
@@ -281,11 +283,31 @@ class EditorRun {
     ReplaceOutcome outcome = platform::dos::replaceFile(pathOf(name), buffer_.text());
     if (outcome == ReplaceOutcome::Written) {
       state_.setModified(false);
+      warnOfPassagesTooLong(name);
       return true;
     }
     // The text stays in memory and stays marked as changed.
     reportFile(name, outcome == ReplaceOutcome::NotRegular ? kNotRegularFile : std::string_view{});
     return false;
+  }
+
+  // A course written here is checked at once for passages that no run could
+  // be judged on: they would fail every student in silence.
+  void warnOfPassagesTooLong(const std::string& name) {
+    if (!IsCourseFileName(name)) return;
+    const sys::StoredText stored = sys::MakeStoredText(buffer_.text());
+    const course::AnalysisResult analysis = course::AnalyseCourseText(stored, 0);
+    const std::vector<course::PassageTooLong> found =
+        course::PassagesTooLongToJudge(stored, analysis.lines);
+    if (found.empty()) return;
+    std::string text = course::PassageTooLongNotice(found.front());
+    if (found.size() > 1) text += " (and " + std::to_string(found.size() - 1) + " more)";
+    auto& window = session_.messages;
+    window.text = text;
+    window.fileName = name;
+    window.isError = false;
+    window.offersExit = false;
+    window.show();
   }
 
   WriteResult save() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "course/analysis.h"
 #include "course/course.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
@@ -17,6 +18,9 @@
 #include "terminal/keys.h"
 
 namespace exercise {
+
+// The course checks passages against the analysis' own limit.
+static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
 
 namespace {
 
@@ -393,6 +397,8 @@ ClassificationFigures FiguresOf(const sys::Session& session) {
   f.typedLength = p.typedLength;
   f.initialErrors = p.initialErrors;
   f.completed = p.completed;
+  // Shown before its classification is given up, a refused analysis keeps none.
+  f.judged = p.stored;
   f.counts = p.counts;
   const sys::CourseState& course = session.course;
   const int n = p.line != 0 ? p.line : course.currentLine;

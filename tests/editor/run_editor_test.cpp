@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_files.h"
 #include "support/headless_session.h"
 #include "system/session.h"
 
@@ -214,6 +215,38 @@ TEST_F(RunEditorTest, TheWordProcessorKeepsAnUnsavedTextWithItsModifiedFlag) {
   run();
   EXPECT_EQ(snapshots.size(), 1u) << "saved: no question";
   EXPECT_FALSE(anySnapshotHas("Dear Sir"));
+}
+
+// A course saved from the editor is checked for passages no run could be
+// judged on, and the notice names the first; other files are not checked.
+TEST_F(RunEditorTest, SavingACourseWarnsOfAPassageTooLongToJudge) {
+  std::string passage;
+  for (int w = 0; w < 4700; ++w) passage += std::string(w % 20 == 0 ? "\r\n" : " ") + "ab";
+  const std::string course =
+      ".NUMBER 1\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n.CONTINUOUS" + passage;
+  for (const char* name : {"LONG.CRS", "LONG.TXT"}) {
+    SCOPED_TRACE(name);
+    WriteText(in(name), course);
+    session.supervisorMode = true;
+    snapshots.clear();
+    type({key::F3});
+    type("\r");  // the mask as it stands, *.*
+    type({key::Down});  // past ".."
+    type("\r");
+    type({key::CtrlPgDn});  // to the end of the text
+    type(" ab");
+    type({key::F2});
+    type("y");
+    if (std::string(name).ends_with(".CRS")) type("x");  // the notice
+    type({key::Esc});
+    run();
+    EXPECT_EQ(FileText(in(name)), course + " ab");
+    EXPECT_EQ(anySnapshotHas("Passage at line 5 has 4701 words: over 4680 a run cannot be judged"),
+              std::string(name).ends_with(".CRS"));
+    std::filesystem::remove(in(name));
+  }
+  EXPECT_TRUE(editor::IsCourseFileName("keys.crs"));
+  EXPECT_FALSE(editor::IsCourseFileName("CRS"));
 }
 
 TEST_F(RunEditorTest, AStudentSavesLetterTxtAsLetterStu) {
