@@ -95,6 +95,13 @@ TEST(StatisticsRowTest, WhichLinesAreListed) {
   }
 }
 
+// True when a row of the screen kept at a prompt holds the text.
+bool Shows(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& row : rows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
 class StatisticsScreenTest : public testsupport::DrillFixture {
  protected:
   StatisticsScreenTest() {
@@ -233,8 +240,9 @@ TEST_F(StatisticsScreenTest, EscWhilePrintingEndsThePageAndClosesThePrinter) {
   backend.pushKey(key::Esc);
   exercise::ShowStatistics(session);
   EXPECT_FALSE(session.printer.isOpen());
-  ASSERT_EQ(prompts.size(), 1u);
+  ASSERT_EQ(prompts.size(), 2u);
   EXPECT_TRUE(listed(0).empty());
+  EXPECT_TRUE(Shows(prompts[1], "Printed to " + printed()));
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[10], kHeaderColumns);
@@ -248,8 +256,9 @@ TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
   run("YYN");
   EXPECT_FALSE(session.printer.isOpen());
 
-  // 18 rows a screen: 18, 18, 18 and the last 6.
-  ASSERT_EQ(prompts.size(), 4u);
+  // 18 rows a screen: 18, 18, 18 and the last 6; then where the report went.
+  ASSERT_EQ(prompts.size(), 5u);
+  EXPECT_TRUE(Shows(prompts[4], "Printed to " + printed()));
   for (std::size_t p = 0; p < 4; ++p) {
     std::vector<std::string> rows = listed(p);
     ASSERT_EQ(rows.size(), p < 3 ? 18u : 6u) << p;

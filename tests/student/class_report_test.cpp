@@ -54,8 +54,10 @@ TEST_F(ExerciseReportTest, OpensWithTheTestLineThePageHeaderAndTheStudent) {
   ASSERT_TRUE(course::StartExerciseReport(session));
   EXPECT_TRUE(session.printer.isOpen());
   session.printer.PrintLine("strip");
+  type("x");  // past the notice of where the report went
   sys::ClosePrinter(session);
   EXPECT_FALSE(session.printer.isOpen());
+  EXPECT_NE(shownText().find("Printed to " + printed()), std::string::npos) << shownText();
 
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);
