@@ -244,6 +244,4 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
   }
 }
 
-void SaveToExecutable(sys::Session& session) { SaveToExecutable(session, RunningProgramPath()); }
-
 }  // namespace config

@@ -62,13 +62,14 @@ enum class SaveResult {
 // Writes the block into the program file as described above.
 SaveResult WriteBlockIntoProgramFile(const SaveRequest& request);
 
-// The file of the running program (/proc/self/exe); empty when it cannot be told.
+// The file of the running program (/proc/self/exe); empty when it cannot be
+// told. Asked once at start: after a save has put a new file at that name the
+// process names its old, deleted file.
 std::string RunningProgramPath();
 
 // "Save to Fingerly": the working colours into the block (colour screens), the
 // block into the running program's file; silent on success, otherwise the
 // message window names the file and the failure.
 void SaveToExecutable(sys::Session& session, const std::string& programPath);
-void SaveToExecutable(sys::Session& session);
 
 }  // namespace config

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/program_file.h"
 #include "course/course.h"
 #include "dos/dos.h"
 #include "exercise/exercise_window.h"
@@ -78,6 +79,7 @@ void makeStudentFolder(sys::Session& session, const std::string& folder) {
 
 sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
   sys::Directories dirs;
+  dirs.programFile = config::RunningProgramPath();
   dirs.student = currentDirectory();
   session.messages.show();
   dirs.course = dirs.program = dirs.student;

@@ -320,6 +320,32 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
   EXPECT_EQ(copy.stamp().tm_yday, today.tm_yday);
 }
 
+// The first save puts a new file at the program's name; the second goes to
+// that same name and keeps the first one's change beside its own.
+TEST(SaveToFingerly, TwoSavesInOneRunBothReachTheFile) {
+  ProgramCopy copy;
+  const Bytes original = testsupport::ReadBytes(copy.program());
+  const BlockInFile block(original);
+  ASSERT_TRUE(block.found());
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    registerSupervisor(*s);
+    translateNewPerson(*s);
+    save(*s);
+    EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
+    recolourLogOnSelect(*s);
+    save(*s);
+    EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
+  }
+  const Bytes saved = testsupport::ReadBytes(copy.program());
+  ASSERT_EQ(saved.size(), original.size());
+  EXPECT_EQ(block.entry(saved, 8), "Newcomer");
+  EXPECT_EQ(saved.at(block.colour(8, 4)), 0x60);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+}
+
 TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   ProgramCopy copy;
   Bytes altered = testsupport::ReadBytes(copy.program());
