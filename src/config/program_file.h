@@ -3,9 +3,11 @@
 // end, and the file is rewritten with the block's current bytes there.
 //
 // A running executable cannot be written in place, so the new contents go to a
-// file beside it in the same folder (written, flushed, given the old file's
-// mode and stamp) that is then renamed over it. Whatever step fails, the old
-// file stays as it was and the step's DOS code is left pending.
+// new file in the same folder (without a name where the file system allows;
+// written, flushed, given the old file's mode and stamp) that then takes its
+// place. Whatever step fails, the old file stays as it was and the step's DOS
+// code is left pending; a save killed on the way leaves at most a temporary
+// name that the next start removes (platform::dos::removeLeftTemporaries).
 #pragma once
 
 #include <cstdint>

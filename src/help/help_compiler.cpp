@@ -183,6 +183,7 @@ class Compiler {
   bool openFiles();
   bool readLine(std::string& line, bool& ended);
   void writeBlock(const std::uint8_t* bytes, std::size_t n);
+  void outputFailed();
   void flush();
   void fail(const std::string& text);
   void abandon();
@@ -215,10 +216,10 @@ class Compiler {
   const std::string inputName_, outputName_;
   CompilerOutput& out_;
   LineReader input_;
-  // The new help file is written under a temporary name beside the old one,
-  // which stays whole (and readable by a running tutor) until the rename.
+  // The new help file is made beside the old one without a name (or under a
+  // temporary one), and the old one stays whole (and readable by a running
+  // tutor) until the new one is put in its place.
   dos::File output_;
-  std::string temporaryName_;
   bool outputFailed_ = false;
   std::string line_;  // the source line being processed, for messages
   std::uint32_t lineCount_ = 0;
@@ -273,14 +274,9 @@ bool Compiler::openFiles() {
     out_.fileFailed(inputName_);
     return false;
   }
-  bool created = false;
-  for (unsigned attempt = 0; !created && attempt < 100; ++attempt) {
-    temporaryName_ = dos::temporaryNameFor(outputName_, attempt);
-    created = output_.createExclusive(temporaryName_);
-    if (!created && dos::pending().ioResult != dos::code::FileExists) break;
-    if (!created) dos::takeIoResult();
-  }
-  if (!created) {
+  // What compilers killed before their end left beside the help file goes.
+  dos::removeLeftTemporaries(dos::directoryOf(outputName_));
+  if (!output_.createReplacement(outputName_)) {
     input_.close();
     out_.fileFailed(outputName_);
     return false;
@@ -308,6 +304,10 @@ bool Compiler::readLine(std::string& line, bool& ended) {
 
 void Compiler::writeBlock(const std::uint8_t* bytes, std::size_t n) {
   if (output_.write(bytes, n)) return;
+  outputFailed();
+}
+
+void Compiler::outputFailed() {
   outputFailed_ = true;
   out_.fileFailed(outputName_);
 }
@@ -327,8 +327,7 @@ void Compiler::fail(const std::string& text) {
 void Compiler::abandon() {
   input_.close();
   dos::KeepIoResult unreported;
-  if (output_.isOpen()) output_.close();
-  if (!temporaryName_.empty()) dos::deleteFile(temporaryName_);
+  if (output_.isOpen()) output_.close();  // the unfinished file goes with it
 }
 
 bool Compiler::topicNumber(std::string_view line, std::size_t& pos, std::uint16_t& topic) {
@@ -725,10 +724,7 @@ bool Compiler::finishOutput() {
   input_.close();
   sortTopicMap();
   header_.biggestTopic = std::uint16_t(biggestSize_ + kTopicMargin);
-  if (!output_.seek(0)) {
-    outputFailed_ = true;
-    out_.fileFailed(outputName_);
-  }
+  if (!output_.seek(0)) outputFailed();
   writeTables();
   return replaceHelpFile();
 }
@@ -736,11 +732,8 @@ bool Compiler::finishOutput() {
 // The finished file, committed and read-only, takes the help file's name; a
 // file that was not written whole never does.
 bool Compiler::replaceHelpFile() {
-  if (!outputFailed_ && !(output_.commit() && output_.setReadOnly(true) && output_.close() &&
-                          dos::renameFile(temporaryName_, outputName_))) {
-    outputFailed_ = true;
-    out_.fileFailed(outputName_);
-  }
+  if (!outputFailed_ && !(output_.setReadOnly(true) && output_.putInPlace() && output_.close()))
+    outputFailed();
   if (!outputFailed_) return true;
   abandon();
   return false;
