@@ -38,7 +38,7 @@ bool isDirectiveBlank(std::uint8_t c) { return c <= 32; }
 
 // Reads the source line by line through a 4096-byte buffer. Lines end with
 // CR LF, a lone LF or a lone CR; a Ctrl-Z ends the file, as DOS editors left
-// it; characters beyond the 255th of a line are dropped.
+// it; characters beyond the 255th of a line are dropped (cut() tells).
 class LineReader {
  public:
   enum class Result { Line, End, Failed };
@@ -53,6 +53,7 @@ class LineReader {
 
   Result next(std::string& line) {
     line.clear();
+    cut_ = false;
     bool any = false;
     for (;;) {
       int c = get();
@@ -65,8 +66,11 @@ class LineReader {
         return Result::Line;
       }
       if (line.size() < kLineCapacity) line.push_back(char(c));
+      else cut_ = true;
     }
   }
+  // Whether the last line read was longer than a line may be.
+  bool cut() const { return cut_; }
 
  private:
   // The next byte, -1 at the end, -2 after a read failure.
@@ -101,6 +105,7 @@ class LineReader {
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t filled_ = 0, at_ = 0;
   bool ended_ = false;
+  bool cut_ = false;
 };
 
 // The next run of non-blank characters of a directive line from `pos`, of
@@ -186,6 +191,7 @@ class Compiler {
   void outputFailed();
   void flush();
   void fail(const std::string& text);
+  bool warn(const std::string& text);
   void abandon();
 
   // --- The passes.
@@ -302,8 +308,10 @@ bool Compiler::readLine(std::string& line, bool& ended) {
   return true;
 }
 
+// Once the output has failed the run goes on, but nothing more is written
+// to it: a full disk would refuse every block, and once is enough to say so.
 void Compiler::writeBlock(const std::uint8_t* bytes, std::size_t n) {
-  if (output_.write(bytes, n)) return;
+  if (outputFailed_ || output_.write(bytes, n)) return;
   outputFailed();
 }
 
@@ -477,8 +485,11 @@ bool Compiler::secondPass() {
 
   std::string line;
   bool ended = false;
-  while (readLine(line, ended) && !ended)
+  while (readLine(line, ended) && !ended) {
+    if (input_.cut() && !warn("Line longer than 255 characters; the rest is left out"))
+      return false;
     if (!secondPassLine(line)) return false;
+  }
   return ended;
 }
 
@@ -609,8 +620,12 @@ bool Compiler::endLine() {
   writeChar(code::LineEnd);
   column_ = 0;
   if (!crossRefOpen_) return true;
-  out_.message(MessageKind::Warning, "WARNING: Cross-reference straddles line break", line_,
-               lineCount_);
+  return warn("Cross-reference straddles line break");
+}
+
+// A warning about the line being read; the eighth ends the run as an error.
+bool Compiler::warn(const std::string& text) {
+  out_.message(MessageKind::Warning, "WARNING: " + text, line_, lineCount_);
   if (++warnings_ < kWarningLimit) return true;
   abandon();
   return false;
@@ -724,7 +739,7 @@ bool Compiler::finishOutput() {
   input_.close();
   sortTopicMap();
   header_.biggestTopic = std::uint16_t(biggestSize_ + kTopicMargin);
-  if (!output_.seek(0)) outputFailed();
+  if (!outputFailed_ && !output_.seek(0)) outputFailed();
   writeTables();
   return replaceHelpFile();
 }
