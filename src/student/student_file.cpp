@@ -244,7 +244,7 @@ void PrepareNewStudent(sys::Session& session) {
   student.readOnly = false;
   std::string course = CourseNameOf(session.config.settings().defaultCourseFile);
   if (!OpenCourseText(session, course)) {
-    auto chosen = PickCourseName(session);
+    auto chosen = PickCourseNameAtLogOn(session);
     if (!chosen || !OpenCourseText(session, *chosen)) EndProgramClearingScreen(session);
     course = *chosen;
   }
