@@ -1,6 +1,7 @@
 #include "dos/cp437.h"
 
 #include <array>
+#include <iterator>
 #include <unordered_map>
 
 namespace platform {
@@ -119,6 +120,45 @@ std::string utf8ToCp437(std::string_view text) {
     out.push_back(it != reverse.end() ? char(it->second) : '?');
   }
   return out;
+}
+
+namespace {
+
+// U+00C0 to U+017F: Latin-1's letters and Latin Extended-A, one entry each
+// ("" for the two signs among them, the multiplication and division signs).
+// clang-format off
+constexpr std::string_view kLatinBase[] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",    // C0
+    "D", "N", "O", "O", "O", "O", "O", "", "O", "U", "U", "U", "U", "Y", "TH", "ss",    // D0
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",    // E0
+    "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y",     // F0
+    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",     // 100
+    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",     // 110
+    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",     // 120
+    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",   // 130
+    "l", "L", "l", "N", "n", "N", "n", "N", "n", "n", "N", "n", "O", "o", "O", "o",     // 140
+    "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",   // 150
+    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",     // 160
+    "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s"};    // 170
+// clang-format on
+static_assert(std::size(kLatinBase) == 0x180 - 0xC0);
+
+}  // namespace
+
+std::string_view latinBaseLetters(char32_t c) {
+  if (c >= 0xC0 && c < 0x180) return kLatinBase[c - 0xC0];
+  switch (c) {
+    case 0x218: return "S";  // Romanian S and T with comma below
+    case 0x219: return "s";
+    case 0x21A: return "T";
+    case 0x21B: return "t";
+    case 0x1E9E: return "SS";  // capital sharp s
+    default: return {};
+  }
+}
+
+std::string_view latinBaseLetters(std::uint8_t ch) {
+  return ch < 0x80 ? std::string_view() : latinBaseLetters(cp437ToUnicode(ch));
 }
 
 }  // namespace platform

@@ -18,4 +18,13 @@ int unicodeToCp437(char32_t c);
 // UTF-8 text as code page 437; characters it lacks become '?'.
 std::string utf8ToCp437(std::string_view text);
 
+// The plain ASCII letters a Latin letter with marks is written with where its
+// own form cannot stand (\u0141 -> "L", \u00DF -> "ss", \u0152 -> "OE"), in
+// the letter's own case; empty for a code point that is no such letter (ASCII,
+// Greek, symbols). One table serves both: a letter code page 437 lacks is
+// typed as its base letters, and a file name writes every accented letter so.
+std::string_view latinBaseLetters(char32_t c);
+// The same for a code page 437 byte (0x82 -> "e"; empty for ASCII and symbols).
+std::string_view latinBaseLetters(std::uint8_t ch);
+
 }  // namespace platform

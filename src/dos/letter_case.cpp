@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "dos/cp437.h"
+
 namespace platform {
 
 namespace {
@@ -43,6 +45,14 @@ std::string lowerCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = char(lowerCase(std::uint8_t(c)));
   return out;
+}
+
+std::string capitalLetters(std::uint8_t ch) {
+  std::uint8_t upper = upperCase(ch);
+  std::string_view base = latinBaseLetters(ch);
+  if (upper != ch || base.empty() || !(base[0] >= 'a' && base[0] <= 'z'))
+    return std::string(1, char(upper));
+  return upperCase(base);
 }
 
 }  // namespace platform

@@ -16,4 +16,9 @@ std::uint8_t lowerCase(std::uint8_t ch);
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
 
+// The capitals a letter is written with where capitals are wanted: its
+// capital, or for a letter with none in the code page its base letter's
+// (0xA3 u acute -> "U", 0xE1 sharp s -> "SS"); any other character itself.
+std::string capitalLetters(std::uint8_t ch);
+
 }  // namespace platform

@@ -140,6 +140,7 @@ class NameDialog {
     spec.promptAttr = colour(kHilite);
     spec.fieldAttr = colour(sys::colour::Select);
     spec.forceUpper = upper;
+    spec.baseCapitals = upper;
     spec.exitKeys = {key::AltE};
     return spec;
   }
@@ -176,7 +177,7 @@ class NameDialog {
     auto result = editor_.edit(spec, family_);
     if (result.key == key::AltE) EndOnAltE(session_);
     if (result.escaped()) return false;
-    family_ = UpperCaseCp437(family_);
+    family_ = FamilyNameCapitals(family_);
     return !sys::TrimControls(family_).empty();
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "dos/cp437.h"
 #include "dos/letter_case.h"
 #include "system/supervisor_name.h"
 
@@ -12,20 +13,9 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// How a code page 437 letter beyond ASCII is written in a file name: its base
-// letter (é -> E, Ü -> U), or two for the ligatures (Æ -> AE, ß -> SS). Empty
-// for every other code from 128 on (symbols, box drawing, Greek), which a file
-// name leaves out.
-std::string_view AsciiLetters(unsigned char c) {
-  // clang-format off
-  static constexpr std::string_view kFrom80[] = {
-      "C", "U", "E", "A", "A", "A", "A", "C", "E", "E", "E", "I", "I", "I", "A", "A",  // 80-8F
-      "E", "AE", "AE", "O", "O", "O", "U", "U", "Y", "O", "U", "", "", "", "", "",  // 90-9F
-      "A", "I", "O", "U", "N", "N"};                                               // A0-A5
-  // clang-format on
-  if (c >= 0x80 && c < 0x80 + std::size(kFrom80)) return kFrom80[c - 0x80];
-  if (c == 0xE1) return "SS";
-  return {};
+// A letter of a name: ASCII, or one of the code page's accented letters.
+bool IsNameLetter(char c) {
+  return IsAsciiLetter(c) || !platform::latinBaseLetters(std::uint8_t(c)).empty();
 }
 
 // The start of the supervisor's work file names (kSupervisorFileMask without "*.FGR").
@@ -45,9 +35,15 @@ std::string UpperCaseCp437(std::string_view text) {
 std::string NormaliseGivenName(std::string_view name) {
   std::string out(name);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    bool capital = i == 0 || !IsAsciiLetter(out[i - 1]);
+    bool capital = i == 0 || !IsNameLetter(out[i - 1]);
     out[i] = capital ? UpperCp437(LowerCp437(out[i])) : LowerCp437(out[i]);
   }
+  return out;
+}
+
+std::string FamilyNameCapitals(std::string_view name) {
+  std::string out;
+  for (char c : name) out += platform::capitalLetters(std::uint8_t(c));
   return out;
 }
 
@@ -64,7 +60,7 @@ std::string FileNameBase(std::string_view familyName) {
   std::string base;
   for (char c : familyName) {
     auto code = static_cast<unsigned char>(c);
-    if (code >= 128) base += AsciiLetters(code);
+    if (code >= 128) base += platform::upperCase(std::string(platform::latinBaseLetters(code)));
     else if (code > 32 && code < 127 && c != '/') base += c;
   }
   for (std::size_t at; (at = base.find("..")) != std::string::npos;) base.erase(at, 2);

@@ -18,8 +18,14 @@ char LowerCp437(char c);
 std::string UpperCaseCp437(std::string_view text);
 
 // All lower case, then a capital first and after every character that is not
-// an ASCII letter: "mARY-ann o'NEIL" becomes "Mary-Ann O'Neil".
+// a letter (accented letters are letters): "mARY-ann o'NEIL" becomes
+// "Mary-Ann O'Neil", "björn" "Björn".
 std::string NormaliseGivenName(std::string_view name);
+
+// The family name in capitals: a letter with no capital in the code page gets
+// its base letter's ("Ñúñez" becomes "ÑUÑEZ", "Weiß" "WEISS"), as the name
+// field shows it while it is typed.
+std::string FamilyNameCapitals(std::string_view name);
 
 // True when the given name, trimmed and upper-cased, is the supervisor's.
 bool IsSupervisorName(std::string_view givenName);

@@ -415,7 +415,13 @@ KeyDecoder::Parse KeyDecoder::parseUtf8(std::vector<DecodedEvent>& out) {
   }
   pending_.erase(0, len);
   int ch = c >= 0x80 ? unicodeToCp437(c) : -1;
-  if (ch > 0) pushKey(out, KeyWord(ch));
+  if (ch > 0) {
+    pushKey(out, KeyWord(ch));
+  } else {
+    // A letter the code page lacks arrives as its base letters (a name typed
+    // as "Łoś" is kept as "Los"), never dropped.
+    for (char base : latinBaseLetters(c)) pushKey(out, charKey(std::uint8_t(base)));
+  }
   return Parse::Done;
 }
 

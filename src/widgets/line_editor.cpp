@@ -100,7 +100,11 @@ class FieldEdit {
       text_.clear();
       pos_ = 0;
     }
-    type(spec_.forceUpper ? upperCase(ch) : ch);
+    if (spec_.forceUpper && spec_.baseCapitals) {
+      for (char c : capitalLetters(ch)) type(std::uint8_t(c));
+    } else {
+      type(spec_.forceUpper ? upperCase(ch) : ch);
+    }
     return true;
   }
 

@@ -36,6 +36,8 @@ struct LineEditSpec {
   int maxLength = 0;  // most characters the text may hold; 0: width.
                       // A longer text than the field scrolls inside it.
   bool forceUpper = false;  // typed letters become capitals (code page 437)
+  bool baseCapitals = false;  // with forceUpper: a letter with no capital in the code
+                              // page becomes its base letter's (u acute -> U, sharp s -> SS)
   bool cursorAtEnd = true;  // start with the cursor after the text, else at its start
   bool trimTrailing = true;  // trailing blanks are removed from an accepted text
   bool insertMode = true;  // the mode the edit starts in

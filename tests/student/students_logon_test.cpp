@@ -20,6 +20,7 @@
 #include "student/student_file.h"
 #include "students_support.h"
 #include "system/supervisor_name.h"
+#include "terminal/key_decoder.h"
 #include "terminal/keys.h"
 
 namespace testsupport {
@@ -193,6 +194,24 @@ TEST_F(LogOn, AccentedNamesKeepTheirAccentsInsideAnAsciiFileName) {
   EXPECT_EQ(session.student.header.familyName, platform::utf8ToCp437("MÜLLER"));
   EXPECT_EQ(session.student.fileName, "MULLER1.FGR");
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"MULLER1.FGR"});
+}
+
+// Names typed as a UTF-8 terminal sends them: a letter the code page lacks is
+// kept as its base letter, and what the family name field shows while it is
+// typed is what the file keeps.
+TEST_F(LogOn, LettersTheCodePageLacksAreKeptAsTheirBaseLetters) {
+  auto typed = [this](std::string_view utf8) {
+    platform::KeyDecoder decoder;
+    for (const auto& event : decoder.feed(utf8)) backend.pushKey(event.input.key);
+    backend.pushKey(key::Return);
+  };
+  backend.pushKey(key::Return);  // "New Person"
+  typed("Łoś");
+  typed("Łukasz-Ñúñez");
+  logOn();
+  EXPECT_EQ(session.student.header.givenName, "Los");
+  EXPECT_EQ(session.student.header.familyName, platform::utf8ToCp437("LUKASZ-ÑUÑEZ"));
+  EXPECT_EQ(session.student.fileName, "LUKASZ1.FGR");
 }
 
 TEST_F(LogOn, SupervisorIsRecognisedWithBlanksInAnyCase) {

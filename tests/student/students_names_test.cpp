@@ -16,9 +16,47 @@ TEST(StudentNames, GivenNameGetsCapitalsAfterEveryNonLetter) {
     const char* shown;
   };
   for (auto c :
-       {Case{"mARY-ann o'NEIL", "Mary-Ann O'Neil"}, Case{"JOHN", "John"},
-        Case{"jean paul", "Jean Paul"}, Case{"ZO\x90", "Zo\x82"}, Case{"x2y", "X2Y"}, Case{"", ""}})
+       {Case{"mARY-ann o'NEIL", "Mary-Ann O'Neil"}, Case{"mary-jane o'neil", "Mary-Jane O'Neil"},
+        Case{"JOHN", "John"}, Case{"jean paul", "Jean Paul"}, Case{"ZO\x90", "Zo\x82"},
+        Case{"x2y", "X2Y"}, Case{"", ""}, Case{"-- ''", "-- ''"},
+        // Accented letters are letters: no capital after them.
+        Case{"bj\x94rn", "Bj\x94rn"}, Case{"\x81n\x8b", "\x9an\x8b"},
+        Case{"\x8dsabel \xe1", "\x8dsabel \xe1"},
+        Case{"ren\x82"
+             "e-cl\x82o",
+             "Ren\x82"
+             "e-Cl\x82o"}})
     EXPECT_EQ(NormaliseGivenName(c.typed), c.shown) << c.typed;
+}
+
+TEST(StudentNames, FamilyNameCapitalsUseTheBaseLetterWhereTheCodePageHasNoCapital) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  };
+  for (auto c : {Case{"smith", "SMITH"}, Case{"m\x81ller", "M\x9aLLER"},
+                 Case{"\xa5\xa3\xa4"
+                      "ez",
+                      "\xa5U\xa5"
+                      "EZ"},  // N tilde, u acute, n tilde
+                 Case{"wei\xe1", "WEISS"}, Case{"d'\xa0vila", "D'AVILA"},
+                 Case{"\x85\x8d\x95\x97\x98", "AIOUY"}, Case{"o'neil 3rd", "O'NEIL 3RD"},
+                 Case{"\x9b\xe0", "\x9b\xe0"}, Case{"", ""}})
+    EXPECT_EQ(FamilyNameCapitals(c.typed), c.kept) << c.typed;
+}
+
+TEST(StudentNames, FileNamesWriteEveryAccentedLetterAsItsBaseLetters) {
+  struct Case {
+    const char* family;
+    const char* base;
+  };
+  for (auto c : {Case{"M\x9aLLER", "MULLER"}, Case{"\x92SOP", "AESOP"},
+                 Case{"STRA\xe1"
+                      "E",
+                      "STRASSE"},
+                 Case{"\x80\x90\xa5", "CEN"}, Case{"\x9b\x9c\x9d\x9e\x9fX", "X"},
+                 Case{"\xe0\xe2\xf8Y", "Y"}, Case{"A/../B", "AB"}})
+    EXPECT_EQ(FileNameBase(c.family), c.base) << c.family;
 }
 
 TEST(StudentNames, SupervisorRecognisedTrimmedInAnyCase) {

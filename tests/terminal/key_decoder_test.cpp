@@ -156,6 +156,10 @@ const std::vector<Case>& legacyCases() {
       {"Ctrl-\\ is Ctrl-Break", "\x1c", {key::CtrlBreak}},
       {"UTF-8 to code page 437", "\xc3\xa9\xc3\x9c\xe2\x94\x80", {0x0082, 0x009A, 0x00C4}},
       {"UTF-8 without a code page 437 form", "\xe2\x82\xac", {}},
+      {"a letter without a code page 437 form is its base letter",
+       "\xc5\x81\xc5\x9b",
+       {0x264C, 0x1F73}},
+      {"a ligature without a form is its two letters", "\xc5\x92", {0x184F, 0x1245}},
       {"an unknown sequence is swallowed", "\x1b[99;99~x", {0x2D78}},
       {"device attributes are not keys", "\x1b[?62;22cq", {0x1071}},
   };
