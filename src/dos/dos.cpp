@@ -416,6 +416,9 @@ int removeLeftTemporaries(const std::string& folder) {
   int removed = 0;
   for (const std::string& name : names) {
     const std::string path = directory + name;
+    // Only a regular file is opened: never a device or a FIFO of such a name.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) continue;
     int fd = openFd(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     // A writer at work holds its file locked; a free lock means its writer

@@ -208,7 +208,7 @@ TEST_F(WholeFileTest, AReplacementClosedOrPutInPlaceLeavesOnlyItsFile) {
 }
 
 // Only temporary names of this program whose writer is gone are removed:
-// never a writer's locked file, a folder, or another program's names.
+// never a writer's locked file, a folder, a FIFO, or another program's names.
 TEST_F(WholeFileTest, LeftTemporariesOfEndedWritersAreRemovedAndNothingElse) {
   const std::string gone = std::to_string(EndedProcessId());
   const std::vector<std::string> left = {".FINGERLY.HLP." + gone + ".0.fingerly-tmp",
@@ -222,6 +222,7 @@ TEST_F(WholeFileTest, LeftTemporariesOfEndedWritersAreRemovedAndNothingElse) {
   for (const std::string& name : left) folder.file(name);
   for (const std::string& name : kept) folder.file(name);
   folder.folder(".DIR." + gone + ".0.fingerly-tmp");
+  ASSERT_EQ(::mkfifo((folder.path() + ".FIFO." + gone + ".0.fingerly-tmp").c_str(), 0600), 0);
   // A writer that still holds its file locked.
   File held;
   ASSERT_TRUE(held.open(folder.path() + kept.back(), platform::dos::Access::ReadWrite));
@@ -230,6 +231,7 @@ TEST_F(WholeFileTest, LeftTemporariesOfEndedWritersAreRemovedAndNothingElse) {
   EXPECT_EQ(platform::dos::removeLeftTemporaries(folder.path()), int(left.size()));
   std::vector<std::string> expected = kept;
   expected.push_back(".DIR." + gone + ".0.fingerly-tmp");
+  expected.push_back(".FIFO." + gone + ".0.fingerly-tmp");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(folder.path()), expected);
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
