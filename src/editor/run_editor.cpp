@@ -343,7 +343,13 @@ class EditorRun {
       std::string stem = StudentNameStem(fileName_);
       accepted =
           editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
-      fileName_ = StudentFileName(stem);
+      std::optional<std::string> name = StudentFileName(stem);
+      if (accepted && !name) {
+        // Refused, not saved under another name: the text stays, still changed.
+        reportFile(stem, kDotNameRefused);
+        return WriteResult::Failed;
+      }
+      if (name) fileName_ = *name;
     }
     if (!accepted) return WriteResult::Cancelled;
     return write(fileName_) ? WriteResult::Written : WriteResult::Failed;
@@ -454,6 +460,11 @@ EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request) {
   screen.saveCursor();
   outcome.started = true;
   {
+    // A frame from row 1 to 25 has its title on row 1 and nothing on its
+    // bottom line: a short terminal leaves that line out.
+    const bool wholeHeight = FrameOf(area).y1 == 1;
+    platform::ViewHintScope view(
+        screen, wholeHeight ? platform::ViewHint::Edge::Top : screen.viewHint().wanted);
     EditorRun run(session, request, area);
     run.run();
     outcome.abandoned = run.abandoned();
