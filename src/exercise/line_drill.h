@@ -37,6 +37,11 @@ struct TypedDrill {
 std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text,
                                         int repetitions, bool keepForDisplay);
 
+// Ends the exercise that TypeDrillLine started: the status line shows none
+// running. RunLineDrill ends it after the results; a drill typed for another
+// purpose ends it itself.
+void EndExercise(sys::Session& session);
+
 // The results of a normally ended drill: the results text in the exercise
 // window, the current line's record, the completion rule (a completed line
 // moves the course on), the continue prompt and the written progress.

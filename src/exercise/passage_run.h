@@ -34,6 +34,10 @@ bool RunPassageExercise(sys::Session& session);
 // screen.
 void FinishPassageRun(sys::Session& session, const PassageRun& run);
 
+// Forgets the stored classification of the last passage run: the commands
+// that move the current line away from the line it was typed on call this.
+void DiscardPassageResult(sys::Session& session);
+
 // The results and classification screen of the stored classification, then
 // the continue prompt.
 void ShowClassification(sys::Session& session);

@@ -160,7 +160,7 @@ void PractiseWeakKeys(sys::Session& session) {
   ShowPracticeHeader(session, keys, line, repetitions);
   const std::optional<exercise::TypedDrill> typed =
       exercise::TypeDrillLine(session, line, repetitions, false);
-  session.exercise.active = false;
+  exercise::EndExercise(session);
   if (!typed) return;
   const exercise::LineRun& run = typed->run;
   const std::int64_t characters = std::int64_t(run.lineLength) * std::max(run.repetitions, 1);

@@ -160,6 +160,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // and the help file opened (without it the run goes on without help). The
   // help context is the start-up one until a command sets another.
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
+  session.helpContext = sys::help_context::StartUp;
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
   // supervisor mode.
@@ -168,8 +169,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
   if (session.student.hasCourse()) {
-    session.course.currentLine = std::uint16_t(course::FirstUncompletedLine(session.student));
-    course::SelectCurrentLine(session);
+    course::GoToLine(session, course::FirstUncompletedLine(session.student));
   }
   // Loop flags and the typed-line store.
   setInitialFlags(session);

@@ -308,12 +308,16 @@ int FirstUncompletedLine(const sys::StudentState& student) {
 }
 
 void WriteCourseProgress(sys::Session& session) {
+  WriteCourseProgress(session, session.course.currentLine);
+}
+
+void WriteCourseProgress(sys::Session& session, int resumeLine) {
   auto& student = session.student;
-  if (!student.hasCourse() || !student.file.isOpen() || student.readOnly) return;
-  KeepFileAtItsName(session);
+  if (!student.hasCourse()) return;
   auto& entry = student.current();
-  if (session.course.currentLine >= 1 && session.course.currentLine <= entry.lineCount)
-    entry.savedLine = std::int16_t(session.course.currentLine);
+  if (resumeLine >= 1 && resumeLine <= entry.lineCount) entry.savedLine = std::int16_t(resumeLine);
+  if (!student.file.isOpen() || student.readOnly) return;
+  KeepFileAtItsName(session);
   WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
   ReportFileResult(session);
 }
@@ -333,6 +337,10 @@ void SaveStudentFile(sys::Session& session) {
   WriteCourseProgress(session);
   student.file.close();
   ReportFileResult(session);
+}
+
+void CommitStudentFile(sys::Session& session) {
+  if (session.student.file.isOpen()) session.student.file.commit();
 }
 
 void StoreStudentSettings(sys::Session& session) {

@@ -51,11 +51,18 @@ OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName
 int FirstUncompletedLine(const sys::StudentState& student);
 
 // Writes the current entry and its records at the entry's place; committed.
+// The entry's saved line (where the course resumes) becomes resumeLine, the
+// current line unless a run has just moved the student on; it is kept even
+// when the file cannot be written, for a change of course in this run.
 void WriteCourseProgress(sys::Session& session);
+void WriteCourseProgress(sys::Session& session, int resumeLine);
 // Writes the header at offset 0; committed. The message window reports errors.
 void WriteStudentHeader(sys::Session& session);
 // The end of the run: header, progress, then the file is closed (and unlocked).
 void SaveStudentFile(sys::Session& session);
+// Everything written to the open file is on disk (before the terminal is lent
+// to another program).
+void CommitStudentFile(sys::Session& session);
 
 // The student's settings into the header and the file: the working colour
 // table (colour screens only) and the per-student group of the settings.

@@ -88,8 +88,6 @@ std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCo
   stage(0, 0);
   if (interactive)
     if (std::optional<long> kilobytes = availableNow()) stage(1, *kilobytes);
-  // Everything the student did is on disk before anyone else gets the terminal.
-  if (session.student.file.isOpen()) session.student.file.commit();
   const platform::ProgramOutcome outcome =
       session.runOnTerminal ? session.runOnTerminal(textAboveCursor(session.screen), call)
                             : platform::runForegroundJob(call, -1);

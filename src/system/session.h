@@ -113,15 +113,16 @@ class Session {
   // --- The run journal beside the student file: what of it was reported.
   JournalState journal;
 
-  // Help: the service of the help subsystem (none until start-up gives one)
-  // and the flag that is set while help is on the screen, so that F1 inside
-  // help never opens it a second time.
+  // Help: the service of the help subsystem (none until start-up gives one).
   std::unique_ptr<HelpService> help;
-  bool helpBusy = false;
   // Shows topic HelpContext unless help is already on the screen. This is
   // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
   // lists and line editors read their keys through ReadKeyWithHelp.
   void showContextHelp();
+  // Runs `show` (help on the screen) unless help is there already, so that
+  // F1 inside help never opens it a second time.
+  void whileHelpShows(const std::function<void()>& show);
+  bool helpShowing() const { return helpBusy_; }
 
   // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
   platform::KeyWord ReadKeyWithHelp();
@@ -157,6 +158,9 @@ class Session {
   // Alt-E offered; Alt-E ends the program with the fault's code, any other
   // key returns and the faulting operation is skipped.
   void runTimeFault(int code);
+
+ private:
+  bool helpBusy_ = false;
 };
 
 // Makes a toolkit component (line editor, pick list, menu) read its keys the
