@@ -80,7 +80,7 @@ void showHints(sys::Session& session, platform::Window& target, const Instructio
 void placeInstructionsWindow(sys::Session& session) {
   const auto& flags = session.flags;
   auto& atTop = session.course.instructionsWindow.atTop;
-  auto& main = session.main;
+  const auto& main = session.main;
   if (!main.instructions) return;
   bool moved = false;
   if (flags.menuShown && atTop) {

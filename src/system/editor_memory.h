@@ -1,5 +1,6 @@
 // What the word processor keeps from one run to the next until the program
-// ends: the margins and the last file mask entered.
+// ends: the margins and the last file mask entered. Only the word processor
+// (editor/) writes it.
 #pragma once
 
 #include <string>
