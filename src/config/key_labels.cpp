@@ -25,7 +25,7 @@ bool fixedCode(std::uint8_t code) {
 }
 
 // The exercise window cleared, as the text window, in its own colours.
-void clearExerciseWindow(sys::Session& session) {
+void clearExerciseWindow(const sys::Session& session) {
   if (!session.main.exercise) return;
   session.screen.setWindow(session.main.exercise->inside());
   session.screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, sys::colour::Window));
@@ -33,7 +33,8 @@ void clearExerciseWindow(sys::Session& session) {
 }
 
 // The entries one a line; an empty place is an empty line.
-void writeLines(sys::Session& session, std::initializer_list<std::optional<sys::Prompt>> lines) {
+void writeLines(const sys::Session& session,
+                std::initializer_list<std::optional<sys::Prompt>> lines) {
   for (const auto& line : lines)
     session.screen.writeLine(line ? session.config.prompt(*line) : std::string());
 }

@@ -33,7 +33,7 @@ void ShowTitleOnly(sys::Session& session);
 
 // The header: passage mode row, attempts row, requirement row and the line to
 // copy on row 5 (or "Line not found").
-void ShowExerciseHeader(sys::Session& session);
+void ShowExerciseHeader(const sys::Session& session);
 // The status line followed by the header, as after every command.
 void ShowStatusAndHeader(sys::Session& session);
 
@@ -45,6 +45,6 @@ sys::ExerciseKind CurrentKind(const sys::Session& session);
 // The inside of the exercise window, the text window for its writes.
 platform::Rect ExerciseInside(const sys::Session& session);
 // Makes the inside the text window, in the "Window" colour of the exercise item.
-void SelectExerciseTextWindow(sys::Session& session);
+void SelectExerciseTextWindow(const sys::Session& session);
 
 }  // namespace exercise

@@ -56,7 +56,7 @@ std::string KeyList(const std::vector<std::uint8_t>& keys) {
   return list;
 }
 
-void ShowPracticeHeader(sys::Session& session, const std::vector<std::uint8_t>& keys,
+void ShowPracticeHeader(const sys::Session& session, const std::vector<std::uint8_t>& keys,
                         const std::string& line, int repetitions) {
   platform::Screen& screen = session.screen;
   exercise::SelectExerciseTextWindow(session);
@@ -72,7 +72,7 @@ void ShowPracticeHeader(sys::Session& session, const std::vector<std::uint8_t>& 
 }
 
 // The results of the practice line: its figures as a drill shows them.
-void ShowPracticeResults(sys::Session& session, const std::vector<std::uint8_t>& keys,
+void ShowPracticeResults(const sys::Session& session, const std::vector<std::uint8_t>& keys,
                          const exercise::LineRun& run, std::int64_t characters, std::int64_t wpm,
                          int accuracy) {
   platform::Screen& screen = session.screen;

@@ -22,6 +22,6 @@ std::vector<std::string> WeakKeyLines(const KeyTable& table, int width);
 void ShowWeakKeys(sys::Session& session);
 
 // Colours every key of the picture by its step on the scale.
-void PaintHeat(sys::Session& session, const KeyTable& table);
+void PaintHeat(const sys::Session& session, const KeyTable& table);
 
 }  // namespace insight

@@ -26,7 +26,7 @@ std::string StudentJournalPath(const Session& session) {
   return session.dirs.student + JournalNameFor(session.student.fileName);
 }
 
-JournalRun NewJournalRun(Session& session) {
+JournalRun NewJournalRun(const Session& session) {
   JournalRun run;
   platform::Clock& clock = session.screen.clock();
   const platform::Date date = clock.today();

@@ -30,14 +30,14 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
-void clearScreen(sys::Session& session) {
+void clearScreen(const sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, Window));
   screen.setWindow(platform::kFullScreen);
   screen.clearWindow();
 }
 
-void writeDateLine(sys::Session& session) {
+void writeDateLine(const sys::Session& session) {
   session.screen.writeString(1, 1, session.calendar.dateLine, session.screen.textAttr());
 }
 

@@ -26,7 +26,7 @@ std::string titleRow(std::string_view versionText) {
 
 }  // namespace
 
-void showVersionScreen(sys::Session& session) {
+void showVersionScreen(const sys::Session& session) {
   platform::Screen& screen = session.screen;
   const sys::Configuration& config = session.config;
   platform::Attr frame = config.colour(sys::colour::CopyRight, sys::colour::Border);

@@ -14,6 +14,6 @@ namespace shell {
 // The product title as the data image holds it: 13 characters.
 inline constexpr std::string_view kProductTitle = "Fingerly     ";
 
-void showVersionScreen(sys::Session& session);
+void showVersionScreen(const sys::Session& session);
 
 }  // namespace shell

@@ -201,7 +201,7 @@ void ShowLocked(sys::Session& session, const std::string& fileName) {
 
 // The full names of the students whose files are in the student folder now,
 // read without a word (the list showed what could not be read).
-std::vector<std::string> NamesOnDisk(sys::Session& session) {
+std::vector<std::string> NamesOnDisk(const sys::Session& session) {
   const dos::PendingCodes before = dos::pending();
   std::vector<std::string> names;
   for (const auto& entry : dos::findFiles(session.dirs.student + "*.FGR")) {

@@ -68,7 +68,8 @@ struct Copy {
   std::string name;
   bool madeNow = false;
 };
-std::optional<Copy> CopyBeside(sys::Session& session, const std::vector<std::uint8_t>& image) {
+std::optional<Copy> CopyBeside(const sys::Session& session,
+                               const std::vector<std::uint8_t>& image) {
   const std::string& name = session.student.fileName;
   const std::string copy = name.substr(0, name.rfind('.')) + ".FG~";
   dos::File file;

@@ -80,8 +80,8 @@ std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {
   return 0;
 }
 
-std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCommandProcessor,
-                           const std::string& commandLine) {
+std::int16_t RunDosCommand(const Session& session, const ShellStage& stage,
+                           bool useCommandProcessor, const std::string& commandLine) {
   platform::ProgramCall call = callFor(useCommandProcessor, commandLine);
   call.directory = session.dirs.student;
   const bool interactive = commandLine.find_first_not_of(' ') == std::string::npos;
