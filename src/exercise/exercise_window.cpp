@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "student/student_names.h"
+#include "system/session.h"
 #include "system/text_store.h"
 
 namespace exercise {

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "exercise/exercise_texts.h"
-#include "system/session.h"
+#include "system/course_model.h"
+#include "terminal/cells.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 

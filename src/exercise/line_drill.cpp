@@ -9,6 +9,7 @@
 #include "keyboard/keyboard.h"
 #include "student/progress.h"
 #include "student/student_file.h"
+#include "system/session.h"
 #include "system/stopwatch.h"
 
 namespace exercise {

@@ -12,7 +12,10 @@
 #include "exercise/line_results.h"
 #include "journal/journal.h"
 #include "keyboard/key_map.h"
-#include "system/session.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 

@@ -13,6 +13,7 @@
 #include "student/progress.h"
 #include "student/student_file.h"
 #include "system/colour_slots.h"
+#include "system/session.h"
 #include "system/stopwatch.h"
 #include "system/text_store.h"
 #include "terminal/keys.h"

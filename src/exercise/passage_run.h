@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "exercise/passage_results.h"
-#include "system/session.h"
+#include "system/course_model.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 

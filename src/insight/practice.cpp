@@ -7,6 +7,7 @@
 #include "exercise/line_drill.h"
 #include "insight/journal_tables.h"
 #include "journal/student_journal.h"
+#include "system/session.h"
 #include "system/text_store.h"
 #include "system/typing_speed.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exercise/exercise_window.h"
+#include "system/session.h"
 #include "terminal/keys.h"
 
 namespace insight {

@@ -6,6 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "insight/journal_tables.h"
 #include "keyboard/keyboard.h"
+#include "system/session.h"
 #include "terminal/keys.h"
 
 namespace insight {

@@ -1,5 +1,7 @@
 #include "journal/student_journal.h"
 
+#include "system/session.h"
+
 namespace sys {
 namespace {
 

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "journal/journal.h"
-#include "system/session.h"
 
 namespace sys {
+
+class Session;
 
 // The journal's path, or empty before a student file is open.
 std::string StudentJournalPath(const Session& session);

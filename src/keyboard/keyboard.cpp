@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "system/session.h"
 
 namespace keyboard {
 

@@ -11,7 +11,11 @@
 
 #include "keyboard/key_map.h"
 #include "keyboard/key_painter.h"
-#include "system/session.h"
+
+namespace sys {
+class Configuration;
+class Session;
+}  // namespace sys
 
 namespace keyboard {
 

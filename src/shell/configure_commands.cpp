@@ -3,7 +3,6 @@
 #include "config/config.h"
 #include "shell/command_loop.h"
 #include "system/command_ids.h"
-#include "system/session.h"
 
 namespace shell {
 

@@ -147,7 +147,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);
   // The version box.
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   // The supervisor's work files of an earlier run.
   deleteSupervisorFiles(session);
   // Cursor below the version box.

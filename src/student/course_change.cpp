@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "student/student_file.h"
 #include "student/student_names.h"
+#include "system/session.h"
 
 namespace course {
 namespace {

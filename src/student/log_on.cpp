@@ -9,6 +9,7 @@
 #include "student/student_codec.h"
 #include "student/student_file.h"
 #include "student/student_names.h"
+#include "system/session.h"
 #include "widgets/line_editor.h"
 #include "widgets/pick_list.h"
 

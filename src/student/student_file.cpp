@@ -11,6 +11,7 @@
 #include "student/course_change.h"
 #include "student/student_codec.h"
 #include "student/student_names.h"
+#include "system/session.h"
 
 namespace course {
 namespace {

@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "system/session.h"
+#include "system/student_model.h"
+
+namespace sys {
+class Session;
+}
 
 namespace course {
 
