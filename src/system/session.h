@@ -127,8 +127,8 @@ class Session {
   // --- The word processor's margins and file mask.
   EditorMemory editor;
 
-  // --- The report printer, open while a report prints (the PrinterOpen
-  // flag): a service of the printed reports.
+  // --- The report printer, open while a report prints (printer.isOpen()):
+  // a service of the printed reports.
   ReportPrinter printer;
 
   // --- The run journal beside the student file: what of it was reported.
@@ -136,7 +136,7 @@ class Session {
 
   // Help: the service of the help subsystem (none until start-up gives one).
   std::unique_ptr<HelpService> help;
-  // Shows topic HelpContext unless help is already on the screen. This is
+  // Shows topic helpContext unless help is already on the screen. This is
   // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
   // lists and line editors read their keys through ReadKeyWithHelp.
   void showContextHelp();
