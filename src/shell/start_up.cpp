@@ -164,7 +164,12 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
   // supervisor mode.
-  if (logOn) logOn(session);
+  if (logOn) {
+    // Nothing of the log-on reaches row 25, and row 1 holds the date line and
+    // the top of the version box: a terminal of 24 rows shows rows 1 to 24.
+    platform::ViewHintScope view(screen, platform::ViewHint::Edge::Top);
+    logOn(session);
+  }
   // (The main menu is built later, by runSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
