@@ -7,7 +7,6 @@
 #include "exercise/line_judge.h"
 #include "journal/student_journal.h"
 #include "keyboard/keyboard.h"
-#include "student/progress.h"
 #include "student/student_file.h"
 #include "system/session.h"
 #include "system/stopwatch.h"

@@ -10,7 +10,6 @@
 #include "exercise/exercise_window.h"
 #include "exercise/word_analysis.h"
 #include "journal/student_journal.h"
-#include "student/progress.h"
 #include "student/student_file.h"
 #include "system/colour_slots.h"
 #include "system/session.h"

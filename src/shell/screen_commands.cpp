@@ -5,7 +5,7 @@
 #include "exercise/line_drill.h"
 #include "exercise/passage_run.h"
 #include "keyboard/key_map.h"
-#include "student/progress.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace shell {

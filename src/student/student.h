@@ -2,8 +2,8 @@
 // files say of the students.
 //
 //   student_codec.h       the student file's bytes: encode and decode
-//   student_file.h        the logged-on student's file: open, lock, save
-//   progress.h            the records of the current course, as runs change them
+//   student_file.h        the logged-on student's file: open, lock, save; the
+//                         records of the current course as runs change them
 //   student_names.h       names as kept and shown, file names, the supervisor
 //   log_on.h              the log-on dialogs and the list of students
 //   course_change.h       "New Course (F5)": the switch of the student's course
@@ -18,7 +18,6 @@
 #include "student/class_report.h"
 #include "student/course_change.h"
 #include "student/log_on.h"
-#include "student/progress.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
 #include "student/student_file.h"

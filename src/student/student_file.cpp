@@ -309,6 +309,21 @@ int FirstUncompletedLine(const sys::StudentState& student) {
   return line;
 }
 
+const sys::StudentRecord* LineRecord(const sys::StudentState& student, int line) {
+  if (!student.hasCourse() || line < 1 || line > int(student.current().records.size()))
+    return nullptr;
+  return &student.record(line);
+}
+
+void StoreLineRecord(sys::Session& session, int line, const sys::StudentRecord& record) {
+  if (LineRecord(session.student, line)) session.student.record(line) = record;
+}
+
+void MarkInstructionsSeen(sys::Session& session) {
+  const int line = session.course.currentLine;
+  if (LineRecord(session.student, line)) session.student.record(line).instructionsSeen = true;
+}
+
 void WriteCourseProgress(sys::Session& session) {
   WriteCourseProgress(session, session.course.currentLine);
 }

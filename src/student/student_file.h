@@ -1,6 +1,6 @@
-// The open student file: opening or creating it at log-on, writing the
-// current course's progress after every run, the header after settings and
-// course changes, and saving it at the end of the run.
+// The open student file: opening or creating it at log-on, the records of the
+// current course as runs change them, writing its progress after every run, the header after
+// settings and course changes, and saving it at the end of the run.
 //
 // Every write is committed (fsync) before the program goes on. An open file is
 // held under an advisory lock so that two runs never write the same student.
@@ -53,6 +53,21 @@ OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName
 
 // The start of a run: the first line not yet completed, or the last line.
 int FirstUncompletedLine(const sys::StudentState& student);
+
+// --- The current course's records, as the exercise engine and the shell
+// change them.
+
+// The current course's record of line `line` (1-based); null when no course
+// is current or the course has no such line.
+const sys::StudentRecord* LineRecord(const sys::StudentState& student, int line);
+
+// A run's outcome becomes the record of line `line` of the current course
+// (nothing when LineRecord has none). It is written with the course's progress
+// (WriteCourseProgress).
+void StoreLineRecord(sys::Session& session, int line, const sys::StudentRecord& record);
+
+// The current line's instructions count as read (a run after them ended normally).
+void MarkInstructionsSeen(sys::Session& session);
 
 // Writes the current entry and its records at the entry's place; committed.
 // The entry's saved line (where the course resumes) becomes resumeLine, the

@@ -25,9 +25,9 @@
 //   textStore               system                          LoadTextFile (text_store.h), for the
 //                                                           course's text
 //   course                  course                          GoToLine, the line commands (course.h)
-//   student                 student                         StoreLineRecord, MarkInstructionsSeen
-//                                                           (progress.h), WriteCourseProgress,
-//                                                           CommitStudentFile (student_file.h)
+//   student                 student                         StoreLineRecord, MarkInstructionsSeen,
+//                                                           WriteCourseProgress, CommitStudentFile
+//                                                           (student_file.h)
 //   exercise passage        exercise                        EndExercise (line_drill.h),
 //                                                           DiscardPassageResult (passage_run.h)
 //   editor                  editor

@@ -1,6 +1,6 @@
 // The open student file: header, course entries and per-line records.
 // The student room (student/) fills and changes it; the exercise engine and
-// the shell change the current course's records through student/progress.h.
+// the shell change the current course's records through student/student_file.h.
 // It lives in the system library only because the session holds it.
 #pragma once
 
