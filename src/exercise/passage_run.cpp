@@ -460,14 +460,16 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   const std::uint16_t nextLine =
       outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true))
                         : typedLine;
-  course::WriteCourseProgress(session, nextLine);
+  // The journal follows the student file: it never holds a run the student
+  // file could not take.
+  const bool written = course::WriteCourseProgress(session, nextLine);
   entry.characters = run.typedLength;
   entry.seconds = outcome.record.lastSeconds;
   entry.mistakes = outcome.record.lastMistakes;
   entry.wpm = outcome.record.lastWpm;
   entry.accuracy = ShownPassageAccuracy(run.sourceLength, outcome.record.lastMistakes);
   entry.words = run.judgedWords;
-  sys::AddToJournal(session, entry);
+  if (written) sys::AddToJournal(session, entry);
 
   if (run.analysed) ShowDifferenceStrips(session);
   if (!stored.stored) {

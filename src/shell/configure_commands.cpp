@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "shell/command_loop.h"
 #include "system/command_ids.h"
+#include "system/session.h"
 
 namespace shell {
 
@@ -20,7 +21,8 @@ void InstallConfigureCommands(CommandLoop& loop, sys::Session& s) {
   loop.setCommand(sys::command::DisplayShiftedKeys, inFront(config::DisplayShiftedKeys));
   loop.setCommand(sys::command::TestSpecialKeys, inFront(config::TestSpecialKeys));
   loop.setCommand(sys::command::TranslatePrompts, [&s] { config::TranslatePrompts(s); });
-  loop.setCommand(sys::command::SaveToFingerly, [&s] { config::SaveToExecutable(s); });
+  loop.setCommand(sys::command::SaveToFingerly,
+                  [&s] { config::SaveToExecutable(s, s.dirs.programFile); });
 }
 
 }  // namespace shell

@@ -246,7 +246,7 @@ void PrepareNewStudent(sys::Session& session) {
   student.readOnly = false;
   std::string course = CourseNameOf(session.config.settings().defaultCourseFile);
   if (!OpenCourseText(session, course)) {
-    auto chosen = PickCourseName(session);
+    auto chosen = PickCourseNameAtLogOn(session);
     if (!chosen || !OpenCourseText(session, *chosen)) EndProgramClearingScreen(session);
     course = *chosen;
   }
@@ -324,19 +324,20 @@ void MarkInstructionsSeen(sys::Session& session) {
   if (LineRecord(session.student, line)) session.student.record(line).instructionsSeen = true;
 }
 
-void WriteCourseProgress(sys::Session& session) {
-  WriteCourseProgress(session, session.course.currentLine);
+bool WriteCourseProgress(sys::Session& session) {
+  return WriteCourseProgress(session, session.course.currentLine);
 }
 
-void WriteCourseProgress(sys::Session& session, int resumeLine) {
+bool WriteCourseProgress(sys::Session& session, int resumeLine) {
   auto& student = session.student;
-  if (!student.hasCourse()) return;
+  if (!student.hasCourse()) return true;
   auto& entry = student.current();
   if (resumeLine >= 1 && resumeLine <= entry.lineCount) entry.savedLine = std::int16_t(resumeLine);
-  if (!student.file.isOpen() || student.readOnly) return;
+  if (!student.file.isOpen() || student.readOnly) return true;
   KeepFileAtItsName(session);
-  WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
+  const bool written = WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
   ReportFileResult(session);
+  return written;
 }
 
 void WriteStudentHeader(sys::Session& session) {

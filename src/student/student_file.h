@@ -73,8 +73,10 @@ void MarkInstructionsSeen(sys::Session& session);
 // The entry's saved line (where the course resumes) becomes resumeLine, the
 // current line unless a run has just moved the student on; it is kept even
 // when the file cannot be written, for a change of course in this run.
-void WriteCourseProgress(sys::Session& session);
-void WriteCourseProgress(sys::Session& session, int resumeLine);
+// False when the write failed (and was reported); a file that is not open,
+// or opened for reading only, is no failure.
+bool WriteCourseProgress(sys::Session& session);
+bool WriteCourseProgress(sys::Session& session, int resumeLine);
 // Writes the header at offset 0; committed. The message window reports errors.
 void WriteStudentHeader(sys::Session& session);
 // The end of the run: header, progress, then the file is closed (and unlocked).
