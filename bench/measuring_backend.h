@@ -51,8 +51,9 @@ class MeasuringBackend final : public platform::Backend {
   const std::vector<Cost>& costs() const { return costs_; }
   std::size_t lastPresentBytes() const { return lastPresent_; }
 
-  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
-    const std::string bytes = renderer_.render(cells, cursor);
+  void present(const platform::CellGrid& cells, const platform::CursorState& cursor,
+               const platform::ViewHint& hint) override {
+    const std::string bytes = renderer_.render(cells, cursor, hint);
     lastPresent_ = bytes.size();
     sinceKey_ += bytes;
   }

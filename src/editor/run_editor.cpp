@@ -412,6 +412,11 @@ EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request) {
   screen.saveCursor();
   outcome.started = true;
   {
+    // A frame from row 1 to 25 has its title on row 1 and nothing on its
+    // bottom line: a short terminal leaves that line out.
+    const bool wholeHeight = FrameOf(area).y1 == 1;
+    platform::ViewHintScope view(
+        screen, wholeHeight ? platform::ViewHint::Edge::Top : screen.viewHint().wanted);
     EditorRun run(session, request, area);
     run.run();
     outcome.abandoned = run.abandoned();

@@ -32,7 +32,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // Show the screen as it now is. Called when the program is about to wait.
-  virtual void present(const CellGrid& cells, const CursorState& cursor) = 0;
+  // The hint says what matters most where not every row can be shown.
+  virtual void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) = 0;
   // Wait up to timeoutMs (negative: for ever) for the next input event.
   virtual std::optional<InputEvent> nextEvent(int timeoutMs) = 0;
   // The BIOS shift flags as far as this backend can know them.

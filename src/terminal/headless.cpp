@@ -40,9 +40,11 @@ std::string HeadlessBackend::rowText(int row, int from, int to) const {
   return text;
 }
 
-void HeadlessBackend::present(const CellGrid& cells, const CursorState& cursor) {
+void HeadlessBackend::present(const CellGrid& cells, const CursorState& cursor,
+                              const ViewHint& hint) {
   shown_ = cells;
   cursor_ = cursor;
+  hint_ = hint;
   ++presents_;
 }
 

@@ -34,6 +34,8 @@ class HeadlessBackend final : public Backend {
   // --- What the program did.
   const CellGrid& shown() const { return shown_; }
   const CursorState& shownCursor() const { return cursor_; }
+  // The view hint of the last frame shown.
+  const ViewHint& shownHint() const { return hint_; }
   int presents() const { return presents_; }
   // The shown row as UTF-8 text (1-based row, columns from..to).
   std::string rowText(int row, int from = 1, int to = kScreenCols) const;
@@ -51,7 +53,7 @@ class HeadlessBackend final : public Backend {
   SetClock& setClock() { return clock_; }
 
   // --- Backend.
-  void present(const CellGrid& cells, const CursorState& cursor) override;
+  void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
   std::uint8_t shiftFlags() override { return flags_; }
   void setMouseEnabled(bool on) override { mouseOn_ = on; }
@@ -77,6 +79,7 @@ class HeadlessBackend final : public Backend {
   std::function<InputEvent()> onEnd_;
   CellGrid shown_{};
   CursorState cursor_{};
+  ViewHint hint_{};
   int presents_ = 0;
   std::vector<Tone> tones_;
   int soundingHz_ = 0;

@@ -206,7 +206,7 @@ Attr Screen::monochrome(Attr attr) {
 }
 
 void Screen::present() {
-  backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape});
+  backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape}, viewHint_);
 }
 
 InputEvent Screen::readEvent() {

@@ -102,6 +102,12 @@ class Screen {
   const CellGrid& display() const { return display_; }
   const CellGrid& offScreenCopy() const { return copy_; }
 
+  // --- What a terminal of 24 rows keeps in view (see ViewHint): set by the
+  // components that know it, for as long as they run (ViewHintScope).
+  void setViewHint(const ViewHint& hint) { viewHint_ = hint; }
+  const ViewHint& viewHint() const { return viewHint_; }
+  void setFocusRow(int row) { viewHint_.focusRow = row; }
+
   // --- Adapter.
   AdapterType adapter() const { return backend_.adapter(); }
   bool colour() const { return adapter() == AdapterType::Colour; }
@@ -152,6 +158,25 @@ class Screen {
   std::vector<InputEvent> pending_;  // events read by keyPressed but not yet taken
   bool mouseEnabled_ = false;
   std::function<InputEvent()> componentReader_;
+  ViewHint viewHint_;
+};
+
+// Sets the screen's view hint, or only the edge row wanted, for a scope and
+// gives the one before back at its end.
+class ViewHintScope {
+ public:
+  ViewHintScope(Screen& screen, ViewHint hint) : screen_(screen), before_(screen.viewHint()) {
+    screen.setViewHint(hint);
+  }
+  ViewHintScope(Screen& screen, ViewHint::Edge wanted)
+      : ViewHintScope(screen, ViewHint{wanted, screen.viewHint().focusRow}) {}
+  ~ViewHintScope() { screen_.setViewHint(before_); }
+  ViewHintScope(const ViewHintScope&) = delete;
+  ViewHintScope& operator=(const ViewHintScope&) = delete;
+
+ private:
+  Screen& screen_;
+  ViewHint before_;
 };
 
 }  // namespace platform

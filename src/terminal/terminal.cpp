@@ -224,6 +224,10 @@ bool startsWith(const char* s, const char* prefix) {
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+// xterm's "meta sends escape": saved (XTSAVE), set, and restored (XTRESTORE).
+// Without it xterm sends Alt-e as the character 0xE5, which is no Alt key.
+constexpr const char* kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaEscapeRestore = "\x1b[?1036r";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 // The window operation (xterm, VTE and the terminals that follow them) that
@@ -343,11 +347,14 @@ bool TerminalBackend::enter(std::string* error) {
   std::string leave = "\x1b[0m";
   if (options_.queryKitty) leave += kKittyPop;
   leave += kMouseOff;
+  // The console sends Alt keys with ESC already and knows no mode to save.
+  if (!linuxConsole_) leave += kMetaEscapeRestore;
   leave += "\x1b>";
   if (renderer_.options().cursorShapes) leave += "\x1b[0 q";
   if (linuxConsole_) leave += "\x1b[H\x1b[2J";  // no alternate screen there
   leave += "\x1b[?25h\x1b[?1049l";
   enterSequence_ = "\x1b[?1049h\x1b=\x1b[?25l";
+  if (!linuxConsole_) enterSequence_ += kMetaEscapeOn;
 
   gLeave.fd = fd_;
   gLeave.saved = saved;
@@ -401,7 +408,7 @@ void TerminalBackend::resume() {
   if (mouseOn_) bytes += kMouseOn;
   writeAll(bytes);
   renderer_.invalidate();
-  if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_));
+  if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_, lastHint_));
 }
 
 ProgramOutcome TerminalBackend::runProgram(const std::string& text, const ProgramCall& call) {
@@ -447,12 +454,14 @@ void TerminalBackend::writeAll(std::string_view bytes) {
   if (!suspended_ && gLeave.active) writeRaw(fd_, bytes.data(), bytes.size());
 }
 
-void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor) {
+void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor,
+                              const ViewHint& hint) {
   lastCells_ = cells;
   lastCursor_ = cursor;
+  lastHint_ = hint;
   presented_ = true;
   if (suspended_ || tooSmall_) return;
-  writeAll(renderer_.render(cells, cursor));
+  writeAll(renderer_.render(cells, cursor, hint));
 }
 
 std::optional<TerminalBackend::WindowSize> TerminalBackend::windowSize() const {
@@ -464,20 +473,21 @@ std::optional<TerminalBackend::WindowSize> TerminalBackend::windowSize() const {
 
 void TerminalBackend::askToGrow() {
   auto size = windowSize();
-  if (!size || (size->cols >= kScreenCols && size->rows >= kScreenRows)) return;
+  if (!size || (size->cols >= kScreenCols && size->rows >= kLeastRows)) return;
   sizeBeforeGrowing_ = size;
   writeAll(sizeRequest(std::max(size->rows, kScreenRows), std::max(size->cols, kScreenCols)));
 }
 
 void TerminalBackend::checkSize() {
   auto size = windowSize();
-  bool small = size && (size->cols < kScreenCols || size->rows < kScreenRows);
+  bool small = size && (size->cols < kScreenCols || size->rows < kLeastRows);
   renderer_.invalidate();
   tooSmall_ = small;
   if (small) {
     showTooSmall(*size);
     return;
   }
+  if (size) renderer_.setTerminalSize(size->rows, size->cols);
   // Grown as asked: the old size is asked back when the program ends.
   if (size && sizeBeforeGrowing_) {
     std::string request = sizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->cols);
@@ -485,7 +495,7 @@ void TerminalBackend::checkSize() {
     gLeave.restoreSizeLength = request.size();
     sizeBeforeGrowing_.reset();
   }
-  if (presented_) writeAll(renderer_.render(lastCells_, lastCursor_));
+  if (presented_) writeAll(renderer_.render(lastCells_, lastCursor_, lastHint_));
 }
 
 void TerminalBackend::showTooSmall(WindowSize size) {
@@ -641,7 +651,11 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
         }
         InputEvent in = e.input;
         if (in.kind == InputEvent::Kind::Mouse) {
-          if (!mouseOn_ || in.mouse.row < 1 || in.mouse.row > kScreenRows || in.mouse.col < 1 ||
+          // From the terminal's cells to the screen's, through the view.
+          const View& view = renderer_.view();
+          in.mouse.row += view.firstRow - view.top;
+          in.mouse.col += 1 - view.left;
+          if (!mouseOn_ || !view.shows(in.mouse.row) || in.mouse.col < 1 ||
               in.mouse.col > kScreenCols)
             break;
         } else if (linuxConsole_) {

@@ -14,6 +14,8 @@
 // The terminal backend: the 80 x 25 screen on /dev/tty in raw mode on the
 // alternate screen, keys through the KeyDecoder, shift flags from the kitty
 // keyboard protocol or the Linux console, sound as console tones or the bell.
+// xterm is asked to send Alt with a key as ESC and the key ("meta sends
+// escape", mode 1036), its own setting saved first and given back after.
 //
 // The terminal is given back as it was on every way out: the destructor, the
 // end of the program by exit(), every signal that ends a process (raised
@@ -68,12 +70,16 @@ bool shiftsCharacters(const char* term);
 // The dialect of function keys that TERM names.
 TerminalDialect dialectOfTerm(const char* term);
 
-// The notice shown while the terminal is smaller than the screen, with the
-// size it has and the keys that leave. At the start a terminal that is too
-// small is asked once to grow to 80 x 25; when it grows, it is asked back to
-// its old size when the program ends.
+// The screen on terminals of other sizes: one of 24 rows shows 24 of its rows
+// (the renderer's view, which the program's view hint steers), a larger one
+// shows it centred. Below 80 x 24 the notice shows instead, with the size the
+// terminal has and the keys that leave. At the start a terminal that is too
+// small is asked once to grow to 25 rows and at least 80 columns (few take the
+// request); when it grows, it is asked back to its old size when the program
+// ends.
+inline constexpr int kLeastRows = kScreenRows - 1;
 inline constexpr const char* kTooSmallNotice =
-    "Please make this terminal at least 80 columns wide and 25 rows high.";
+    "Please make this terminal at least 80 columns wide and 24 rows high.";
 
 class TerminalBackend final : public Backend {
  public:
@@ -82,7 +88,7 @@ class TerminalBackend final : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   // --- Backend.
-  void present(const CellGrid& cells, const CursorState& cursor) override;
+  void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
   std::uint8_t shiftFlags() override;
   void setMouseEnabled(bool on) override;
@@ -154,6 +160,7 @@ class TerminalBackend final : public Backend {
   std::vector<InputEvent> queue_;
   CellGrid lastCells_{};
   CursorState lastCursor_{};
+  ViewHint lastHint_{};
   bool presented_ = false;
   bool tooSmall_ = false;
   bool kittyOn_ = false;
