@@ -11,10 +11,11 @@ std::string StudentNameStem(std::string_view fileName) {
   return name;
 }
 
-std::string StudentFileName(std::string_view stem) {
+std::optional<std::string> StudentFileName(std::string_view stem) {
   std::string name;
   for (char c : stem)
     if (c != '/' && c != '\\') name += c;
+  if (name.starts_with('.')) return std::nullopt;
   if (name.empty()) name = StudentNameStem(kDefaultFileName);
   return name + "." + std::string(kStudentExtension);
 }

@@ -301,7 +301,13 @@ class EditorRun {
       std::string stem = StudentNameStem(fileName_);
       accepted =
           editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
-      fileName_ = StudentFileName(stem);
+      std::optional<std::string> name = StudentFileName(stem);
+      if (accepted && !name) {
+        // Refused, not saved under another name: the text stays, still changed.
+        reportFile(stem, kDotNameRefused);
+        return WriteResult::Failed;
+      }
+      if (name) fileName_ = *name;
     }
     if (!accepted) return WriteResult::Cancelled;
     return write(fileName_) ? WriteResult::Written : WriteResult::Failed;

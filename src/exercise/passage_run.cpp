@@ -461,7 +461,9 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
       outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true))
                         : typedLine;
   course.currentLine = nextLine;
-  course::WriteCourseProgress(session);
+  // The journal follows the student file: it never holds a run the student
+  // file could not take.
+  const bool written = course::WriteCourseProgress(session);
   course.currentLine = typedLine;
   entry.characters = run.typedLength;
   entry.seconds = outcome.record.lastSeconds;
@@ -469,7 +471,7 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   entry.wpm = outcome.record.lastWpm;
   entry.accuracy = ShownPassageAccuracy(run.sourceLength, outcome.record.lastMistakes);
   entry.words = run.judgedWords;
-  sys::AddToJournal(session, entry);
+  if (written) sys::AddToJournal(session, entry);
 
   if (run.analysed) ShowDifferenceStrips(session);
   if (!stored.stored) {

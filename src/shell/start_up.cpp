@@ -1,7 +1,10 @@
 #include "shell/start_up.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "config/program_file.h"
 #include "course/course.h"
 #include "dos/dos.h"
 #include "exercise/exercise_window.h"
@@ -74,10 +77,23 @@ void makeStudentFolder(sys::Session& session, const std::string& folder) {
   session.messages.show();
 }
 
+// What writers killed before their end left beside the files they were to
+// replace: the program file, the help file, the student files and the
+// editor's texts (in the current folder).
+void removeLeftTemporaries(const sys::Directories& dirs) {
+  std::vector<std::string> folders;
+  for (std::string folder :
+       {platform::dos::directoryOf(dirs.programFile), dirs.program, dirs.student, std::string()})
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  for (const std::string& folder : folders) platform::dos::removeLeftTemporaries(folder);
+}
+
 }  // namespace
 
 sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
   sys::Directories dirs;
+  dirs.programFile = config::RunningProgramPath();
   dirs.student = currentDirectory();
   session.messages.show();
   dirs.course = dirs.program = dirs.student;
@@ -143,6 +159,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   clearScreen(session);
   // Directories.
   session.dirs = takeDirectories(session, directories);
+  removeLeftTemporaries(session.dirs);
   // Today's date on row 1.
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);

@@ -223,15 +223,50 @@ TEST_F(RunEditorTest, AStudentReadsOnlyStuFilesAndNamesStayInTheFolder) {
   type("x");
   type({ctrl('K'), platform::charKey('W')});
   for (int i = 0; i < 8; ++i) type({key::Backspace});
-  type("../UP/x\r");
+  type("UP/x\r");
   type({key::Esc});
   run();
   ASSERT_EQ(pickRows.size(), 1u);
   EXPECT_EQ(pickRows[0].find("B.TXT"), std::string::npos);
   EXPECT_EQ(session.editor.fileMask, "*.STU");
-  EXPECT_EQ(files(), (std::vector<std::string>{"..UPx.STU", "A.STU", "B.TXT"}));
-  EXPECT_TRUE(std::filesystem::exists(in("..UPx.STU"))) << "the separators are not kept";
-  EXPECT_EQ(FileText(in("..UPx.STU")), "xfrom a");
+  EXPECT_EQ(files(), (std::vector<std::string>{"A.STU", "B.TXT", "UPx.STU"}));
+  EXPECT_TRUE(std::filesystem::exists(in("UPx.STU"))) << "the separators are not kept";
+  EXPECT_EQ(FileText(in("UPx.STU")), "xfrom a");
+}
+
+// A student's name that would begin with a dot (the folder above, a hidden
+// file) is refused with a message; nothing is written and the text stays
+// changed, so that Esc asks for a name again.
+TEST_F(RunEditorTest, AStudentsNameBeginningWithADotIsRefused) {
+  for (const char* refused : {"../x", "..", ".x", "/.x"}) {
+    SCOPED_TRACE(refused);
+    snapshots.clear();
+    type("text");
+    type({key::Esc});
+    for (int i = 0; i < 8; ++i) type({key::Backspace});
+    type(std::string(refused) + "\r");
+    type({key::Esc});  // the message
+    type({key::Esc, key::Esc});  // the name box again, left with Esc
+    run();
+    EXPECT_TRUE(anySnapshotHas("A file name may not begin with a dot"));
+    EXPECT_TRUE(anySnapshotHas(std::string("File ") + refused));
+    EXPECT_TRUE(files().empty());
+  }
+}
+
+TEST_F(RunEditorTest, AfterARefusedNameTheNextNameSavesTheText) {
+  type("kept");
+  type({key::Esc});
+  for (int i = 0; i < 8; ++i) type({key::Backspace});
+  type("..\r");
+  type({key::Esc});  // the message
+  type({key::Esc});  // the name box again
+  for (int i = 0; i < 8; ++i) type({key::Backspace});
+  type("GOOD\r");
+  run();
+  EXPECT_TRUE(anySnapshotHas("A file name may not begin with a dot"));
+  EXPECT_EQ(files(), std::vector<std::string>{"GOOD.STU"});
+  EXPECT_EQ(FileText(in("GOOD.STU")), "kept");
 }
 
 TEST_F(RunEditorTest, ReadingKeepsWhatTheBufferHoldsAndStopsAtAByteZero) {
