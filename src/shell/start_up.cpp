@@ -182,13 +182,16 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
-  // supervisor mode.
+  // supervisor mode. F1 in the list and the name dialog tells about students
+  // and names; the main screen's topic follows.
   if (logOn) {
     // Nothing of the log-on reaches row 25, and row 1 holds the date line and
     // the top of the version box: a terminal of 24 rows shows rows 1 to 24.
     platform::ViewHintScope view(screen, platform::ViewHint::Edge::Top);
+    session.helpContext = sys::help_context::LogOn;
     logOn(session);
   }
+  session.helpContext = sys::help_context::StartUp;
   // (The main menu is built later, by runSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
