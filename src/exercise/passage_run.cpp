@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "course/analysis.h"
 #include "course/course.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
@@ -18,6 +19,9 @@
 #include "terminal/keys.h"
 
 namespace exercise {
+
+// The course checks passages against the analysis' own limit.
+static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
 
 namespace {
 
@@ -225,6 +229,12 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
   GroupTimer timer(clock);
   const std::size_t limit = sourceLength + kTypedMargin;
   bool started = false;
+  // What was typed outlives the program if it is ended meanwhile.
+  session.exercise.textInHand = [&pad]() -> std::optional<std::string> { return pad.text(); };
+  struct Release {
+    sys::ExerciseState& state;
+    ~Release() { state.textInHand = nullptr; }
+  } release{session.exercise};
   pad.draw();
   for (;;) {
     const platform::KeyWord k = session.ReadKeyWithHelp();
@@ -388,6 +398,8 @@ ClassificationFigures FiguresOf(const sys::Session& session) {
   f.typedLength = p.typedLength;
   f.initialErrors = p.initialErrors;
   f.completed = p.completed;
+  // Shown before its classification is given up, a refused analysis keeps none.
+  f.judged = p.stored;
   f.counts = p.counts;
   const sys::CourseState& course = session.course;
   const int n = p.line != 0 ? p.line : course.currentLine;
