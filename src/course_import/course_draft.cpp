@@ -175,6 +175,24 @@ std::vector<std::string> WrapLine(std::string_view line, std::size_t width) {
   return lines;
 }
 
+std::vector<std::string> FlowParagraph(const std::vector<std::string>& lines, std::size_t width,
+                                       bool* flowed) {
+  const bool fits = std::all_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.size() <= width; });
+  if (flowed) *flowed = !fits;
+  if (fits) return lines;
+  std::string words;
+  for (const std::string& line : lines) {
+    for (std::size_t at = FirstNonBlank(line); at < line.size();) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      if (!words.empty()) words.push_back(' ');
+      words.append(line, at, end - at);
+      at = end == line.size() ? end : end + FirstNonBlank(std::string_view(line).substr(end));
+    }
+  }
+  return WrapLine(words, width);
+}
+
 std::string KeptOffDotCommands(std::string line) {
   if (!line.empty() && line.front() == '.') line.insert(line.begin(), ' ');
   return line;

@@ -58,6 +58,10 @@ struct DraftLesson {
 // kept whole unless it is longer than a line by itself; the blanks at a cut
 // go. A line that fits is kept as it is.
 std::vector<std::string> WrapLine(std::string_view line, std::size_t width);
+// A paragraph's lines within `width`: kept as they are when each fits, else
+// its words flowed anew into lines of that width (and `flowed` set).
+std::vector<std::string> FlowParagraph(const std::vector<std::string>& lines, std::size_t width,
+                                       bool* flowed = nullptr);
 // A line that would read as a dot command gets a blank before it.
 std::string KeptOffDotCommands(std::string line);
 // A line as course lines: wrapped to `width` and kept off the dot commands

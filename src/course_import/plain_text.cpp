@@ -68,26 +68,14 @@ std::vector<Lines> Paragraphs(const std::vector<std::u32string>& lines, Cp437Wri
   return paragraphs;
 }
 
-// A paragraph's lines as passage lines: kept as they are when each fits,
-// else its words flowed anew into lines of the passage width.
+// A paragraph's lines as passage lines.
 Lines PassageLines(const Lines& paragraph, PlainTextTally& tally) {
-  const bool fits = std::all_of(paragraph.begin(), paragraph.end(),
-                                [](const std::string& l) { return l.size() <= kPassageWidth; });
-  std::vector<std::string> source = paragraph;
-  if (!fits) {
-    ++tally.paragraphsRewrapped;
-    std::string flowed;
-    for (const std::string& line : paragraph)
-      for (std::string_view word : Words(line)) {
-        if (!flowed.empty()) flowed.push_back(' ');
-        flowed.append(word);
-      }
-    source = {flowed};
-  }
+  bool flowed = false;
   Lines lines;
-  for (const std::string& line : source)
+  for (const std::string& line : FlowParagraph(paragraph, kPassageWidth, &flowed))
     for (std::string& piece : CourseLines(line, kPassageWidth, tally.linesOffDot))
       lines.push_back(std::move(piece));
+  if (flowed) ++tally.paragraphsRewrapped;
   return lines;
 }
 

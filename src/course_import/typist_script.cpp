@@ -1,7 +1,9 @@
 #include "course_import/typist_script.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace course_import {
 
@@ -14,24 +16,37 @@ bool IsBlankLine(std::u32string_view line) {
 }
 
 // Lines of a multi-line command as course lines: written in code page 437,
-// cut to `width`, kept off the dot commands; empty lines are left out
-// unless keepEmpty.
+// within `width`, kept off the dot commands. Drill lines are cut each by
+// itself; the paragraphs of texts and speed tests (runs of lines that are
+// not empty) flow anew where a line is too wide, and empty lines between
+// them are kept when keepEmpty.
 struct ShapedLines {
   std::vector<std::string> lines;
   int offDot = 0;
 };
 ShapedLines Shape(const std::vector<std::u32string>& data, Cp437Writer& writer, std::size_t width,
-                  bool keepEmpty) {
+                  bool drill, bool keepEmpty) {
   ShapedLines shaped;
+  std::vector<std::string> paragraph;
+  auto closeParagraph = [&] {
+    for (const std::string& line : FlowParagraph(paragraph, width))
+      for (std::string& piece : CourseLines(line, width, shaped.offDot))
+        shaped.lines.push_back(std::move(piece));
+    paragraph.clear();
+  };
   for (const std::u32string& raw : data) {
-    const std::string line = writer.line(raw);
-    if (line.empty()) {
+    std::string line = writer.line(raw);
+    if (drill) {
+      for (std::string& piece : CourseLines(line, width, shaped.offDot))
+        if (!piece.empty()) shaped.lines.push_back(std::move(piece));
+    } else if (!line.empty()) {
+      paragraph.push_back(std::move(line));
+    } else {
+      closeParagraph();
       if (keepEmpty) shaped.lines.emplace_back();
-      continue;
     }
-    for (std::string& piece : CourseLines(line, width, shaped.offDot))
-      shaped.lines.push_back(std::move(piece));
   }
+  closeParagraph();
   return shaped;
 }
 
@@ -41,21 +56,60 @@ void TrimEmptyEnds(std::vector<std::string>& lines) {
   lines.erase(lines.begin(), first);
 }
 
+std::u32string LabelOf(const TypistCommand& c) {
+  std::u32string label = c.data.front();
+  while (!label.empty() && (label.back() == U' ' || label.back() == U'\t')) label.pop_back();
+  return label;
+}
+
+// Banners set on the way to a lesson: a banner followed (labels and
+// function keys aside) by a jump, as the menus of a series reach each of
+// its lessons. Such a banner titles the lesson at the jump's label.
+struct BannerStubs {
+  std::vector<bool> isStub;  // by command
+  std::map<std::u32string, std::size_t> titleAt;  // label -> its banner command
+};
+BannerStubs FindBannerStubs(const std::vector<TypistCommand>& commands) {
+  BannerStubs stubs;
+  stubs.isStub.assign(commands.size(), false);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].code != 'B') continue;
+    std::size_t next = i + 1;
+    while (next < commands.size() && (commands[next].code == '*' || commands[next].code == 'K'))
+      ++next;
+    if (next == commands.size() || commands[next].code != 'G') continue;
+    stubs.isStub[i] = true;
+    stubs.titleAt.emplace(LabelOf(commands[next]), i);
+  }
+  return stubs;
+}
+
 class Converter {
  public:
-  Converter(Cp437Writer& writer, std::string_view firstTitle)
-      : writer_(writer), firstTitle_(HeadingText(firstTitle)) {}
+  Converter(const std::vector<TypistCommand>& commands, Cp437Writer& writer,
+            std::string_view firstTitle)
+      : commands_(commands),
+        stubs_(FindBannerStubs(commands)),
+        writer_(writer),
+        firstTitle_(HeadingText(firstTitle)) {}
 
-  void command(const TypistCommand& c) {
+  void run() {
+    for (std::size_t i = 0; i < commands_.size(); ++i) command(i);
+  }
+
+  void command(std::size_t index) {
+    const TypistCommand& c = commands_[index];
     switch (c.code) {
-      case 'B': banner(c); break;
+      case 'B':
+        if (!stubs_.isStub[index]) banner(c, true);
+        break;
       case 'T': text(c, pendingTutorials_); break;
       case 'I': text(c, pendingInstructions_); break;
       case 'D':
       case 'd': drill(c); break;
       case 'S':
       case 's': speedTest(c); break;
-      case '*': ++out_.tally.labels; break;
+      case '*': label(c); break;
       case 'G':
       case 'Y':
       case 'N':
@@ -71,24 +125,38 @@ class Converter {
 
   TypistConversion finish() {
     closeLesson();
+    for (const auto& [label, stub] : stubs_.titleAt)
+      if (!usedStubs_.count(stub)) ++out_.tally.bannersWithoutExercise;
     dropPendingText();
     out_.tally.lessons = int(out_.lessons.size());
     return std::move(out_);
   }
 
  private:
-  void banner(const TypistCommand& c) {
-    // Text before the banner of a lesson with exercises ended that lesson;
-    // in a lesson still without any it leads into the next one.
-    if (lesson_ && !lesson_->exercises.empty()) dropPendingText();
-    closeLesson();
+  // A banner starts a lesson; a lesson still without exercises takes the
+  // banner's title instead. Text before the banner of a lesson with
+  // exercises ended that lesson; in one without any it leads into the next.
+  void banner(const TypistCommand& c, bool inLine) {
     const std::string title = HeadingText(writer_.line(c.data.front()));
+    if (lesson_ && lesson_->exercises.empty()) {
+      if (fromBanner_ && inLine) ++out_.tally.bannersWithoutExercise;
+    } else {
+      if (lesson_) dropPendingText();
+      closeLesson();
+    }
     lesson_ = DraftLesson{title.empty() ? DefaultTitle() : title, {}};
-    fromBanner_ = true;
+    fromBanner_ = inLine;
+  }
+
+  void label(const TypistCommand& c) {
+    ++out_.tally.labels;
+    const auto stub = stubs_.titleAt.find(LabelOf(c));
+    if (stub == stubs_.titleAt.end() || !usedStubs_.insert(stub->second).second) return;
+    banner(commands_[stub->second], false);
   }
 
   void text(const TypistCommand& c, int& pendingCount) {
-    ShapedLines shaped = Shape(c.data, writer_, kInstructionWidth, true);
+    ShapedLines shaped = Shape(c.data, writer_, kInstructionWidth, false, true);
     TrimEmptyEnds(shaped.lines);
     out_.tally.linesOffDot += shaped.offDot;
     if (!pending_.empty() && !shaped.lines.empty()) pending_.emplace_back();
@@ -97,7 +165,7 @@ class Converter {
   }
 
   void drill(const TypistCommand& c) {
-    ShapedLines shaped = Shape(c.data, writer_, kDrillWidth, false);
+    ShapedLines shaped = Shape(c.data, writer_, kDrillWidth, true, false);
     if (shaped.lines.empty()) {
       ++out_.tally.emptyExercises;
       return;
@@ -112,7 +180,7 @@ class Converter {
   }
 
   void speedTest(const TypistCommand& c) {
-    ShapedLines shaped = Shape(c.data, writer_, kPassageWidth, false);
+    ShapedLines shaped = Shape(c.data, writer_, kPassageWidth, false, false);
     if (shaped.lines.empty()) {
       ++out_.tally.emptyExercises;
       return;
@@ -157,6 +225,9 @@ class Converter {
 
   std::string DefaultTitle() const { return "Lesson " + std::to_string(out_.lessons.size() + 1); }
 
+  const std::vector<TypistCommand>& commands_;
+  const BannerStubs stubs_;
+  std::set<std::size_t> usedStubs_;
   Cp437Writer& writer_;
   std::string firstTitle_;
   TypistConversion out_;
@@ -203,8 +274,8 @@ TypistScript ReadTypistScript(const std::vector<std::u32string>& lines) {
 
 TypistConversion ConvertTypistScript(const TypistScript& script, Cp437Writer& writer,
                                      std::string_view firstTitle) {
-  Converter converter(writer, firstTitle);
-  for (const TypistCommand& c : script.commands) converter.command(c);
+  Converter converter(script.commands, writer, firstTitle);
+  converter.run();
   return converter.finish();
 }
 
