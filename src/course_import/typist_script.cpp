@@ -144,7 +144,7 @@ class Converter {
       if (lesson_) dropPendingText();
       closeLesson();
     }
-    lesson_ = DraftLesson{title.empty() ? DefaultTitle() : title, {}};
+    lesson_ = DraftLesson{title.empty() ? defaultTitle() : title, {}};
     fromBanner_ = inLine;
   }
 
@@ -195,7 +195,7 @@ class Converter {
   void addExercise(std::string_view kind, sys::ExerciseKind exerciseKind,
                    std::vector<std::string> lines) {
     if (!lesson_) {
-      lesson_ = DraftLesson{firstTitle_.empty() ? DefaultTitle() : firstTitle_, {}};
+      lesson_ = DraftLesson{firstTitle_.empty() ? defaultTitle() : firstTitle_, {}};
       fromBanner_ = false;
     }
     DraftExercise ex;
@@ -223,7 +223,7 @@ class Converter {
     pending_.clear();
   }
 
-  std::string DefaultTitle() const { return "Lesson " + std::to_string(out_.lessons.size() + 1); }
+  std::string defaultTitle() const { return "Lesson " + std::to_string(out_.lessons.size() + 1); }
 
   const std::vector<TypistCommand>& commands_;
   const BannerStubs stubs_;

@@ -49,12 +49,12 @@ int RunCourseMaking(const CommandLine& line) {
         "--make-course");
   if (importing && !line.makeCourse.empty())
     return Misuse("--import-typ and --make-course do not go together");
-  if (!line.directories.empty())
-    return Misuse(std::string(importing ? "--import-typ" : "--make-course") +
-                  " takes one file; the folder for the courses is given with --to");
   if (line.report || line.csv || line.keys || line.compare || line.help || line.version ||
       !line.compileHelp.empty() || line.printerGiven)
     return Misuse("--import-typ and --make-course go with no other mode");
+  if (!line.directories.empty())
+    return Misuse(std::string(importing ? "--import-typ" : "--make-course") +
+                  " takes one file; the folder for the courses is given with --to");
   if (!importing && line.reps) return Misuse("--reps goes with --import-typ");
   course_import::CourseMakingOptions options;
   options.input = importing ? line.importTyp : line.makeCourse;

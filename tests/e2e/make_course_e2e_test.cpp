@@ -144,4 +144,84 @@ TEST(MakeCourseEndToEnd, A200KilobyteTextGivesCoursesThatOpenAndWhosePassagesAre
   EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 }
 
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program with arguments and no terminal; collects what it prints.
+Ran RunProgram(const std::vector<std::string>& args, const std::string& errPath) {
+  Ran ran;
+  std::string command = std::string("'") + FINGERLY_EXECUTABLE + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>'" + errPath + "' </dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    ran.out = Slurp(pipe);
+    const int status = ::pclose(pipe);
+    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  if (FILE* err = std::fopen(errPath.c_str(), "rb")) {
+    ran.err = Slurp(err);
+    std::fclose(err);
+  }
+  return ran;
+}
+
+TEST(MakeCourseEndToEnd, MisusedOptionsExitWith2AndAnUnreadableFileWith1) {
+  RunFolder folder(std::vector<std::string>{});
+  const std::string err = folder.path() + "/err";
+  const std::string lessons = folder.path() + "/own.typ";
+  {
+    FILE* file = std::fopen(lessons.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fputs("B:Home row\nD:asdf jkl;\n", file);
+    std::fclose(file);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case misuses[] = {
+      {{"--import-typ"}, "--import-typ needs a value"},
+      {{"--to", folder.path()}, "go with --import-typ or --make-course"},
+      {{"--import-typ", lessons, "--make-course", lessons}, "do not go together"},
+      {{"--make-course", lessons, "--reps", "3"}, "--reps goes with --import-typ"},
+      {{"--import-typ", lessons, "--wpm", "101"}, "--wpm takes a whole number from 0 to 100"},
+      {{"--import-typ", lessons, "--accuracy", "most"}, "--accuracy takes a whole number"},
+      {{"--import-typ", lessons, "--reps", "0"}, "--reps takes a whole number from 1 to 100"},
+      {{"--import-typ", lessons, "--name", "TOOLONG"}, "--name takes 1 to 6 letters or digits"},
+      {{"--import-typ", lessons, folder.path()}, "the folder for the courses is given with --to"},
+      {{"--import-typ", lessons, "--report", folder.path()}, "go with no other mode"},
+  };
+  for (const Case& m : misuses) {
+    SCOPED_TRACE(m.said);
+    const Ran ran = RunProgram(m.args, err);
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_TRUE(ran.err.starts_with(std::string("fingerly: ")) &&
+                ran.err.find(m.said) != std::string::npos)
+        << ran.err;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() + "/OWN1.CRS")) << "nothing written on a misuse";
+
+  const Ran missing = RunProgram({"--import-typ", folder.path() + "/none.typ"}, err);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "fingerly: " + folder.path() + "/none.typ: No such file or directory\n");
+
+  const Ran made = RunProgram({"--import-typ", lessons, "--to", folder.path(), "--reps", "3"}, err);
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.out.find("Wrote " + folder.path() + "/OWN1.CRS: lesson 1"), std::string::npos)
+      << made.out;
+  const Ran again = RunProgram({"--import-typ", lessons, "--to", folder.path()}, err);
+  EXPECT_EQ(again.status, 2) << "an existing course is kept";
+  EXPECT_NE(again.err.find("give --force to replace it"), std::string::npos) << again.err;
+
+  // A report that cannot be written is not a success.
+  const int unwritten =
+      std::system(("'" + std::string(FINGERLY_EXECUTABLE) + "' --import-typ '" + lessons +
+                   "' --to '" + folder.path() + "/full' >/dev/full 2>'" + err + "'")
+                      .c_str());
+  EXPECT_TRUE(WIFEXITED(unwritten) && WEXITSTATUS(unwritten) == 2) << unwritten;
+}
+
 }  // namespace
