@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "course/analysis.h"
-#include "exercise/word_lists.h"
 #include "system/trim.h"
 
 namespace course_import {
@@ -134,19 +133,6 @@ bool AddByExercises(PartFiller& filler, const DraftLesson& lesson, int number,
   return true;
 }
 
-// The passage lines that start at file line `first`, joined as the passage
-// run joins them.
-std::string PassageAt(const sys::StoredText& text, int first) {
-  std::string passage;
-  for (int n = first; n <= text.lineCount(); ++n) {
-    std::string line = sys::StoredLineText(text, n);
-    if (course::IsDotLine(line)) break;
-    if (n > first) passage += kLineEnd;
-    passage += line;
-  }
-  return passage;
-}
-
 }  // namespace
 
 std::vector<std::string> WrapLine(std::string_view line, std::size_t width) {
@@ -226,23 +212,12 @@ std::string HeadingText(std::string_view text) {
   return heading;
 }
 
-int WordCount(std::string_view line) {
-  int words = 0;
-  bool inWord = false;
-  for (char c : line) {
-    const bool blank = c == ' ';
-    if (!blank && !inWord) ++words;
-    inWord = !blank;
-  }
-  return words;
-}
-
 std::vector<std::vector<std::string>> SplitPassage(const std::vector<std::string>& lines,
                                                    int maxWords) {
   std::vector<std::vector<std::string>> passages(1);
   int words = 0;
   for (const std::string& line : lines) {
-    const int count = WordCount(line);
+    const int count = course::PassageWordCount(line);
     if (words + count > maxWords && !passages.back().empty()) {
       passages.emplace_back();
       words = 0;
@@ -312,15 +287,9 @@ std::optional<std::string> CheckCourseText(const std::string& text) {
   if (indexEntries > 255)
     return std::to_string(indexEntries) +
            " lessons and exercises, more than the lesson index shows";
-  for (const sys::ExerciseLine& unit : analysis.lines) {
-    if (unit.kind != sys::KindContinuous) continue;
-    const std::string passage = PassageAt(stored, unit.textLine);
-    const int words =
-        exercise::BuildWordList(passage, exercise::WordTablePrime(passage.size())).count();
-    if (words > kMaxPassageWords)
-      return "the passage at line " + std::to_string(unit.textLine) + " has " +
-             std::to_string(words) + " words, more than the word analysis judges";
-  }
+  const std::vector<course::PassageTooLong> tooLong =
+      course::PassagesTooLongToJudge(stored, analysis.lines);
+  if (!tooLong.empty()) return course::PassageTooLongNotice(tooLong.front());
   return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exercise/word_alignment.h"
+#include "course/analysis.h"
 #include "system/course_model.h"
 #include "system/student_model.h"
 #include "system/text_store.h"
@@ -27,7 +27,7 @@ inline constexpr std::size_t kHeadingWidth = 60;
 // A passage's words, so that the source and a typed text with up to 50 words
 // more (typing may run 100 characters past the source) stay within what the
 // word analysis judges.
-inline constexpr int kMaxPassageWords = (exercise::kMaxAnalysedWords - 50) / 2;
+inline constexpr int kMaxPassageWords = (course::kMostAnalysedWords - 50) / 2;
 // Lines of one drill exercise (line numbers in an exercise are single bytes).
 inline constexpr std::size_t kMaxDrillLines = 255;
 
@@ -72,8 +72,6 @@ std::vector<std::string> CourseLines(std::string_view line, std::size_t width, i
 // the lesson values), no final "\" (which joins the next line), at most
 // kHeadingWidth characters, cut at a blank where there is one.
 std::string HeadingText(std::string_view text);
-// Words as the word analysis cuts them: runs of characters between blanks.
-int WordCount(std::string_view line);
 // A lesson title with " (continued)" after it, within kHeadingWidth.
 std::string ContinuedTitle(std::string_view title);
 // A passage cut into passages of at most maxWords words, at line ends.

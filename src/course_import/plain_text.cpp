@@ -81,7 +81,7 @@ Lines PassageLines(const Lines& paragraph, PlainTextTally& tally) {
 
 int WordsOf(const Lines& lines) {
   int words = 0;
-  for (const std::string& line : lines) words += WordCount(line);
+  for (const std::string& line : lines) words += course::PassageWordCount(line);
   return words;
 }
 

@@ -120,7 +120,7 @@ TEST(CourseParts, ThePartCheckNamesWhatTheTutorWouldRefuse) {
   const auto fault = course_import::CheckCourseText(
       ".NUMBER 1\r\n.LESSON x\r\n.EXER\r\n.CONTINUOUS\r\n" + passage);
   ASSERT_TRUE(fault);
-  EXPECT_NE(fault->find("more than the word analysis judges"), std::string::npos) << *fault;
+  EXPECT_EQ(*fault, "Passage at line 5 has 5000 words: over 4680 a run cannot be judged");
 }
 
 TEST(LineShaping, WordsAreKeptWholeAndOnlyAWordLongerThanALineIsCut) {
