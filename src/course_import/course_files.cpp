@@ -28,7 +28,7 @@ std::string Reason(int error) { return std::strerror(error); }
 // the new file's name, or empty with the reason.
 std::string WriteBeside(const std::string& path, std::string_view bytes, std::string& why) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = platform::dos::temporaryNameFor(path, attempt);
+    std::string temporary = platform::dos::temporaryNameFor(path, attempt);
     const int fd =
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {

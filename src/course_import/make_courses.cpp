@@ -113,11 +113,22 @@ std::string ScriptRefusal(const ScriptCheck& check) {
 // Decodes the input; false (after saying why) when its script is refused.
 bool Decode(const CourseMakingOptions& options, const std::string& bytes, OlderEncoding older,
             std::u32string& text, platform::TextOut& errors) {
-  text = DecodeText(bytes, older).text;
+  DecodedText decoded = DecodeText(bytes, older);
+  text = std::move(decoded.text);
   const ScriptCheck check = CheckScript(text);
-  if (!check.refused()) return true;
-  Refuse(errors, options.input, ScriptRefusal(check));
-  return false;
+  if (check.refused()) {
+    Refuse(errors, options.input, ScriptRefusal(check));
+    return false;
+  }
+  if (!decoded.utf8 && check.mostlyBeyondAscii()) {
+    Refuse(errors, options.input,
+           std::string("most of its letters are not ASCII and it is not UTF-8, so it is rather ") +
+               "another script in an 8-bit encoding than " +
+               (older == OlderEncoding::Latin1 ? "Latin-1" : "code page 437") +
+               ": no course was made (give it as UTF-8)");
+    return false;
+  }
+  return true;
 }
 
 int UnitsOf(const CoursePart& part) {

@@ -253,6 +253,7 @@ ScriptCheck CheckScript(std::u32string_view text) {
   for (char32_t c : text) {
     if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) {
       ++check.letters;
+      ++check.asciiLetters;
       continue;
     }
     const char* script = ScriptOf(c);

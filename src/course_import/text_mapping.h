@@ -59,10 +59,14 @@ class Cp437Writer {
 // belong to ("Cyrillic", "Greek", ...).
 struct ScriptCheck {
   int letters = 0;
+  int asciiLetters = 0;
   int lettersWithoutForm = 0;
   std::string script;
   // Most of the letters have no form: the text cannot become a course.
   bool refused() const { return lettersWithoutForm * 2 > letters; }
+  // More letters beyond ASCII than within: in a file that is not UTF-8 that
+  // is rather another script in an 8-bit encoding than Latin text.
+  bool mostlyBeyondAscii() const { return letters - asciiLetters > asciiLetters; }
 };
 ScriptCheck CheckScript(std::u32string_view text);
 

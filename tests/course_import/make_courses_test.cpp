@@ -115,6 +115,8 @@ TEST(CourseMaking, ExitStatusesSayWhatWentWrongNamingTheFile) {
   const std::string notTyp = folder.file("notes.typ", "B:fine\nthis is no command line\n");
   const std::string cyrillic =
       folder.file("ru.typ", "B:\xD0\xA3\xD1\x80\xD0\xBE\xD0\xBA\nD:\xD0\xB0\xD0\xB1\xD0\xB2\n");
+  // Урок in Windows' Cyrillic code page: it reads as Latin-1 accented letters.
+  const std::string eightBit = folder.file("ru8.typ", "B:\xD3\xF0\xEE\xEA\nD:\xE0\xE1\xE2 ok\n");
   const std::string menusOnly = folder.file("menu.typ", "*:A\nG:A\n");
   const std::string empty = folder.file("empty.txt", "\n\n");
   const Case cases[] = {
@@ -125,6 +127,8 @@ TEST(CourseMaking, ExitStatusesSayWhatWentWrongNamingTheFile) {
       {"its script", cyrillic, true, 1,
        "ru.typ: most of its letters (7 of 9) are Cyrillic, which code page 437 has no form "
        "for: no course was made"},
+      {"another script in an 8-bit encoding", eightBit, true, 1,
+       "ru8.typ: most of its letters are not ASCII and it is not UTF-8"},
       {"nothing to type", menusOnly, true, 1, "menu.typ: no drill or speed test"},
       {"an empty text", empty, false, 1, "empty.txt: no text to make a course of"},
       {"a course folder that cannot be made", notTyp, false, 2, "courses: Not a directory"},
