@@ -54,7 +54,7 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.directories, (std::vector<std::string>{"A/", "B"}));
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.help);
-  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
+  EXPECT_EQ(line.fault, "unknown option --frobnicate");
 }
 
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
