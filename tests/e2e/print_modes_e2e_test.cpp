@@ -198,7 +198,8 @@ TEST_F(PrintModes, HelpAndTheManualPageStateTheExitStatus) {
   for (const char* rule : {"  0  done\n", "  1  the input was refused or could not be read",
                            "  2  the command line is wrong, or the output could not be written\n"})
     EXPECT_NE(help.find(rule), std::string::npos) << rule;
-  for (const char* rule : {".B 0\n", ".B 1\n", ".B 2\n", "could not be written"})
+  for (const char* rule : {".B 0\nDone", ".B 1\nThe input was refused or could not be read",
+                           ".B 2\nThe command line is wrong"})
     EXPECT_NE(section.find(rule), std::string::npos) << rule;
 }
 
