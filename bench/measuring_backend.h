@@ -78,8 +78,7 @@ class MeasuringBackend final : public platform::Backend {
   std::uint8_t shiftFlags() override { return 0; }
   void setMouseEnabled(bool) override {}
   bool mousePresent() const override { return false; }
-  void sound(int) override {}
-  void noSound() override {}
+  void beep(int, int) override {}
   void sleepMs(int) override {}
   platform::Clock& clock() override { return clock_; }
   platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }

@@ -26,4 +26,11 @@ std::string TrimmedForCaller(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+bool IsCourseFileName(std::string_view fileName) {
+  if (fileName.size() < 4) return false;
+  const std::string_view end = fileName.substr(fileName.size() - 4);
+  return end[0] == '.' && (end[1] | 0x20) == 'c' && (end[2] | 0x20) == 'r' &&
+         (end[3] | 0x20) == 's';
+}
+
 }  // namespace editor

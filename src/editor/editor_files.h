@@ -35,4 +35,7 @@ inline constexpr std::string_view kDotNameRefused = "A file name may not begin w
 // 32 or less.
 std::string TrimmedForCaller(std::string_view text);
 
+// Whether a file name is a course file's (the extension CRS, in any case).
+bool IsCourseFileName(std::string_view fileName);
+
 }  // namespace editor

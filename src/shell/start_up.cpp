@@ -7,12 +7,15 @@
 #include "config/program_file.h"
 #include "course/course.h"
 #include "dos/dos.h"
+#include "editor/kept_text.h"
+#include "editor/run_editor.h"
 #include "exercise/exercise_window.h"
 #include "help/context_help.h"
 #include "keyboard/keyboard.h"
 #include "shell/run_folders.h"
 #include "shell/version_screen.h"
 #include "student/student_file.h"
+#include "system/report_printer.h"
 #include "system/session.h"
 
 namespace shell {
@@ -33,14 +36,14 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
-void clearScreen(sys::Session& session) {
+void clearScreen(const sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, Window));
   screen.setWindow(platform::kFullScreen);
   screen.clearWindow();
 }
 
-void writeDateLine(sys::Session& session) {
+void writeDateLine(const sys::Session& session) {
   session.screen.writeString(1, 1, session.calendar.dateLine, session.screen.textAttr());
 }
 
@@ -164,7 +167,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);
   // The version box.
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   // The supervisor's work files of an earlier run.
   deleteSupervisorFiles(session);
   // Cursor below the version box.
@@ -177,21 +180,24 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // and the help file opened (without it the run goes on without help). The
   // help context is the start-up one until a command sets another.
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
+  session.helpContext = sys::help_context::StartUp;
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
-  // supervisor mode.
+  // supervisor mode. F1 in the list and the name dialog tells about students
+  // and names; the main screen's topic follows.
   if (logOn) {
     // Nothing of the log-on reaches row 25, and row 1 holds the date line and
     // the top of the version box: a terminal of 24 rows shows rows 1 to 24.
     platform::ViewHintScope view(screen, platform::ViewHint::Edge::Top);
+    session.helpContext = sys::help_context::LogOn;
     logOn(session);
   }
+  session.helpContext = sys::help_context::StartUp;
   // (The main menu is built later, by runSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
   if (session.student.hasCourse()) {
-    session.course.currentLine = std::uint16_t(course::FirstUncompletedLine(session.student));
-    course::SelectCurrentLine(session);
+    course::GoToLine(session, course::FirstUncompletedLine(session.student));
   }
   // Loop flags and the typed-line store.
   setInitialFlags(session);
@@ -206,6 +212,29 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
   exercise::ShowStatusAndHeader(session);
+  OfferKeptText(session);
+}
+
+void OfferKeptText(sys::Session& session) {
+  const std::optional<std::string> kept = editor::ReadKeptText(session);
+  if (!kept) return;
+  if (!kept->empty()) {
+    platform::Screen& screen = session.screen;
+    exercise::SelectExerciseTextWindow(session);
+    screen.clearWindow();
+    const bool restore = sys::AskYesNo(session, std::string(kRestoreKeptTextQuestion) + " (Y/N) ");
+    exercise::ShowStatusAndHeader(session);
+    if (restore) {
+      editor::RestoreKeptText(session, *kept);
+      const std::uint16_t context = session.helpContext;
+      session.helpContext = sys::help_context::Editor;
+      editor::RunEditorCommand(session);
+      session.helpContext = context;
+    }
+  }
+  // Offered once: a text the word processor still holds unsaved is kept
+  // again when the program ends.
+  editor::ForgetKeptText(session);
 }
 
 }  // namespace shell

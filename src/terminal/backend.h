@@ -41,14 +41,10 @@ class Backend {
   virtual void setMouseEnabled(bool on) = 0;
   virtual bool mousePresent() const = 0;
 
-  virtual void sound(int hertz) = 0;
-  virtual void noSound() = 0;
+  // Sounds a tone of hertz for ms and returns at once: the sound ends by
+  // itself, and keys typed meanwhile are read as ever.
+  virtual void beep(int hertz, int ms) = 0;
   virtual void sleepMs(int ms) = 0;
-  // Whether the key has arrived and waits to be read, behind whatever comes
-  // first; nothing is taken. A backend that cannot look ahead says false.
-  virtual bool keyWaiting(KeyWord) { return false; }
-  // sleepMs, ended early when the key arrives (it stays to be read).
-  virtual void sleepUnlessKey(int ms, KeyWord) { sleepMs(ms); }
   virtual Clock& clock() = 0;
 
   virtual AdapterType adapter() const = 0;

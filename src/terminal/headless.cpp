@@ -69,26 +69,8 @@ std::optional<InputEvent> HeadlessBackend::nextEvent(int timeoutMs) {
   return e;
 }
 
-bool HeadlessBackend::keyWaiting(KeyWord key) {
-  for (const Step& step : script_) {
-    if (step.advance > 0) return false;
-    if (step.event && step.event->kind == InputEvent::Kind::Key && step.event->key == key)
-      return true;
-  }
-  return false;
-}
-
-void HeadlessBackend::sleepUnlessKey(int ms, KeyWord key) {
-  if (!keyWaiting(key)) sleepMs(ms);
-}
-
-void HeadlessBackend::sound(int hertz) { soundingHz_ = hertz; }
-
-void HeadlessBackend::noSound() { soundingHz_ = 0; }
-
 void HeadlessBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  if (soundingHz_) tones_.push_back(Tone{soundingHz_, ms});
   sleptMs_ += ms;
   clock_.advance(ms / 10);
 }

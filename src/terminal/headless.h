@@ -58,12 +58,9 @@ class HeadlessBackend final : public Backend {
   std::uint8_t shiftFlags() override { return flags_; }
   void setMouseEnabled(bool on) override { mouseOn_ = on; }
   bool mousePresent() const override { return mousePresent_; }
-  void sound(int hertz) override;
-  void noSound() override;
+  // Noted among the tones; no time passes.
+  void beep(int hertz, int ms) override { tones_.push_back(Tone{hertz, ms}); }
   void sleepMs(int ms) override;
-  // Keys of the script up to its next step of time have arrived.
-  bool keyWaiting(KeyWord key) override;
-  void sleepUnlessKey(int ms, KeyWord key) override;
   Clock& clock() override { return clock_; }
   AdapterType adapter() const override { return adapter_; }
 
@@ -82,7 +79,6 @@ class HeadlessBackend final : public Backend {
   ViewHint hint_{};
   int presents_ = 0;
   std::vector<Tone> tones_;
-  int soundingHz_ = 0;
   std::int64_t sleptMs_ = 0;
   std::uint8_t flags_ = 0;
   AdapterType adapter_ = AdapterType::Colour;

@@ -14,6 +14,7 @@
 
 #include "terminal/backend.h"
 #include "terminal/cells.h"
+#include "terminal/key_queue.h"
 #include "terminal/keys.h"
 
 namespace platform {
@@ -131,13 +132,10 @@ class Screen {
     componentReader_ = std::move(reader);
   }
   const std::function<InputEvent()>& componentReader() const { return componentReader_; }
-  void sound(int hertz);
-  void noSound() { backend_.noSound(); }
+  // A tone that does not hold the program up (frequencies below 19 Hz are
+  // not sounded).
+  void beep(int hertz, int ms);
   void delay(int ms);
-  // Whether the key waits in the input, behind whatever comes first.
-  bool keyWaiting(KeyWord key);
-  // A delay that ends early when the key arrives (which stays to be read).
-  void delayUnlessKey(int ms, KeyWord key);
   Clock& clock() { return backend_.clock(); }
 
  private:
@@ -155,7 +153,7 @@ class Screen {
   Attr textAttr_ = 0x07;
   CursorState cursor_{};
   std::vector<CursorState> savedCursors_;
-  std::vector<InputEvent> pending_;  // events read by keyPressed but not yet taken
+  KeyQueue pending_;  // events read by keyPressed but not yet taken
   bool mouseEnabled_ = false;
   std::function<InputEvent()> componentReader_;
   ViewHint viewHint_;

@@ -53,6 +53,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGILL};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gPreviousActions[NSIG];
 volatile sig_atomic_t gEndRequest = 0;  // the signal asking to end, 0 for none
+// The terminal has gone: its hangup is the one end request, whether the
+// kernel's SIGHUP or the failed read told of it first.
+volatile sig_atomic_t gTerminalGone = 0;
 volatile sig_atomic_t gStopped = 0;  // stopped and continued: take the terminal back
 
 void writeRaw(int fd, const char* data, std::size_t length) {
@@ -123,6 +126,7 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
 }
 
 void onEndRequest(int sig) {
+  if (gTerminalGone && sig == SIGHUP && gEndRequest == SIGHUP) return;
   if (gEndRequest) dieOf(sig);
   gEndRequest = sig;
   wake('e');
@@ -200,6 +204,7 @@ void restoreHandlers() {
   sigaction(SIGTSTP, &gPreviousActions[SIGTSTP], nullptr);
   sigaction(SIGWINCH, &gPreviousActions[SIGWINCH], nullptr);
   gEndRequest = 0;
+  gTerminalGone = 0;
   gStopped = 0;
 }
 
@@ -528,11 +533,7 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
   };
   for (;;) {
     answerEndRequest();
-    if (!queue_.empty()) {
-      InputEvent e = queue_.front();
-      queue_.erase(queue_.begin());
-      return e;
-    }
+    if (std::optional<InputEvent> e = queue_.pop()) return e;
     int wait = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - msSince(start));
     if (decoder_.waiting()) {
       int escapeLeft = std::max(0, options_.escapeTimeoutMs - msSince(lastInput));
@@ -559,27 +560,10 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       readInput();
       lastInput = SteadyClock::now();
-      lastInputAt_ = lastInput;
     }
     if (queue_.empty() && !decoder_.waiting() && timeoutMs >= 0 && msSince(start) >= timeoutMs)
       return std::nullopt;
   }
-}
-
-bool TerminalBackend::keyWaiting(KeyWord key) {
-  for (;;) {
-    pollfd fds{fd_, POLLIN, 0};
-    if (poll(&fds, 1, 0) <= 0 || !(fds.revents & POLLIN)) break;
-    readInput();
-    lastInputAt_ = std::chrono::steady_clock::now();
-  }
-  // A lone ESC is the Esc key once the rest of a sequence has had its time.
-  if (decoder_.waiting() && std::chrono::steady_clock::now() - lastInputAt_ >=
-                                std::chrono::milliseconds(options_.escapeTimeoutMs))
-    handleDecoded(decoder_.expire());
-  for (const InputEvent& e : queue_)
-    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
-  return false;
 }
 
 void TerminalBackend::answerEndRequest() {
@@ -595,9 +579,11 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(fd_, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
-    // The terminal has gone (hung up): end as the hangup signal would.
-    leaveTerminal(Leaving::ForGood);
-    raise(SIGHUP);
+    // The terminal has gone (hung up): end as the hangup signal would, after
+    // what the program saves on the way. The kernel's own SIGHUP comes before
+    // or after this; neither ends the program before the saving.
+    gTerminalGone = 1;
+    if (!gEndRequest) gEndRequest = SIGHUP;
     return;
   }
   handleDecoded(decoder_.feed(std::string_view(buf, std::size_t(n))));
@@ -663,7 +649,7 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
           // state, read while the key is down, tells them apart.
           in.key = withModifiers(in.key, consoleShift(fd_).termMods);
         }
-        queue_.push_back(in);
+        queue_.push(in);
         break;
       }
       case DecodedEvent::Kind::KittyFlags:
@@ -699,45 +685,24 @@ void TerminalBackend::setMouseEnabled(bool on) {
   writeAll(on ? kMouseOn : kMouseOff);
 }
 
-void TerminalBackend::sound(int hertz) {
-  if (hertz <= 0) return;
-  soundHz_ = hertz;
-  if (!linuxConsole_) writeAll("\a");
-}
-
-void TerminalBackend::noSound() {
-  if (soundHz_ && linuxConsole_) ioctl(fd_, KDMKTONE, 0);
-  soundHz_ = 0;
-}
-
-void TerminalBackend::startConsoleTone(int ms) {
-  if (!soundHz_ || !linuxConsole_) return;
-  unsigned long period = 1193180UL / unsigned(soundHz_);
-  if (ioctl(fd_, KDMKTONE, (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF)) != 0)
-    writeAll("\a");
-}
-
-void TerminalBackend::sleepUnlessKey(int ms, KeyWord key) {
-  if (ms <= 0 || keyWaiting(key)) return;
-  startConsoleTone(ms);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    answerEndRequest();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    // Input wakes the wait; a lone ESC needs its short time before it counts.
-    int wait = int(left.count());
-    if (decoder_.waiting()) wait = std::min(wait, options_.escapeTimeoutMs);
-    pollfd fds{fd_, POLLIN, 0};
-    poll(&fds, 1, wait);
-    if (keyWaiting(key)) return;
+void TerminalBackend::beep(int hertz, int ms) {
+  if (hertz <= 0 || ms <= 0) return;
+  // The console's tone is ended by the kernel when its time is up, so the
+  // program goes on reading keys while it sounds.
+  if (linuxConsole_) {
+    const unsigned long period = 1193180UL / unsigned(hertz);
+    const unsigned long tone = (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF);
+    if (ioctl(fd_, KDMKTONE, tone) == 0) return;
   }
+  // Mistakes that come faster than a beep lasts ring the bell once.
+  const auto now = std::chrono::steady_clock::now();
+  if (now < bellQuietUntil_) return;
+  bellQuietUntil_ = now + std::chrono::milliseconds(ms);
+  writeAll("\a");
 }
 
 void TerminalBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  startConsoleTone(ms);
   timespec left{ms / 1000, long(ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) answerEndRequest();
 }

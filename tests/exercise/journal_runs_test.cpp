@@ -75,13 +75,13 @@ TEST_F(JournalRunsTest, ADrillWithTwoWrongKeysIsRecordedKeyByKey) {
   EXPECT_EQ(r.requiredAccuracy, 90);
   EXPECT_EQ((std::tuple{r.year, r.month, r.day}), (std::tuple{1992, 4, 3}))
       << "the session's clock";
-  // The first key starts the clock; every later one took 25 hundredths, and
-  // the key after a wrong one 5 more: the wrong key's beep.
+  // The first key starts the clock; every later one took 25 hundredths, the
+  // key after a wrong one too: the wrong key's beep holds nothing up.
   const std::vector<sys::KeyFigures> keys = {
       {' ', 2, 0, 50, {}},
       {'a', 3, 0, 50, {}},
-      {'b', 3, 1, 105, {{'x', 1}}},
-      {'c', 3, 1, 105, {{'z', 1}}},
+      {'b', 3, 1, 100, {{'x', 1}}},
+      {'c', 3, 1, 100, {{'z', 1}}},
   };
   EXPECT_EQ(r.keys, keys);
 }
