@@ -3,6 +3,11 @@
 // directories; and the one rule every mode that prints instead of drawing
 // follows for its usage errors, its output and its exit status
 // (system/exit_status.h).
+//
+// A mode that prints instead of drawing puts its option into printModes as it
+// is parsed (two modes at once are refused), says a missing argument through
+// `fault`, reports a wrong use with UsageError, ends with StatusAfterOutput,
+// and has its rows in the exit-status table of tests/e2e/print_modes_e2e_test.cpp.
 #pragma once
 
 #include <optional>
@@ -29,7 +34,8 @@ struct CommandLine {
   std::vector<std::string> printModes;
   // What is wrong with the line, as the one line of its usage error
   // ("unknown option --frobnicate"); empty when nothing is. With --help or
-  // --version only an option that is not understood is a fault.
+  // --version only a fault of an option itself (not understood, or without
+  // its argument) counts: options that do not go together do not.
   std::string fault;
 };
 
