@@ -164,6 +164,8 @@ TEST_F(PrintModes, EveryModeEndsWithTheStatusOfItsOutcome) {
        true},
 
       {{"--frobnicate"}, written, 2, "fingerly: unknown option --frobnicate\n", true},
+      // Said before the tutor asks for a terminal.
+      {{"--printer="}, written, 2, "fingerly: --printer needs a file name or '|COMMAND'\n", true},
       {{"--report", students, "--compile-help", helpSource},
        written,
        2,
