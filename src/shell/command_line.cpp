@@ -24,6 +24,8 @@ bool TakeArgument(int argc, const char* const* argv, int& i, std::string& argume
 std::string CombinationFault(const CommandLine& line) {
   if (line.printModes.size() > 1)
     return line.printModes[0] + " and " + line.printModes[1] + " do not go together";
+  // The course-making modes check their own options where they are run.
+  if (!line.importTyp.empty() || !line.makeCourse.empty()) return {};
   if (line.report) {
     if (line.directories.size() != 1) return "--report takes one student folder";
     if (line.keys && line.csv) return "--keys and --csv do not go together";
@@ -36,6 +38,16 @@ std::string CombinationFault(const CommandLine& line) {
   return {};
 }
 
+// The options of the course-making modes that take a value.
+std::optional<std::string>* ValueOption(CommandLine& line, std::string_view arg) {
+  if (arg == "--to") return &line.to;
+  if (arg == "--name") return &line.name;
+  if (arg == "--wpm") return &line.wpm;
+  if (arg == "--accuracy") return &line.accuracy;
+  if (arg == "--reps") return &line.reps;
+  return nullptr;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
@@ -45,7 +57,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   };
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (!arg.starts_with("--")) {
+    if (std::optional<std::string>* value = ValueOption(line, arg)) {
+      std::string taken;
+      if (TakeArgument(argc, argv, i, taken)) *value = std::move(taken);
+      else fault(std::string(arg) + " needs a value");
+    } else if (arg == "--import-typ" || arg == "--make-course") {
+      line.printModes.emplace_back(arg);
+      std::string& input = arg == "--import-typ" ? line.importTyp : line.makeCourse;
+      if (!TakeArgument(argc, argv, i, input))
+        fault(arg == "--import-typ" ? "--import-typ needs a FILE.typ, the lesson file to import"
+                                    : "--make-course needs a TEXT, the text to make courses of");
+    } else if (arg == "--force") {
+      line.force = true;
+    } else if (!arg.starts_with("--")) {
       line.directories.emplace_back(arg);
     } else if (arg == "--help") {
       line.help = true;
@@ -100,7 +124,27 @@ std::string usageText() {
          "                       student files in STUDENTS/, without a terminal\n"
          "  --csv                with --report: comma-separated, with a header row\n"
          "  --keys               with --report: one line per student with the five\n"
-         "                       weakest keys of the student's run journal\n" +
+         "                       weakest keys of the student's run journal\n"
+         "  --import-typ FILE.typ\n"
+         "                       make courses of a GNU Typist lesson file: banners\n"
+         "                       start lessons, drills become drill lines, speed\n"
+         "                       tests passages, tutorials and instructions the\n"
+         "                       instructions of the exercise after them\n"
+         "  --make-course TEXT   make courses of continuous passages of a plain\n"
+         "                       text (UTF-8 or code page 437), paragraphs\n"
+         "                       separated by blank lines\n"
+         "  --to COURSES/        with --import-typ or --make-course: the folder\n"
+         "                       the courses go to (the current one without it)\n"
+         "  --name NAME          the courses' name, 1 to 6 letters or digits, to\n"
+         "                       which each part adds its number (NAME1.CRS, ...);\n"
+         "                       made of the file's name without it\n"
+         "  --wpm N              the speed each lesson asks for (0 to 100, 0: not\n"
+         "                       judged; 20 without it)\n"
+         "  --accuracy N         the accuracy in percent each lesson asks for (0 to\n"
+         "                       100; 90 without it)\n"
+         "  --reps N             with --import-typ: times each drill line is typed\n"
+         "                       (1 to 100; 2 without it)\n"
+         "  --force              replace courses of the same names\n" +
          std::string(exercise::CompareUsage()) +
          "\n"
          "Exit status of the modes that print instead of drawing (all but the tutor):\n"

@@ -27,6 +27,16 @@ struct CommandLine {
   bool report = false;  // --report STUDENTS/: the class report of that folder
   bool csv = false;  // --csv: the class report as CSV
   bool keys = false;  // --keys: with --report, each student's weakest keys
+  // --import-typ FILE.typ and --make-course TEXT, with the options they take
+  // (each as given; empty when not given).
+  std::string importTyp;
+  std::string makeCourse;
+  std::optional<std::string> to;  // --to COURSES/
+  std::optional<std::string> name;  // --name NAME
+  std::optional<std::string> wpm;  // --wpm N
+  std::optional<std::string> accuracy;  // --accuracy N
+  std::optional<std::string> reps;  // --reps N
+  bool force = false;  // --force
   // --compare and everything after it.
   std::optional<std::vector<std::string>> compare;
   // The modes given that print instead of drawing, by their options

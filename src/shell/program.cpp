@@ -17,6 +17,7 @@
 #include "keyboard/key_map.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
+#include "shell/course_making.h"
 #include "shell/main_menu.h"
 #include "shell/run_folders.h"
 #include "shell/start_up.h"
@@ -107,6 +108,7 @@ int runProgram(int argc, char** argv) {
     std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
     return StatusAfterOutput(sys::kExitDone);
   }
+  if (WantsCourseMaking(line)) return RunCourseMaking(line);
   if (line.compare) {
     const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
     if (!compared.misuse.empty()) return UsageError("--compare: " + compared.misuse);

@@ -84,6 +84,10 @@ class PrintModes : public ::testing::Test {
   const std::string typed = folder.file("typed.txt", "The cat  sat on the mat.\n");
   const std::string tooManyWords = folder.path() + "many.txt";
   const std::string missing = folder.path() + "missing";
+  const std::string lessons = folder.file("own.typ", "B:Home row\nD:asdf jkl;\n");
+  const std::string noDrills = folder.file("empty.typ", "");
+  const std::string courses = folder.path() + "courses/";
+  const std::string underAFile = source + "/courses/";  // a folder that cannot be made
 };
 
 constexpr const char* kTryHelp = "Try 'fingerly --help'.\n";
@@ -161,6 +165,31 @@ TEST_F(PrintModes, EveryModeEndsWithTheStatusOfItsOutcome) {
        written,
        2,
        "fingerly: --compare: unknown option --strip\n",
+       true},
+
+      {{"--import-typ", lessons, "--to", courses, "--force"}, written, 0, ""},
+      {{"--import-typ", lessons, "--to", courses, "--force"}, full, 2, lost},
+      {{"--import-typ", missing}, written, 1, missing + ": No such file or directory\n"},
+      {{"--import-typ", noDrills, "--to", courses}, written, 1, "no drill or speed test"},
+      {{"--import-typ", lessons, "--to", underAFile}, written, 2, "Not a directory"},
+      {{"--import-typ"},
+       written,
+       2,
+       "fingerly: --import-typ needs a FILE.typ, the lesson file to import\n",
+       true},
+      {{"--make-course", source, "--to", courses, "--force"}, written, 0, ""},
+      {{"--make-course", source, "--to", courses, "--force"}, full, 2, lost},
+      {{"--make-course", missing}, written, 1, missing + ": No such file or directory\n"},
+      {{"--make-course", source, "--to", underAFile}, written, 2, "Not a directory"},
+      {{"--make-course", source, "--reps", "3"},
+       written,
+       2,
+       "fingerly: --reps goes with --import-typ\n",
+       true},
+      {{"--make-course", source, "--import-typ", lessons},
+       written,
+       2,
+       "fingerly: --make-course and --import-typ do not go together\n",
        true},
 
       {{"--frobnicate"}, written, 2, "fingerly: unknown option --frobnicate\n", true},

@@ -35,6 +35,10 @@ TEST(CommandLineFaults, EachWrongLineNamesItsFault) {
        "--report and --compile-help do not go together"},
       {{"--report", "A/", "--compare", "S", "T"}, "--report and --compare do not go together"},
       {{"A/", "--compare", "S", "T"}, "--compare takes no folders: A/"},
+      {{"--import-typ"}, "--import-typ needs a FILE.typ, the lesson file to import"},
+      {{"--make-course", "--to", "C/"}, "--make-course needs a TEXT, the text to make courses of"},
+      {{"--make-course", "T.TXT", "--wpm", "--force"}, "--wpm needs a value"},
+      {{"--import-typ", "Q.TYP", "--report", "S/"}, "--import-typ and --report do not go together"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -50,6 +54,7 @@ TEST(CommandLineFaults, LinesThatGoTogetherHaveNone) {
       {"--keys", "--report", "S/"},
       {"--compile-help", "FINGERLY.TXT"},
       {"--compare", "S", "T", "--strips"},
+      {"--import-typ", "Q.TYP", "--to", "C/", "--reps", "3", "--force"},
       // --help and --version take nothing else into account but options
       // that are not understood.
       {"--help", "--csv", "A/"},
