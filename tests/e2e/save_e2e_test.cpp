@@ -333,26 +333,20 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
 }
 
-// The line of a message window that begins "File ": its text, and whether
-// the text fills the window's width (the frame's blank margin aside).
-struct MessageLine {
-  std::string text;
-  bool full = false;
-};
-MessageLine fileNamedInMessage(const TerminalModel& m) {
+// The line of a message window that begins "File ", without the frame and
+// the blanks after the text; empty when no window shows one.
+std::string fileNamedInMessage(const TerminalModel& m) {
   const std::string frame = "\u2502";
   for (int row = 1; row <= m.rows(); ++row) {
     const std::string line = m.rowText(row);
     const std::size_t at = line.find(frame + "File ");
     if (at == std::string::npos) continue;
-    std::string inside = line.substr(at + frame.size());
-    inside.resize(std::min(inside.size(), inside.find(frame)));
-    MessageLine found;
-    found.text = inside.substr(0, inside.find_last_not_of(' ') + 1);
-    found.full = found.text.size() + 1 >= inside.size();
-    return found;
+    std::string text = line.substr(at + frame.size());
+    text.resize(std::min(text.size(), text.find(frame)));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
   }
-  return {};
+  return "";
 }
 
 // The program's folder made read-only for this test: for an ordinary user by
@@ -401,11 +395,13 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   translateNewPerson(*s);
   save(*s);
   ASSERT_TRUE(s->waitForText("File access denied", kWaitMs)) << s->screen().screenText();
-  // The window names the program file; a path longer than the window is
-  // wide is cut where the window ends.
-  const MessageLine named = fileNamedInMessage(s->screen());
-  const std::string whole = "File " + copy.program();
-  EXPECT_TRUE(named.text == whole || (named.full && whole.starts_with(named.text)))
+  // The window names the program file: its whole path, or "..." and the
+  // path's end, the file name, when the path is wider than the window.
+  const std::string named = fileNamedInMessage(s->screen());
+  const std::string path = copy.program(), cut = "File ...";
+  EXPECT_TRUE(named == "File " + path ||
+              (named.starts_with(cut) && named.ends_with("/bin/fingerly") &&
+               path.ends_with(named.substr(cut.size()))))
       << s->screen().screenText();
   s->send("\r");
   ASSERT_TRUE(
