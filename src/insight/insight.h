@@ -10,6 +10,7 @@
 //   key_report.h       `fingerly --report --keys STUDENTS/`
 #pragma once
 
+#include "insight/adaptive_practice.h"
 #include "insight/journal_tables.h"
 #include "insight/key_analysis.h"
 #include "insight/practice.h"

@@ -29,7 +29,7 @@ struct CommandKey {
   int id;
 };
 
-constexpr std::array<CommandKey, 22> kCommandKeys{{
+constexpr std::array<CommandKey, 23> kCommandKeys{{
     {key::F9, command::Do},
     {key::F1, command::Help},
     {key::AltE, command::Exit},
@@ -42,6 +42,7 @@ constexpr std::array<CommandKey, 22> kCommandKeys{{
     {key::AltW, command::WeakKeys},
     {key::AltP, command::ProgressChart},
     {key::AltK, command::PractiseWeakKeys},
+    {key::AltA, command::AdaptivePractice},
     {key::F3, command::Prior},
     {key::F4, command::Next},
     {key::AltF3, command::First},
@@ -58,7 +59,7 @@ struct CommandHelp {
   int id, helpContext;
 };
 
-constexpr std::array<CommandHelp, 21> kHelpContexts{{
+constexpr std::array<CommandHelp, 22> kHelpContexts{{
     {command::Do, help::Do},
     {command::Display, help::Display},
     {command::NewCourse, help::NewCourse},
@@ -79,6 +80,7 @@ constexpr std::array<CommandHelp, 21> kHelpContexts{{
     {command::WeakKeys, help::WeakKeys},
     {command::PractiseWeakKeys, help::PractiseWeakKeys},
     {command::ProgressChart, help::ProgressChart},
+    {command::AdaptivePractice, help::AdaptivePractice},
     {command::Help, -1},
 }};
 
@@ -97,7 +99,8 @@ MenuRule menuRuleOf(int id) {
     case command::Statistics:
     case command::WeakKeys:
     case command::ProgressChart:
-    case command::PractiseWeakKeys: return MenuRule::Closed;
+    case command::PractiseWeakKeys:
+    case command::AdaptivePractice: return MenuRule::Closed;
     case command::KeyboardOrInstructions: return MenuRule::ErasedOnly;
     case command::Editor:
     case command::Prior:
@@ -143,6 +146,7 @@ void CommandLoop::installCommands() {
   setCommand(command::WeakKeys, [&s] { insight::ShowWeakKeys(s); });
   setCommand(command::PractiseWeakKeys, [&s] { insight::PractiseWeakKeys(s); });
   setCommand(command::ProgressChart, [&s] { insight::ShowProgressChart(s); });
+  setCommand(command::AdaptivePractice, [&s] { insight::RunAdaptivePractice(s); });
   setCommand(command::NewCourse, [&s] {
     s.passage.discard();
     course::ChooseCourse(s);
