@@ -22,6 +22,14 @@ namespace {
 #define CP437_I_ACUTE "\xA1"
 #define CP437_O_ACUTE "\xA2"
 #define CP437_U_ACUTE "\xA3"
+#define CP437_E_CIRCUMFLEX "\x88"
+#define CP437_A_CIRCUMFLEX "\x83"
+#define CP437_I_CIRCUMFLEX "\x8C"
+#define CP437_O_CIRCUMFLEX "\x93"
+#define CP437_U_CIRCUMFLEX "\x96"
+#define CP437_U_GRAVE "\x97"
+#define CP437_E_DIAERESIS "\x89"
+#define CP437_I_DIAERESIS "\x8B"
 
 // The US order is the shipped KEYS course's: the home row from the
 // forefingers out, then the lessons' pairs of new keys. The others follow
@@ -33,10 +41,12 @@ constexpr KeyOrder kOrders[] = {
     {"GERMAN.KEY", "GERMAN", "fjdksla" CP437_O_UMLAUT,
      "fjdksla" CP437_O_UMLAUT "eirutzghowqpc,vmbnx.y-" CP437_A_UMLAUT CP437_U_UMLAUT CP437_SHARP_S},
     {"FRENCH.KEY", "FRENCH", "fjdksqlm",
-     "fjdksqlmeirutyghozapc,v;bnxw" CP437_E_ACUTE CP437_E_GRAVE CP437_A_GRAVE CP437_C_CEDILLA},
+     "fjdksqlmeirutyghozapc,v;bnxw" CP437_E_ACUTE CP437_E_GRAVE CP437_A_GRAVE CP437_C_CEDILLA
+         CP437_E_CIRCUMFLEX CP437_A_CIRCUMFLEX CP437_I_CIRCUMFLEX CP437_O_CIRCUMFLEX
+             CP437_U_CIRCUMFLEX CP437_U_GRAVE CP437_E_DIAERESIS CP437_I_DIAERESIS},
     {"SPANISH.KEY", "SPANISH", "fjdksla" CP437_N_TILDE,
      "fjdksla" CP437_N_TILDE "eirutyghowqpc,vmbnx.z-" CP437_A_ACUTE CP437_E_ACUTE CP437_I_ACUTE
-         CP437_O_ACUTE CP437_U_ACUTE},
+         CP437_O_ACUTE CP437_U_ACUTE CP437_U_UMLAUT},
     {"DVORAK.KEY", "ENGLISH", "uhetonas", "uhetonasidgcyfrplbmwvkjxqz,.'"},
     {"COLEMAK.KEY", "ENGLISH", "tnsearoi", "tnsearoidhfuplgjwycm,vbkx.z/q;"},
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "insight/adaptive_line.h"
+#include "insight/key_schedule.h"
 #include "insight/word_list.h"
 
 namespace {
@@ -128,6 +129,26 @@ TEST(AdaptiveLine, PseudoWordsFromTheListsLetterPairsWhenRealWordsFallShort) {
     // Every pair of letters of a pseudo-word is a pair the list's words hold
     // (the focus put in where it was missing excepted).
     EXPECT_NE(letters.find('k'), std::string::npos) << letters << " in " << line.text;
+  }
+}
+
+// Each shipped list reads, holds a good number of words, and every word can
+// be typed once every key of each layout of its language is in play.
+TEST(WordList, EveryShippedListReadsAndFitsTheKeysOfItsLayouts) {
+  for (const char* language : {"ENGLISH", "GERMAN", "FRENCH", "SPANISH"}) {
+    SCOPED_TRACE(language);
+    const WordList list = ShippedList(insight::WordListFileName(language));
+    EXPECT_GE(list.words().size(), 1000u);
+    bool used = false;
+    for (const insight::KeyOrder& order : insight::KeyOrders()) {
+      if (order.language != language) continue;
+      used = true;
+      for (std::size_t k = 0; k < list.words().size(); ++k)
+        for (char ch : list.words()[k])
+          ASSERT_NE(order.order.find(ch), std::string_view::npos)
+              << list.words()[k] << " on " << order.layoutFile;
+    }
+    EXPECT_TRUE(used) << "no layout uses the list";
   }
 }
 
