@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "shell/command_loop.h"
+#include "system/session.h"
 
 namespace shell {
 
