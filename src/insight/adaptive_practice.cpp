@@ -189,7 +189,7 @@ bool PractiseOneLine(sys::Session& session, Practice& practice, const WordList& 
                      screen.textAttr());
   const std::optional<exercise::TypedDrill> typed =
       exercise::TypeDrillLine(session, line, 1, false);
-  session.exercise.active = false;
+  exercise::EndExercise(session);
   if (!typed) return false;
   const sys::JournalRun entry = JournalEntry(session, line, *typed);
   sys::AddToJournal(session, entry);

@@ -236,8 +236,12 @@ void CommandLoop::dispatch(int id) {
   s.lastCommand = std::uint32_t(id);
   if (isCursorCommand(id) && s.flags.keyboardShown) return;
   if (int help = helpContextOf(id); help >= 0) s.helpContext = std::uint16_t(help);
+  // A menu that stays open is drawn again afterwards: the long Utilities
+  // submenu reaches over the exercise window's title row, which the status
+  // and header redraw below.
   std::optional<platform::MenuPath> keptPath;
-  if (s.flags.menuShown && menuRuleOf(id) == MenuRule::Kept && saveMenuPath_)
+  const MenuRule rule = menuRuleOf(id);
+  if (s.flags.menuShown && (rule == MenuRule::Kept || rule == MenuRule::Untouched) && saveMenuPath_)
     keptPath = saveMenuPath_();
   applyMenuRule(id);
   if (auto found = actions_.find(id); found != actions_.end()) found->second();
