@@ -23,7 +23,7 @@ namespace {
 namespace key = platform::key;
 
 constexpr int kLineRow = 5;  // the drill's own row for the line
-constexpr int kResultsRow = 9;
+constexpr int kResultsRow = 8;  // below the typed line; the choices take the last row
 constexpr std::size_t kLargestWordList = 1 << 20;
 constexpr std::string_view kHomeRowChars = "asdfjkl;";
 constexpr int kWpmStep = 5;
@@ -180,6 +180,13 @@ bool PractiseOneLine(sys::Session& session, Practice& practice, const WordList& 
                      std::uint64_t seed) {
   const KeyPlan plan = practice.schedule().plan();
   const std::string line = MakeAdaptiveLine(list, plan.keys(), plan.focus, seed).text;
+  if (line.empty()) {
+    // Only a list that holds none of the keys' letters leaves nothing to type.
+    session.messages.text = "The word list has no letters of the keys in play";
+    session.messages.isError = true;
+    session.messages.show();
+    return false;
+  }
   platform::Screen& screen = session.screen;
   exercise::SelectExerciseTextWindow(session);
   screen.clearWindow();
