@@ -1,11 +1,13 @@
 #include "insight/key_report.h"
 
+#include <algorithm>
+
 #include "dos/cp437.h"
 #include "dos/dos.h"
-#include "dos/whole_file.h"
 #include "journal/journal.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
+#include "student/student_folder.h"
 #include "system/message_window.h"
 
 namespace insight {
@@ -17,9 +19,21 @@ std::string Shown(const std::string& cp437, bool utf8) {
   return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
 }
 
-std::string WhyNotRead(dos::FileStart::Outcome outcome) {
-  if (outcome == dos::FileStart::Outcome::NotRegular) return "not a regular file";
-  return sys::ErrorText(dos::takeIoResult());
+// The keys of the whole journal beside the student file; what cannot be read
+// of it is named on errors.
+KeyTable JournalKeyTable(const course::FolderStudentFile& file, platform::TextOut& errors) {
+  KeyTable table;
+  const std::string journalPath = dos::directoryOf(file.path) + sys::JournalNameFor(file.name);
+  sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
+  const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
+  if (state == sys::JournalFileState::Unreadable)
+    errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
+  const sys::JournalReadSummary summary = reader.finish();
+  if (summary.damaged > 0)
+    errors << "fingerly: " << journalPath << ": " << summary.damaged
+           << (summary.damaged == 1 ? " damaged line" : " damaged lines")
+           << " passed over, the first at line " << summary.firstDamagedLine << "\n";
+  return table;
 }
 
 }  // namespace
@@ -37,44 +51,18 @@ std::string KeyReportLine(const std::string& name, const KeyTable& table, bool u
 
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors) {
-  std::string folder = options.folder.empty() ? "./" : options.folder;
-  if (folder.back() != '/') folder += '/';
-  if (!dos::isDirectory(folder)) {
-    errors << "fingerly: --report: " << options.folder << ": not a folder\n";
-    return 2;
-  }
-  for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
-    if (entry.isDirectory) continue;
-    const std::string path = folder + entry.name;
-    const dos::FileStart start = dos::readFileStart(path, sys::kStudentHeaderSize);
-    if (start.outcome != dos::FileStart::Outcome::Read) {
-      errors << "fingerly: " << path << ": " << WhyNotRead(start.outcome) << ", skipped\n";
-      continue;
-    }
-    if (start.bytes.size() < std::size_t(sys::kStudentHeaderSize)) {
-      errors << "fingerly: " << path << ": "
-             << course::DamageText(course::StudentFileDamage::ShortHeader) << ", skipped\n";
-      continue;
-    }
-    course::HeaderBytes bytes{};
-    std::copy(start.bytes.begin(), start.bytes.begin() + sys::kStudentHeaderSize, bytes.begin());
-    const sys::StudentHeader header = course::DecodeStudentHeader(bytes);
-
-    KeyTable table;
-    const std::string journalPath = folder + sys::JournalNameFor(entry.name);
-    sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
-    const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
-    if (state == sys::JournalFileState::Unreadable)
-      errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
-    const sys::JournalReadSummary summary = reader.finish();
-    if (summary.damaged > 0)
-      errors << "fingerly: " << journalPath << ": " << summary.damaged
-             << (summary.damaged == 1 ? " damaged line" : " damaged lines")
-             << " passed over, the first at line " << summary.firstDamagedLine << "\n";
-    out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
-  }
-  dos::pending().dosError = 0;  // the end of the search is no error
-  return 0;
+  return course::VisitStudentFolder(
+      options.folder, std::size_t(sys::kStudentHeaderSize), errors,
+      [&](const course::FolderStudentFile& file) -> std::string {
+        if (file.bytes.size() < std::size_t(sys::kStudentHeaderSize))
+          return course::DamageText(course::StudentFileDamage::ShortHeader);
+        course::HeaderBytes bytes{};
+        std::copy(file.bytes.begin(), file.bytes.begin() + sys::kStudentHeaderSize, bytes.begin());
+        const sys::StudentHeader header = course::DecodeStudentHeader(bytes);
+        const KeyTable table = JournalKeyTable(file, errors);
+        out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
+        return "";
+      });
 }
 
 }  // namespace insight

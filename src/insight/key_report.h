@@ -22,7 +22,8 @@ struct KeyReportOptions {
 // One student's line (without its line end).
 std::string KeyReportLine(const std::string& name, const KeyTable& table, bool utf8);
 
-// Prints the report. Returns 0, or 2 when the folder cannot be read.
+// Prints the report. Returns 0; 2 when the folder is no folder; 1 when it
+// cannot be listed.
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors);
 

@@ -1,24 +1,20 @@
 #include "student/class_report.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "dos/cp437.h"
-#include "dos/dos.h"
 #include "dos/letter_case.h"
 #include "dos/run_time_fault.h"
 #include "student/statistics.h"
+#include "student/student_folder.h"
 #include "system/calendar.h"
 #include "system/configuration.h"
-#include "system/message_window.h"
 #include "system/trim.h"
 
 namespace course {
 namespace {
-
-namespace dos = platform::dos;
 
 std::string trimmed(std::string_view text) { return std::string(sys::TrimControls(text)); }
 
@@ -79,32 +75,6 @@ MonthNames monthNamesOfTheProgram() {
   MonthNames months;
   for (const std::string& name : calendar.names().months) months.push_back(name.substr(0, 3));
   return months;
-}
-
-// The image of one file, or the reason it cannot be read.
-std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std::string& why) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    why = sys::ErrorText(dos::errnoToDos(errno, dos::IoKind::Open));
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    return std::nullopt;
-  }
-  dos::File file;
-  if (!file.open(path, dos::Access::Read)) {
-    why = sys::ErrorText(dos::takeIoResult());
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> image(std::size_t(
-      std::min<std::int64_t>(std::max<std::int64_t>(file.size(), 0), kMaxStudentFileSize)));
-  image.resize(file.read(image.data(), image.size()));
-  if (int code = dos::takeIoResult(); code != 0) {
-    why = sys::ErrorText(code);
-    return std::nullopt;
-  }
-  return image;
 }
 
 }  // namespace
@@ -177,36 +147,19 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
 
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors) {
-  std::string folder = options.folder.empty() ? "./" : options.folder;
-  if (folder.back() != '/') folder += '/';
-  if (!dos::isDirectory(folder)) {
-    errors << "fingerly: --report: " << options.folder << ": not a folder\n";
-    return 2;
-  }
   const MonthNames months = monthNamesOfTheProgram();
   std::vector<ClassReportRow> rows;
-  for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
-    if (entry.isDirectory) continue;
-    const std::string path = folder + entry.name;
-    std::string why;
-    std::optional<std::vector<std::uint8_t>> image = readImage(path, why);
-    if (!image) {
-      errors << "fingerly: " << path << ": " << why << ", skipped\n";
-      continue;
-    }
-    const StudentFileContents contents = ParseStudentFile(*image);
-    if (contents.damage != StudentFileDamage::None) {
-      errors << "fingerly: " << path << ": " << DamageText(contents.damage) << ", skipped\n";
-      continue;
-    }
-    for (ClassReportRow& row : ClassReportRows(contents, months)) rows.push_back(std::move(row));
-  }
-  // A search that ends with no more files is no error; any other end means
-  // the folder could not be listed and the report would be empty for nothing.
-  if (const int end = dos::takeDosError(); end != 0 && end != dos::code::NoMoreFiles) {
-    errors << "fingerly: --report: " << options.folder << ": the folder cannot be read\n";
-    return 1;
-  }
+  const int status = VisitStudentFolder(
+      options.folder, std::size_t(kMaxStudentFileSize), errors,
+      [&](const FolderStudentFile& file) -> std::string {
+        const StudentFileContents contents = ParseStudentFile(
+            std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
+        if (contents.damage != StudentFileDamage::None) return DamageText(contents.damage);
+        for (ClassReportRow& row : ClassReportRows(contents, months))
+          rows.push_back(std::move(row));
+        return "";
+      });
+  if (status != 0) return status;
   out << (options.csv ? FormatClassReportCsv(rows, options.utf8)
                       : FormatClassReport(rows, options.utf8));
   return 0;
