@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/dialog_window.h"
 #include "course/course.h"
 #include "exercise/exercise_window.h"
 #include "student/student_file.h"
@@ -168,16 +169,10 @@ void BasicDefaultsDialog(sys::Session& session) {
   FillDefaultsValues(session);
   const int rows = DefaultsRowCount(session);
 
-  platform::WindowSpec spec;
-  spec.rect = {4, 4, 52, 5 + rows};
-  spec.windowAttr = config.colour(ConfigurationTables, Window);
-  spec.frameAttr = config.colour(ConfigurationTables, Border);
-  spec.headerAttr = config.colour(ConfigurationTables, Title);
-  spec.header = config.prompt(sys::Prompt::ChangeBasicDefaults);
-  platform::Window* window = session.windows.create(spec);
+  const platform::Rect rect{4, 4, 52, 5 + rows};
+  platform::Window* window = OpenDialogWindow(session, rect, sys::Prompt::ChangeBasicDefaults);
   if (!window) return;
-  session.windows.display(*window);
-  screen.writeString(spec.rect.y2, spec.rect.x1 + 2, config.prompt(sys::Prompt::LeaveOrSelect),
+  screen.writeString(rect.y2, rect.x1 + 2, config.prompt(sys::Prompt::LeaveOrSelect),
                      config.colour(ConfigurationTables, Select));
 
   platform::PickColours colours;

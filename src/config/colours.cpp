@@ -1,5 +1,6 @@
 #include "config/colours.h"
 
+#include "config/dialog_window.h"
 #include "student/student_file.h"
 #include "system/session.h"
 
@@ -141,15 +142,8 @@ class ColourTableDialog {
 
   bool run() {
     platform::Screen& screen = session_.screen;
-    platform::WindowSpec spec;
-    spec.rect = kDialogRect;
-    spec.windowAttr = config_.colour(ConfigurationTables, Window);
-    spec.frameAttr = config_.colour(ConfigurationTables, Border);
-    spec.headerAttr = config_.colour(ConfigurationTables, Title);
-    spec.header = config_.prompt(sys::Prompt::ColourConfigurationTable);
-    window_ = session_.windows.create(spec);
+    window_ = OpenDialogWindow(session_, kDialogRect, sys::Prompt::ColourConfigurationTable);
     if (!window_) return false;
-    session_.windows.display(*window_);
     const platform::Rect inside = window_->inside();
     screen.writeString(inside.y1, inside.x1, config_.prompt(sys::Prompt::ConfigurableParts),
                        config_.colour(ConfigurationTables, Window));
