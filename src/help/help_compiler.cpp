@@ -226,7 +226,7 @@ class Compiler {
   HelpHeader header_;
   std::array<std::uint16_t, 256> counts_{};
   std::unique_ptr<std::uint8_t[]> names_, fileIndex_, sortedMap_, indexKeys_;
-  std::uint16_t topics_ = 0;  // HighestTopic
+  std::uint16_t topics_ = 0;  // the highest topic number, the header's highestTopic
 
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t bufferCount_ = 0;

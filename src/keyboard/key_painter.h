@@ -55,7 +55,7 @@ class KeyPainter {
   KeyColours colours_;
 };
 
-// CapsState and NumState as at start-up: both off.
+// capsState and numState as at start-up: both off.
 void ResetKeyboardState(KeyboardState& state);
 
 // Steps 2 to 6 of loading a layout, given its bytes: shows the image, sets the

@@ -20,7 +20,7 @@ namespace shell {
 
 // The id a key issues while the menu is hidden (0: none).
 int commandForKey(platform::KeyWord key);
-// The help topic a command sets, or -1 when it leaves HelpContext unchanged.
+// The help topic a command sets, or -1 when it leaves helpContext unchanged.
 int helpContextOf(int id);
 
 class CommandLoop {

@@ -18,7 +18,7 @@ struct ClassReportRow {
   std::string course;
   int linesAttempted = 0;
   int linesCompleted = 0;
-  std::string lastDate;  // the latest LastDate of the course's lines, trimmed; "" if none
+  std::string lastDate;  // the latest lastDate of the course's records, trimmed; "" if none
   // Over the attempted lines: the mean of each line's average speed and of
   // its average mistakes, as the statistics show them, rounded down.
   int averageWpm = 0;
@@ -32,7 +32,7 @@ using MonthNames = std::vector<std::string>;
 std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
                                             const MonthNames& months);
 
-// Orders two ShortDates (" 3-Apr-92"): -1, 0 or 1. Two-digit years from 80
+// Orders two short dates (" 3-Apr-92"): -1, 0 or 1. Two-digit years from 80
 // are 19xx, the rest 20xx; a date that cannot be read comes before any other.
 int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& months);
 

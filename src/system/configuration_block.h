@@ -1,4 +1,4 @@
-// The ConfigurationBlock: one contiguous byte array in the program's
+// The configuration block: one contiguous byte array in the program's
 // initialised data, byte for byte as it stands in the program file, so that
 // "Save to Fingerly" can find it there by its identification field and write
 // it back in place.

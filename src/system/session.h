@@ -78,7 +78,7 @@ class Session {
   platform::WindowStack windows;
   Configuration config;  // the configuration block and its working tables
   MessageWindow messages;
-  Calendar calendar;  // the names, DateLine and ShortDate
+  Calendar calendar;  // the names, dateLine and shortDate
 
   // --- The shell: the run's directories and the command loop's state.
   Directories dirs;
@@ -106,8 +106,8 @@ class Session {
   // --- The word processor's margins and file mask.
   EditorMemory editor;
 
-  // --- The statistics: the report printer, open while a report prints (the
-  // PrinterOpen flag).
+  // --- The statistics: the report printer, open while a report prints
+  // (printer.isOpen()).
   ReportPrinter printer;
 
   // --- The run journal beside the student file: what of it was reported.
@@ -118,7 +118,7 @@ class Session {
   // help never opens it a second time.
   std::unique_ptr<HelpService> help;
   bool helpBusy = false;
-  // Shows topic HelpContext unless help is already on the screen. This is
+  // Shows topic helpContext unless help is already on the screen. This is
   // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
   // lists and line editors read their keys through ReadKeyWithHelp.
   void showContextHelp();

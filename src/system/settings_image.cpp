@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kVersionCapacity = 4;
 constexpr std::size_t kNameCapacity = 6;
 constexpr std::size_t kFlagCount = 10;
-// VersionText, the ten flags, BeepFrequency and BeepDuration, in that order.
+// versionText, the ten flags, beepFrequency and beepDuration, in that order.
 static_assert(kSettingsGroupSize == 1 + kVersionCapacity + kFlagCount + 2 + 2);
 constexpr std::size_t kAttrsOffset = kColourSlotCount * (kNameCapacity + 1);  // 56
 

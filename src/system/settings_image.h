@@ -47,7 +47,7 @@ struct SettingsImage {
   BasicDefaults settings;  // the file names are not part of the image
 };
 
-// The group: VersionText string[4], the ten flags, frequency, duration.
+// The group: versionText string[4], the ten flags, frequency, duration.
 void encodeSettingsGroup(const BasicDefaults& values,
                          std::span<std::uint8_t, kSettingsGroupSize> out);
 // Reads the group into `values`, leaving its file names alone. A length byte

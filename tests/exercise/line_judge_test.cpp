@@ -38,7 +38,7 @@ struct Expect {
   bool finished;
   int mistakes;
   int keystrokes;
-  std::vector<std::string> typedLines;  // the first entries of TypedLines
+  std::vector<std::string> typedLines;  // the first entries of typedLines()
   int beeps = 0;
   std::int32_t seconds = 0;
   std::optional<std::int32_t> fastestGroup = std::nullopt;  // checked when given

@@ -476,7 +476,7 @@ TEST_F(ConfigurationBlockFile, SettingsImageEndsTheBlock) {
       EXPECT_EQ(b.byte(at + 56 + slot), kColours[item].attrs[slot]) << item + 1 << "/" << slot + 1;
     }
   for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(b.byte(image + 960 + i), kGroup[i]) << i;
-  // BeepDuration is the block's last field: the block is P + 1678 bytes long.
+  // The beep duration is the block's last field: the block is P + 1678 bytes long.
   EXPECT_EQ(image + 960 + 19, promptSize_ + 1678);
 }
 

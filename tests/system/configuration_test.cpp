@@ -110,7 +110,7 @@ TEST(SettingsImage, EncodingRoundTripsTheShippedImageByteForByte) {
 
 TEST(SettingsImage, DamagedLengthBytesAreReadWithinTheirCapacity) {
   std::array<std::uint8_t, kSettingsGroupSize> group{};
-  group[0] = 200;  // a VersionText "longer" than its 4 characters
+  group[0] = 200;  // a version text "longer" than its 4 characters
   group[1] = '9';
   BasicDefaults values;
   decodeSettingsGroup(group, values);
