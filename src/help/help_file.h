@@ -160,7 +160,8 @@ class HelpFile {
 
   std::unique_ptr<ByteSource> source_;
   HelpHeader header_;
-  std::unique_ptr<std::uint8_t[]> topicBuffer_;  // header_.biggestTopic bytes, for the whole time open
+  std::unique_ptr<std::uint8_t[]>
+      topicBuffer_;  // header_.biggestTopic bytes, for the whole time open
   std::vector<std::uint8_t> compressed_;
 };
 
