@@ -106,18 +106,22 @@ bool PrinterPort::open(const PrinterDestination& destination, const std::string&
   name_ = nameOf(destination, fallbackFolder);
   switch (destination.kind) {
     case PrinterDestination::Kind::Spooler:
-      toUtf8_ = false;
+      toUtf8_ = true;
       if (std::optional<std::string> lp = findInPath("lp", environment_.pathList)) {
+        went_ = Went::Spooler;
         // -s: the spooler's "request id" notice would land on the screen.
         const char* argv[] = {lp->c_str(), "-s", nullptr};
         return spawn(argv);
       }
+      went_ = Went::Lpt1Txt;
       return openFile(name_, true);
     case PrinterDestination::Kind::File:
       toUtf8_ = environment_.utf8Locale;
+      went_ = Went::File;
       return openFile(destination.target, false);
     case PrinterDestination::Kind::Command: {
       toUtf8_ = environment_.utf8Locale;
+      went_ = Went::Command;
       // The user typed the command on their own command line: running it
       // through the shell is what was asked for.
       const char* argv[] = {"/bin/sh", "-c", destination.target.c_str(), nullptr};

@@ -4,8 +4,9 @@
 // that receives the printed text on its standard input.
 //
 // Text handed to the printer is code page 437. The spooler and LPT1.TXT get
-// it as it is, as a DOS printer got it; a named file or command gets UTF-8
-// when the locale asks for UTF-8.
+// it as UTF-8, so that accented names print and read right on this system; a
+// named file or command gets UTF-8 when the locale asks for UTF-8, else the
+// code page's bytes as they are.
 //
 // Like the DOS device, a failure to open leaves a pending I/O code; failed
 // writes are remembered and reported by close(), which leaves the first one
@@ -73,6 +74,9 @@ class PrinterPort {
   // What the destination is called in messages: "LPT1 (lp)", the path of
   // LPT1.TXT or of the file, or "|" and the command.
   const std::string& name() const { return name_; }
+  // Where the output of the last open() went.
+  enum class Went { Spooler, Lpt1Txt, File, Command };
+  Went went() const { return went_; }
   // The name of the destination open() would use, for a message before it opens.
   std::string nameOf(const PrinterDestination& destination,
                      const std::string& fallbackFolder) const;
@@ -100,6 +104,7 @@ class PrinterPort {
   int fd_ = -1;
   pid_t child_ = -1;
   bool toUtf8_ = false;
+  Went went_ = Went::Spooler;
   int error_ = 0;
   std::string name_;
   // The child's error output, kept to explain a failure.

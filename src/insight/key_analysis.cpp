@@ -91,7 +91,20 @@ std::vector<RankedKey> SlowestKeys(const KeyTable& table, std::size_t count) {
   return keys;
 }
 
-std::string KeyName(std::uint8_t ch) { return ch == ' ' ? "space" : std::string(1, char(ch)); }
+std::string KeyName(std::uint8_t ch) {
+  switch (ch) {
+    case ' ': return "space";
+    case '\r': return "Enter";
+    case '\t': return "Tab";
+    case 0x1B: return "Esc";
+    case '\b':
+    case 0x7F: return "Backspace";
+    default: break;
+  }
+  // The code page's glyphs for the other control codes are no keys' names.
+  if (ch < 32) return "Ctrl-" + std::string(1, char('@' + ch));
+  return std::string(1, char(ch));
+}
 
 int WholePercent(double percent) { return int(std::floor(percent + 0.5)); }
 

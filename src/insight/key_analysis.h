@@ -58,7 +58,9 @@ std::vector<std::uint8_t> MostTypedInstead(const CharacterFigures& figures, std:
 // The characters typed, the longest time per keystroke first, at most `count`.
 std::vector<RankedKey> SlowestKeys(const KeyTable& table, std::size_t count);
 
-// A character as the lists write it: the blank as "space", others as they are.
+// A character as the lists write it: the keys that have no glyph of their own
+// by name ("space", "Enter", "Tab", "Esc", "Backspace", "Ctrl-A"), others as
+// they are.
 std::string KeyName(std::uint8_t ch);
 // An error rate in whole percent, rounded half up.
 int WholePercent(double percent);

@@ -14,8 +14,9 @@ namespace {
 constexpr std::size_t kListed = 5;
 constexpr std::string_view kHomeRowChars = "asdfjkl;";
 
+// A key's name in its column; a longer name ("Backspace") keeps a blank after it.
 std::string Fitted(std::string text, int width) {
-  text.resize(std::size_t(std::max(width, 0)), ' ');
+  text.resize(std::max(std::size_t(std::max(width, 0)), text.size() + 1), ' ');
   return text;
 }
 

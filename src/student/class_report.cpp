@@ -1,6 +1,7 @@
 #include "student/class_report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -43,6 +44,15 @@ std::optional<long> dateKey(std::string_view date, const MonthNames& months) {
   if (!day || !year || monthNumber == 0 || *day < 1 || *day > 31) return std::nullopt;
   const int fullYear = *year >= 100 ? *year : *year >= 80 ? 1900 + *year : 2000 + *year;
   return long(fullYear) * 10000 + monthNumber * 100 + *day;
+}
+
+// " 3-Apr-92" as "1992-04-03"; a date that does not read stays as it is.
+std::string IsoDate(const std::string& date, const MonthNames& months) {
+  const std::optional<long> key = dateKey(date, months);
+  if (!key) return date;
+  char text[48];
+  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", *key / 10000, *key / 100 % 100, *key % 100);
+  return text;
 }
 
 std::string shown(const std::string& cp437, bool utf8) {
@@ -104,6 +114,7 @@ std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
         latest = record.lastDate;
     }
     row.lastDate = trimmed(latest);
+    row.lastDateIso = IsoDate(row.lastDate, months);
     if (row.linesAttempted > 0) {
       row.averageWpm = int(platform::checkedQuotient(speeds, row.linesAttempted).value_or(0));
       row.averageMistakes =
@@ -140,7 +151,7 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   for (const ClassReportRow& row : rows)
     out += csvField(shown(row.student, utf8)) + "," + csvField(shown(row.course, utf8)) + "," +
            std::to_string(row.linesAttempted) + "," + std::to_string(row.linesCompleted) + "," +
-           csvField(row.lastDate) + "," + std::to_string(row.averageWpm) + "," +
+           csvField(row.lastDateIso) + "," + std::to_string(row.averageWpm) + "," +
            std::to_string(row.averageMistakes) + "\n";
   return out;
 }

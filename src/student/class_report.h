@@ -19,6 +19,7 @@ struct ClassReportRow {
   int linesAttempted = 0;
   int linesCompleted = 0;
   std::string lastDate;  // the latest lastDate of the course's records, trimmed; "" if none
+  std::string lastDateIso;  // the same as 2027-01-04 (ISO 8601); as it stands if unreadable
   // Over the attempted lines: the mean of each line's average speed and of
   // its average mistakes, as the statistics show them, rounded down.
   int averageWpm = 0;

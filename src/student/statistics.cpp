@@ -3,6 +3,7 @@
 #include "dos/run_time_fault.h"
 #include "student/student_names.h"
 #include "system/session.h"
+#include "system/typing_speed.h"
 
 namespace course {
 namespace {
@@ -27,16 +28,18 @@ constexpr std::size_t kPrinterTestWidth = 27;
 
 int AverageSpeed(const sys::StudentRecord& record) {
   if (record.attempts <= 0) return 0;
+  if (record.attempts == 1) return record.lastWpm;
   const auto characters = platform::checkedQuotient(record.totalCharacters, record.attempts);
   const auto seconds = platform::checkedQuotient(record.totalSeconds, record.attempts);
   if (!characters || !seconds || *seconds == 0) return 0;
   const auto scaled = platform::checkedProduct<std::int32_t>(*characters, 12);
   const auto speed = scaled ? platform::checkedQuotient(*scaled, *seconds) : std::nullopt;
-  return speed ? int(*speed) : 0;
+  return speed ? int(sys::StoredSpeed(*speed)) : 0;
 }
 
 int AverageMistakes(const sys::StudentRecord& record) {
   if (record.attempts <= 0) return 0;
+  if (record.attempts == 1) return record.lastMistakes;
   return int(platform::checkedQuotient(record.totalMistakes, record.attempts).value_or(0));
 }
 

@@ -16,7 +16,10 @@ namespace course {
 
 // Average characters (totalCharacters div attempts) times 12 div average
 // seconds (totalSeconds div attempts); 0 when the average seconds are 0 or
-// the line was never attempted.
+// the line was never attempted. The averages never contradict the row's
+// other figures: over one run they are that run's (a passage's speed counts
+// the typed text, its totals the source), and a speed is capped at 255 as
+// the stored speeds are.
 int AverageSpeed(const sys::StudentRecord& record);
 // totalMistakes div attempts; 0 for a line never attempted.
 int AverageMistakes(const sys::StudentRecord& record);

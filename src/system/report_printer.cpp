@@ -16,6 +16,17 @@ void ReportPrinter::writeRaw(std::string_view text) {
   port_.write("\n");
 }
 
+std::string ReportPrinter::whereSent() const {
+  using Went = platform::PrinterPort::Went;
+  switch (port_.went()) {
+    case Went::Spooler: return "Sent to the printer";
+    case Went::Lpt1Txt: return "Printed to LPT1.TXT in the student folder";
+    case Went::File: return "Printed to " + destination.target;
+    case Went::Command: return "Sent to the command " + destination.target;
+  }
+  return {};
+}
+
 bool ReportPrinter::close() {
   if (!isOpen()) return true;
   if (linesSent_ > 0) EndPage();
@@ -104,6 +115,12 @@ void ClosePrinter(Session& session) {
   if (!printer.close()) {
     session.messages.fileName = name;
     session.messages.text = printer.failureDetail();
+  } else {
+    // The student is told where the report went: a file in the student
+    // folder is easily looked for at the spooler.
+    session.messages.text = printer.whereSent();
+    session.messages.isError = false;
+    session.messages.offersExit = false;
   }
   session.messages.show();
 }

@@ -43,6 +43,9 @@ class ReportPrinter {
   bool open(const std::string& studentFolder);
   // The destination's name in messages.
   const std::string& name() const { return port_.name(); }
+  // Where a finished report went, for the notice after it: "Sent to the
+  // printer", "Printed to LPT1.TXT in the student folder", ...
+  std::string whereSent() const;
   // Sends one line outside the pages (the check that the printer takes text).
   void writeRaw(std::string_view text);
   bool writesOk() const { return port_.writesOk(); }
@@ -87,8 +90,9 @@ bool AskYesNo(Session& session, std::string_view question);
 // printing is to happen.
 bool AskForPrinter(Session& session);
 
-// Closes the printer when a report opened it and reports a failure with the
-// destination's name and what a failed spooler or command said.
+// Closes the printer when a report opened it and says where the report went,
+// or reports a failure with the destination's name and what a failed spooler
+// or command said.
 void ClosePrinter(Session& session);
 
 }  // namespace sys

@@ -118,15 +118,18 @@ TEST_F(PrinterPortTest, FindsTheSpoolerOnlyAsAnExecutableFile) {
   EXPECT_EQ(platform::findInPath("lp", ""), std::nullopt);
 }
 
-TEST_F(PrinterPortTest, TheSpoolerGetsCodePage437OnItsInput) {
+// The spooler and LPT1.TXT get UTF-8 whatever the locale, so that accented
+// names print and read right.
+TEST_F(PrinterPortTest, TheSpoolerGetsUtf8OnItsInput) {
   std::string bin = fakeSpooler();
-  PrinterPort p = port(bin, true);
+  PrinterPort p = port(bin, false);
   ASSERT_TRUE(p.open({Kind::Spooler, ""}, folder.path()));
   EXPECT_EQ(p.name(), "LPT1 (lp)");
   p.write(kCp437Text);
   p.write("\n");
   EXPECT_TRUE(p.close());
-  EXPECT_EQ(slurp(folder.path() + "lp-input"), std::string(kCp437Text) + "\n");
+  EXPECT_EQ(slurp(folder.path() + "lp-input"), std::string(kUtf8Text) + "\n");
+  EXPECT_EQ(p.went(), PrinterPort::Went::Spooler);
   EXPECT_EQ(slurp(folder.path() + "lp-args"), "-s\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "LPT1.TXT"));
 }
@@ -134,15 +137,16 @@ TEST_F(PrinterPortTest, TheSpoolerGetsCodePage437OnItsInput) {
 TEST_F(PrinterPortTest, WithoutASpoolerLpt1TxtInTheFolderIsAppendedTo) {
   folder.file("LPT1.TXT", "earlier\n");
   for (int run = 0; run < 2; ++run) {
-    PrinterPort p = port(folder.path() + "none", true);
+    PrinterPort p = port(folder.path() + "none", run == 0);
     ASSERT_TRUE(p.open({Kind::Spooler, ""}, folder.path()));
     EXPECT_EQ(p.name(), folder.path() + "LPT1.TXT");
+    EXPECT_EQ(p.went(), PrinterPort::Went::Lpt1Txt);
     p.write(kCp437Text);
     p.write("\n");
     EXPECT_TRUE(p.close());
   }
   EXPECT_EQ(slurp(folder.path() + "LPT1.TXT"),
-            "earlier\n" + std::string(kCp437Text) + "\n" + kCp437Text + "\n");
+            "earlier\n" + std::string(kUtf8Text) + "\n" + kUtf8Text + "\n");
 }
 
 TEST_F(PrinterPortTest, Lpt1TxtIsNeverOpenedThroughALinkOrAsAFolder) {

@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
+#include "support/supervisor_steps.h"
 #include "support/terminal_keys.h"
 
 namespace {
@@ -163,76 +164,35 @@ class ProgramCopy {
   std::string root_;
 };
 
-// F10 and the Configure menu; the caller then chooses items by their hot keys.
-void openConfigure(PtySession& s) {
-  s.send(key::F10);
-  ASSERT_TRUE(s.waitForText("Configure", kWaitMs)) << s.screen().screenText();
-  s.send("c");
-  ASSERT_TRUE(s.waitForText("Save to Fingerly", kWaitMs)) << s.screen().screenText();
-}
-
 // The supervisor registers (the reserved given name, any family name) and
 // opens the Configure menu.
 void registerSupervisor(PtySession& s, const std::string& newPerson = testsupport::kNewPerson) {
-  testsupport::NewStudent supervisor = testsupport::Supervisor("TEACHER");
-  supervisor.newPerson = newPerson;
-  ASSERT_TRUE(testsupport::RegisterStudent(s, supervisor, kWaitMs));
-  ASSERT_TRUE(
-      s.waitUntil([](const TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
-      << s.screen().screenText();
-  openConfigure(s);
+  ASSERT_TRUE(testsupport::RegisterSupervisorAtConfigure(s, newPerson, kWaitMs));
 }
 
 // Chooses a Configure item by its hot key; the submenu is open.
 void configure(PtySession& s, const std::string& hotKey) { s.send(hotKey); }
 
-// After a dialog: it is gone and the kept menu is back with its submenu.
-void waitForMenuWithout(PtySession& s, const std::string& dialogText) {
-  ASSERT_TRUE(s.waitUntil(
-      [&](const TerminalModel& m) {
-        return !m.contains(dialogText) && m.contains("Save to Fingerly");
-      },
-      kWaitMs))
-      << s.screen().screenText();
-}
-
-void sendTimes(PtySession& s, const char* key, int n) {
-  for (int i = 0; i < n; ++i) s.send(key);
-}
-
 // "New Person" (entry 8) becomes "Newcomer".
 void translateNewPerson(PtySession& s) {
-  configure(s, "p");
-  ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, key::Down, 7);
-  s.send("\r");
-  ASSERT_TRUE(s.waitForText("ESC leaves edit", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, key::Del, 10);
-  s.send("Newcomer\r");
-  ASSERT_TRUE(s.waitForText("Newcomer", kWaitMs)) << s.screen().screenText();
-  ASSERT_TRUE(s.waitForText("ESC leaves translate", kWaitMs)) << s.screen().screenText();
-  s.send("\x1b");
-  waitForMenuWithout(s, "ESC leaves translate");
+  ASSERT_TRUE(testsupport::TranslateNewPerson(s, "Newcomer", kWaitMs));
 }
 
 // "Log On Windows" Select (70) becomes 60: the picker's Left.
 void recolourLogOnSelect(PtySession& s) {
   configure(s, "c");
   ASSERT_TRUE(s.waitForText("Colour Configuration Table", kWaitMs)) << s.screen().screenText();
-  sendTimes(s, key::Down, 7);
-  sendTimes(s, key::Right, 3);
+  testsupport::SendTimes(s, key::Down, 7);
+  testsupport::SendTimes(s, key::Right, 3);
   s.send("\r");
   s.send(key::Left);
   s.send("\r");
   s.pump(300);
   s.send("\x1b");
-  waitForMenuWithout(s, "Colour Configuration Table");
+  ASSERT_TRUE(testsupport::BackAtConfigureMenu(s, "Colour Configuration Table", kWaitMs));
 }
 
-void save(PtySession& s) {
-  configure(s, "f");
-  s.pump(500);
-}
+void save(PtySession& s) { testsupport::SaveToFingerly(s); }
 
 // The pen of the first cell that shows the text.
 std::optional<testsupport::ModelPen> penOf(const TerminalModel& m, const std::string& text) {

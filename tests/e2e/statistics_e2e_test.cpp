@@ -127,6 +127,8 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
     EXPECT_EQ(averageMistakes, 0) << row;
   }
   ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
+  ASSERT_TRUE(s->waitForText("Printed to ", kWaitMs)) << s->screen().screenText();
+  s->send(" ");
   ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
   EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
@@ -142,7 +144,8 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
 }
 
 // Without --printer: the spooler when there is one, else LPT1.TXT in the
-// student folder.
+// student folder; both get UTF-8, so that an accented name reads right, and
+// the student is told where the report went.
 TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
   for (bool withSpooler : {true, false}) {
     RunFolder folder;
@@ -155,13 +158,17 @@ TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
     }
     auto s = startIn(folder, {}, {{"PATH", bin}});
     ASSERT_TRUE(s);
-    ASSERT_TRUE(testsupport::RegisterStudent(*s));
+    ASSERT_TRUE(testsupport::RegisterStudent(*s, {"José", "Müller"}));
     ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
     s->send(key::F6);
     Answer(*s, "Do you want to sent output to Printer(Y/N)?", "Y");
     Answer(*s, "Is the Printer Ready(Y/N)?", "Y");
     Answer(*s, "Today's Work Only (Y/N)?", "Y");
     ASSERT_TRUE(testsupport::ContinuePastPrompt(*s));
+    const char* notice =
+        withSpooler ? "Sent to the printer" : "Printed to LPT1.TXT in the student folder";
+    ASSERT_TRUE(s->waitForText(notice, kWaitMs)) << s->screen().screenText();
+    s->send(" ");
     ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
     EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
@@ -169,6 +176,7 @@ TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
     const std::vector<std::string> lines = linesOf(spooled);
     ASSERT_EQ(lines.size(), 66u) << withSpooler;
     EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos);
+    EXPECT_TRUE(lines[7].starts_with("Details for  José MÜLLER  produced ")) << lines[7];
     EXPECT_EQ(lines[10], kColumns);
     if (withSpooler) {
       EXPECT_EQ(ReadText(folder.path() + "/lp-args"), "-s\n");
@@ -224,6 +232,11 @@ std::string StudentFile(const std::string& given, const std::string& family,
       PutNumber(record, 28, run.characters, 2);
       PutNumber(record, 30, run.mistakes, 2);
       record[32] = run.completed ? 1 : 0;
+      if (run.attempts == 1 && run.seconds > 0) {  // the one run's own figures
+        PutNumber(record, 16, run.seconds, 4);
+        record[21] = char(std::min<long>(run.characters * 12 / run.seconds, 255));
+        PutNumber(record, 22, run.mistakes, 2);
+      }
       bytes += record;
     }
   }
@@ -291,9 +304,9 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   EXPECT_EQ(
       csv.out,
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-      "Bob BROWN,KEYS,1,0,22-Dec-26,40,2\n"
+      "Bob BROWN,KEYS,1,0,2026-12-22,40,2\n"
       "Bob BROWN,NUMS,0,0,,0,0\n"
-      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+      "Ann LEE,KEYS,2,1,2026-12-21,50,0\n");
   EXPECT_EQ(csv.err, text.err);
   EXPECT_EQ(ReadText(students + "LEE1.FGR"), before) << "the report only reads";
 

@@ -64,10 +64,10 @@ class ExerciseReportTest : public testsupport::DrillFixture {
 
 TEST_F(ExerciseReportTest, DisplayPrintsTheStripsAndTheClassification) {
   type("YY");  // print, the printer is ready
-  type("xx");  // past the strips and the classification
+  type("xxx");  // past the strips, the classification and where the report went
   exercise::DisplayPassageResult(session);
   EXPECT_FALSE(session.printer.isOpen());
-  EXPECT_EQ(snapshots.size(), 4u);
+  EXPECT_EQ(snapshots.size(), 5u);
 
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);

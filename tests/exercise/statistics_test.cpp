@@ -58,6 +58,13 @@ TEST(StatisticsRowTest, FiguresOfTheLastRunAndTheAverages) {
        "    2    3    2     2 12-Dec-26      30      1     45      0      0        "},
       {"averages round down", Attempted(3, 4, 100, 403, 7, "12-Dec-26"), 48, 1,
        "    2    3    3     4 12-Dec-26      30      1     45     48      1        "},
+      // One run: the averages are its own figures, whatever the totals say
+      // (a passage's totals count the source, its speed the typed text).
+      {"one run", Attempted(5, 1, 40, 140, 3, "12-Dec-26"), 30, 1,
+       "    2    3    5     1 12-Dec-26      30      1     45     30      1        "},
+      // 1200 WPM on average: capped at 255 as the stored speeds are.
+      {"a speed past a byte", Attempted(6, 3, 3, 300, 0, "12-Dec-26"), 255, 0,
+       "    2    3    6     3 12-Dec-26      30      1     45    255      0        "},
       {"never attempted", Attempted(4, 0, 0, 0, 0, ""), 0, 0,
        "    2    3    4     0                30      1     45      0      0        "},
   };
@@ -86,6 +93,13 @@ TEST(StatisticsRowTest, WhichLinesAreListed) {
     EXPECT_EQ(course::ListedInStatistics(r, c.todayOnly, "22-Dec-26"), c.listed)
         << c.attempts << " " << c.date << " " << c.todayOnly;
   }
+}
+
+// True when a row of the screen kept at a prompt holds the text.
+bool Shows(const std::vector<std::string>& rows, const std::string& text) {
+  for (const std::string& row : rows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
 }
 
 class StatisticsScreenTest : public testsupport::DrillFixture {
@@ -226,8 +240,9 @@ TEST_F(StatisticsScreenTest, EscWhilePrintingEndsThePageAndClosesThePrinter) {
   backend.pushKey(key::Esc);
   exercise::ShowStatistics(session);
   EXPECT_FALSE(session.printer.isOpen());
-  ASSERT_EQ(prompts.size(), 1u);
+  ASSERT_EQ(prompts.size(), 2u);
   EXPECT_TRUE(listed(0).empty());
+  EXPECT_TRUE(Shows(prompts[1], "Printed to " + printed()));
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[10], kHeaderColumns);
@@ -241,8 +256,9 @@ TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
   run("YYN");
   EXPECT_FALSE(session.printer.isOpen());
 
-  // 18 rows a screen: 18, 18, 18 and the last 6.
-  ASSERT_EQ(prompts.size(), 4u);
+  // 18 rows a screen: 18, 18, 18 and the last 6; then where the report went.
+  ASSERT_EQ(prompts.size(), 5u);
+  EXPECT_TRUE(Shows(prompts[4], "Printed to " + printed()));
   for (std::size_t p = 0; p < 4; ++p) {
     std::vector<std::string> rows = listed(p);
     ASSERT_EQ(rows.size(), p < 3 ? 18u : 6u) << p;

@@ -194,4 +194,19 @@ TEST(WeakKeyLists, TheWeakestAndSlowestAreRankedWithTheirFigures) {
   EXPECT_EQ(Trimmed(insight::WeakKeyLines(KeyTable{}, 78)[0]), "No drill has been typed here yet.");
 }
 
+// Keys with no glyph of their own are named, never shown as the code page's
+// symbols (a mistyped Enter is not a note sign).
+TEST(WeakKeyNames, KeysWithoutAGlyphAreNamed) {
+  const std::pair<std::uint8_t, const char*> names[] = {
+      {' ', "space"},      {'\r', "Enter"},  {'\t', "Tab"}, {0x1B, "Esc"},
+      {'\b', "Backspace"}, {0x01, "Ctrl-A"}, {'a', "a"},    {0x82, "\x82"}};
+  for (auto [ch, name] : names) EXPECT_EQ(insight::KeyName(ch), name) << int(ch);
+
+  KeyTable table;
+  table.add(sys::KeyFigures{'\t', 1, 3, 40, {{'\b', 1}, {'\r', 2}}});
+  const std::vector<std::string> lines = insight::WeakKeyLines(table, 78);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(Trimmed(lines[1].substr(0, 39)), "Tab    75%  3 of 4  as Enter Backspace");
+}
+
 }  // namespace

@@ -54,8 +54,10 @@ TEST_F(ExerciseReportTest, OpensWithTheTestLineThePageHeaderAndTheStudent) {
   ASSERT_TRUE(course::StartExerciseReport(session));
   EXPECT_TRUE(session.printer.isOpen());
   session.printer.PrintLine("strip");
+  type("x");  // past the notice of where the report went
   sys::ClosePrinter(session);
   EXPECT_FALSE(session.printer.isOpen());
+  EXPECT_NE(shownText().find("Printed to " + printed()), std::string::npos) << shownText();
 
   const std::vector<std::string> lines = LinesOf(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);
@@ -115,6 +117,10 @@ sys::StudentRecord Practised(int line, int attempts, std::int32_t seconds, std::
   r.totalCharacters = characters;
   r.totalMistakes = mistakes;
   r.completed = completed;
+  if (attempts == 1 && seconds > 0) {  // the one run's own figures, as a real file has them
+    r.lastWpm = std::uint8_t(std::min(characters * 12 / seconds, 255));
+    r.lastMistakes = mistakes;
+  }
   return r;
 }
 
@@ -200,9 +206,9 @@ TEST_F(ClassReportTest, CsvHasAHeaderRow) {
   EXPECT_EQ(
       out.str(),
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
-      "Bob BROWN,KEYS,2,1,22-Dec-26,40,1\n"
+      "Bob BROWN,KEYS,2,1,2026-12-22,40,1\n"
       "Bob BROWN,NUMS,0,0,,0,0\n"
-      "Ann LEE,KEYS,2,1,21-Dec-26,50,0\n");
+      "Ann LEE,KEYS,2,1,2026-12-21,50,0\n");
   EXPECT_NE(errors.str().find("CARR1.FGR"), std::string::npos);
 }
 
