@@ -5,6 +5,11 @@
 //           and decoded, the keys of one course and of all summed, and the
 //           heat of every key of the shipped keyboard picture built.
 //           Goal: under 100 ms.
+//   read 10,000: a journal of 10,000 runs as a student gathers them (drills,
+//           now and then a passage with its words judged wrong), read from
+//           memory and from disk with the keys summed, and the line checks
+//           alone beside it: what the reading itself costs. Goal: under
+//           10 ms, the goal above for a tenth of the runs.
 // Figures: median and worst of repeated runs; the file system is that of
 // the system's temporary folder (or the folder given as the argument). The
 // commit's cost is the disk's: the bench prints it alone beside the append.
@@ -68,6 +73,20 @@ sys::JournalRun DrillRecord(int n, std::size_t distinct = 15) {
     if (f.wrong) f.typedInstead = {{std::uint8_t('z'), 1}};
     run.keys.push_back(f);
   }
+  return run;
+}
+
+// A passage run with a few of its words judged wrong.
+sys::JournalRun PassageRecord(int n) {
+  sys::JournalRun run = DrillRecord(n);
+  run.kind = n % 2 == 0 ? "continuous" : "proof";
+  run.keys.clear();
+  run.line = 0;
+  run.characters = 640;
+  run.seconds = 120 + n % 60;
+  for (int k = 0; k < 1 + n % 4; ++k)
+    run.words.push_back(
+        {"keyboard", k % 2 == 0 ? "keybaord" : "", k % 2 == 0 ? "spelling" : "missing"});
   return run;
 }
 
@@ -139,6 +158,63 @@ bool ReadAndHeat(const std::string& path, const sys::KeyboardState& keyboard,
   return records == kRuns;
 }
 
+// Every eighth run a passage, the others drills of 15 characters.
+std::string TenThousandRuns(int& passages) {
+  constexpr int kRuns = 10000;
+  std::string text;
+  passages = 0;
+  for (int n = 0; n < kRuns; ++n) {
+    const bool passage = n % 8 == 7;
+    passages += passage;
+    text += sys::EncodeJournalLine(passage ? PassageRecord(n) : DrillRecord(n));
+  }
+  return text;
+}
+
+bool ReadTenThousand(const std::string& path) {
+  int passages = 0;
+  const std::string text = TenThousandRuns(passages);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  std::vector<double> fromMemory, fromDisk, checks;
+  int records = 0, diskRecords = 0;
+  std::uint32_t checked = 0;
+  for (int round = 0; round < 21; ++round) {
+    auto start = Clock::now();
+    insight::KeyTable keys;
+    records =
+        sys::ReadJournalText(text, [&](const sys::JournalRun& run) { keys.add(run); }).records;
+    fromMemory.push_back(MillisecondsSince(start));
+
+    start = Clock::now();
+    insight::KeyTable diskKeys;
+    sys::JournalReader reader([&](const sys::JournalRun& run) { diskKeys.add(run); });
+    if (sys::ReadJournalFile(path, reader) != sys::JournalFileState::Read) {
+      std::fprintf(stderr, "bench_journal: read failed\n");
+      return false;
+    }
+    diskRecords = reader.finish().records;
+    fromDisk.push_back(MillisecondsSince(start));
+
+    // The check of every line, as the reading makes it before it decodes.
+    start = Clock::now();
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      checked ^= sys::Crc32(std::string_view(text).substr(at, end - at - 20));
+      at = end + 1;
+    }
+    checks.push_back(MillisecondsSince(start));
+  }
+  const Spread m = SpreadOf(fromMemory), d = SpreadOf(fromDisk), c = SpreadOf(checks);
+  std::printf(
+      "read 10,000 runs (%d drills of 15 keys, %d passages; %.1f MB), keys summed: from memory "
+      "median %.2f ms (%.2f us a line), worst %.2f ms; from disk median %.2f ms, worst %.2f ms "
+      "(goal < 10 ms)\n",
+      10000 - passages, passages, double(text.size()) / 1e6, m.median, m.median * 1e3 / 10000,
+      m.worst, d.median, d.worst);
+  std::printf("  the line checks alone: median %.2f ms (%08x)\n", c.median, checked);
+  return records == 10000 && diskRecords == 10000;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,10 +263,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // --- Reading 10,000 runs: the reading alone.
+  bool allRead = ReadTenThousand(path);
+
   // --- Reading 100,000 runs and building the heat map: drill lines as
   // the shipped courses have them, and lines of 26 different characters.
   const std::optional<sys::KeyboardState> keyboard = ShippedKeyboard();
-  bool allRead = keyboard.has_value();
+  allRead = keyboard.has_value() && allRead;
   for (std::size_t distinct : {std::size_t(15), std::size_t(26)})
     allRead = keyboard && ReadAndHeat(path, *keyboard, distinct) && allRead;
   std::filesystem::remove_all(templ);

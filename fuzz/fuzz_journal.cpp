@@ -1,9 +1,10 @@
 // Fuzz target: run journal text of any content. Each line is read as it
 // stands and, with its check made right, as a record the check lets through,
-// so that the reading of the fields is reached whatever the bytes. Read with
-// the short ways for lines in the writer's form or without them, every line
-// must give the same record or none; read as a whole, in pieces or line by
-// line, the text must give the same records and the same account of damage.
+// so that the reading of the fields is reached whatever the bytes. A record
+// read from a line, written again, must read as the same record (but for a
+// date the writer's digits cannot hold); read as a whole, in pieces or line
+// by line, the text must give the same records and the same account of
+// damage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,11 +16,17 @@
 
 namespace {
 
-void SameEitherWay(std::string_view line) {
-  const std::optional<sys::JournalRun> quick = sys::DecodeJournalLine(line);
-  const std::optional<sys::JournalRun> general = sys::DecodeJournalLineWithoutShortcuts(line);
-  if (quick.has_value() != general.has_value()) __builtin_trap();
-  if (quick && !(*quick == *general)) __builtin_trap();
+void WrittenAgainTheSame(std::string_view line) {
+  const std::optional<sys::JournalRun> run = sys::DecodeJournalLine(line);
+  if (!run) return;
+  const auto twoDigits = [](int part) { return part >= 0 && part <= 99; };
+  if (run->year < 0 || run->year > 9999 || !twoDigits(run->month) || !twoDigits(run->day) ||
+      !twoDigits(run->hour) || !twoDigits(run->minute) || !twoDigits(run->second))
+    return;
+  const std::string again = sys::EncodeJournalLine(*run);
+  const std::optional<sys::JournalRun> reread =
+      sys::DecodeJournalLine(std::string_view(again).substr(0, again.size() - 1));
+  if (!reread || !(*reread == *run)) __builtin_trap();
 }
 
 std::string WithItsCheck(std::string_view body) {
@@ -46,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
-    SameEitherWay(line);
+    WrittenAgainTheSame(line);
     // The line as a record body, in a buffer of its own size, so that a
     // read past the line's end is caught by the address checks.
     const std::string record = WithItsCheck(line);
     const std::vector<char> exact(record.begin(), record.end());
-    SameEitherWay(std::string_view(exact.data(), exact.size()));
+    WrittenAgainTheSame(std::string_view(exact.data(), exact.size()));
     checked += record;
     checked += '\n';
     at = end + 1;

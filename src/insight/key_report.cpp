@@ -1,7 +1,5 @@
 #include "insight/key_report.h"
 
-#include <algorithm>
-
 #include "dos/cp437.h"
 #include "dos/dos.h"
 #include "journal/journal.h"
@@ -51,17 +49,13 @@ std::string KeyReportLine(const std::string& name, const KeyTable& table, bool u
 
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors) {
+  // The files the class report leaves out are left out here too: the names
+  // of a damaged file are not to be trusted.
   return course::VisitStudentFolder(
-      options.folder, std::size_t(sys::kStudentHeaderSize), errors,
-      [&](const course::FolderStudentFile& file) -> std::string {
-        if (file.bytes.size() < std::size_t(sys::kStudentHeaderSize))
-          return course::DamageText(course::StudentFileDamage::ShortHeader);
-        course::HeaderBytes bytes{};
-        std::copy(file.bytes.begin(), file.bytes.begin() + sys::kStudentHeaderSize, bytes.begin());
-        const sys::StudentHeader header = course::DecodeStudentHeader(bytes);
+      options.folder, errors, [&](const course::FolderStudentFile& file) {
         const KeyTable table = JournalKeyTable(file, errors);
-        out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
-        return "";
+        out << KeyReportLine(course::StudentFullName(file.contents.header), table, options.utf8)
+            << "\n";
       });
 }
 

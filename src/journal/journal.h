@@ -99,9 +99,6 @@ std::string EncodeJournalLine(const JournalRun& run);
 // A line without its line end; nothing when its check fails or it does not
 // read as a record.
 std::optional<JournalRun> DecodeJournalLine(std::string_view line);
-// The same by the general reading alone, without the short ways lines in the
-// writer's own form take; for the tests that hold both to the same results.
-std::optional<JournalRun> DecodeJournalLineWithoutShortcuts(std::string_view line);
 
 struct JournalReadSummary {
   int records = 0;  // lines read as records

@@ -2,16 +2,10 @@
 // hand (the format is small and fixed), the check last.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "dos/cp437.h"
 #include "journal/journal.h"
@@ -155,20 +149,16 @@ std::string Timestamp(const JournalRun& run) {
 }
 
 // --- Reading: a cursor over one line that fails for good at the first thing
-// it does not expect. Lines in the writer's own form (no blanks, plain ASCII
-// strings, the fields in their order, numbers of a few digits) take short ways
-// through the same steps, with the same results; a reader without them serves
-// the tests that hold the two to that.
+// it does not expect. One reader takes every line, in the writer's own form
+// or not: it reads 10,000 runs in a few milliseconds (bench_journal).
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Reader {
  public:
-  Reader(std::string_view text, bool shortcuts)
-      : p_(text.data()), end_(text.data() + text.size()), shortcuts_(shortcuts) {}
+  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   bool ok() const { return ok_; }
-  bool shortcuts() const { return shortcuts_; }
   bool atEnd() { return skipBlanks(), p_ >= end_; }
 
   bool take(char c) {
@@ -269,51 +259,6 @@ class Reader {
   }
   void fail() { ok_ = false; }
 
-  // A key entry in the form the writer gives it, ["c",right,wrong,hundredths,
-  // {"c":times,...}] with plain ASCII characters and no blanks, read in one
-  // pass. Anything else leaves the cursor where it was and returns false,
-  // for the general reading to take it.
-  bool plainKeyEntry(KeyFigures& f) {
-    const char* p = p_;
-    const char* const end = end_;
-    auto character = [&](std::uint8_t& out) {
-      if (end - p < 3 || p[0] != '"' || p[2] != '"') return false;
-      const unsigned char c = std::uint8_t(p[1]);
-      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return false;
-      out = c;
-      p += 3;
-      return true;
-    };
-    auto number = [&](std::uint32_t& out) {
-      std::uint64_t n = 0;
-      const char* start = p;
-      while (p < end && IsDigit(*p)) {
-        n = n * 10 + std::uint64_t(*p++ - '0');
-        if (n > 0xFFFFFFFFull) return false;
-      }
-      out = std::uint32_t(n);
-      return p != start;
-    };
-    auto literal = [&](char c) { return p < end && *p == c ? (++p, true) : false; };
-    f.typedInstead.clear();
-    if (!literal('[') || !character(f.ch) || !literal(',') || !number(f.right) || !literal(',') ||
-        !number(f.wrong) || !literal(',') || !number(f.hundredths) || !literal(',') ||
-        !literal('{'))
-      return false;
-    if (!literal('}')) {
-      do {
-        std::uint8_t typed = 0;
-        std::uint32_t times = 0;
-        if (!character(typed) || !literal(':') || !number(times)) return false;
-        f.typedInstead.emplace_back(typed, times);
-      } while (literal(','));
-      if (!literal('}')) return false;
-    }
-    if (!literal(']')) return false;
-    p_ = p;
-    return true;
-  }
-
  private:
   void skipBlanks() {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\t')) ++p_;
@@ -399,7 +344,6 @@ class Reader {
 
   const char* p_;
   const char* end_;
-  bool shortcuts_;
   bool ok_ = true;
 };
 
@@ -428,7 +372,6 @@ void ReadKeys(Reader& in, std::vector<KeyFigures>& keys, std::size_t& used) {
   ReadArray(in, [&] {
     if (used == keys.size()) keys.emplace_back();
     KeyFigures& f = keys[used++];
-    if (in.shortcuts() && in.plainKeyEntry(f)) return;
     f.typedInstead.clear();
     in.expect('[');
     f.ch = SingleCharacter(in);
@@ -543,333 +486,6 @@ void ReadField(Reader& in, Field field, JournalRun& run, bool& sawVersion, std::
   }
 }
 
-// --- Lines in the writer's own form, read in one pass: the fields in the
-// writer's order, each at most once, strings of plain ASCII without escapes,
-// numbers of at most seven digits, no blanks. Nearly every line of a journal
-// is one, and reading them so is several times quicker than the general
-// reading. At the first thing outside that form the pass gives up, and the
-// general reading takes the whole line; for every line the pass reads, the
-// general reading gives the same record (the tests hold the two to that).
-//
-// The pass may look up to eight bytes past its place: the body of a line is
-// followed in memory by the line's check (20 bytes), so that stays inside
-// the line.
-namespace plain {
-
-// Each step takes the place to read from and returns the place after what it
-// read, or nothing when what is there is not in the writer's form.
-using Place = const char*;
-
-bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
-std::uint64_t Load8(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-// A fixed text to compare with, eight bytes at a time.
-template <std::size_t N>
-struct Text {
-  char bytes[N];
-  constexpr Text(const char (&text)[N]) { std::copy_n(text, N, bytes); }
-  static constexpr std::size_t size = N - 1;
-  // The eight bytes from `at` as a load reads them, and which of them count.
-  constexpr std::uint64_t word(std::size_t at) const {
-    std::array<char, 8> part{};
-    for (std::size_t k = 0; k < 8 && at + k < size; ++k) part[k] = bytes[at + k];
-    return std::bit_cast<std::uint64_t>(part);
-  }
-  constexpr std::uint64_t mask(std::size_t at) const {
-    std::array<unsigned char, 8> part{};
-    for (std::size_t k = 0; k < 8 && at + k < size; ++k) part[k] = 0xFF;
-    return std::bit_cast<std::uint64_t>(part);
-  }
-};
-
-template <Text T>
-[[gnu::always_inline]] inline Place Literal(Place p, Place end) {
-  if (std::size_t(end - p) < T.size) return nullptr;
-  bool same = true;
-  [&]<std::size_t... K>(std::index_sequence<K...>) {
-    same = (((Load8(p + 8 * K) & T.mask(8 * K)) == T.word(8 * K)) && ...);
-  }
-  (std::make_index_sequence<(T.size + 7) / 8>());
-  return same ? p + T.size : nullptr;
-}
-
-[[gnu::always_inline]] inline Place Character(Place p, Place end, char c) {
-  return p != end && *p == c ? p + 1 : nullptr;
-}
-
-// The bytes of a word that are not digits, as the top bit of each: each byte
-// less '0' makes the digits 0 to 9, and every other byte either has its top
-// bit set or reaches it when 0x76 is added. A carry out of a byte only comes
-// from one that is no digit and only reaches the bytes after it, so the
-// first byte that is no digit is always found, and every later one up to
-// the first byte outside ASCII.
-[[gnu::always_inline]] inline std::uint64_t NotDigits(std::uint64_t values) {
-  return ((values + 0x7676767676767676u) | values) & 0x8080808080808080u;
-}
-
-// The number in the first `count` bytes (1 to 8, digits less '0') of `values`.
-[[gnu::always_inline]] inline std::uint32_t NumberOf(std::uint64_t values, int count) {
-  if (count <= 4) {
-    // The same in 32 bits: as a four-digit number, summed in pairs, then
-    // the two pairs.
-    std::uint32_t v = std::uint32_t(values) << (8 * (4 - count));
-    v = (v * 10 + (v >> 8)) & 0x00FF00FFu;
-    return (v & 0xFF) * 100 + (v >> 16);
-  }
-  // Moved to the top, as an eight-digit number with leading zeros, then
-  // summed in pairs, fours and eights.
-  std::uint64_t v = values << (8 * (8 - count));
-  v = v * 10 + (v >> 8);
-  v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-       (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-      32;
-  return std::uint32_t(v);
-}
-
-constexpr std::uint64_t kZeros = 0x3030303030303030u;
-
-// One to seven digits; eight or more are left to the general reading.
-[[gnu::always_inline]] inline Place Digits(Place p, Place end, std::uint32_t& out) {
-  if (p == end) return nullptr;
-  const std::uint64_t values = Load8(p) ^ kZeros;
-  const int count = std::countr_zero(NotDigits(values)) / 8;  // 8 when all are digits
-  if (count == 0 || count == 8 || count > end - p) return nullptr;
-  out = NumberOf(values, count);
-  return p + count;
-}
-
-template <typename Number>
-[[gnu::always_inline]] inline Place Figure(Place p, Place end, Number& out) {
-  std::uint32_t n = 0;
-  p = Digits(p, end, n);
-  out = Number(n);
-  return p;
-}
-
-// Of the sixteen bytes from p, bit k set for each byte k that is no digit,
-// and for each that is neither a digit nor a comma.
-struct Sixteen {
-  std::uint32_t notDigits, strays;
-};
-
-[[gnu::always_inline]] inline Sixteen SixteenFrom(Place p) {
-#ifdef __SSE2__
-  // Bytes less 0xB0 that are digits come to -128 to -119; no other byte does.
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i digits =
-      _mm_cmplt_epi8(_mm_sub_epi8(bytes, _mm_set1_epi8(char(0xB0))), _mm_set1_epi8(-118));
-  const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
-  const std::uint32_t notDigits = ~std::uint32_t(_mm_movemask_epi8(digits)) & 0xFFFF;
-  return {notDigits, notDigits & ~std::uint32_t(_mm_movemask_epi8(commas))};
-#else
-  // One bit a byte, from the top bits: bit k for byte k.
-  auto bits = [](std::uint64_t tops) {
-    return std::uint32_t(((tops >> 7) * 0x0102040810204080u) >> 56);
-  };
-  const std::uint32_t notDigits =
-      bits(NotDigits(Load8(p) ^ kZeros)) | bits(NotDigits(Load8(p + 8) ^ kZeros)) << 8;
-  std::uint32_t commas = 0;
-  for (int k = 0; k < 16; ++k) commas |= std::uint32_t(p[k] == ',') << k;
-  return {notDigits, notDigits & ~commas};
-#endif
-}
-
-// The three counts of a key entry, right,wrong,hundredths, and the comma
-// after them, found together in the sixteen bytes from p: one to eight
-// digits each. Nothing when they are not all there, for Digits to read.
-[[gnu::always_inline]] inline Place ThreeCounts(Place p, Place end, KeyFigures& f) {
-  const std::uint64_t low = Load8(p) ^ kZeros;
-  const Sixteen bytes = SixteenFrom(p);
-  std::uint32_t others = bytes.notDigits | 1u << 16;
-  const int first = std::countr_zero(others);
-  others &= others - 1;
-  const int second = std::countr_zero(others);
-  others &= others - 1;
-  const int third = std::countr_zero(others);
-  // Each count one to eight digits, the three bytes after them commas, the
-  // last inside the sixteen bytes and the body.
-  if (unsigned(first - 1) > 7 || unsigned(second - first - 2) > 7 ||
-      unsigned(third - second - 2) > 7 || third > 15 || third >= end - p ||
-      std::countr_zero(bytes.strays | 1u << 16) <= third)
-    return nullptr;
-  f.right = NumberOf(low, first);
-  f.wrong = NumberOf(Load8(p + first + 1) ^ kZeros, second - first - 1);
-  f.hundredths = NumberOf(Load8(p + second + 1) ^ kZeros, third - second - 1);
-  return p + third + 1;
-}
-
-inline Place String(Place p, Place end, std::string_view& out) {
-  if (!(p = Character(p, end, '"'))) return nullptr;
-  Place q = p;
-#ifdef __SSE2__
-  // Sixteen bytes at a time up to the first that is not plain: a quote, a
-  // backslash, or one below 0x20 or from 0x80 (below 0x20 as signed bytes).
-  for (;; q += 16) {
-    if (q >= end) return nullptr;
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i stops = _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))));
-    if (const int found = _mm_movemask_epi8(stops)) {
-      q += std::countr_zero(unsigned(found));
-      break;
-    }
-  }
-#else
-  while (q < end && IsPlain(std::uint8_t(*q))) ++q;
-#endif
-  if (q >= end || *q != '"') return nullptr;
-  out = std::string_view(p, std::size_t(q - p));
-  return q + 1;
-}
-
-inline Place String(Place p, Place end, std::string& out) {
-  std::string_view text;
-  if ((p = String(p, end, text))) out.assign(text);
-  return p;
-}
-
-inline Place KeyCharacter(Place p, Place end, std::uint8_t& out) {
-  if (end - p < 3 || p[0] != '"' || p[2] != '"' || !IsPlain(std::uint8_t(p[1]))) return nullptr;
-  out = std::uint8_t(p[1]);
-  return p + 3;
-}
-
-// The keys typed instead, after the opening brace, up to the closing one.
-Place TypedInstead(Place p, Place end, KeyFigures& f) {
-  do {
-    std::uint8_t typed = 0;
-    std::uint32_t times = 0;
-    if (!(p = KeyCharacter(p, end, typed)) || !(p = Character(p, end, ':')) ||
-        !(p = Digits(p, end, times)))
-      return nullptr;
-    f.typedInstead.emplace_back(typed, times);
-  } while (p != end && *p == ',' && ++p);
-  return Character(p, end, '}');
-}
-
-// The entries after "keys":[ up to the closing bracket, read into those of
-// the record before.
-Place Keys(Place p, Place end, std::vector<KeyFigures>& keys, std::size_t& keysUsed) {
-  if (Place q = Character(p, end, ']')) return q;
-  // The head of an entry, ["c", with the character left out, and the end of
-  // one without keys typed instead, {}].
-  constexpr std::uint64_t kHeadMask = 0x000000FFFF00FFFFu, kHead = 0x0000002C2200225Bu;
-  constexpr std::uint64_t kEmptyEndMask = 0x0000000000FFFFFFu, kEmptyEnd = 0x00000000005D7D7Bu;
-  std::size_t used = keysUsed;
-  // The entry read into, and the end of those there are to read into.
-  KeyFigures* slot = keys.data() + used;
-  KeyFigures* slots = keys.data() + keys.size();
-  for (;;) {
-    if (slot == slots) {
-      keys.emplace_back();
-      slot = keys.data() + used;
-      slots = keys.data() + keys.size();
-    }
-    KeyFigures& f = *slot++;
-    ++used;
-    f.typedInstead.clear();
-    // The shortest entry, ["c",0,0,0,{}], has 14 bytes.
-    if (end - p < 14 || (Load8(p) & kHeadMask) != kHead || !IsPlain(std::uint8_t(p[2])))
-      return nullptr;
-    f.ch = std::uint8_t(p[2]);
-    p += 5;
-    if (Place q = ThreeCounts(p, end, f)) {
-      p = q;
-    } else if (!(p = Digits(p, end, f.right)) || !(p = Character(p, end, ',')) ||
-               !(p = Digits(p, end, f.wrong)) || !(p = Character(p, end, ',')) ||
-               !(p = Digits(p, end, f.hundredths)) || !(p = Character(p, end, ','))) {
-      return nullptr;
-    }
-    if (end - p >= 3 && (Load8(p) & kEmptyEndMask) == kEmptyEnd) {
-      p += 3;
-    } else if (!(p = Character(p, end, '{')) || !(p = TypedInstead(p, end, f)) ||
-               !(p = Character(p, end, ']'))) {
-      return nullptr;
-    }
-    if (p == end) return nullptr;
-    const char after = *p++;
-    if (after == ']') break;
-    if (after != ',') return nullptr;
-  }
-  keysUsed = used;
-  return p;
-}
-
-Place Words(Place p, Place end, std::vector<JudgedWord>& words) {
-  if (Place q = Character(p, end, ']')) return q;
-  for (;;) {
-    JudgedWord& w = words.emplace_back();
-    if (!(p = Character(p, end, '[')) || !(p = String(p, end, w.source)) ||
-        !(p = Character(p, end, ',')) || !(p = String(p, end, w.typed)) ||
-        !(p = Character(p, end, ',')) || !(p = String(p, end, w.wordClass)) ||
-        !(p = Character(p, end, ']')) || p == end)
-      return nullptr;
-    const char after = *p++;
-    if (after == ']') return p;
-    if (after != ',') return nullptr;
-  }
-}
-
-// The whole body into `run`, cleared before; false when it is not all in
-// the writer's form.
-bool ReadLine(std::string_view body, JournalRun& run, std::size_t& keysUsed) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  Place p = body.data();
-  Place const end = p + body.size();
-  std::uint32_t version = 0;
-  std::string_view at;
-  std::int64_t accuracy = 0;
-  // Each step's place is the next one's; a step given nothing gives nothing.
-  auto step = [&](auto read) { return p && (p = read(p)); };
-  const bool head = step([&](Place q) { return Literal<"{\"v\":">(q, end); }) &&
-                    step([&](Place q) { return Digits(q, end, version); }) &&
-                    version == kJournalVersion &&
-                    step([&](Place q) { return Literal<",\"at\":">(q, end); }) &&
-                    step([&](Place q) { return String(q, end, at); }) && ReadTimestamp(at, run) &&
-                    step([&](Place q) { return Literal<",\"course\":">(q, end); }) &&
-                    step([&](Place q) { return String(q, end, run.course); }) &&
-                    step([&](Place q) { return Literal<",\"lesson\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.lesson); }) &&
-                    step([&](Place q) { return Literal<",\"exercise\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.exercise); }) &&
-                    step([&](Place q) { return Literal<",\"line\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.line); }) &&
-                    step([&](Place q) { return Literal<",\"kind\":">(q, end); }) &&
-                    step([&](Place q) { return String(q, end, run.kind); }) && !run.kind.empty() &&
-                    step([&](Place q) { return Literal<",\"chars\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.characters); }) &&
-                    step([&](Place q) { return Literal<",\"seconds\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.seconds); }) &&
-                    step([&](Place q) { return Literal<",\"mistakes\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.mistakes); }) &&
-                    step([&](Place q) { return Literal<",\"wpm\":">(q, end); }) &&
-                    step([&](Place q) { return Figure(q, end, run.wpm); }) &&
-                    step([&](Place q) { return Literal<",\"accuracy\":">(q, end); });
-  if (!head) return false;
-  // Negative when the mistakes outnumber the characters.
-  const bool negative = p != end && *p == '-';
-  if (!(p = Figure(p + (negative ? 1 : 0), end, accuracy))) return false;
-  run.accuracy = negative ? -accuracy : accuracy;
-  if (!step([&](Place q) { return Literal<",\"requiredWpm\":">(q, end); }) ||
-      !step([&](Place q) { return Figure(q, end, run.requiredWpm); }) ||
-      !step([&](Place q) { return Literal<",\"requiredAccuracy\":">(q, end); }) ||
-      !step([&](Place q) { return Figure(q, end, run.requiredAccuracy); }))
-    return false;
-  if (Place q = Literal<",\"text\":">(p, end); q && !(p = String(q, end, run.text))) return false;
-  if (Place q = Literal<",\"keys\":[">(p, end); q && !(p = Keys(q, end, run.keys, keysUsed)))
-    return false;
-  if (Place q = Literal<",\"words\":[">(p, end); q && !(p = Words(q, end, run.words))) return false;
-  return p == end;
-}
-
-}  // namespace plain
-
 // The check as the line writes it: eight hexadecimal digits.
 bool ReadHex8(const char* digits, std::uint32_t& out) {
   // The value of each byte as a hexadecimal digit; 16 for the others.
@@ -967,7 +583,7 @@ void ClearKeepingStorage(JournalRun& run) {
 }
 
 // Reads a line into `run`, whose storage is used again from line to line.
-bool DecodeInto(std::string_view line, JournalRun& run, bool shortcuts) {
+bool DecodeInto(std::string_view line, JournalRun& run) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() < kCheckSuffixSize + 1) return false;
   const std::string_view body = line.substr(0, line.size() - kCheckSuffixSize);
@@ -978,13 +594,7 @@ bool DecodeInto(std::string_view line, JournalRun& run, bool shortcuts) {
 
   std::size_t keysUsed = 0;
   ClearKeepingStorage(run);
-  if (shortcuts && plain::ReadLine(body, run, keysUsed)) {
-    run.keys.resize(keysUsed);
-    return true;
-  }
-  keysUsed = 0;
-  ClearKeepingStorage(run);
-  Reader in(body, shortcuts);
+  Reader in(body);
   bool sawVersion = false;
   std::string spelled;
   in.expect('{');
@@ -1008,15 +618,9 @@ bool DecodeInto(std::string_view line, JournalRun& run, bool shortcuts) {
 
 }  // namespace
 
-std::optional<JournalRun> DecodeJournalLineWithoutShortcuts(std::string_view line) {
-  JournalRun run;
-  if (!DecodeInto(line, run, false)) return std::nullopt;
-  return run;
-}
-
 std::optional<JournalRun> DecodeJournalLine(std::string_view line) {
   JournalRun run;
-  if (!DecodeInto(line, run, true)) return std::nullopt;
+  if (!DecodeInto(line, run)) return std::nullopt;
   return run;
 }
 
@@ -1027,7 +631,7 @@ JournalReader::~JournalReader() = default;
 void JournalReader::line(std::string_view text, bool whole) {
   ++lineNumber_;
   const std::int64_t next = offset_ + std::int64_t(text.size()) + (whole ? 1 : 0);
-  if (DecodeInto(text, run_, true)) {
+  if (DecodeInto(text, run_)) {
     ++summary_.records;
     summary_.goodEnd = next;
     if (each_) each_(run_);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <span>
 
 #include "dos/cp437.h"
 #include "dos/letter_case.h"
@@ -160,16 +159,10 @@ int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors) {
   const MonthNames months = monthNamesOfTheProgram();
   std::vector<ClassReportRow> rows;
-  const int status = VisitStudentFolder(
-      options.folder, std::size_t(kMaxStudentFileSize), errors,
-      [&](const FolderStudentFile& file) -> std::string {
-        const StudentFileContents contents = ParseStudentFile(
-            std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()));
-        if (contents.damage != StudentFileDamage::None) return DamageText(contents.damage);
-        for (ClassReportRow& row : ClassReportRows(contents, months))
-          rows.push_back(std::move(row));
-        return "";
-      });
+  const int status = VisitStudentFolder(options.folder, errors, [&](const FolderStudentFile& file) {
+    for (ClassReportRow& row : ClassReportRows(file.contents, months))
+      rows.push_back(std::move(row));
+  });
   if (status != 0) return status;
   out << (options.csv ? FormatClassReportCsv(rows, options.utf8)
                       : FormatClassReport(rows, options.utf8));

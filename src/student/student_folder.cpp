@@ -1,5 +1,7 @@
 #include "student/student_folder.h"
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "dos/dos.h"
@@ -11,15 +13,21 @@ namespace {
 
 namespace dos = platform::dos;
 
-std::string WhyNotRead(dos::FileStart::Outcome outcome) {
-  if (outcome == dos::FileStart::Outcome::NotRegular) return "not a regular file";
-  return sys::ErrorText(dos::takeIoResult());
+// Why a file is left out; "" when it was read and is sound.
+std::string ReadSound(FolderStudentFile& file) {
+  const dos::FileStart start = dos::readFileStart(file.path, std::size_t(kMaxStudentFileSize));
+  if (start.outcome == dos::FileStart::Outcome::NotRegular) return "not a regular file";
+  if (start.outcome != dos::FileStart::Outcome::Read) return sys::ErrorText(dos::takeIoResult());
+  file.contents = ParseStudentFile(
+      std::span(reinterpret_cast<const std::uint8_t*>(start.bytes.data()), start.bytes.size()));
+  if (file.contents.damage != StudentFileDamage::None) return DamageText(file.contents.damage);
+  return "";
 }
 
 }  // namespace
 
-int VisitStudentFolder(const std::string& folder, std::size_t maxBytes, platform::TextOut& errors,
-                       const StudentFileVisit& visit) {
+int VisitStudentFolder(const std::string& folder, platform::TextOut& errors,
+                       const std::function<void(const FolderStudentFile&)>& visit) {
   std::string listed = folder.empty() ? "./" : folder;
   if (listed.back() != '/') listed += '/';
   if (!dos::isDirectory(listed)) {
@@ -36,15 +44,9 @@ int VisitStudentFolder(const std::string& folder, std::size_t maxBytes, platform
   for (const dos::FoundEntry& entry : entries) {
     if (entry.isDirectory) continue;
     FolderStudentFile file{listed + entry.name, entry.name, {}};
-    dos::FileStart start = dos::readFileStart(file.path, maxBytes);
-    std::string skipped;
-    if (start.outcome == dos::FileStart::Outcome::Read) {
-      file.bytes = std::move(start.bytes);
-      skipped = visit(file);
-    } else {
-      skipped = WhyNotRead(start.outcome);
-    }
-    if (!skipped.empty()) errors << "fingerly: " << file.path << ": " << skipped << ", skipped\n";
+    if (const std::string why = ReadSound(file); !why.empty())
+      errors << "fingerly: " << file.path << ": " << why << ", skipped\n";
+    else visit(file);
   }
   return 0;
 }

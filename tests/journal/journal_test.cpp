@@ -211,18 +211,22 @@ std::string WithCheck(const std::string& body) {
   return body + ",\"check\":\"" + hex + "\"}";
 }
 
-// Lines in the writer's own form are read by a quicker way than the rest;
-// both must give the same record, or none, for any line.
-void ExpectTheSameEitherWay(const std::string& line, const std::string& what) {
-  const std::optional<JournalRun> quick = sys::DecodeJournalLine(line);
-  const std::optional<JournalRun> general = sys::DecodeJournalLineWithoutShortcuts(line);
-  ASSERT_EQ(quick.has_value(), general.has_value()) << what << "\n" << line;
-  if (quick) {
-    EXPECT_EQ(*quick, *general) << what << "\n" << line;
-  }
+// A record read from any line, written again, reads as the same record: what
+// the reader takes in, the writer keeps. Only a date or time with a part
+// outside the digits the writer gives it (a sign, say) is not kept.
+void ExpectWrittenAgainTheSame(const JournalRun& run, const std::string& what) {
+  const auto twoDigits = [](int part) { return part >= 0 && part <= 99; };
+  if (run.year < 0 || run.year > 9999 || !twoDigits(run.month) || !twoDigits(run.day) ||
+      !twoDigits(run.hour) || !twoDigits(run.minute) || !twoDigits(run.second))
+    return;
+  const std::string again = sys::EncodeJournalLine(run);
+  const std::optional<JournalRun> reread =
+      sys::DecodeJournalLine(again.substr(0, again.size() - 1));
+  ASSERT_TRUE(reread.has_value()) << what << "\n" << again;
+  EXPECT_EQ(*reread, run) << what << "\n" << again;
 }
 
-TEST(JournalRecord, LinesNearTheWritersFormReadTheSameByBothWays) {
+TEST(JournalRecord, LinesNearTheWritersFormAreReadOrRefused) {
   const std::string written = sys::EncodeJournalLine(DrillWithTwoWrongKeys());
   const std::string body = written.substr(0, written.rfind(",\"check\""));
   auto replaced = [&](const std::string& from, const std::string& to) {
@@ -235,17 +239,20 @@ TEST(JournalRecord, LinesNearTheWritersFormReadTheSameByBothWays) {
     const char* name;
     std::string body;
     bool record;  // whether the line is read as a record
+    bool asWritten = false;  // the record is the one written, spelled otherwise
   };
   const std::vector<Case> cases = {
-      {"as written", body, true},
-      {"blanks between the fields", replaced(",\"lesson\":1", " , \"lesson\" : 1 "), true},
-      {"a field name spelled with an escape", replaced("\"lesson\"", "\"les\\u0073on\""), true},
+      {"as written", body, true, true},
+      {"blanks between the fields", replaced(",\"lesson\":1", " , \"lesson\" : 1 "), true, true},
+      {"a field name spelled with an escape", replaced("\"lesson\"", "\"les\\u0073on\""), true,
+       true},
       {"the fields in another order",
-       replaced("\"lesson\":1,\"exercise\":2", "\"exercise\":2,\"lesson\":1"), true},
+       replaced("\"lesson\":1,\"exercise\":2", "\"exercise\":2,\"lesson\":1"), true, true},
       {"a field given twice", replaced("\"line\":3", "\"line\":3,\"line\":4"), true},
       {"the keys given twice", body + ",\"keys\":[[\"x\",1,0,5,{}]]", true},
-      {"a field not known", replaced("\"kind\"", "\"later\":[1,{\"a\":null}],\"kind\""), true},
-      {"leading zeros", replaced("\"chars\":10", "\"chars\":0010"), true},
+      {"a field not known", replaced("\"kind\"", "\"later\":[1,{\"a\":null}],\"kind\""), true,
+       true},
+      {"leading zeros", replaced("\"chars\":10", "\"chars\":0010"), true, true},
       {"a count of eight digits", replaced("[\" \",3,", "[\" \",12345678,"), true},
       {"a count of ten digits", replaced("[\" \",3,", "[\" \",4294967295,"), true},
       {"a count past 32 bits", replaced("[\" \",3,", "[\" \",4294967296,"), false},
@@ -262,7 +269,7 @@ TEST(JournalRecord, LinesNearTheWritersFormReadTheSameByBothWays) {
       {"an empty kind", replaced("\"kind\":\"lines\"", "\"kind\":\"\""), false},
       {"a date with a sign", replaced("2026-12-22", "-026-12-22"), true},
       {"a date with a letter", replaced("2026-12-22", "2026-1x-22"), false},
-      {"a key character escaped", replaced("[\"f\",", "[\"\\u0066\","), true},
+      {"a key character escaped", replaced("[\"f\",", "[\"\\u0066\","), true, true},
       {"a control key as the key", replaced("[\"f\",", "[\"\\u0008\","), true},
       {"a key character outside ASCII", replaced("[\"f\",", "[\"\xc3\xa9\","), true},
       {"invalid UTF-8 as the key", replaced("[\"f\",", "[\"\xc3\","), false},
@@ -277,21 +284,28 @@ TEST(JournalRecord, LinesNearTheWritersFormReadTheSameByBothWays) {
        replaced("\"kind\"", "\"x\":" + std::string(40, '[') + std::string(40, ']') + ",\"kind\""),
        false},
       {"a version not known", replaced("{\"v\":1", "{\"v\":2"), false},
-      {"the version as 01", replaced("{\"v\":1", "{\"v\":01"), true},
+      {"the version as 01", replaced("{\"v\":1", "{\"v\":01"), true, true},
       {"text after the last field", body + "]", false},
       {"the line cut after a key", body.substr(0, body.size() - 1), false},
   };
+  const JournalRun drill = DrillWithTwoWrongKeys();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string line = WithCheck(c.body);
-    ExpectTheSameEitherWay(line, c.name);
-    EXPECT_EQ(sys::DecodeJournalLine(line).has_value(), c.record) << line;
+    const std::optional<JournalRun> run = sys::DecodeJournalLine(line);
+    ASSERT_EQ(run.has_value(), c.record) << line;
+    if (!run) continue;
+    if (c.asWritten) {
+      EXPECT_EQ(*run, drill) << line;
+    }
+    ExpectWrittenAgainTheSame(*run, c.name);
   }
 }
 
 // Lines of every record case changed at random, each given a check that
-// holds so that their fields are read: both ways agree on every one.
-TEST(JournalRecord, RandomlyChangedLinesReadTheSameByBothWays) {
+// holds so that their fields are read: each is refused or read as a record
+// that the writer writes again unchanged.
+TEST(JournalRecord, RandomlyChangedLinesAreReadOrRefused) {
   std::mt19937 random(2026);
   const std::string pieces = "0123456789,:[]{}\"\\ -.eu\t\xc3\xa9zK";
   std::vector<std::string> bodies;
@@ -316,11 +330,13 @@ TEST(JournalRecord, RandomlyChangedLinesReadTheSameByBothWays) {
             body.insert(at, std::string(1 + random() % 10, char('0' + random() % 10)));
       }
     }
-    const std::string line = WithCheck(body);
-    ExpectTheSameEitherWay(line, "change " + std::to_string(n));
-    records += sys::DecodeJournalLine(line).has_value();
+    const std::optional<JournalRun> run = sys::DecodeJournalLine(WithCheck(body));
+    if (!run) continue;
+    ++records;
+    ExpectWrittenAgainTheSame(*run, "change " + std::to_string(n) + ": " + body);
+    if (HasFatalFailure()) return;
   }
-  EXPECT_GT(records, 1000) << "enough of the changed lines are records to compare them";
+  EXPECT_GT(records, 1000) << "enough of the changed lines are records to write them again";
 }
 
 TEST(JournalRecord, KeyTallyGathersKeystrokesByTheCharacterExpected) {
@@ -476,31 +492,43 @@ TEST_F(JournalFile, DamageInsideTheFileStaysAndNewLinesAreStillRead) {
   EXPECT_EQ(ReadAll(path), damaged + line) << "nothing written before is changed";
 }
 
+// Anything but a regular file is refused, and said as the student files and
+// texts say it: a link (even one to nowhere), a FIFO (never blocked on) or a
+// device is "Not a regular file", a folder is access denied.
 TEST_F(JournalFile, OnlyARegularFileIsWrittenOrRead) {
   const std::string outside = folder.file("outside.txt", "keep");
   std::filesystem::create_symlink(outside, path);
-  EXPECT_FALSE(sys::AppendJournalLine(path, line));
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-  std::string text;
-  EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Unreadable);
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-  EXPECT_EQ(ReadAll(outside), "keep");
-
+  const std::string dangling = folder.path() + "NOWHERE.FGJ";
+  std::filesystem::create_symlink(folder.path() + "missing", dangling);
   const std::string fifo = folder.path() + "FIFO.FGJ";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(sys::AppendJournalLine(fifo, line)) << "never blocks on a FIFO";
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  EXPECT_EQ(sys::ReadJournalFile(fifo, text), sys::JournalFileState::Unreadable);
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  sys::JournalReader reader({});
-  EXPECT_EQ(sys::ReadJournalFile(fifo, reader), sys::JournalFileState::Unreadable);
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  EXPECT_EQ(sys::ReadJournalFile(path, reader), sys::JournalFileState::Unreadable) << "the link";
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-
   const std::string directory = folder.folder("DIR.FGJ");
-  EXPECT_FALSE(sys::AppendJournalLine(directory.substr(0, directory.size() - 1), line));
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
+  using platform::dos::code::AccessDenied;
+  using platform::dos::code::NotRegularFile;
+  struct Case {
+    const char* what;
+    std::string path;
+    int code;
+  } cases[] = {
+      {"a link", path, NotRegularFile},
+      {"a link to nowhere", dangling, NotRegularFile},
+      {"a FIFO", fifo, NotRegularFile},
+      {"/dev/null", "/dev/null", NotRegularFile},
+      {"a folder", directory.substr(0, directory.size() - 1), AccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(sys::AppendJournalLine(c.path, line));
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+    std::string text;
+    EXPECT_EQ(sys::ReadJournalFile(c.path, text), sys::JournalFileState::Unreadable);
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+    sys::JournalReader reader({});
+    EXPECT_EQ(sys::ReadJournalFile(c.path, reader), sys::JournalFileState::Unreadable);
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+  }
+  EXPECT_EQ(ReadAll(outside), "keep");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "missing"));
 }
 
 // A writer killed at random moments while it appends, now and then leaving
