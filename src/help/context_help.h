@@ -1,5 +1,5 @@
 // Help in the running tutor: the help file opened in the viewer at start-up,
-// F1 on topic session.helpContext (through the session's key reader), the Help
+// F1 on topic HelpContext (through the session's key reader), the Help
 // command's index of topics, and Make Help File, which recompiles the help
 // source and opens the new file.
 #pragma once
@@ -48,8 +48,8 @@ class ContextHelp final : public sys::HelpService {
   HelpViewer viewer_;
 };
 
-// Start-up: helpContext 4, the session's help service, and the help file
-// opened as above. The service is the session's for the rest of the run.
+// Start-up (the shell has set the start-up help context): the session's help service, and the help
+// file opened as above. The service is the session's for the rest of the run.
 void StartHelp(sys::Session& session);
 // The commands, on the session's help service (nothing without one).
 void RunHelpCommand(sys::Session& session);
