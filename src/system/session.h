@@ -101,7 +101,7 @@ class Session {
   platform::WindowStack windows;
   Configuration config;  // the configuration block and its working tables
   MessageWindow messages;
-  Calendar calendar;  // the names, DateLine and ShortDate
+  Calendar calendar;  // the names, dateLine and shortDate
 
   // --- The shell: the run's directories and the command loop's state.
   Directories dirs;
