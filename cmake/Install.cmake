@@ -82,7 +82,8 @@ if(FINGERLY_INSTALL_STRIPPED)
 endif()
 install(TARGETS fingerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB shipped_courses CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/courses/*.CRS)
-install(FILES ${shipped_courses}
+file(GLOB shipped_word_lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/words/*.WRD)
+install(FILES ${shipped_courses} ${shipped_word_lists}
               ${FINGERLY_PROGRAM_DIR}/IBMPCRN.KEY
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.TXT
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.HLP

@@ -3,9 +3,10 @@
 #include "dos/cp437.h"
 #include "dos/dos.h"
 #include "journal/journal.h"
+#include "student/class_report.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
-#include "student/student_folder.h"
+#include "system/exit_status.h"
 #include "system/message_window.h"
 
 namespace insight {
@@ -15,23 +16,6 @@ namespace dos = platform::dos;
 
 std::string Shown(const std::string& cp437, bool utf8) {
   return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
-}
-
-// The keys of the whole journal beside the student file; what cannot be read
-// of it is named on errors.
-KeyTable JournalKeyTable(const course::FolderStudentFile& file, platform::TextOut& errors) {
-  KeyTable table;
-  const std::string journalPath = dos::directoryOf(file.path) + sys::JournalNameFor(file.name);
-  sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
-  const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
-  if (state == sys::JournalFileState::Unreadable)
-    errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
-  const sys::JournalReadSummary summary = reader.finish();
-  if (summary.damaged > 0)
-    errors << "fingerly: " << journalPath << ": " << summary.damaged
-           << (summary.damaged == 1 ? " damaged line" : " damaged lines")
-           << " passed over, the first at line " << summary.firstDamagedLine << "\n";
-  return table;
 }
 
 }  // namespace
@@ -49,14 +33,42 @@ std::string KeyReportLine(const std::string& name, const KeyTable& table, bool u
 
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors) {
-  // The files the class report leaves out are left out here too: the names
-  // of a damaged file are not to be trusted.
-  return course::VisitStudentFolder(
-      options.folder, errors, [&](const course::FolderStudentFile& file) {
-        const KeyTable table = JournalKeyTable(file, errors);
-        out << KeyReportLine(course::StudentFullName(file.contents.header), table, options.utf8)
-            << "\n";
-      });
+  const std::optional<course::ReportFolder> folder =
+      course::ListReportFolder(options.folder, errors);
+  if (!folder) return sys::kExitRefused;
+  int status = sys::kExitDone;
+  for (const std::string& name : folder->files) {
+    const std::string path = folder->path + name;
+    // The files the class report leaves out are left out here too: the
+    // names of a damaged file are not to be trusted.
+    std::string why;
+    const std::optional<course::StudentFileContents> contents =
+        course::ReadStudentFileForReport(path, why);
+    if (!contents) {
+      errors << "fingerly: " << path << ": " << why << ", skipped\n";
+      status = sys::kExitRefused;
+      continue;
+    }
+    const sys::StudentHeader& header = contents->header;
+
+    KeyTable table;
+    const std::string journalPath = folder->path + sys::JournalNameFor(name);
+    sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
+    const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
+    if (state == sys::JournalFileState::Unreadable) {
+      errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
+      status = sys::kExitRefused;
+    }
+    const sys::JournalReadSummary summary = reader.finish();
+    if (summary.damaged > 0) {
+      errors << "fingerly: " << journalPath << ": " << summary.damaged
+             << (summary.damaged == 1 ? " damaged line" : " damaged lines")
+             << " passed over, the first at line " << summary.firstDamagedLine << "\n";
+      status = sys::kExitRefused;
+    }
+    out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
+  }
+  return status;
 }
 
 }  // namespace insight

@@ -1,20 +1,28 @@
 #include "student/class_report.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "dos/cp437.h"
+#include "dos/dos.h"
 #include "dos/letter_case.h"
 #include "dos/run_time_fault.h"
 #include "student/statistics.h"
-#include "student/student_folder.h"
 #include "system/calendar.h"
 #include "system/configuration.h"
+#include "system/exit_status.h"
+#include "system/message_window.h"
 #include "system/trim.h"
 
 namespace course {
 namespace {
+
+namespace dos = platform::dos;
 
 std::string trimmed(std::string_view text) { return std::string(sys::TrimControls(text)); }
 
@@ -86,7 +94,45 @@ MonthNames monthNamesOfTheProgram() {
   return months;
 }
 
+// The image of one file, or the reason it cannot be read.
+std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    why = sys::ErrorText(dos::errnoToDos(errno, dos::IoKind::Open));
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    return std::nullopt;
+  }
+  dos::File file;
+  if (!file.open(path, dos::Access::Read)) {
+    why = sys::ErrorText(dos::takeIoResult());
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> image(std::size_t(
+      std::min<std::int64_t>(std::max<std::int64_t>(file.size(), 0), kMaxStudentFileSize)));
+  image.resize(file.read(image.data(), image.size()));
+  if (int code = dos::takeIoResult(); code != 0) {
+    why = sys::ErrorText(code);
+    return std::nullopt;
+  }
+  return image;
+}
+
 }  // namespace
+
+std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
+                                                            std::string& why) {
+  std::optional<std::vector<std::uint8_t>> image = readImage(path, why);
+  if (!image) return std::nullopt;
+  StudentFileContents contents = ParseStudentFile(*image);
+  if (contents.damage != StudentFileDamage::None) {
+    why = DamageText(contents.damage);
+    return std::nullopt;
+  }
+  return contents;
+}
 
 int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& months) {
   const long ka = dateKey(a, months).value_or(-1);
@@ -155,18 +201,48 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   return out;
 }
 
+std::optional<ReportFolder> ListReportFolder(const std::string& folder, platform::TextOut& errors) {
+  auto refused = [&](std::string_view why) {
+    errors << "fingerly: --report: " << folder << ": " << why << "\n";
+    return std::nullopt;
+  };
+  ReportFolder listed{folder.empty() ? "./" : folder, {}};
+  struct stat st {};
+  if (::stat(listed.path.c_str(), &st) != 0) return refused(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return refused("not a folder");
+  if (listed.path.back() != '/') listed.path += '/';
+  const std::vector<dos::FoundEntry> entries = dos::findFiles(listed.path + "*.FGR");
+  // A search that ends with no more files is no error; any other end means
+  // the folder could not be listed and the report would be empty for nothing.
+  if (const int end = dos::takeDosError(); end != 0 && end != dos::code::NoMoreFiles)
+    return refused("the folder cannot be read");
+  for (const dos::FoundEntry& entry : entries)
+    if (!entry.isDirectory) listed.files.push_back(entry.name);
+  if (listed.files.empty()) return refused("no student file (*.FGR) in this folder");
+  return listed;
+}
+
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors) {
+  const std::optional<ReportFolder> folder = ListReportFolder(options.folder, errors);
+  if (!folder) return sys::kExitRefused;
   const MonthNames months = monthNamesOfTheProgram();
   std::vector<ClassReportRow> rows;
-  const int status = VisitStudentFolder(options.folder, errors, [&](const FolderStudentFile& file) {
-    for (ClassReportRow& row : ClassReportRows(file.contents, months))
-      rows.push_back(std::move(row));
-  });
-  if (status != 0) return status;
+  int status = sys::kExitDone;
+  for (const std::string& name : folder->files) {
+    const std::string path = folder->path + name;
+    std::string why;
+    const std::optional<StudentFileContents> contents = ReadStudentFileForReport(path, why);
+    if (!contents) {
+      errors << "fingerly: " << path << ": " << why << ", skipped\n";
+      status = sys::kExitRefused;
+      continue;
+    }
+    for (ClassReportRow& row : ClassReportRows(*contents, months)) rows.push_back(std::move(row));
+  }
   out << (options.csv ? FormatClassReportCsv(rows, options.utf8)
                       : FormatClassReport(rows, options.utf8));
-  return 0;
+  return status;
 }
 
 }  // namespace course

@@ -4,6 +4,7 @@
 // skipped; the rest still prints.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ struct ClassReportRow {
   std::string course;
   int linesAttempted = 0;
   int linesCompleted = 0;
-  std::string lastDate;  // the latest lastDate of the course's records, trimmed; "" if none
+  std::string lastDate;  // the latest LastDate of the course's lines, trimmed; "" if none
   std::string lastDateIso;  // the same as 2027-01-04 (ISO 8601); as it stands if unreadable
   // Over the attempted lines: the mean of each line's average speed and of
   // its average mistakes, as the statistics show them, rounded down.
@@ -33,7 +34,7 @@ using MonthNames = std::vector<std::string>;
 std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
                                             const MonthNames& months);
 
-// Orders two short dates (" 3-Apr-92"): -1, 0 or 1. Two-digit years from 80
+// Orders two ShortDates (" 3-Apr-92"): -1, 0 or 1. Two-digit years from 80
 // are 19xx, the rest 20xx; a date that cannot be read comes before any other.
 int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& months);
 
@@ -43,8 +44,27 @@ struct ClassReportOptions {
   bool utf8 = false;  // names written as UTF-8 instead of code page 437
 };
 
+// A student file as the reports read it (only read, never locked): its
+// contents, or nothing with why it is left out (it cannot be read, or it is
+// damaged, so that its names and figures cannot be trusted).
+std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
+                                                            std::string& why);
+
+// The student files (*.FGR) a report reads: the folder, with its slash, and
+// the names of its student files in the order of the listing. A folder that
+// is missing, is no folder, cannot be listed or holds no student file is said
+// on `errors` ("fingerly: --report: FOLDER: ...") and gives nothing: a
+// mistyped path must not look like an empty class.
+struct ReportFolder {
+  std::string path;
+  std::vector<std::string> files;
+};
+std::optional<ReportFolder> ListReportFolder(const std::string& folder, platform::TextOut& errors);
+
 // Prints the report; messages about files go to `errors`. Returns the exit
-// status: 0, or 2 when the folder cannot be read.
+// status: sys::kExitDone; kExitRefused when the folder gives no student files
+// (ListReportFolder) or a file was left out (the report of the others is
+// still printed).
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors);
 

@@ -9,7 +9,6 @@
 //   course_change.h       "New Course (F5)": the switch of the student's course
 //   statistics.h          the figures of the student's lines, for the screens
 //                         and the printed report
-//   student_folder.h      the student files of a folder, read for the reports
 //   class_report.h        --report: one row per student and course of a folder
 //
 // It stands on the course library (a student file keeps its place in a
@@ -22,5 +21,4 @@
 #include "student/statistics.h"
 #include "student/student_codec.h"
 #include "student/student_file.h"
-#include "student/student_folder.h"
 #include "student/student_names.h"
