@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix, and the Debian package of the
 # same (`cpack -G DEB` in the build folder):
 #   bin/fingerly
-#   share/fingerly/       the courses, the keyboard layout, the help source
+#   share/fingerly/       the courses, the keyboard layouts, the help source
 #                         and the compiled help file
 #   share/man/man1/fingerly.1
 #   share/doc/fingerly/README.md
@@ -11,8 +11,15 @@ include(GNUInstallDirs)
 
 install(TARGETS fingerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB shipped_courses CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/courses/*.CRS)
+set(shipped_layouts)
+foreach(layout ${FINGERLY_KEYBOARD_LAYOUTS})
+  list(APPEND shipped_layouts ${FINGERLY_PROGRAM_DIR}/${layout}.KEY)
+endforeach()
+foreach(layout ${FINGERLY_LAYOUT_CHARACTERS})
+  list(APPEND shipped_layouts ${FINGERLY_PROGRAM_DIR}/${layout}.CHR)
+endforeach()
 install(FILES ${shipped_courses}
-              ${FINGERLY_PROGRAM_DIR}/IBMPCRN.KEY
+              ${shipped_layouts}
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.TXT
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.HLP
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fingerly)
