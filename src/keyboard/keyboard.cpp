@@ -1,6 +1,7 @@
 #include "keyboard/keyboard.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -169,6 +170,16 @@ void LoadKeyboard(sys::Session& session) {
   // blank one.
   if (name != us && showLayout(session, name, false)) return;
   showLayout(session, us, true);
+}
+
+std::string_view LayoutFileOfName(std::string_view name) {
+  for (const LayoutName& layout : kShippedLayouts) {
+    if (layout.name.size() != name.size()) continue;
+    if (std::equal(name.begin(), name.end(), layout.name.begin(),
+                   [](char a, char b) { return std::tolower((unsigned char)a) == b; }))
+      return layout.file;
+  }
+  return {};
 }
 
 sys::CharStrokes StrokesOf(const sys::Session& session, std::uint8_t ch) {

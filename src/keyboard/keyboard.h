@@ -36,6 +36,19 @@ void LoadKeyboard(sys::Session& session);
 // shifted one.
 sys::CharStrokes StrokesOf(const sys::Session& session, std::uint8_t ch);
 
+// The shipped layouts by the names --layout takes, with their files.
+struct LayoutName {
+  std::string_view name, file, keyboard;
+};
+inline constexpr LayoutName kShippedLayouts[] = {
+    {"us", "IBMPCRN.KEY", "US"},           {"uk", "UK.KEY", "United Kingdom"},
+    {"de", "GERMAN.KEY", "German QWERTZ"}, {"fr", "FRENCH.KEY", "French AZERTY"},
+    {"es", "SPANISH.KEY", "Spanish"},      {"dvorak", "DVORAK.KEY", "Dvorak"},
+    {"colemak", "COLEMAK.KEY", "Colemak"}};
+
+// The file of a shipped layout's name (either case); empty for none.
+std::string_view LayoutFileOfName(std::string_view name);
+
 // A painter on the session's screen with the configuration as it now is:
 //   Keys(session).LightKeys("H");
 KeyPainter Keys(sys::Session& session);

@@ -24,6 +24,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg.starts_with("--printer=")) {
       line.printer = arg.substr(std::string_view("--printer=").size());
       line.printerGiven = true;
+    } else if (arg.starts_with("--layout=")) {
+      line.layout = arg.substr(std::string_view("--layout=").size());
+      line.layoutGiven = true;
     } else if (arg == "--report") {
       line.report = true;
     } else if (arg == "--csv") {
@@ -57,6 +60,10 @@ std::string usageText() {
          "                       which reads them on its standard input; without\n"
          "                       --printer reports go to the print spooler (lp),\n"
          "                       or to LPT1.TXT in the student folder\n"
+         "  --layout=NAME        show the keyboard NAME in this run instead of the\n"
+         "                       Basic Defaults' layout: us (IBMPCRN.KEY), uk (UK.KEY),\n"
+         "                       de (GERMAN.KEY), fr (FRENCH.KEY), es (SPANISH.KEY),\n"
+         "                       dvorak (DVORAK.KEY) or colemak (COLEMAK.KEY)\n"
          "  --report STUDENTS/   print one row per student and course of the\n"
          "                       student files in STUDENTS/, without a terminal\n"
          "  --csv                with --report: comma-separated, with a header row\n"

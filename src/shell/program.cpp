@@ -15,6 +15,7 @@
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
+#include "keyboard/keyboard.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/main_menu.h"
@@ -147,6 +148,8 @@ int runProgram(int argc, char** argv) {
     printer = platform::parsePrinterDestination(line.printer);
     if (!printer) return usageError("--printer needs a file name or '|COMMAND'");
   }
+  if (line.layoutGiven && keyboard::LayoutFileOfName(line.layout).empty())
+    return usageError("--layout needs one of us, uk, de, fr, es, dvorak, colemak");
   return runTutor(line, printer);
 }
 
@@ -166,6 +169,8 @@ namespace {
   platform::Screen screen(*terminal);
   sys::Session session(screen);
   if (printer) session.printer.destination = *printer;
+  if (line.layoutGiven)
+    session.keyboard.layoutFileForRun = std::string(keyboard::LayoutFileOfName(line.layout));
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();
