@@ -17,6 +17,8 @@
 #include "keyboard/layout_keys.h"
 #include "support/files.h"
 #include "support/headless_session.h"
+#include "terminal/key_decoder.h"
+#include "terminal/keys.h"
 
 namespace keyboard {
 namespace {
@@ -166,6 +168,22 @@ TEST_F(ShippedLayoutTest, EveryCharacterLightsItsOwnKeyAndModifier) {
               screen.cell(session.keyboard.keyMap[m].row, session.keyboard.keyMap[m].column).attr,
               litColour())
               << what;
+    }
+  }
+}
+
+// What a terminal sends for each character of each layout (UTF-8) reaches a
+// drill as the code page 437 character its course holds.
+TEST(ShippedLayouts, EveryLayoutsCharactersArriveAsTheCourseHoldsThem) {
+  for (const std::string& name : kOwnCharacters) {
+    const std::vector<Expected> expected = expectedOf(name);
+    for (const Expected& e : expected) {
+      platform::KeyDecoder decoder;
+      const auto events = decoder.feed(platform::cp437ToUtf8(e.ch));
+      ASSERT_EQ(events.size(), 1u) << name << " " << int(e.ch);
+      EXPECT_EQ(platform::keyChar(events[0].input.key), e.ch)
+          << name << " \"" << platform::cp437ToUtf8(e.ch) << "\"";
+      EXPECT_FALSE(platform::isExtended(events[0].input.key)) << name << " " << int(e.ch);
     }
   }
 }
