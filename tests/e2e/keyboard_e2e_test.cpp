@@ -146,9 +146,7 @@ TEST(KeyboardEndToEnd, TheGermanLayoutLightsTheGermanKeys) {
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(testsupport::StartExercise(*s, key::F9, testsupport::Instructions::MaybeShown));
-  for (int row = 2; row <= 12; ++row) {
-    if (row != kTopRow) EXPECT_EQ(s->screen().rowText(row), picture[row - 1]) << row;
-  }
+  for (int row = 2; row <= 12; ++row) EXPECT_EQ(s->screen().rowText(row), picture[row - 1]) << row;
   EXPECT_EQ(s->screen().cell(kTopRow, kUsYCol).ch, U'z');
   EXPECT_EQ(s->screen().cell(kBottomRow, kUsZCol).ch, U'y');
   EXPECT_TRUE(s->screen().contains("AltGr"));
