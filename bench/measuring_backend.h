@@ -51,8 +51,9 @@ class MeasuringBackend final : public platform::Backend {
   const std::vector<Cost>& costs() const { return costs_; }
   std::size_t lastPresentBytes() const { return lastPresent_; }
 
-  void present(const platform::CellGrid& cells, const platform::CursorState& cursor) override {
-    const std::string bytes = renderer_.render(cells, cursor);
+  void present(const platform::CellGrid& cells, const platform::CursorState& cursor,
+               const platform::ViewHint& hint) override {
+    const std::string bytes = renderer_.render(cells, cursor, hint);
     lastPresent_ = bytes.size();
     sinceKey_ += bytes;
   }
@@ -77,8 +78,7 @@ class MeasuringBackend final : public platform::Backend {
   std::uint8_t shiftFlags() override { return 0; }
   void setMouseEnabled(bool) override {}
   bool mousePresent() const override { return false; }
-  void sound(int) override {}
-  void noSound() override {}
+  void beep(int, int) override {}
   void sleepMs(int) override {}
   platform::Clock& clock() override { return clock_; }
   platform::AdapterType adapter() const override { return platform::AdapterType::Colour; }

@@ -6,7 +6,8 @@ Two groups of checks:
 * format: what the course analysis of the tutor itself accepts or rejects
   (CR LF lines, the 65520-byte and 254-character limits, the .NUMBER line and
   the declared count, the .INSTR placement, known dot commands, lesson
-  headings with their four values, the lesson index);
+  headings with their four values, the lesson index, passages the word
+  analysis can judge);
 * house style: what our own courses promise the student (drill lines of 30
   to 60 characters, one text block and a short instruction text per
   exercise, instructions that quote the lesson's real requirements, drills
@@ -34,6 +35,10 @@ INSTRUCTION_WIDTH = 78      # inner width of the instructions window
 INSTRUCTION_ROWS = 6        # inner rows of that window while the menu is shown
 DRILL_MIN, DRILL_MAX = 30, 60
 PASSAGE_WIDTH = 70          # fits the "Text to Type" window and the editor
+# The word analysis takes at most 9360 words of the two texts it compares: a
+# passage typed in full (or corrected) is judged only up to half of that.
+ANALYSED_WORDS = 9360
+JUDGED_PASSAGE_WORDS = ANALYSED_WORDS // 2
 KNOWN_COMMANDS = {"NUMBER", "LESSON", "EXER", "INSTR", "LINES", "PLAINLINES",
                   "CONTINUOUS", "PROOF", "WRONG", "."}
 BLOCK_COMMANDS = {"LINES", "PLAINLINES", "CONTINUOUS", "PROOF"}
@@ -404,6 +409,8 @@ def check_material(lines, units, report, progression):
             body, end = passage_lines(lines, u.text_line)
             covered.update(range(u.text_line, end + 1))
             check_passage(u.text_line, body, report)
+            if u.kind != "PROOF":
+                check_passage_size(u.text_line, body, None, report)
             if u.kind == "PROOF":
                 if end >= len(lines) or command_word(lines[end]) != "WRONG":
                     report.error(u.text_line - 1, "PROOF not followed by WRONG")
@@ -411,6 +418,7 @@ def check_material(lines, units, report, progression):
                 wrong, wrong_end = passage_lines(lines, end + 2)
                 covered.update(range(end + 2, wrong_end + 1))
                 check_passage(end + 2, wrong, report, wrong=True)
+                check_passage_size(u.text_line, body, wrong, report)
                 check_proof(u.text_line, body, wrong, report)
     for number, line in enumerate(lines, 1):
         if command_word(line) == "WRONG" and is_dot(line):
@@ -418,6 +426,22 @@ def check_material(lines, units, report, progression):
             if not previous or command_word(lines[previous[0] - 1]) != "PROOF":
                 report.error(number, "WRONG without a PROOF before it")
     return covered
+
+
+def passage_words(body):
+    """Words as the word analysis counts them: runs between blanks."""
+    return sum(len([w for w in line.replace("\0", " ").split(" ") if w]) for line in body)
+
+
+def check_passage_size(start, body, wrong, report):
+    """A passage a run could not be judged on: refused by the word analysis."""
+    words = passage_words(body)
+    if words > JUDGED_PASSAGE_WORDS:
+        report.error(start, f"passage of {words} words: a run over "
+                     f"{JUDGED_PASSAGE_WORDS} words cannot be judged")
+    elif wrong is not None and words + passage_words(wrong) > ANALYSED_WORDS:
+        report.error(start, f"passage and WRONG copy of {words + passage_words(wrong)} "
+                     f"words together: over {ANALYSED_WORDS} the copy cannot be judged")
 
 
 def check_passage(start, body, report, wrong=False):

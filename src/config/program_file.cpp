@@ -1,17 +1,15 @@
 #include "config/program_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "dos/fd_write.h"
 #include "system/memory.h"
 #include "system/session.h"
 
@@ -37,26 +35,6 @@ std::int64_t readAt(dos::File& file, std::int64_t offset, std::uint8_t* buffer, 
 
 void failWithErrno(dos::IoKind kind) { dos::pending().ioResult = dos::errnoToDos(errno, kind); }
 
-// A file descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool close() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 // The whole file, or nothing (code pending).
 bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
   std::int64_t size = file.size();
@@ -65,79 +43,36 @@ bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
   return file.readExact(contents.data(), contents.size());
 }
 
-// The modification time the stamp rule gives the new file.
-struct timespec stampFor(const struct stat& old, const platform::Date& today, int mode) {
-  struct timespec when {};
-  when.tv_nsec = UTIME_OMIT;
-  if (mode == 0) {
-    when = old.st_mtim;
-  } else if (mode == 1) {
-    std::tm local{};
-    time_t t = old.st_mtime;
-    if (!::localtime_r(&t, &local)) return when;
-    local.tm_year = today.year - 1900;
-    local.tm_mon = today.month - 1;
-    local.tm_mday = today.day;
-    local.tm_isdst = -1;
-    time_t stamped = std::mktime(&local);
-    if (stamped != time_t(-1)) {
-      when.tv_sec = stamped;
-      when.tv_nsec = 0;
-    }
-  }
-  return when;
-}
-
-std::string folderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// Makes the rename itself durable.
-void flushFolder(const std::string& path) {
-  Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
+// The stamp the rule gives the new file; none when it stays as the write
+// left it.
+std::optional<dos::FileStamp> stampFor(const dos::FileStamp& old, const platform::Date& today,
+                                       int mode) {
+  if (mode == 0) return old;
+  if (mode != 1) return std::nullopt;
+  dos::FileStamp stamp = old;
+  stamp.year = today.year;
+  stamp.month = today.month;
+  stamp.day = today.day;
+  return stamp;
 }
 
 // The new program file beside the old one: written whole, flushed, given the
-// old mode and its stamp, then renamed over the old one. On any failure the
-// new file is removed and the old one is untouched.
-bool replaceFile(const SaveRequest& request, const struct stat& old,
+// old mode and its stamp, then put in place of the old one. Until then it
+// has no name (or a temporary one), so a failure or a kill on the way leaves
+// the old file untouched and nothing beside it.
+bool replaceFile(const SaveRequest& request, const struct stat& old, const dos::FileStamp& oldStamp,
                  std::span<const std::uint8_t> contents) {
   auto observe = [&](SaveStep step) {
     if (request.observer) request.observer(step);
+    return true;
   };
-  std::string temporary = request.path + ".saving-XXXXXX";
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) {
-    failWithErrno(dos::IoKind::Open);
-    return false;
-  }
-  auto fail = [&](dos::IoKind kind) {
-    failWithErrno(kind);
-    ::unlink(temporary.c_str());
-    return false;
-  };
-  if (!platform::writeFully(
-          fd.get(),
-          std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size())))
-    return fail(dos::IoKind::Write);
-  observe(SaveStep::Written);
-  if (::fsync(fd.get()) != 0) return fail(dos::IoKind::Write);
-  observe(SaveStep::Flushed);
-  if (::fchmod(fd.get(), old.st_mode & 07777) != 0) return fail(dos::IoKind::Other);
-  observe(SaveStep::ModeGiven);
-  struct timespec times[2];
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1] = stampFor(old, request.today, request.stampMode);
-  if (times[1].tv_nsec != UTIME_OMIT && ::futimens(fd.get(), times) != 0)
-    return fail(dos::IoKind::Other);
-  observe(SaveStep::Stamped);
-  if (!fd.close()) return fail(dos::IoKind::Write);
-  if (::rename(temporary.c_str(), request.path.c_str()) != 0) return fail(dos::IoKind::Other);
-  observe(SaveStep::Renamed);
-  flushFolder(request.path);
-  return true;
+  dos::File file;
+  const std::optional<dos::FileStamp> stamp = stampFor(oldStamp, request.today, request.stampMode);
+  return file.createReplacement(request.path) && file.write(contents.data(), contents.size()) &&
+         observe(SaveStep::Written) && file.commit() && observe(SaveStep::Flushed) &&
+         file.setPermissions(old.st_mode) && observe(SaveStep::ModeGiven) &&
+         (!stamp || file.setStamp(*stamp)) && observe(SaveStep::Stamped) && file.putInPlace() &&
+         observe(SaveStep::Renamed) && file.close();
 }
 
 }  // namespace
@@ -187,6 +122,8 @@ SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
     failWithErrno(dos::IoKind::Open);
     return SaveResult::Failed;
   }
+  const std::optional<dos::FileStamp> oldStamp = file.stamp();
+  if (!oldStamp) return SaveResult::Failed;
   std::int64_t found = FindPatternBackward(file, request.pattern, 0);
   if (found == 0) return SaveResult::NotFound;
   if (found <= kLastSearchErrorCode) {
@@ -200,7 +137,7 @@ SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
   if (std::uint64_t(found) + request.block.size() > contents.size()) return SaveResult::NotFound;
   if (request.observer) request.observer(SaveStep::Searched);
   std::copy(request.block.begin(), request.block.end(), contents.begin() + found);
-  return replaceFile(request, old, contents) ? SaveResult::Saved : SaveResult::Failed;
+  return replaceFile(request, old, *oldStamp, contents) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 std::string RunningProgramPath() {
@@ -243,7 +180,5 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
       break;
   }
 }
-
-void SaveToExecutable(sys::Session& session) { SaveToExecutable(session, RunningProgramPath()); }
 
 }  // namespace config

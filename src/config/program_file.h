@@ -3,9 +3,11 @@
 // end, and the file is rewritten with the block's current bytes there.
 //
 // A running executable cannot be written in place, so the new contents go to a
-// file beside it in the same folder (written, flushed, given the old file's
-// mode and stamp) that is then renamed over it. Whatever step fails, the old
-// file stays as it was and the step's DOS code is left pending.
+// new file in the same folder (without a name where the file system allows;
+// written, flushed, given the old file's mode and stamp) that then takes its
+// place. Whatever step fails, the old file stays as it was and the step's DOS
+// code is left pending; a save killed on the way leaves at most a temporary
+// name that the next start removes (platform::dos::removeLeftTemporaries).
 #pragma once
 
 #include <cstdint>
@@ -62,13 +64,14 @@ enum class SaveResult {
 // Writes the block into the program file as described above.
 SaveResult WriteBlockIntoProgramFile(const SaveRequest& request);
 
-// The file of the running program (/proc/self/exe); empty when it cannot be told.
+// The file of the running program (/proc/self/exe); empty when it cannot be
+// told. Asked once at start: after a save has put a new file at that name the
+// process names its old, deleted file.
 std::string RunningProgramPath();
 
 // "Save to Fingerly": the working colours into the block (colour screens), the
 // block into the running program's file; silent on success, otherwise the
 // message window names the file and the failure.
 void SaveToExecutable(sys::Session& session, const std::string& programPath);
-void SaveToExecutable(sys::Session& session);
 
 }  // namespace config

@@ -240,4 +240,53 @@ AnalysisResult AnalyseCourseText(const StoredText& text, int storedLineCount) {
   return result;
 }
 
+namespace {
+
+// The words of the lines from `first` up to the next dot line; the line after
+// that dot line is left in `next`.
+int WordsOfPassageAt(const sys::StoredText& text, int first, int* next) {
+  int words = 0, n = first;
+  std::string line;
+  while (sys::GetStoredLine(text, n, line) && !IsDotLine(line)) {
+    words += PassageWordCount(line);
+    ++n;
+  }
+  if (next) *next = n + 1;
+  return words;
+}
+
+}  // namespace
+
+int PassageWordCount(std::string_view text) {
+  auto separates = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\0'; };
+  int words = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!separates(text[i]) && (i == 0 || separates(text[i - 1]))) ++words;
+  return words;
+}
+
+std::vector<PassageTooLong> PassagesTooLongToJudge(const sys::StoredText& text,
+                                                   const std::vector<sys::ExerciseLine>& lines) {
+  std::vector<PassageTooLong> found;
+  for (const sys::ExerciseLine& unit : lines) {
+    if (unit.kind != sys::KindContinuous && unit.kind != sys::KindProof) continue;
+    int afterSource = 0;
+    const int words = WordsOfPassageAt(text, unit.textLine, &afterSource);
+    if (words > kMostJudgedPassageWords) {
+      found.push_back({unit.textLine, words, kMostJudgedPassageWords});
+      continue;
+    }
+    if (unit.kind != sys::KindProof) continue;
+    const int both = words + WordsOfPassageAt(text, afterSource, nullptr);
+    if (both > kMostAnalysedWords) found.push_back({unit.textLine, both, kMostAnalysedWords});
+  }
+  return found;
+}
+
+std::string PassageTooLongNotice(const PassageTooLong& passage) {
+  return "Passage at line " + std::to_string(passage.line) + " has " +
+         std::to_string(passage.words) + " words: over " + std::to_string(passage.limit) +
+         " a run cannot be judged";
+}
+
 }  // namespace course

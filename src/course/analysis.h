@@ -66,6 +66,32 @@ struct AnalysisResult {
 // 0 when the course is new to the student.
 AnalysisResult AnalyseCourseText(const sys::StoredText& text, int storedLineCount);
 
+// --- Passages a run can be judged on.
+
+// The word analysis compares at most 9360 words of two texts (exercise/
+// word_analysis.h): a passage typed in full, or corrected, is judged only up
+// to half of that.
+inline constexpr int kMostAnalysedWords = 9360;
+inline constexpr int kMostJudgedPassageWords = kMostAnalysedWords / 2;
+
+// The words of a passage as the word analysis counts them.
+int PassageWordCount(std::string_view text);
+
+// A passage of the course no run of which could be judged: the course line
+// it begins on and the words that count against the limit (the passage's,
+// or for a proof-reading passage beside a copy too long, both together).
+struct PassageTooLong {
+  int line = 0;
+  int words = 0;
+  int limit = 0;
+  friend bool operator==(const PassageTooLong&, const PassageTooLong&) = default;
+};
+std::vector<PassageTooLong> PassagesTooLongToJudge(const sys::StoredText& text,
+                                                   const std::vector<sys::ExerciseLine>& lines);
+// What a command that writes a course says of one: "Passage at line 7 has
+// 4700 words: over 4680 a run cannot be judged".
+std::string PassageTooLongNotice(const PassageTooLong& passage);
+
 // --- Pieces of the course language.
 
 bool IsDotLine(std::string_view line);

@@ -221,7 +221,8 @@ void BuildLessonIndex(sys::Session& session) {
 }
 
 std::optional<std::string> PickFileName(sys::Session& session, const std::string& folder,
-                                        const std::string& mask) {
+                                        const std::string& mask,
+                                        std::vector<platform::KeyWord> exitKeys) {
   auto colour = [&](int slot) { return session.config.colour(sys::colour::DirectoryPick, slot); };
   platform::DirPickSpec spec;
   spec.colours.header = colour(sys::colour::Title);
@@ -230,6 +231,7 @@ std::optional<std::string> PickFileName(sys::Session& session, const std::string
   spec.colours.selected = colour(sys::colour::Select);
   spec.colours.altNormal = colour(sys::colour::directory_pick_slot::AltNormal);
   spec.colours.altSelected = colour(sys::colour::directory_pick_slot::AltHilite);
+  spec.exitKeys = std::move(exitKeys);
   platform::InputHooks input;
   sys::InstallInputHooks(session, input);
   auto result =

@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "course/analysis.h"
 #include "course/instruction_pages.h"
 #include "course/navigation.h"
+#include "terminal/keys.h"
 
 namespace platform {
 class Window;
@@ -85,10 +87,11 @@ bool InstructionsAtEnd(const sys::Session& session);
 bool RunCourseCommand(sys::Session& session, int id);
 
 // The name (without its folder) of a file chosen from the directory pick list
-// of folder + mask, in the "Directory Pick List" colours; nothing on ESC or
-// when the list cannot be shown (which is reported).
+// of folder + mask, in the "Directory Pick List" colours; nothing on ESC (or
+// one of exitKeys) or when the list cannot be shown (which is reported).
 std::optional<std::string> PickFileName(sys::Session& session, const std::string& folder,
-                                        const std::string& mask);
+                                        const std::string& mask,
+                                        std::vector<platform::KeyWord> exitKeys = {});
 
 // Clears the screen, shows the normal cursor and ends the program (exit code 0).
 [[noreturn]] void EndProgramClearingScreen(sys::Session& session);

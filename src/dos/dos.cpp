@@ -113,22 +113,36 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 // --- File
 
 File::~File() {
+  dropTemporaryName();
   if (fd_ >= 0) ::close(fd_);
 }
 
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       writable_(other.writable_),
-      path_(std::move(other.path_)) {}
+      path_(std::move(other.path_)),
+      replacing_(std::exchange(other.replacing_, false)),
+      temporary_(std::move(other.temporary_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
+    dropTemporaryName();
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     writable_ = other.writable_;
     path_ = std::move(other.path_);
+    replacing_ = std::exchange(other.replacing_, false);
+    temporary_ = std::move(other.temporary_);
   }
   return *this;
+}
+
+// A replacement given up: its temporary name goes while the file is still
+// held locked, so that no removeLeftTemporaries can take it for a leftover.
+void File::dropTemporaryName() {
+  if (replacing_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  replacing_ = false;
 }
 
 bool File::failIfClosed() {
@@ -238,10 +252,29 @@ int namelessFileBeside(const std::string& path) {
   return fd;
 }
 
+std::string procPathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 // Links the nameless file to path; errno is set on failure.
 bool linkNameless(int fd, const std::string& path) {
-  std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return ::linkat(AT_FDCWD, procPathOf(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A new file under the first free temporary name for path, or -1 (errno set).
+int createTemporaryFor(const std::string& path, std::string& temporary) {
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = temporaryNameFor(path, attempt);
+    fd = openFd(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+constexpr std::string_view kTemporarySuffix = ".fingerly-tmp";
+
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -271,13 +304,7 @@ bool File::createWhole(const std::string& path, std::string_view bytes) {
     ::close(fd);  // no /proc to link through: a named temporary file instead
   }
   std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = directoryOf(path) + "." + nameOf(path) + "." + std::to_string(::getpid()) + "." +
-                std::to_string(attempt) + ".tmp";
-    fd = openFd(temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  int fd = createTemporaryFor(path, temporary);
   if (fd < 0) return fail(-1, errno, IoKind::Open);
   bool ready = prepare(fd);
   int err = errno;
@@ -287,6 +314,124 @@ bool File::createWhole(const std::string& path, std::string_view bytes) {
   if (!ready) return fail(fd, err, IoKind::Write);
   if (!linked) return fail(fd, err, IoKind::Open);
   return adopt(fd);
+}
+
+bool File::createReplacement(const std::string& path, Naming naming) {
+  if (fd_ >= 0) close();
+  std::string temporary;
+  int fd = naming == Naming::NamelessWhereAllowed ? namelessFileBeside(path) : -1;
+  // It is put in place by a link through /proc; without that, a named file.
+  if (fd >= 0 && ::access(procPathOf(fd).c_str(), F_OK) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) fd = createTemporaryFor(path, temporary);
+  if (fd < 0) {
+    failWith(errno, IoKind::Open);
+    return false;
+  }
+  // The lock tells removeLeftTemporaries that a writer is at work.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  fd_ = fd;
+  writable_ = true;
+  path_ = path;
+  replacing_ = true;
+  temporary_ = std::move(temporary);
+  return true;
+}
+
+bool File::putInPlace() {
+  if (failIfClosed()) return false;
+  if (!replacing_) {
+    pending().ioResult = code::InvalidFunction;
+    return false;
+  }
+  if (::fsync(fd_) != 0) {
+    failWith(errno, IoKind::Write);
+    return false;
+  }
+  // A nameless file gets a temporary name for the moment of the rename: no
+  // call links a file over a name that is taken.
+  const bool nameless = temporary_.empty();
+  if (nameless) {
+    std::string name;
+    for (unsigned attempt = 0; temporary_.empty() && attempt < 100; ++attempt) {
+      name = temporaryNameFor(path_, attempt);
+      if (linkNameless(fd_, name)) temporary_ = name;
+      else if (errno != EEXIST) break;
+    }
+    if (temporary_.empty()) {
+      failWith(errno, IoKind::Other);
+      return false;
+    }
+  }
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    if (nameless) {
+      ::unlink(temporary_.c_str());
+      temporary_.clear();
+    }
+    failWith(err, IoKind::Other);
+    return false;
+  }
+  temporary_.clear();
+  replacing_ = false;
+  commitDirectory(path_);
+  return true;
+}
+
+bool File::setPermissions(unsigned mode) {
+  if (failIfClosed()) return false;
+  if (::fchmod(fd_, mode_t(mode & 07777)) != 0) {
+    failWith(errno, IoKind::Other);
+    return false;
+  }
+  return true;
+}
+
+std::string temporaryNameFor(const std::string& path, unsigned attempt) {
+  return directoryOf(path) + "." + nameOf(path) + "." + std::to_string(::getpid()) + "." +
+         std::to_string(attempt) + std::string(kTemporarySuffix);
+}
+
+bool isTemporaryName(std::string_view name) {
+  if (!name.starts_with('.') || !name.ends_with(kTemporarySuffix)) return false;
+  name.remove_suffix(kTemporarySuffix.size());
+  for (int number = 0; number < 2; ++number) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || !allDigits(name.substr(dot + 1))) return false;
+    name = name.substr(0, dot);
+  }
+  return name.size() > 1;  // "." and the name of the file it was to replace
+}
+
+int removeLeftTemporaries(const std::string& folder) {
+  const std::string directory = folder.empty() || folder.ends_with('/') ? folder : folder + "/";
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str())) {
+    while (dirent* e = ::readdir(dir))
+      if (isTemporaryName(e->d_name)) names.emplace_back(e->d_name);
+    ::closedir(dir);
+  }
+  int removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = directory + name;
+    // Only a regular file is opened: never a device or a FIFO of such a name.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) continue;
+    int fd = openFd(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    // A writer at work holds its file locked; a free lock means its writer
+    // ended without putting the file in place or removing it.
+    struct stat open {
+    }, named{};
+    if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_dev == open.st_dev &&
+        named.st_ino == open.st_ino && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 bool File::stillAtItsName() {
@@ -416,6 +561,7 @@ bool File::commit() {
 
 bool File::close() {
   if (failIfClosed()) return false;
+  dropTemporaryName();
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 && errno != EINTR) {
     failWith(errno, writable_ ? IoKind::Write : IoKind::Other);

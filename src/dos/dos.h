@@ -134,6 +134,23 @@ class File {
   // false once that name is gone or names another file.
   bool stillAtItsName();
 
+  // How a replacement is made: without a name where the file system allows
+  // it, or under a temporary name in any case.
+  enum class Naming { NamelessWhereAllowed, Named };
+  // Creates a new file, open read-write and locked, that is to take path's
+  // place whole; path itself is untouched until putInPlace(). The file has
+  // no name (O_TMPFILE) where the file system allows, else a temporary one
+  // beside path (temporaryNameFor). Closed before it is put in place, it
+  // leaves nothing behind; a process killed meanwhile leaves at most a
+  // temporary name that removeLeftTemporaries recognises.
+  bool createReplacement(const std::string& path, Naming naming = Naming::NamelessWhereAllowed);
+  // Commits the replacement and renames it over its path (readers of the old
+  // file keep reading it), the new name made durable; the file stays open,
+  // now under path. A failure leaves path as it was and the replacement open.
+  bool putInPlace();
+  // The permission bits (chmod's mode & 07777).
+  bool setPermissions(unsigned mode);
+
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
@@ -171,9 +188,14 @@ class File {
  private:
   bool failIfClosed();
   bool openNew(const std::string& path, int flags);
+  void dropTemporaryName();
   int fd_ = -1;
   bool writable_ = false;
   std::string path_;
+  // A replacement not yet in place: it is to go to path_, and has this
+  // temporary name (empty while it has none).
+  bool replacing_ = false;
+  std::string temporary_;
 };
 
 // An advisory lock of a whole folder (flock on the folder itself), for what
@@ -221,6 +243,18 @@ std::vector<FoundEntry> findFiles(const std::string& maskPath, SearchOptions opt
 // The directory part of a path ("a/b/*.CRS" -> "a/b/", "x" -> "") and the rest.
 std::string directoryOf(std::string_view path);
 std::string nameOf(std::string_view path);
+
+// A name beside path for a file that is to replace it, unique to this process
+// and attempt (".NAME.PID.ATTEMPT.fingerly-tmp"); it is meant to be created
+// exclusively, trying the next attempt when the name is taken.
+std::string temporaryNameFor(const std::string& path, unsigned attempt);
+// True for a name temporaryNameFor gives (a name alone, without a folder).
+bool isTemporaryName(std::string_view name);
+
+// Removes the temporary files that writers killed before their end left in
+// the folder: names temporaryNameFor gives whose process is gone and whose
+// file nobody holds locked. The count removed; nothing is left pending.
+int removeLeftTemporaries(const std::string& folder);
 
 // Deletes a file; a failure leaves pending().ioResult.
 bool deleteFile(const std::string& path);

@@ -32,11 +32,6 @@ int openNoFollow(const std::string& path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-std::string temporaryNameFor(const std::string& path, unsigned attempt) {
-  return directoryOf(path) + "." + nameOf(path) + "." + std::to_string(::getpid()) + "." +
-         std::to_string(attempt) + ".tmp";
-}
-
 FileStart readFileStart(const std::string& path, std::size_t maxBytes) {
   FileStart result;
   struct stat info {};
@@ -82,46 +77,12 @@ ReplaceOutcome replaceFile(const std::string& path, std::string_view bytes) {
   struct stat old {};
   const bool exists = ::lstat(path.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return ReplaceOutcome::NotRegular;
-
-  std::string temporary;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = temporaryNameFor(path, attempt);
-    fd = openNoFollow(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    fail(errno, IoKind::Open);
-    return ReplaceOutcome::Failed;
-  }
-  auto giveUp = [&](int err, IoKind kind) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    fail(err, kind);
-    return ReplaceOutcome::Failed;
-  };
-  if (exists && ::fchmod(fd, old.st_mode & 07777) != 0) return giveUp(errno, IoKind::Other);
-  if (!writeFully(fd, bytes)) return giveUp(errno, IoKind::Write);
-  if (::fsync(fd) != 0) return giveUp(errno, IoKind::Write);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    fail(err, IoKind::Write);
-    return ReplaceOutcome::Failed;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temporary.c_str());
-    fail(err, IoKind::Other);
-    return ReplaceOutcome::Failed;
-  }
-  std::string directory = directoryOf(path);
-  int dir = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);  // the new name made durable as well; a failure here loses nothing
-    ::close(dir);
-  }
-  return ReplaceOutcome::Written;
+  File file;
+  const bool written = file.createReplacement(path) &&
+                       (!exists || file.setPermissions(old.st_mode)) && file.write(bytes) &&
+                       file.putInPlace() && file.close();
+  // A replacement given up on the way is dropped with nothing left of it.
+  return written ? ReplaceOutcome::Written : ReplaceOutcome::Failed;
 }
 
 }  // namespace platform::dos

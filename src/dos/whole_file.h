@@ -31,13 +31,9 @@ enum class ReplaceOutcome {
 };
 
 // Makes `bytes` the file's whole contents: they are written to a new file
-// beside it, committed, and renamed over the name. The old file stays as it
-// was until the rename, and keeps its permission bits in the new one.
+// beside it (File::createReplacement), committed, and renamed over the name.
+// The old file stays as it was until the rename, and keeps its permission bits
+// in the new one; a failed or killed write leaves no new file behind.
 ReplaceOutcome replaceFile(const std::string& path, std::string_view bytes);
-
-// A name beside path for a file that is to replace it, unique to this process
-// and attempt; it is meant to be created exclusively, trying the next attempt
-// when the name is taken.
-std::string temporaryNameFor(const std::string& path, unsigned attempt);
 
 }  // namespace platform::dos

@@ -3,6 +3,7 @@
 // any file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,17 @@ std::string StudentNameStem(std::string_view fileName);
 
 // The file a student's edited name is saved as: path separators are dropped,
 // so the file stays in the current folder, and ".STU" is put on; a name left
-// empty is the default name's.
-std::string StudentFileName(std::string_view stem);
+// empty is the default name's. Nothing for a name that then begins with "."
+// ("../x", ".."): it would be a hidden file, and is refused.
+std::optional<std::string> StudentFileName(std::string_view stem);
+// What the student is told of such a name.
+inline constexpr std::string_view kDotNameRefused = "A file name may not begin with a dot";
 
 // The text handed back to a caller: without its trailing characters of code
 // 32 or less.
 std::string TrimmedForCaller(std::string_view text);
+
+// Whether a file name is a course file's (the extension CRS, in any case).
+bool IsCourseFileName(std::string_view fileName);
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/analysis.h"
 #include "dos/dos.h"
 #include "dos/memory_info.h"
 #include "dos/whole_file.h"
@@ -9,6 +10,7 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "system/session.h"
+#include "system/text_store.h"
 #include "widgets/dir_pick.h"
 #include "widgets/line_editor.h"
 
@@ -110,8 +112,20 @@ class EditorRun {
         state_(buffer_, area.rows(), session.editor.rightMargin),
         view_(session.screen, area, EditorColoursOf(session.config)) {
     if (request_.text) buffer_.assign(*request_.text);
+    if (request_.keepsUnsaved && session_.editor.modified) {
+      buffer_.assign(session_.editor.unsavedText);
+      fileName_ = session_.editor.unsavedName;
+      state_.setModified(true);
+    }
     input_.keyReader = [this] { return session_.ReadKeyWithHelp(); };
+    session_.editor.textInHand = [this]() -> std::optional<std::string> {
+      if (!state_.modified()) return std::nullopt;
+      return buffer_.text();
+    };
   }
+  ~EditorRun() { session_.editor.textInHand = nullptr; }
+  EditorRun(const EditorRun&) = delete;
+  EditorRun& operator=(const EditorRun&) = delete;
 
   bool abandoned() const { return abandoned_; }
 
@@ -130,6 +144,7 @@ class EditorRun {
       execute(command);
     }
     handBack();
+    if (request_.keepsUnsaved) keepUnsaved();
   }
 
  private:
@@ -189,6 +204,13 @@ class EditorRun {
 
   void handBack() {
     if (request_.text) *request_.text = TrimmedForCaller(buffer_.text());
+  }
+
+  void keepUnsaved() {
+    sys::EditorMemory& memory = session_.editor;
+    memory.modified = state_.modified();
+    memory.unsavedText = memory.modified ? buffer_.text() : std::string();
+    memory.unsavedName = memory.modified ? fileName_ : std::string();
   }
 
   // --- Boxes.
@@ -261,11 +283,31 @@ class EditorRun {
     ReplaceOutcome outcome = platform::dos::replaceFile(pathOf(name), buffer_.text());
     if (outcome == ReplaceOutcome::Written) {
       state_.setModified(false);
+      warnOfPassagesTooLong(name);
       return true;
     }
     // The text stays in memory and stays marked as changed.
     reportFile(name, outcome == ReplaceOutcome::NotRegular ? kNotRegularFile : std::string_view{});
     return false;
+  }
+
+  // A course written here is checked at once for passages that no run could
+  // be judged on: they would fail every student in silence.
+  void warnOfPassagesTooLong(const std::string& name) {
+    if (!IsCourseFileName(name)) return;
+    const sys::StoredText stored = sys::MakeStoredText(buffer_.text());
+    const course::AnalysisResult analysis = course::AnalyseCourseText(stored, 0);
+    const std::vector<course::PassageTooLong> found =
+        course::PassagesTooLongToJudge(stored, analysis.lines);
+    if (found.empty()) return;
+    std::string text = course::PassageTooLongNotice(found.front());
+    if (found.size() > 1) text += " (and " + std::to_string(found.size() - 1) + " more)";
+    auto& window = session_.messages;
+    window.text = text;
+    window.fileName = name;
+    window.isError = false;
+    window.offersExit = false;
+    window.show();
   }
 
   WriteResult save() {
@@ -301,7 +343,13 @@ class EditorRun {
       std::string stem = StudentNameStem(fileName_);
       accepted =
           editInBox(narrowBox(), kFileNameTitle, field(area_.x1 + 22, kStudentNameWidth), stem);
-      fileName_ = StudentFileName(stem);
+      std::optional<std::string> name = StudentFileName(stem);
+      if (accepted && !name) {
+        // Refused, not saved under another name: the text stays, still changed.
+        reportFile(stem, kDotNameRefused);
+        return WriteResult::Failed;
+      }
+      if (name) fileName_ = *name;
     }
     if (!accepted) return WriteResult::Cancelled;
     return write(fileName_) ? WriteResult::Written : WriteResult::Failed;
@@ -412,6 +460,11 @@ EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request) {
   screen.saveCursor();
   outcome.started = true;
   {
+    // A frame from row 1 to 25 has its title on row 1 and nothing on its
+    // bottom line: a short terminal leaves that line out.
+    const bool wholeHeight = FrameOf(area).y1 == 1;
+    platform::ViewHintScope view(
+        screen, wholeHeight ? platform::ViewHint::Edge::Top : screen.viewHint().wanted);
     EditorRun run(session, request, area);
     run.run();
     outcome.abandoned = run.abandoned();
@@ -444,6 +497,7 @@ void RunEditorCommand(sys::Session& session) {
   }
   EditorRequest request;
   request.bufferSize = *size;
+  request.keepsUnsaved = true;
   RunEditor(session, request);
   session.screen.setCursorShape(platform::CursorShape::Hidden);
 }

@@ -47,6 +47,9 @@ struct EditorRequest {
   // Where names without a folder are read and saved (with a trailing "/");
   // empty: the current folder.
   std::string folder;
+  // The main menu's word processor: a text left unsaved stays, with its
+  // name and its Modified flag, for the next run (session.editor).
+  bool keepsUnsaved = false;
 };
 
 struct EditorOutcome {

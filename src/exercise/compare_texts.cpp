@@ -189,9 +189,10 @@ std::string PassageTextOf(std::string_view fileBytes) {
 
 std::string_view CompareUsage() {
   return "  --compare SOURCE TYPED [--strips]\n"
-         "             compare a typed text with its source word by word and print\n"
-         "             the mistakes by class (--strips: the texts word under word\n"
-         "             first); UTF-8 or code page 437 text, LF or CR LF line ends\n";
+         "                       compare a typed text with its source word by word\n"
+         "                       and print the mistakes by class (--strips: the\n"
+         "                       texts word under word first); UTF-8 or code page\n"
+         "                       437 text, LF or CR LF line ends\n";
 }
 
 CompareOutput CompareFiles(const std::vector<std::string>& args) {

@@ -207,9 +207,11 @@ void FinishLineRun(sys::Session& session, const LineRun& run,
   course.currentLine =
       std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
   course::SelectCurrentLine(session);
-  // On disk before the prompt waits: the run survives the terminal closing there.
-  course::WriteCourseProgress(session);
-  sys::AddToJournal(session, JournalRunOf(std::move(entry), run, results, keys));
+  // On disk before the prompt waits: the run survives the terminal closing
+  // there. The journal follows the student file: it never holds a run the
+  // student file could not take.
+  if (course::WriteCourseProgress(session))
+    sys::AddToJournal(session, JournalRunOf(std::move(entry), run, results, keys));
   ShowContinuePrompt(session);
 }
 

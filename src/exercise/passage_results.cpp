@@ -29,7 +29,7 @@ PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& 
   else
     out.accuracy =
         int(platform::checkedQuotient((words - r.lastMistakes) * 100, words).value_or(0));
-  out.completed = out.accuracy >= requiredAccuracy && r.lastWpm >= requiredWpm;
+  out.completed = run.analysed && out.accuracy >= requiredAccuracy && r.lastWpm >= requiredWpm;
   if (std::int64_t(run.typedLength) < std::int64_t(run.sourceLength) * 9 / 10)
     out.completed = false;
   r.completed = out.completed;
@@ -84,6 +84,29 @@ void Overlay(std::string& line, int column, std::string_view text) {
   line.resize(kClassificationWidth, ' ');
 }
 
+void FitLines(std::array<std::string, kClassificationLines>& lines) {
+  for (std::string& line : lines) {
+    if (line.size() > std::size_t(kClassificationWidth)) line.resize(kClassificationWidth);
+    line.resize(kClassificationWidth, ' ');
+  }
+}
+
+// A refused analysis: what the run was, and that it was not judged; neither
+// an accuracy nor counts, which would read as a faultless run.
+std::array<std::string, kClassificationLines> NotJudgedLines(
+    const ClassificationFigures& f, const PromptLookup& prompt,
+    std::array<std::string, kClassificationLines> left) {
+  const auto n = [](std::int64_t v) { return std::to_string(v); };
+  if (f.kind != sys::KindProof) {
+    left[3] =
+        prompt(sys::Prompt::YouTyped) + n(f.typedLength) + prompt(sys::Prompt::TypedCharacters);
+    left[4] = prompt(sys::Prompt::YourSpeedWas) + n(f.lastWpm) + prompt(sys::Prompt::Wpm);
+  }
+  left[9] = std::string(kNotJudged);
+  FitLines(left);
+  return left;
+}
+
 }  // namespace
 
 std::vector<std::string> ClassificationColumn(const sys::ErrorCounts& counts,
@@ -105,6 +128,7 @@ std::array<std::string, kClassificationLines> ClassificationLines(const Classifi
             p(sys::Prompt::AtThisExercise) + ".";
   left[1] = p(sys::Prompt::YouTook) + n(f.lastSeconds) + p(sys::Prompt::Seconds);
   left[2] = p(sys::Prompt::TheExerciseHad) + n(f.sourceLength) + p(sys::Prompt::ExerciseCharacters);
+  if (!f.judged) return NotJudgedLines(f, prompt, left);
   if (f.kind == sys::KindProof) {
     left[3] = p(sys::Prompt::InitialErrors) + n(f.initialErrors);
     left[4] = p(sys::Prompt::YouHave) + n(f.lastMistakes) + p(sys::Prompt::MistakesRemaining);
@@ -118,10 +142,7 @@ std::array<std::string, kClassificationLines> ClassificationLines(const Classifi
       left[6] = p(sys::Prompt::YourFastestSpeedWas) + n(f.fastestWpm) + p(sys::Prompt::Wpm);
     if (f.completed) left[9] = p(sys::Prompt::CompletedLineOk);
   }
-  for (std::string& line : left) {
-    if (line.size() > std::size_t(kClassificationWidth)) line.resize(kClassificationWidth);
-    line.resize(kClassificationWidth, ' ');
-  }
+  FitLines(left);
   Overlay(left[0], 52, p(sys::Prompt::ErrorClassification).substr(0, 20));
   sys::ErrorCounts shown = f.counts;
   shown.total = f.lastMistakes;

@@ -33,7 +33,9 @@ struct PassageOutcome {
 };
 
 // Attempts, date, times, speeds, totals, LastMistakes and Completed after
-// the run. A passage less than nine tenths typed is never completed.
+// the run. A passage less than nine tenths typed is never completed, nor is
+// one whose analysis was refused: a run that could not be judged counts as
+// an attempt and no more.
 PassageOutcome ComputePassageResults(const RunRecord& before, const PassageRun& run,
                                      int requiredWpm, int requiredAccuracy, std::string_view today);
 
@@ -65,8 +67,15 @@ struct ClassificationFigures {
   int lastMistakes = 0;
   int initialErrors = 0;
   bool completed = false;
+  // False when the analysis was refused: no accuracy, no counts, and the
+  // screen says that the run could not be judged.
+  bool judged = true;
   sys::ErrorCounts counts;
 };
+
+// What the classification screen says of a run that could not be judged.
+inline constexpr std::string_view kNotJudged =
+    "This passage could not be judged, so the line is not completed.";
 
 // The eleven lines, each kClassificationWidth characters; the last one holds
 // only the total, at columns 60 to 77.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "course/analysis.h"
 #include "course/course.h"
 #include "editor/run_editor.h"
 #include "exercise/difference_strips.h"
@@ -17,6 +18,9 @@
 #include "terminal/keys.h"
 
 namespace exercise {
+
+// The course checks passages against the analysis' own limit.
+static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
 
 namespace {
 
@@ -224,6 +228,12 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
   GroupTimer timer(clock);
   const std::size_t limit = sourceLength + kTypedMargin;
   bool started = false;
+  // What was typed outlives the program if it is ended meanwhile.
+  session.exercise.textInHand = [&pad]() -> std::optional<std::string> { return pad.text(); };
+  struct Release {
+    sys::ExerciseState& state;
+    ~Release() { state.textInHand = nullptr; }
+  } release{session.exercise};
   pad.draw();
   for (;;) {
     const platform::KeyWord k = session.ReadKeyWithHelp();
@@ -387,6 +397,8 @@ ClassificationFigures FiguresOf(const sys::Session& session) {
   f.typedLength = p.typedLength;
   f.initialErrors = p.initialErrors;
   f.completed = p.completed;
+  // Shown before its classification is given up, a refused analysis keeps none.
+  f.judged = p.stored;
   f.counts = p.counts;
   const sys::CourseState& course = session.course;
   const int n = p.line != 0 ? p.line : course.currentLine;
@@ -461,7 +473,9 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
       outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true))
                         : typedLine;
   course.currentLine = nextLine;
-  course::WriteCourseProgress(session);
+  // The journal follows the student file: it never holds a run the student
+  // file could not take.
+  const bool written = course::WriteCourseProgress(session);
   course.currentLine = typedLine;
   entry.characters = run.typedLength;
   entry.seconds = outcome.record.lastSeconds;
@@ -469,7 +483,7 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   entry.wpm = outcome.record.lastWpm;
   entry.accuracy = ShownPassageAccuracy(run.sourceLength, outcome.record.lastMistakes);
   entry.words = run.judgedWords;
-  sys::AddToJournal(session, entry);
+  if (written) sys::AddToJournal(session, entry);
 
   if (run.analysed) ShowDifferenceStrips(session);
   if (!stored.stored) {

@@ -38,7 +38,7 @@ bool isDirectiveBlank(std::uint8_t c) { return c <= 32; }
 
 // Reads the source line by line through a 4096-byte buffer. Lines end with
 // CR LF, a lone LF or a lone CR; a Ctrl-Z ends the file, as DOS editors left
-// it; characters beyond the 255th of a line are dropped.
+// it; characters beyond the 255th of a line are dropped (cut() tells).
 class LineReader {
  public:
   enum class Result { Line, End, Failed };
@@ -53,6 +53,7 @@ class LineReader {
 
   Result next(std::string& line) {
     line.clear();
+    cut_ = false;
     bool any = false;
     for (;;) {
       int c = get();
@@ -65,8 +66,11 @@ class LineReader {
         return Result::Line;
       }
       if (line.size() < kLineCapacity) line.push_back(char(c));
+      else cut_ = true;
     }
   }
+  // Whether the last line read was longer than a line may be.
+  bool cut() const { return cut_; }
 
  private:
   // The next byte, -1 at the end, -2 after a read failure.
@@ -101,6 +105,7 @@ class LineReader {
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t filled_ = 0, at_ = 0;
   bool ended_ = false;
+  bool cut_ = false;
 };
 
 // The next run of non-blank characters of a directive line from `pos`, of
@@ -183,8 +188,10 @@ class Compiler {
   bool openFiles();
   bool readLine(std::string& line, bool& ended);
   void writeBlock(const std::uint8_t* bytes, std::size_t n);
+  void outputFailed();
   void flush();
   void fail(const std::string& text);
+  bool warn(const std::string& text);
   void abandon();
 
   // --- The passes.
@@ -215,10 +222,10 @@ class Compiler {
   const std::string inputName_, outputName_;
   CompilerOutput& out_;
   LineReader input_;
-  // The new help file is written under a temporary name beside the old one,
-  // which stays whole (and readable by a running tutor) until the rename.
+  // The new help file is made beside the old one without a name (or under a
+  // temporary one), and the old one stays whole (and readable by a running
+  // tutor) until the new one is put in its place.
   dos::File output_;
-  std::string temporaryName_;
   bool outputFailed_ = false;
   std::string line_;  // the source line being processed, for messages
   std::uint32_t lineCount_ = 0;
@@ -273,14 +280,9 @@ bool Compiler::openFiles() {
     out_.fileFailed(inputName_);
     return false;
   }
-  bool created = false;
-  for (unsigned attempt = 0; !created && attempt < 100; ++attempt) {
-    temporaryName_ = dos::temporaryNameFor(outputName_, attempt);
-    created = output_.createExclusive(temporaryName_);
-    if (!created && dos::pending().ioResult != dos::code::FileExists) break;
-    if (!created) dos::takeIoResult();
-  }
-  if (!created) {
+  // What compilers killed before their end left beside the help file goes.
+  dos::removeLeftTemporaries(dos::directoryOf(outputName_));
+  if (!output_.createReplacement(outputName_)) {
     input_.close();
     out_.fileFailed(outputName_);
     return false;
@@ -306,8 +308,14 @@ bool Compiler::readLine(std::string& line, bool& ended) {
   return true;
 }
 
+// Once the output has failed the run goes on, but nothing more is written
+// to it: a full disk would refuse every block, and once is enough to say so.
 void Compiler::writeBlock(const std::uint8_t* bytes, std::size_t n) {
-  if (output_.write(bytes, n)) return;
+  if (outputFailed_ || output_.write(bytes, n)) return;
+  outputFailed();
+}
+
+void Compiler::outputFailed() {
   outputFailed_ = true;
   out_.fileFailed(outputName_);
 }
@@ -327,8 +335,7 @@ void Compiler::fail(const std::string& text) {
 void Compiler::abandon() {
   input_.close();
   dos::KeepIoResult unreported;
-  if (output_.isOpen()) output_.close();
-  if (!temporaryName_.empty()) dos::deleteFile(temporaryName_);
+  if (output_.isOpen()) output_.close();  // the unfinished file goes with it
 }
 
 bool Compiler::topicNumber(std::string_view line, std::size_t& pos, std::uint16_t& topic) {
@@ -478,8 +485,11 @@ bool Compiler::secondPass() {
 
   std::string line;
   bool ended = false;
-  while (readLine(line, ended) && !ended)
+  while (readLine(line, ended) && !ended) {
+    if (input_.cut() && !warn("Line longer than 255 characters; the rest is left out"))
+      return false;
     if (!secondPassLine(line)) return false;
+  }
   return ended;
 }
 
@@ -610,8 +620,12 @@ bool Compiler::endLine() {
   writeChar(code::LineEnd);
   column_ = 0;
   if (!crossRefOpen_) return true;
-  out_.message(MessageKind::Warning, "WARNING: Cross-reference straddles line break", line_,
-               lineCount_);
+  return warn("Cross-reference straddles line break");
+}
+
+// A warning about the line being read; the eighth ends the run as an error.
+bool Compiler::warn(const std::string& text) {
+  out_.message(MessageKind::Warning, "WARNING: " + text, line_, lineCount_);
   if (++warnings_ < kWarningLimit) return true;
   abandon();
   return false;
@@ -725,10 +739,7 @@ bool Compiler::finishOutput() {
   input_.close();
   sortTopicMap();
   header_.biggestTopic = std::uint16_t(biggestSize_ + kTopicMargin);
-  if (!output_.seek(0)) {
-    outputFailed_ = true;
-    out_.fileFailed(outputName_);
-  }
+  if (!outputFailed_ && !output_.seek(0)) outputFailed();
   writeTables();
   return replaceHelpFile();
 }
@@ -736,11 +747,8 @@ bool Compiler::finishOutput() {
 // The finished file, committed and read-only, takes the help file's name; a
 // file that was not written whole never does.
 bool Compiler::replaceHelpFile() {
-  if (!outputFailed_ && !(output_.commit() && output_.setReadOnly(true) && output_.close() &&
-                          dos::renameFile(temporaryName_, outputName_))) {
-    outputFailed_ = true;
-    out_.fileFailed(outputName_);
-  }
+  if (!outputFailed_ && !(output_.setReadOnly(true) && output_.putInPlace() && output_.close()))
+    outputFailed();
   if (!outputFailed_) return true;
   abandon();
   return false;

@@ -6,9 +6,10 @@
 // frequent get a half-byte code of their own); the second lays the text out
 // into help-window lines, codes it topic by topic and writes it behind room
 // left for the tables, which are sorted and written over that room at the end.
-// The file is written under a temporary name beside the help file; only a
-// finished one, committed and made read-only, is renamed over it, so a failed
-// run leaves the old help file as it was and a running tutor keeps reading it.
+// The file is made beside the help file without a name (or under a temporary
+// one); only a finished one, committed and made read-only, is put in its
+// place, so a failed or killed run leaves the old help file as it was and a
+// running tutor keeps reading it.
 //
 // The source language, line by line (the first character decides):
 //   "!"  a directive: TOPIC n name, LINE, PAGE, WIDTH n (before the first

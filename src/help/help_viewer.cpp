@@ -354,26 +354,51 @@ bool HelpViewer::show(std::uint16_t topic) {
       if (letter == 'C') b.turnTo(b.pageCount() - 1);
       continue;
     }
-    if (k == key::Esc) break;
-    if (k == key::PgUp || ch == kCtrlR) b.turnTo(b.page - 1);
-    else if (k == key::PgDn || ch == kCtrlC) b.turnTo(b.page + 1);
-    else if (k == key::Home) b.turnTo(0);
-    else if (k == key::End) b.turnTo(b.pageCount() - 1);
-    else if (ch == kCtrlQ) quoted = true;
-    else if (k == key::Left || ch == kCtrlS) b.step(-1);
-    else if (k == key::Right || ch == kCtrlD) b.step(1);
-    else if (k == key::Up || ch == kCtrlE || ch == kCtrlW) b.lineStep(-1);
-    else if (k == key::Down || ch == kCtrlX || ch == kCtrlZ) b.lineStep(1);
-    else if (k == key::Return && b.selected >= 0) go(b.layout.refs[std::size_t(b.selected)].target);
-    else if (k == key::F1) {
-      if (std::uint16_t chosen = index(left_, top_, bottom_, indexColumns_)) go(chosen);
-    } else if (k == key::AltF1) {
-      back();
+    using A = BrowseAction;
+    const BrowseAction action = BrowseActionOf(k);
+    if (action == A::Leave) break;
+    switch (action) {
+      case A::PreviousPage: b.turnTo(b.page - 1); break;
+      case A::NextPage: b.turnTo(b.page + 1); break;
+      case A::FirstPage: b.turnTo(0); break;
+      case A::LastPage: b.turnTo(b.pageCount() - 1); break;
+      case A::Quote: quoted = true; break;
+      case A::PreviousRef: b.step(-1); break;
+      case A::NextRef: b.step(1); break;
+      case A::RefAbove: b.lineStep(-1); break;
+      case A::RefBelow: b.lineStep(1); break;
+      case A::OpenRef:
+        if (b.selected >= 0) go(b.layout.refs[std::size_t(b.selected)].target);
+        break;
+      case A::Index:
+        if (std::uint16_t chosen = index(left_, top_, bottom_, indexColumns_)) go(chosen);
+        break;
+      case A::Back: back(); break;
+      default: break;
     }
   }
   windows_.dispose(*window);
   screen_.restoreCursor();
   return true;
+}
+
+BrowseAction BrowseActionOf(platform::KeyWord k) {
+  using A = BrowseAction;
+  const std::uint8_t ch = platform::keyChar(k);
+  if (k == key::Esc) return A::Leave;
+  if (k == key::PgUp || ch == kCtrlR) return A::PreviousPage;
+  if (k == key::PgDn || ch == kCtrlC) return A::NextPage;
+  if (k == key::Home) return A::FirstPage;
+  if (k == key::End) return A::LastPage;
+  if (ch == kCtrlQ) return A::Quote;
+  if (k == key::Left || ch == kCtrlS) return A::PreviousRef;
+  if (k == key::Right || ch == kCtrlD) return A::NextRef;
+  if (k == key::Up || ch == kCtrlE || ch == kCtrlW) return A::RefAbove;
+  if (k == key::Down || ch == kCtrlX || ch == kCtrlZ) return A::RefBelow;
+  if (k == key::Return) return A::OpenRef;
+  if (k == key::F1) return A::Index;
+  if (k == key::AltF1) return A::Back;
+  return A::None;
 }
 
 // One column of names is all the program asks for.

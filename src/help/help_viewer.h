@@ -64,6 +64,26 @@ struct TopicLayout {
 TopicLayout LayOutTopic(const std::vector<std::uint8_t>& text, int linesPerPage,
                         const ViewerColours& colours);
 
+// What a key does while a topic is shown. ^Q waits for a second key: R the
+// first page, C the last.
+enum class BrowseAction {
+  None,
+  Leave,
+  PreviousPage,
+  NextPage,
+  FirstPage,
+  LastPage,
+  Quote,
+  PreviousRef,
+  NextRef,
+  RefAbove,
+  RefBelow,
+  OpenRef,
+  Index,
+  Back,
+};
+BrowseAction BrowseActionOf(platform::KeyWord key);
+
 class HelpViewer {
  public:
   HelpViewer(platform::Screen& screen, platform::WindowStack& windows)

@@ -2,8 +2,8 @@
 
 #include "dos/cp437.h"
 #include "dos/dos.h"
-#include "dos/whole_file.h"
 #include "journal/journal.h"
+#include "student/class_report.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
 #include "system/message_window.h"
@@ -15,11 +15,6 @@ namespace dos = platform::dos;
 
 std::string Shown(const std::string& cp437, bool utf8) {
   return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
-}
-
-std::string WhyNotRead(dos::FileStart::Outcome outcome) {
-  if (outcome == dos::FileStart::Outcome::NotRegular) return "not a regular file";
-  return sys::ErrorText(dos::takeIoResult());
 }
 
 }  // namespace
@@ -46,19 +41,16 @@ int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
   for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
     if (entry.isDirectory) continue;
     const std::string path = folder + entry.name;
-    const dos::FileStart start = dos::readFileStart(path, sys::kStudentHeaderSize);
-    if (start.outcome != dos::FileStart::Outcome::Read) {
-      errors << "fingerly: " << path << ": " << WhyNotRead(start.outcome) << ", skipped\n";
+    // The files the class report leaves out are left out here too: the
+    // names of a damaged file are not to be trusted.
+    std::string why;
+    const std::optional<course::StudentFileContents> contents =
+        course::ReadStudentFileForReport(path, why);
+    if (!contents) {
+      errors << "fingerly: " << path << ": " << why << ", skipped\n";
       continue;
     }
-    if (start.bytes.size() < std::size_t(sys::kStudentHeaderSize)) {
-      errors << "fingerly: " << path << ": "
-             << course::DamageText(course::StudentFileDamage::ShortHeader) << ", skipped\n";
-      continue;
-    }
-    course::HeaderBytes bytes{};
-    std::copy(start.bytes.begin(), start.bytes.begin() + sys::kStudentHeaderSize, bytes.begin());
-    const sys::StudentHeader header = course::DecodeStudentHeader(bytes);
+    const sys::StudentHeader& header = contents->header;
 
     KeyTable table;
     const std::string journalPath = folder + sys::JournalNameFor(entry.name);

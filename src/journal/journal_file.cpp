@@ -25,15 +25,26 @@ int OpenNoFollow(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// A file that is open and regular; anything else is refused as access denied.
+// A refused open, said as the other files of the system say it: a final
+// symbolic link (which O_NOFOLLOW meets as ELOOP) is not a regular file.
+void FailOpen(int err) {
+  dos::pending().ioResult =
+      err == ELOOP ? dos::code::NotRegularFile : dos::errnoToDos(err, dos::IoKind::Open);
+}
+
+// A file that is open and regular. Anything else is refused as the other
+// files refuse it: a FIFO or a device is not a regular file, a folder is not
+// to be written (the code is left pending).
 bool IsRegular(int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return false;
-  if (!S_ISREG(info.st_mode)) {
-    errno = EACCES;
+  if (::fstat(fd, &info) != 0) {
+    FailOpen(errno);
     return false;
   }
-  return true;
+  if (S_ISREG(info.st_mode)) return true;
+  dos::pending().ioResult =
+      S_ISDIR(info.st_mode) ? dos::code::AccessDenied : dos::code::NotRegularFile;
+  return false;
 }
 
 bool ReadAt(int fd, std::int64_t offset, std::string& out, std::size_t n) {
@@ -91,7 +102,7 @@ bool FindTail(int fd, std::int64_t size, std::int64_t& cutAt, std::string& befor
 bool AppendJournalLine(const std::string& path, std::string_view line) {
   const int fd = OpenNoFollow(path, O_RDWR | O_CREAT, 0666);
   if (fd < 0) {
-    Fail(errno, dos::IoKind::Open);
+    FailOpen(errno);
     return false;
   }
   auto failed = [&](dos::IoKind kind) {
@@ -99,7 +110,10 @@ bool AppendJournalLine(const std::string& path, std::string_view line) {
     ::close(fd);
     return false;
   };
-  if (!IsRegular(fd)) return failed(dos::IoKind::Open);
+  if (!IsRegular(fd)) {
+    ::close(fd);
+    return false;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) return failed(dos::IoKind::Other);
   const std::int64_t size = info.st_size;
@@ -131,11 +145,15 @@ JournalFileState ReadJournalFile(const std::string& path, std::string& text) {
   const int fd = OpenNoFollow(path, O_RDONLY);
   if (fd < 0) {
     if (errno == ENOENT) return JournalFileState::Missing;
-    Fail(errno, dos::IoKind::Open);
+    FailOpen(errno);
     return JournalFileState::Unreadable;
   }
   struct stat info {};
-  if (!IsRegular(fd) || ::fstat(fd, &info) != 0) {
+  if (!IsRegular(fd)) {
+    ::close(fd);
+    return JournalFileState::Unreadable;
+  }
+  if (::fstat(fd, &info) != 0) {
     Fail(errno, dos::IoKind::Open);
     ::close(fd);
     return JournalFileState::Unreadable;
@@ -181,11 +199,10 @@ JournalFileState ReadJournalFile(const std::string& path, JournalReader& reader)
   const int fd = OpenNoFollow(path, O_RDONLY);
   if (fd < 0) {
     if (errno == ENOENT) return JournalFileState::Missing;
-    Fail(errno, dos::IoKind::Open);
+    FailOpen(errno);
     return JournalFileState::Unreadable;
   }
   if (!IsRegular(fd)) {
-    Fail(errno, dos::IoKind::Open);
     ::close(fd);
     return JournalFileState::Unreadable;
   }

@@ -43,8 +43,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 std::string usageText() {
   return "usage: fingerly [OPTIONS] [STUDENTS/ COURSES/ PROGRAM/]\n"
          "\n"
-         "A touch-typing tutor for the terminal (80 columns by 25 rows or more).\n"
-         "Give no directories (all three are the current directory) or exactly three:\n"
+         "A touch-typing tutor for the terminal (80 columns by 24 rows or more).\n"
+         "Give no directories (see the end of this text) or exactly three:\n"
          "the student files, the course files and the program folder (keyboard\n"
          "layout, help source and compiled help file).\n"
          "\n"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "course/course.h"
+#include "editor/kept_text.h"
 #include "editor/run_editor.h"
 #include "exercise/statistics_screen.h"
 #include "help/context_help.h"
@@ -266,6 +267,7 @@ void CommandLoop::toggleKeyboardAndInstructions() {
 
 void SaveForEnd(sys::Session& session) {
   course::SaveStudentFile(session);
+  editor::KeepUnsavedText(session);
   deleteSupervisorFiles(session);
 }
 

@@ -72,8 +72,8 @@ class CommandLoop {
   std::function<void(const platform::MenuPath&)> redrawMenu_;
 };
 
-// What every end of a run keeps: the student file saved, the supervisor's
-// work files gone.
+// What every end of a run keeps: the student file saved, a text left unsaved
+// in the kept-text file (editor/kept_text.h), the supervisor's work files gone.
 void SaveForEnd(sys::Session& session);
 
 // The end of a run: the work files go, the screen is cleared with the closing

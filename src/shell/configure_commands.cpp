@@ -21,7 +21,8 @@ void InstallConfigureCommands(CommandLoop& loop, sys::Session& s) {
   loop.setCommand(sys::command::DisplayShiftedKeys, inFront(config::DisplayShiftedKeys));
   loop.setCommand(sys::command::TestSpecialKeys, inFront(config::TestSpecialKeys));
   loop.setCommand(sys::command::TranslatePrompts, [&s] { config::TranslatePrompts(s); });
-  loop.setCommand(sys::command::SaveToFingerly, [&s] { config::SaveToExecutable(s); });
+  loop.setCommand(sys::command::SaveToFingerly,
+                  [&s] { config::SaveToExecutable(s, s.dirs.programFile); });
 }
 
 }  // namespace shell

@@ -54,6 +54,8 @@ void OperatingSystem(sys::Session& session) {
   ShellCallback callback(session);
   const std::int16_t result = sys::RunDosCommand(
       session, [&callback](int stage, long value) { callback(stage, value); }, false, "");
+  // A command processor that could not be started is named with the reason.
+  if (result > 0) session.messages.fileName = sys::ProgramToRun(false, "");
   session.messages.code = result;
   session.messages.show();
   screen.setCursorShape(platform::CursorShape::Hidden);

@@ -62,6 +62,15 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
 
 namespace {
 
+// A print-only run whose standard output could not be written has no result:
+// that is said, and the status is that of a file that cannot be written.
+int StatusOfPrinting(int status, bool outputFailed = false) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && !outputFailed) return status;
+  const int error = errno;
+  platform::TextOut(stderr) << "fingerly: standard output: " << std::strerror(error) << "\n";
+  return 2;
+}
+
 int usageError(const std::string& what) {
   std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
   return 2;
@@ -88,14 +97,7 @@ int runClassReport(const CommandLine& line) {
   // What was printed before an error comes out before it.
   platform::TextOut out(stdout), errors(stderr, &out);
   const int status = runReport(line, out, errors);
-  // A report that could not be written is no result: that is said, and the
-  // status is that of a file that cannot be written.
-  if (std::fflush(stdout) != 0 || out.failed()) {
-    const int error = errno;
-    platform::TextOut(stderr) << "fingerly: standard output: " << std::strerror(error) << "\n";
-    return 2;
-  }
-  return status;
+  return StatusOfPrinting(status, out.failed());
 }
 
 // A setting as saved into the program file. The configuration that holds it
@@ -133,12 +135,13 @@ int runProgram(int argc, char** argv) {
   if (line.help) {
     const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
     std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
-    return 0;
+    return StatusOfPrinting(0);
   }
-  if (!line.compileHelp.empty()) return help::CompileHelpFromCommandLine(line.compileHelp);
+  if (!line.compileHelp.empty())
+    return StatusOfPrinting(help::CompileHelpFromCommandLine(line.compileHelp));
   if (line.version) {
     std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
-    return 0;
+    return StatusOfPrinting(0);
   }
   if (line.report) return runClassReport(line);
   if (line.csv) return usageError("--csv goes with --report");

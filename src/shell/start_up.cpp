@@ -1,15 +1,21 @@
 #include "shell/start_up.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "config/program_file.h"
 #include "course/course.h"
 #include "dos/dos.h"
+#include "editor/kept_text.h"
+#include "editor/run_editor.h"
 #include "exercise/exercise_window.h"
 #include "help/context_help.h"
 #include "keyboard/keyboard.h"
 #include "shell/run_folders.h"
 #include "shell/version_screen.h"
 #include "student/student_file.h"
+#include "system/report_printer.h"
 #include "system/session.h"
 
 namespace shell {
@@ -74,10 +80,23 @@ void makeStudentFolder(sys::Session& session, const std::string& folder) {
   session.messages.show();
 }
 
+// What writers killed before their end left beside the files they were to
+// replace: the program file, the help file, the student files and the
+// editor's texts (in the current folder).
+void removeLeftTemporaries(const sys::Directories& dirs) {
+  std::vector<std::string> folders;
+  for (std::string folder :
+       {platform::dos::directoryOf(dirs.programFile), dirs.program, dirs.student, std::string()})
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(std::move(folder));
+  for (const std::string& folder : folders) platform::dos::removeLeftTemporaries(folder);
+}
+
 }  // namespace
 
 sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
   sys::Directories dirs;
+  dirs.programFile = config::RunningProgramPath();
   dirs.student = currentDirectory();
   session.messages.show();
   dirs.course = dirs.program = dirs.student;
@@ -143,6 +162,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   clearScreen(session);
   // Directories.
   session.dirs = takeDirectories(session, directories);
+  removeLeftTemporaries(session.dirs);
   // Today's date on row 1.
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);
@@ -162,8 +182,16 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
-  // supervisor mode.
-  if (logOn) logOn(session);
+  // supervisor mode. F1 in the list and the name dialog tells about students
+  // and names; the main screen's topic follows.
+  if (logOn) {
+    // Nothing of the log-on reaches row 25, and row 1 holds the date line and
+    // the top of the version box: a terminal of 24 rows shows rows 1 to 24.
+    platform::ViewHintScope view(screen, platform::ViewHint::Edge::Top);
+    session.helpContext = sys::help_context::LogOn;
+    logOn(session);
+  }
+  session.helpContext = sys::help_context::StartUp;
   // (The main menu is built later, by runSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
@@ -184,6 +212,29 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
   exercise::ShowStatusAndHeader(session);
+  OfferKeptText(session);
+}
+
+void OfferKeptText(sys::Session& session) {
+  const std::optional<std::string> kept = editor::ReadKeptText(session);
+  if (!kept) return;
+  if (!kept->empty()) {
+    platform::Screen& screen = session.screen;
+    exercise::SelectExerciseTextWindow(session);
+    screen.clearWindow();
+    const bool restore = sys::AskYesNo(session, std::string(kRestoreKeptTextQuestion) + " (Y/N) ");
+    exercise::ShowStatusAndHeader(session);
+    if (restore) {
+      editor::RestoreKeptText(session, *kept);
+      const std::uint16_t context = session.helpContext;
+      session.helpContext = sys::help_context::Editor;
+      editor::RunEditorCommand(session);
+      session.helpContext = context;
+    }
+  }
+  // Offered once: a text the word processor still holds unsaved is kept
+  // again when the program ends.
+  editor::ForgetKeptText(session);
 }
 
 }  // namespace shell

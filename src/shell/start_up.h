@@ -2,7 +2,8 @@
 // date line, version box, the supervisor's work files, the mouse, help,
 // log-on (student file and course), then the three windows composed off
 // screen with the keyboard layout drawn and the status line and
-// instructions shown.
+// instructions shown; last, a text kept when the program last ended is
+// offered back.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,15 @@ void deleteSupervisorFiles(sys::Session& session);
 // loads the course); the run then starts at the first line not yet completed.
 void startUp(sys::Session& session, const std::vector<std::string>& directories,
              const std::function<void(sys::Session&)>& logOn = {});
+
+// The question that offers a kept text back (editor/kept_text.h).
+inline constexpr const char* kRestoreKeptTextQuestion =
+    "A text was kept when Fingerly was closed: restore it?";
+
+// Offers the logged-on student's kept text back, once: Y opens the word
+// processor with it (marked as changed, so that leaving asks where to save
+// it); any other key declines. Either way the kept-text file is removed.
+void OfferKeptText(sys::Session& session);
 
 // Creates and shows the three main windows (composing in the screen copy),
 // the keyboard window with its layout drawn.

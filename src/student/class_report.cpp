@@ -119,6 +119,18 @@ std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std:
 
 }  // namespace
 
+std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
+                                                            std::string& why) {
+  std::optional<std::vector<std::uint8_t>> image = readImage(path, why);
+  if (!image) return std::nullopt;
+  StudentFileContents contents = ParseStudentFile(*image);
+  if (contents.damage != StudentFileDamage::None) {
+    why = DamageText(contents.damage);
+    return std::nullopt;
+  }
+  return contents;
+}
+
 int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& months) {
   const long ka = dateKey(a, months).value_or(-1);
   const long kb = dateKey(b, months).value_or(-1);
@@ -200,17 +212,12 @@ int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
     if (entry.isDirectory) continue;
     const std::string path = folder + entry.name;
     std::string why;
-    std::optional<std::vector<std::uint8_t>> image = readImage(path, why);
-    if (!image) {
+    const std::optional<StudentFileContents> contents = ReadStudentFileForReport(path, why);
+    if (!contents) {
       errors << "fingerly: " << path << ": " << why << ", skipped\n";
       continue;
     }
-    const StudentFileContents contents = ParseStudentFile(*image);
-    if (contents.damage != StudentFileDamage::None) {
-      errors << "fingerly: " << path << ": " << DamageText(contents.damage) << ", skipped\n";
-      continue;
-    }
-    for (ClassReportRow& row : ClassReportRows(contents, months)) rows.push_back(std::move(row));
+    for (ClassReportRow& row : ClassReportRows(*contents, months)) rows.push_back(std::move(row));
   }
   // A search that ends with no more files is no error; any other end means
   // the folder could not be listed and the report would be empty for nothing.

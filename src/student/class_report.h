@@ -4,6 +4,7 @@
 // skipped; the rest still prints.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ struct ClassReportOptions {
   bool csv = false;  // comma-separated, with a header row
   bool utf8 = false;  // names written as UTF-8 instead of code page 437
 };
+
+// A student file as the reports read it (only read, never locked): its
+// contents, or nothing with why it is left out (it cannot be read, or it is
+// damaged, so that its names and figures cannot be trusted).
+std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
+                                                            std::string& why);
 
 // Prints the report; messages about files go to `errors`. Returns the exit
 // status: 0, or 2 when the folder cannot be read.

@@ -55,12 +55,21 @@ void StartNewCourse(sys::Session& session, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> PickCourseName(sys::Session& session) {
-  auto chosen = PickFileName(session, session.dirs.course, "*.CRS");
+namespace {
+std::optional<std::string> PickCourse(sys::Session& session,
+                                      std::vector<platform::KeyWord> exitKeys) {
+  auto chosen = PickFileName(session, session.dirs.course, "*.CRS", std::move(exitKeys));
   if (!chosen) return std::nullopt;
   std::string name = UpperCaseCp437(*chosen);
   if (auto dot = name.find(".CRS"); dot != std::string::npos) name.erase(dot);
   return name.substr(0, sys::kCourseNameCapacity);
+}
+}  // namespace
+
+std::optional<std::string> PickCourseName(sys::Session& session) { return PickCourse(session, {}); }
+
+std::optional<std::string> PickCourseNameAtLogOn(sys::Session& session) {
+  return PickCourse(session, {platform::key::AltE});
 }
 
 bool ChangeCourse(sys::Session& session, const std::string& name, bool courseOpen) {
@@ -96,7 +105,7 @@ void ChooseCourse(sys::Session& session) {
 
 void ChooseCourseAtLogOn(sys::Session& session) {
   for (;;) {
-    auto name = PickCourseName(session);
+    auto name = PickCourseNameAtLogOn(session);
     if (!name) {
       session.student.file.close();
       EndProgramClearingScreen(session);

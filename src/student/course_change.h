@@ -12,6 +12,9 @@ namespace course {
 // The course chosen from the directory pick list of the course folder, as a
 // course name (upper case, without ".CRS"); nothing when none was chosen.
 std::optional<std::string> PickCourseName(sys::Session& session);
+// The same at log-on, where leaving the list ends the program: Alt-E leaves
+// it as ESC does, as it leaves the log-on's other lists and boxes.
+std::optional<std::string> PickCourseNameAtLogOn(sys::Session& session);
 
 // The command: a course taken before resumes at its saved line, a new one is
 // appended to the student file; the current course, a 21st course or nothing

@@ -244,7 +244,7 @@ void PrepareNewStudent(sys::Session& session) {
   student.readOnly = false;
   std::string course = CourseNameOf(session.config.settings().defaultCourseFile);
   if (!OpenCourseText(session, course)) {
-    auto chosen = PickCourseName(session);
+    auto chosen = PickCourseNameAtLogOn(session);
     if (!chosen || !OpenCourseText(session, *chosen)) EndProgramClearingScreen(session);
     course = *chosen;
   }
@@ -307,15 +307,16 @@ int FirstUncompletedLine(const sys::StudentState& student) {
   return line;
 }
 
-void WriteCourseProgress(sys::Session& session) {
+bool WriteCourseProgress(sys::Session& session) {
   auto& student = session.student;
-  if (!student.hasCourse() || !student.file.isOpen() || student.readOnly) return;
+  if (!student.hasCourse() || !student.file.isOpen() || student.readOnly) return true;
   KeepFileAtItsName(session);
   auto& entry = student.current();
   if (session.course.currentLine >= 1 && session.course.currentLine <= entry.lineCount)
     entry.savedLine = std::int16_t(session.course.currentLine);
-  WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
+  const bool written = WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
   ReportFileResult(session);
+  return written;
 }
 
 void WriteStudentHeader(sys::Session& session) {

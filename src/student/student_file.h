@@ -51,7 +51,9 @@ OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName
 int FirstUncompletedLine(const sys::StudentState& student);
 
 // Writes the current entry and its records at the entry's place; committed.
-void WriteCourseProgress(sys::Session& session);
+// False when the write failed (and was reported); a file that is not open,
+// or opened for reading only, is no failure.
+bool WriteCourseProgress(sys::Session& session);
 // Writes the header at offset 0; committed. The message window reports errors.
 void WriteStudentHeader(sys::Session& session);
 // The end of the run: header, progress, then the file is closed (and unlocked).

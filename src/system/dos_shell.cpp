@@ -58,6 +58,10 @@ std::string textAboveCursor(const platform::Screen& screen) {
 
 }  // namespace
 
+std::string ProgramToRun(bool useCommandProcessor, const std::string& commandLine) {
+  return callFor(useCommandProcessor, commandLine).program;
+}
+
 std::string CommandProcessor(const char* comspec, const char* shell) {
   if (comspec && *comspec) return comspec;
   if (shell && *shell) return shell;

@@ -29,6 +29,10 @@ using ShellStage = std::function<void(int stage, long value)>;
 std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCommandProcessor,
                            const std::string& commandLine);
 
+// The program RunDosCommand starts for these arguments: the command
+// processor, or the command line's first word.
+std::string ProgramToRun(bool useCommandProcessor, const std::string& commandLine);
+
 // The command processor: COMSPEC when set, else SHELL, else /bin/sh. Null
 // pointers are unset; an empty value counts as unset.
 std::string CommandProcessor(const char* comspec, const char* shell);

@@ -4,7 +4,8 @@
 //   session.helpContext = sys::help_context::Statistics;
 //
 // The numbers are topic numbers of the help file and never change (21 is not
-// used; the help file's other topics are opened by cross-references only).
+// used; the help file's topics not named here are opened by cross-references
+// only).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ inline constexpr std::uint16_t SaveToFingerly = 16, OperatingSystem = 17, Transl
                                MakeHelpFile = 19, Editor = 20, RestoreDefaults = 22;
 inline constexpr std::uint16_t ContinuousPassage = 23, ProofPassage = 24;  // while one runs
 inline constexpr std::uint16_t WeakKeys = 41, PractiseWeakKeys = 42, ProgressChart = 43;
+inline constexpr std::uint16_t LogOn = 39;  // the student list and the name dialog
 
 // Every number above: the shipped help must hold a topic for each.
 // clang-format off
@@ -27,7 +29,7 @@ inline constexpr std::uint16_t kAll[] = {
     StartUp, NewCourse, GoTo, LessonIndex, BasicDefaults, ColourSettings, ModifyKeys,
     DisplayShiftedKeys, TestSpecialKeys, Display, Statistics, Do, SaveToFingerly,
     OperatingSystem, TranslatePrompts, MakeHelpFile, Editor, RestoreDefaults,
-    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys, ProgressChart};
+    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys, ProgressChart, LogOn};
 // clang-format on
 
 }  // namespace sys::help_context

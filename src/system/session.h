@@ -53,6 +53,9 @@ struct Directories {
   std::string student = "./";  // student files and the SUPERV*.FGR work files
   std::string course = "./";  // course files
   std::string program = "./";  // the program file, help source and help file, layouts
+  // The running program's own file, learnt once at start: a save puts a new
+  // file at that name, after which the process can no longer tell it.
+  std::string programFile;
 };
 
 // The command loop's flags.

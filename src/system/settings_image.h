@@ -24,9 +24,9 @@ struct BasicDefaults {
 };
 
 inline constexpr std::size_t kSettingsGroupSize = 19;
-// The longest error beep the Basic Defaults dialog takes. Every wrong key waits
-// for the beep, so a longer stored duration (a damaged or hostile file) would
-// freeze a drill; decoding holds a stored value to this.
+// The longest error beep the Basic Defaults dialog takes. A longer stored
+// duration (a damaged or hostile file) would sound one mistake for over a
+// minute; decoding holds a stored value to this.
 inline constexpr std::uint16_t kLongestBeepMilliseconds = 1000;
 inline constexpr std::size_t kColourItemCount = 15;
 inline constexpr std::size_t kColourSlotCount = 8;

@@ -17,11 +17,9 @@ std::int32_t ExerciseClock::ElapsedHundredths() const {
 
 void ErrorBeep(platform::Screen& screen, const sys::BasicDefaults& settings) {
   if (!settings.beepAvailable) return;
-  // Esc waiting cuts the beep short: stopping the drill never waits for sound.
-  if (screen.keyWaiting(platform::key::Esc)) return;
-  screen.sound(settings.beepFrequency);
-  screen.delayUnlessKey(settings.beepDuration, platform::key::Esc);
-  screen.noSound();
+  // The beep sounds while the next key is read: a key typed during it, or a
+  // backlog of wrong keys, is judged at once.
+  screen.beep(settings.beepFrequency, settings.beepDuration);
 }
 
 }  // namespace sys

@@ -30,7 +30,8 @@ class ExerciseClock {
 // The time of day as hundredths since midnight, hours taken modulo 24.
 std::int32_t TimeOfDayHundredths(const platform::TimeOfDay& t);
 
-// Sounds the speaker for a wrong keystroke when the settings allow it.
+// Sounds the speaker for a wrong keystroke when the settings allow it, without
+// waiting for the sound to end.
 void ErrorBeep(platform::Screen& screen, const sys::BasicDefaults& settings);
 
 }  // namespace sys

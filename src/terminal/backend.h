@@ -32,7 +32,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // Show the screen as it now is. Called when the program is about to wait.
-  virtual void present(const CellGrid& cells, const CursorState& cursor) = 0;
+  // The hint says what matters most where not every row can be shown.
+  virtual void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) = 0;
   // Wait up to timeoutMs (negative: for ever) for the next input event.
   virtual std::optional<InputEvent> nextEvent(int timeoutMs) = 0;
   // The BIOS shift flags as far as this backend can know them.
@@ -40,14 +41,10 @@ class Backend {
   virtual void setMouseEnabled(bool on) = 0;
   virtual bool mousePresent() const = 0;
 
-  virtual void sound(int hertz) = 0;
-  virtual void noSound() = 0;
+  // Sounds a tone of hertz for ms and returns at once: the sound ends by
+  // itself, and keys typed meanwhile are read as ever.
+  virtual void beep(int hertz, int ms) = 0;
   virtual void sleepMs(int ms) = 0;
-  // Whether the key has arrived and waits to be read, behind whatever comes
-  // first; nothing is taken. A backend that cannot look ahead says false.
-  virtual bool keyWaiting(KeyWord) { return false; }
-  // sleepMs, ended early when the key arrives (it stays to be read).
-  virtual void sleepUnlessKey(int ms, KeyWord) { sleepMs(ms); }
   virtual Clock& clock() = 0;
 
   virtual AdapterType adapter() const = 0;

@@ -46,4 +46,16 @@ struct CursorState {
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
+// What the program knows of a frame that a terminal of 24 rows, which shows
+// only 24 of the screen's 25, needs in order to choose them: which edge row
+// matters now (the status line on row 25, or the menu's help line on row 1
+// while the menu reads keys), and the row of the focus where the cursor does
+// not show it (the lit line of a list). A shown cursor is always in view.
+struct ViewHint {
+  enum class Edge { Bottom, Top };
+  Edge wanted = Edge::Bottom;
+  int focusRow = 0;  // 0: none
+  friend bool operator==(const ViewHint&, const ViewHint&) = default;
+};
+
 }  // namespace platform

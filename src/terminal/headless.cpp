@@ -40,9 +40,11 @@ std::string HeadlessBackend::rowText(int row, int from, int to) const {
   return text;
 }
 
-void HeadlessBackend::present(const CellGrid& cells, const CursorState& cursor) {
+void HeadlessBackend::present(const CellGrid& cells, const CursorState& cursor,
+                              const ViewHint& hint) {
   shown_ = cells;
   cursor_ = cursor;
+  hint_ = hint;
   ++presents_;
 }
 
@@ -67,26 +69,8 @@ std::optional<InputEvent> HeadlessBackend::nextEvent(int timeoutMs) {
   return e;
 }
 
-bool HeadlessBackend::keyWaiting(KeyWord key) {
-  for (const Step& step : script_) {
-    if (step.advance > 0) return false;
-    if (step.event && step.event->kind == InputEvent::Kind::Key && step.event->key == key)
-      return true;
-  }
-  return false;
-}
-
-void HeadlessBackend::sleepUnlessKey(int ms, KeyWord key) {
-  if (!keyWaiting(key)) sleepMs(ms);
-}
-
-void HeadlessBackend::sound(int hertz) { soundingHz_ = hertz; }
-
-void HeadlessBackend::noSound() { soundingHz_ = 0; }
-
 void HeadlessBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  if (soundingHz_) tones_.push_back(Tone{soundingHz_, ms});
   sleptMs_ += ms;
   clock_.advance(ms / 10);
 }

@@ -34,6 +34,8 @@ class HeadlessBackend final : public Backend {
   // --- What the program did.
   const CellGrid& shown() const { return shown_; }
   const CursorState& shownCursor() const { return cursor_; }
+  // The view hint of the last frame shown.
+  const ViewHint& shownHint() const { return hint_; }
   int presents() const { return presents_; }
   // The shown row as UTF-8 text (1-based row, columns from..to).
   std::string rowText(int row, int from = 1, int to = kScreenCols) const;
@@ -51,17 +53,14 @@ class HeadlessBackend final : public Backend {
   SetClock& setClock() { return clock_; }
 
   // --- Backend.
-  void present(const CellGrid& cells, const CursorState& cursor) override;
+  void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
   std::uint8_t shiftFlags() override { return flags_; }
   void setMouseEnabled(bool on) override { mouseOn_ = on; }
   bool mousePresent() const override { return mousePresent_; }
-  void sound(int hertz) override;
-  void noSound() override;
+  // Noted among the tones; no time passes.
+  void beep(int hertz, int ms) override { tones_.push_back(Tone{hertz, ms}); }
   void sleepMs(int ms) override;
-  // Keys of the script up to its next step of time have arrived.
-  bool keyWaiting(KeyWord key) override;
-  void sleepUnlessKey(int ms, KeyWord key) override;
   Clock& clock() override { return clock_; }
   AdapterType adapter() const override { return adapter_; }
 
@@ -77,9 +76,9 @@ class HeadlessBackend final : public Backend {
   std::function<InputEvent()> onEnd_;
   CellGrid shown_{};
   CursorState cursor_{};
+  ViewHint hint_{};
   int presents_ = 0;
   std::vector<Tone> tones_;
-  int soundingHz_ = 0;
   std::int64_t sleptMs_ = 0;
   std::uint8_t flags_ = 0;
   AdapterType adapter_ = AdapterType::Colour;

@@ -160,11 +160,12 @@ void keepShorter(std::string& best, std::string candidate) {
 }
 
 // The shortest bytes that take the cursor from column from to column to of
-// the same row. From an unknown column (0) only the absolute forms go.
-std::string horizontalMove(int from, int to) {
+// the same row, where column 1 is the terminal's column left. From an unknown
+// column (0) only the absolute forms go.
+std::string horizontalMove(int from, int to, int left) {
   if (from == to) return {};
-  std::string best = csi(number(to), 'G');
-  if (to == 1) keepShorter(best, "\r");
+  std::string best = csi(number(to - 1 + left), 'G');
+  if (to == 1 && left == 1) keepShorter(best, "\r");
   if (from > 0 && to > from) keepShorter(best, steps(to - from, 'C'));
   if (from > 0 && to < from) {
     keepShorter(best, steps(from - to, 'D'));
@@ -175,10 +176,10 @@ std::string horizontalMove(int from, int to) {
 
 // The same for rows; the column stays (a line feed keeps it, as output
 // processing is off). Line feeds (and reverse index) never scroll here: they
-// go to a row of the screen.
-std::string verticalMove(int from, int to) {
+// go to a row of the view. Row r is the terminal's row r + shift.
+std::string verticalMove(int from, int to, int shift) {
   if (from == to) return {};
-  std::string best = csi(number(to), 'd');
+  std::string best = csi(number(to + shift), 'd');
   if (to > from) {
     keepShorter(best, steps(to - from, 'B'));
     keepShorter(best, std::string(std::size_t(to - from), '\n'));
@@ -223,19 +224,79 @@ constexpr int kMostOrderedRuns = 16;
 
 }  // namespace
 
-std::string Renderer::render(const CellGrid& cells, const CursorState& cursor) {
-  if (!valid_) return repaint(cells, cursor);
+View chooseView(int terminalRows, int terminalCols, const CursorState& cursor,
+                const ViewHint& hint) {
+  View view;
+  view.left = std::max(1, (terminalCols - kScreenCols) / 2 + 1);
+  if (terminalRows >= kScreenRows) {
+    view.top = (terminalRows - kScreenRows) / 2 + 1;
+    return view;
+  }
+  view.rows = kScreenRows - 1;
+  view.firstRow = hint.wanted == ViewHint::Edge::Top ? 1 : 2;
+  const bool cursorShown =
+      cursor.shape != CursorShape::Hidden && cursor.row >= 1 && cursor.row <= kScreenRows;
+  const int focus = cursorShown ? cursor.row : hint.focusRow;
+  if (focus >= 1 && focus <= kScreenRows && !view.shows(focus)) view.firstRow = 3 - view.firstRow;
+  return view;
+}
+
+void Renderer::setTerminalSize(int rows, int cols) {
+  if (rows == terminalRows_ && cols == terminalCols_) return;
+  terminalRows_ = rows;
+  terminalCols_ = cols;
+  valid_ = false;
+}
+
+std::string Renderer::moveView(const View& view) {
+  const int by = view.firstRow - view_.firstRow;
+  const bool scrolls = valid_ && (by == 1 || by == -1) && view.rows == view_.rows &&
+                       view.top == 1 && view.top == view_.top && view.left == view_.left &&
+                       view.rows == terminalRows_;
+  view_ = view;
+  if (!scrolls) {
+    valid_ = false;
+    return {};
+  }
+  // The line brought in is blanked in the pen's background: the terminal's
+  // own, for the columns beside the screen.
+  std::string out = "\x1b[0m";
+  if (by > 0) out += csi(number(terminalRows_), 'H') + "\n";
+  else out += "\x1b[H\x1bM";
+  const int broughtIn = by > 0 ? view.firstRow + view.rows - 1 : view.firstRow;
+  for (int col = 1; col <= kScreenCols; ++col)
+    unknown_[std::size_t(cellIndex(broughtIn, col))] = true;
+  // The place DECSC saved is a terminal position that now shows another row.
+  wire_ = Wire{0, 0, -1, wire_.cursorVisible, wire_.shape, wire_.shapeKnown, {}};
+  return out;
+}
+
+std::string Renderer::render(const CellGrid& cells, const CursorState& cursor,
+                             const ViewHint& hint) {
+  const View view = chooseView(terminalRows_, terminalCols_, cursor, hint);
+  std::string out;
+  if (view != view_) out = moveView(view);
+  // A cursor out of view is not shown.
+  CursorState shownCursor = cursor;
+  if (!view_.shows(cursor.row)) shownCursor.shape = CursorShape::Hidden;
+  if (!valid_) return out + repaint(cells, shownCursor);
+  out += update(cells, shownCursor);
+  unknown_.reset();
+  return out;
+}
+
+std::string Renderer::update(const CellGrid& cells, const CursorState& cursor) {
   ChangedCells changed;
   fresh_ = freshPen(cells, changed);
   Wire wire = wire_;
-  std::string out = diff(shown_, Unknown{}, cells, cursor, wire);
+  std::string out = diff(shown_, unknown_, cells, cursor, wire);
   // A row whose content moved within it may go cheaper as a shift and the
   // cells the shift does not bring into place; the shorter way is sent.
-  if (options_.shiftChars && !out.empty()) {
+  if (options_.shiftChars && atRightEdge() && !out.empty()) {
     const std::vector<Shift> shifts = planShifts(cells);
     if (!shifts.empty()) {
       CellGrid base = shown_;
-      Unknown unknown;
+      Unknown unknown = unknown_;
       Wire shifted = wire_;
       std::string viaShifts = sendShifts(shifts, base, unknown, shifted);
       viaShifts += diff(base, unknown, cells, cursor, shifted);
@@ -255,7 +316,7 @@ std::string Renderer::diff(const CellGrid& base, const Unknown& unknown, const C
                            const CursorState& cursor, Wire& wire) const {
   std::vector<Run> runs;
   const bool anyUnknown = unknown.any();
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = view_.firstRow; row < view_.firstRow + view_.rows; ++row) {
     const int first = cellIndex(row, 1);
     if (!anyUnknown && sameRow(&cells[first], &base[first])) continue;
     for (int col = 1; col <= kScreenCols; ++col) {
@@ -351,7 +412,8 @@ constexpr int kShiftCost = 6;
 
 std::vector<Renderer::Shift> Renderer::planShifts(const CellGrid& cells) const {
   std::vector<Shift> plan;
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = view_.firstRow; row < view_.firstRow + view_.rows; ++row) {
+    if (unknown_[std::size_t(cellIndex(row, 1))]) continue;  // a row brought in is sent whole
     const Cell* now = &cells[cellIndex(row, 1)];
     const Cell* was = &shown_[cellIndex(row, 1)];
     int first = 1;
@@ -424,8 +486,13 @@ std::string Renderer::sendShifts(const std::vector<Shift>& shifts, CellGrid& bas
 
 std::string Renderer::repaint(const CellGrid& cells, const CursorState& cursor) {
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  wire_ = Wire{1, 1, -1, false, CursorShape::Hidden, false, {}};
-  for (int row = 1; row <= kScreenRows; ++row) {
+  // The cursor is at the terminal's home, which is a cell of the screen only
+  // where the view starts there.
+  const bool homeShown = view_.top == 1 && view_.left == 1;
+  wire_ = Wire{
+      homeShown ? view_.firstRow : 0, homeShown ? 1 : 0, -1, false, CursorShape::Hidden, false, {}};
+  unknown_.reset();
+  for (int row = view_.firstRow; row < view_.firstRow + view_.rows; ++row) {
     const Run whole{row, 1, kScreenCols};
     for (int col = 1; col <= kScreenCols;) col += putStretch(out, wire_, whole, col, cells);
   }
@@ -519,7 +586,7 @@ std::size_t Renderer::leftFor(const Wire& wire) const {
 Renderer::FreshPen Renderer::freshPen(const CellGrid& cells, ChangedCells& changed) const {
   std::array<int, 256> count{};
   std::array<std::uint8_t, 256> was{};
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = view_.firstRow; row < view_.firstRow + view_.rows; ++row) {
     const Cell* now = &cells[cellIndex(row, 1)];
     const Cell* before = &shown_[cellIndex(row, 1)];
     if (sameRow(now, before)) continue;
@@ -614,7 +681,8 @@ int Renderer::putStretch(std::string& out, Wire& wire, const Run& run, int col,
   if (options_.eraseChars && erasable(cell)) {
     // An erase leaves the cursor where it was: the cells after it in the run
     // need a move first.
-    std::string erase = last == kScreenCols ? std::string("\x1b[K") : csi(number(count), 'X');
+    std::string erase =
+        last == kScreenCols && atRightEdge() ? std::string("\x1b[K") : csi(number(count), 'X');
     std::size_t cost = erase.size() + (last < run.last ? steps(count, 'C').size() : 0);
     if (cost < best.size()) {
       best = std::move(erase);
@@ -679,13 +747,14 @@ Renderer::Approach Renderer::approach(const Wire& wire, int row, int col, int at
 
 std::string Renderer::moveBytes(const Wire& wire, int row, int col, const CellGrid& cells) const {
   if (wire.row == row && wire.col == col) return {};
+  const int terminalRow = this->terminalRow(row), terminalCol = terminalColumn(col);
   std::string best = "\x1b[";
-  if (row != 1 || col != 1) best += number(row);
-  if (col != 1) best += ';' + number(col);
+  if (terminalRow != 1 || terminalCol != 1) best += number(terminalRow);
+  if (terminalCol != 1) best += ';' + number(terminalCol);
   best += 'H';
   if (wire.row > 0) {
-    std::string move = horizontalMove(wire.col, col);
-    move += verticalMove(wire.row, row);
+    std::string move = horizontalMove(wire.col, col, view_.left);
+    move += verticalMove(wire.row, row, view_.top - view_.firstRow);
     keepShorter(best, std::move(move));
   }
   if (wire.row == row && wire.col > 0 && wire.col < col && col - wire.col <= kLongestFill) {

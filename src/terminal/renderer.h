@@ -3,6 +3,11 @@
 // moves (or the unchanged cells between written again, or DECRC back to where
 // the line being typed was left, with its pen), SGR with only what differs
 // (or a reset when shorter), UTF-8 text of the code page 437 glyphs.
+//
+// On a terminal of another size than the screen the renderer shows it through
+// a view: centred on a larger terminal, the rest blank in the terminal's own
+// background; on one of 24 rows without one edge row (chooseView). When the
+// view moves by a row, the terminal scrolls and only that row is sent.
 #pragma once
 
 #include <bitset>
@@ -33,6 +38,24 @@ int nearest256(int pcColour);
 // The ANSI colour number (0-7) of a PC colour's hue (PC blue 1 is ANSI 4, PC brown is ANSI yellow).
 int ansiOfPc(int pcColour);
 
+// Where the screen stands on the terminal: the screen rows shown (all 25, or
+// 24 of them from firstRow on), and the terminal row and column that the
+// first shown row and column 1 land on.
+struct View {
+  int firstRow = 1, rows = kScreenRows;
+  int top = 1, left = 1;
+  bool shows(int row) const { return row >= firstRow && row < firstRow + rows; }
+  friend bool operator==(const View&, const View&) = default;
+};
+
+// The view a terminal of this size gives the frame. 25 rows or more: the whole
+// screen, centred (a spare row goes below, a spare column to the right). 24
+// rows: row 1 (the date line) is left out, or row 25 where the hint wants the
+// top edge (the menu's help line), unless the focus (the shown cursor, else
+// the hint's focus row) would be out of view: then the other edge row goes.
+View chooseView(int terminalRows, int terminalCols, const CursorState& cursor,
+                const ViewHint& hint);
+
 struct RendererOptions {
   ColourMode mode = ColourMode::Ansi16;
   // DECSCUSR for the cursor shapes; off where the terminal would show it as text.
@@ -61,7 +84,11 @@ class Renderer {
   // The bytes to show cells and cursor. The first call, and the first after
   // invalidate(), clear the terminal and paint every cell. They are for a
   // tty with output processing off (OPOST): a line feed must keep the column.
-  std::string render(const CellGrid& cells, const CursorState& cursor);
+  std::string render(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint = {});
+  // The terminal's size (25 x 80 unless told); a change repaints everything.
+  void setTerminalSize(int rows, int cols);
+  // The view of the last frame.
+  const View& view() const { return view_; }
   // What the terminal shows is unknown (resized, or written by someone else):
   // the next render repaints everything.
   void invalidate() { valid_ = false; }
@@ -111,6 +138,18 @@ class Renderer {
                          Wire& wire) const;
 
   std::string repaint(const CellGrid& cells, const CursorState& cursor);
+  // The bytes of a frame after the last, in the same view.
+  std::string update(const CellGrid& cells, const CursorState& cursor);
+  // The bytes that take the terminal to a new view: a scroll by the row it
+  // moves on a terminal that the view fills, after which only the row brought
+  // in is unknown; otherwise none, and the next frame repaints.
+  std::string moveView(const View& view);
+  // Terminal rows and columns of screen rows and columns, in the view.
+  int terminalRow(int row) const { return row - view_.firstRow + view_.top; }
+  int terminalColumn(int col) const { return col - 1 + view_.left; }
+  // Whether the screen's last column is the terminal's: then EL erases no
+  // further, and ICH and DCH move no cells in from beyond the screen or out.
+  bool atRightEdge() const { return view_.left + kScreenCols - 1 == terminalCols_; }
   // The bytes that send the runs in the given order, then the cursor; wire
   // follows what they do.
   // Where a frame saves the place (DECSC) for the next one: at the start of
@@ -179,6 +218,10 @@ class Renderer {
   FreshPen fresh_;
   bool valid_ = false;
   Wire wire_;
+  int terminalRows_ = kScreenRows, terminalCols_ = kScreenCols;
+  View view_;
+  // Cells the terminal shows that are not known (brought in by a scroll).
+  Unknown unknown_;
 };
 
 }  // namespace platform

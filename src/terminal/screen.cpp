@@ -154,11 +154,7 @@ void Screen::write(std::string_view text) {
       case '\b':
         if (cursorCol_ > window_.x1) --cursorCol_;
         break;
-      case '\a':
-        backend_.sound(800);
-        backend_.sleepMs(50);
-        backend_.noSound();
-        break;
+      case '\a': beep(800, 50); break;
       default:
         at(cursorRow_, cursorCol_) = Cell{ch, textAttr_};
         if (cursorCol_ < window_.x2) ++cursorCol_;
@@ -206,15 +202,11 @@ Attr Screen::monochrome(Attr attr) {
 }
 
 void Screen::present() {
-  backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape});
+  backend_.present(display_, CursorState{cursorRow_, cursorCol_, cursor_.shape}, viewHint_);
 }
 
 InputEvent Screen::readEvent() {
-  if (!pending_.empty()) {
-    InputEvent e = pending_.front();
-    pending_.erase(pending_.begin());
-    return e;
-  }
+  if (std::optional<InputEvent> e = pending_.pop()) return *e;
   present();
   for (;;) {
     auto e = backend_.nextEvent(-1);
@@ -238,7 +230,7 @@ bool Screen::keyPressed() {
     auto e = backend_.nextEvent(0);
     if (!e) return false;
     if (e->kind == InputEvent::Kind::Mouse && !mouseEnabled_) continue;
-    pending_.push_back(*e);
+    pending_.push(*e);
     return true;
   }
 }
@@ -254,27 +246,14 @@ void Screen::setMouseEnabled(bool on) {
   backend_.setMouseEnabled(mouseEnabled_);
 }
 
-void Screen::sound(int hertz) {
-  if (hertz < 19) return;
-  backend_.sound(hertz);
+void Screen::beep(int hertz, int ms) {
+  if (hertz < 19 || ms <= 0) return;
+  backend_.beep(hertz, ms);
 }
 
 void Screen::delay(int ms) {
   present();
   if (ms > 0) backend_.sleepMs(ms);
-}
-
-bool Screen::keyWaiting(KeyWord key) {
-  for (const InputEvent& e : pending_)
-    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
-  return backend_.keyWaiting(key);
-}
-
-void Screen::delayUnlessKey(int ms, KeyWord key) {
-  present();
-  for (const InputEvent& e : pending_)
-    if (e.kind == InputEvent::Kind::Key && e.key == key) return;
-  if (ms > 0) backend_.sleepUnlessKey(ms, key);
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "terminal/backend.h"
 #include "terminal/cells.h"
+#include "terminal/key_queue.h"
 #include "terminal/keys.h"
 
 namespace platform {
@@ -102,6 +103,12 @@ class Screen {
   const CellGrid& display() const { return display_; }
   const CellGrid& offScreenCopy() const { return copy_; }
 
+  // --- What a terminal of 24 rows keeps in view (see ViewHint): set by the
+  // components that know it, for as long as they run (ViewHintScope).
+  void setViewHint(const ViewHint& hint) { viewHint_ = hint; }
+  const ViewHint& viewHint() const { return viewHint_; }
+  void setFocusRow(int row) { viewHint_.focusRow = row; }
+
   // --- Adapter.
   AdapterType adapter() const { return backend_.adapter(); }
   bool colour() const { return adapter() == AdapterType::Colour; }
@@ -125,13 +132,10 @@ class Screen {
     componentReader_ = std::move(reader);
   }
   const std::function<InputEvent()>& componentReader() const { return componentReader_; }
-  void sound(int hertz);
-  void noSound() { backend_.noSound(); }
+  // A tone that does not hold the program up (frequencies below 19 Hz are
+  // not sounded).
+  void beep(int hertz, int ms);
   void delay(int ms);
-  // Whether the key waits in the input, behind whatever comes first.
-  bool keyWaiting(KeyWord key);
-  // A delay that ends early when the key arrives (which stays to be read).
-  void delayUnlessKey(int ms, KeyWord key);
   Clock& clock() { return backend_.clock(); }
 
  private:
@@ -149,9 +153,28 @@ class Screen {
   Attr textAttr_ = 0x07;
   CursorState cursor_{};
   std::vector<CursorState> savedCursors_;
-  std::vector<InputEvent> pending_;  // events read by keyPressed but not yet taken
+  KeyQueue pending_;  // events read by keyPressed but not yet taken
   bool mouseEnabled_ = false;
   std::function<InputEvent()> componentReader_;
+  ViewHint viewHint_;
+};
+
+// Sets the screen's view hint, or only the edge row wanted, for a scope and
+// gives the one before back at its end.
+class ViewHintScope {
+ public:
+  ViewHintScope(Screen& screen, ViewHint hint) : screen_(screen), before_(screen.viewHint()) {
+    screen.setViewHint(hint);
+  }
+  ViewHintScope(Screen& screen, ViewHint::Edge wanted)
+      : ViewHintScope(screen, ViewHint{wanted, screen.viewHint().focusRow}) {}
+  ~ViewHintScope() { screen_.setViewHint(before_); }
+  ViewHintScope(const ViewHintScope&) = delete;
+  ViewHintScope& operator=(const ViewHintScope&) = delete;
+
+ private:
+  Screen& screen_;
+  ViewHint before_;
 };
 
 }  // namespace platform

@@ -53,6 +53,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGILL};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction gPreviousActions[NSIG];
 volatile sig_atomic_t gEndRequest = 0;  // the signal asking to end, 0 for none
+// The terminal has gone: its hangup is the one end request, whether the
+// kernel's SIGHUP or the failed read told of it first.
+volatile sig_atomic_t gTerminalGone = 0;
 volatile sig_atomic_t gStopped = 0;  // stopped and continued: take the terminal back
 
 void writeRaw(int fd, const char* data, std::size_t length) {
@@ -123,6 +126,7 @@ void onFaultSignal(int sig, siginfo_t* info, void*) {
 }
 
 void onEndRequest(int sig) {
+  if (gTerminalGone && sig == SIGHUP && gEndRequest == SIGHUP) return;
   if (gEndRequest) dieOf(sig);
   gEndRequest = sig;
   wake('e');
@@ -200,6 +204,7 @@ void restoreHandlers() {
   sigaction(SIGTSTP, &gPreviousActions[SIGTSTP], nullptr);
   sigaction(SIGWINCH, &gPreviousActions[SIGWINCH], nullptr);
   gEndRequest = 0;
+  gTerminalGone = 0;
   gStopped = 0;
 }
 
@@ -224,6 +229,10 @@ bool startsWith(const char* s, const char* prefix) {
 constexpr const char* kKittyPush = "\x1b[>31u";
 constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+// xterm's "meta sends escape": saved (XTSAVE), set, and restored (XTRESTORE).
+// Without it xterm sends Alt-e as the character 0xE5, which is no Alt key.
+constexpr const char* kMetaEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaEscapeRestore = "\x1b[?1036r";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 // The window operation (xterm, VTE and the terminals that follow them) that
@@ -343,11 +352,14 @@ bool TerminalBackend::enter(std::string* error) {
   std::string leave = "\x1b[0m";
   if (options_.queryKitty) leave += kKittyPop;
   leave += kMouseOff;
+  // The console sends Alt keys with ESC already and knows no mode to save.
+  if (!linuxConsole_) leave += kMetaEscapeRestore;
   leave += "\x1b>";
   if (renderer_.options().cursorShapes) leave += "\x1b[0 q";
   if (linuxConsole_) leave += "\x1b[H\x1b[2J";  // no alternate screen there
   leave += "\x1b[?25h\x1b[?1049l";
   enterSequence_ = "\x1b[?1049h\x1b=\x1b[?25l";
+  if (!linuxConsole_) enterSequence_ += kMetaEscapeOn;
 
   gLeave.fd = fd_;
   gLeave.saved = saved;
@@ -401,7 +413,7 @@ void TerminalBackend::resume() {
   if (mouseOn_) bytes += kMouseOn;
   writeAll(bytes);
   renderer_.invalidate();
-  if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_));
+  if (presented_ && !tooSmall_) writeAll(renderer_.render(lastCells_, lastCursor_, lastHint_));
 }
 
 ProgramOutcome TerminalBackend::runProgram(const std::string& text, const ProgramCall& call) {
@@ -447,12 +459,14 @@ void TerminalBackend::writeAll(std::string_view bytes) {
   if (!suspended_ && gLeave.active) writeRaw(fd_, bytes.data(), bytes.size());
 }
 
-void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor) {
+void TerminalBackend::present(const CellGrid& cells, const CursorState& cursor,
+                              const ViewHint& hint) {
   lastCells_ = cells;
   lastCursor_ = cursor;
+  lastHint_ = hint;
   presented_ = true;
   if (suspended_ || tooSmall_) return;
-  writeAll(renderer_.render(cells, cursor));
+  writeAll(renderer_.render(cells, cursor, hint));
 }
 
 std::optional<TerminalBackend::WindowSize> TerminalBackend::windowSize() const {
@@ -464,20 +478,21 @@ std::optional<TerminalBackend::WindowSize> TerminalBackend::windowSize() const {
 
 void TerminalBackend::askToGrow() {
   auto size = windowSize();
-  if (!size || (size->cols >= kScreenCols && size->rows >= kScreenRows)) return;
+  if (!size || (size->cols >= kScreenCols && size->rows >= kLeastRows)) return;
   sizeBeforeGrowing_ = size;
   writeAll(sizeRequest(std::max(size->rows, kScreenRows), std::max(size->cols, kScreenCols)));
 }
 
 void TerminalBackend::checkSize() {
   auto size = windowSize();
-  bool small = size && (size->cols < kScreenCols || size->rows < kScreenRows);
+  bool small = size && (size->cols < kScreenCols || size->rows < kLeastRows);
   renderer_.invalidate();
   tooSmall_ = small;
   if (small) {
     showTooSmall(*size);
     return;
   }
+  if (size) renderer_.setTerminalSize(size->rows, size->cols);
   // Grown as asked: the old size is asked back when the program ends.
   if (size && sizeBeforeGrowing_) {
     std::string request = sizeRequest(sizeBeforeGrowing_->rows, sizeBeforeGrowing_->cols);
@@ -485,7 +500,7 @@ void TerminalBackend::checkSize() {
     gLeave.restoreSizeLength = request.size();
     sizeBeforeGrowing_.reset();
   }
-  if (presented_) writeAll(renderer_.render(lastCells_, lastCursor_));
+  if (presented_) writeAll(renderer_.render(lastCells_, lastCursor_, lastHint_));
 }
 
 void TerminalBackend::showTooSmall(WindowSize size) {
@@ -518,11 +533,7 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
   };
   for (;;) {
     answerEndRequest();
-    if (!queue_.empty()) {
-      InputEvent e = queue_.front();
-      queue_.erase(queue_.begin());
-      return e;
-    }
+    if (std::optional<InputEvent> e = queue_.pop()) return e;
     int wait = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - msSince(start));
     if (decoder_.waiting()) {
       int escapeLeft = std::max(0, options_.escapeTimeoutMs - msSince(lastInput));
@@ -549,27 +560,10 @@ std::optional<InputEvent> TerminalBackend::nextEvent(int timeoutMs) {
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       readInput();
       lastInput = SteadyClock::now();
-      lastInputAt_ = lastInput;
     }
     if (queue_.empty() && !decoder_.waiting() && timeoutMs >= 0 && msSince(start) >= timeoutMs)
       return std::nullopt;
   }
-}
-
-bool TerminalBackend::keyWaiting(KeyWord key) {
-  for (;;) {
-    pollfd fds{fd_, POLLIN, 0};
-    if (poll(&fds, 1, 0) <= 0 || !(fds.revents & POLLIN)) break;
-    readInput();
-    lastInputAt_ = std::chrono::steady_clock::now();
-  }
-  // A lone ESC is the Esc key once the rest of a sequence has had its time.
-  if (decoder_.waiting() && std::chrono::steady_clock::now() - lastInputAt_ >=
-                                std::chrono::milliseconds(options_.escapeTimeoutMs))
-    handleDecoded(decoder_.expire());
-  for (const InputEvent& e : queue_)
-    if (e.kind == InputEvent::Kind::Key && e.key == key) return true;
-  return false;
 }
 
 void TerminalBackend::answerEndRequest() {
@@ -585,9 +579,11 @@ void TerminalBackend::readInput() {
   ssize_t n = ::read(fd_, buf, sizeof buf);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
-    // The terminal has gone (hung up): end as the hangup signal would.
-    leaveTerminal(Leaving::ForGood);
-    raise(SIGHUP);
+    // The terminal has gone (hung up): end as the hangup signal would, after
+    // what the program saves on the way. The kernel's own SIGHUP comes before
+    // or after this; neither ends the program before the saving.
+    gTerminalGone = 1;
+    if (!gEndRequest) gEndRequest = SIGHUP;
     return;
   }
   handleDecoded(decoder_.feed(std::string_view(buf, std::size_t(n))));
@@ -641,7 +637,11 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
         }
         InputEvent in = e.input;
         if (in.kind == InputEvent::Kind::Mouse) {
-          if (!mouseOn_ || in.mouse.row < 1 || in.mouse.row > kScreenRows || in.mouse.col < 1 ||
+          // From the terminal's cells to the screen's, through the view.
+          const View& view = renderer_.view();
+          in.mouse.row += view.firstRow - view.top;
+          in.mouse.col += 1 - view.left;
+          if (!mouseOn_ || !view.shows(in.mouse.row) || in.mouse.col < 1 ||
               in.mouse.col > kScreenCols)
             break;
         } else if (linuxConsole_) {
@@ -649,7 +649,7 @@ void TerminalBackend::handleDecoded(const std::vector<DecodedEvent>& events) {
           // state, read while the key is down, tells them apart.
           in.key = withModifiers(in.key, consoleShift(fd_).termMods);
         }
-        queue_.push_back(in);
+        queue_.push(in);
         break;
       }
       case DecodedEvent::Kind::KittyFlags:
@@ -685,45 +685,24 @@ void TerminalBackend::setMouseEnabled(bool on) {
   writeAll(on ? kMouseOn : kMouseOff);
 }
 
-void TerminalBackend::sound(int hertz) {
-  if (hertz <= 0) return;
-  soundHz_ = hertz;
-  if (!linuxConsole_) writeAll("\a");
-}
-
-void TerminalBackend::noSound() {
-  if (soundHz_ && linuxConsole_) ioctl(fd_, KDMKTONE, 0);
-  soundHz_ = 0;
-}
-
-void TerminalBackend::startConsoleTone(int ms) {
-  if (!soundHz_ || !linuxConsole_) return;
-  unsigned long period = 1193180UL / unsigned(soundHz_);
-  if (ioctl(fd_, KDMKTONE, (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF)) != 0)
-    writeAll("\a");
-}
-
-void TerminalBackend::sleepUnlessKey(int ms, KeyWord key) {
-  if (ms <= 0 || keyWaiting(key)) return;
-  startConsoleTone(ms);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    answerEndRequest();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
-    // Input wakes the wait; a lone ESC needs its short time before it counts.
-    int wait = int(left.count());
-    if (decoder_.waiting()) wait = std::min(wait, options_.escapeTimeoutMs);
-    pollfd fds{fd_, POLLIN, 0};
-    poll(&fds, 1, wait);
-    if (keyWaiting(key)) return;
+void TerminalBackend::beep(int hertz, int ms) {
+  if (hertz <= 0 || ms <= 0) return;
+  // The console's tone is ended by the kernel when its time is up, so the
+  // program goes on reading keys while it sounds.
+  if (linuxConsole_) {
+    const unsigned long period = 1193180UL / unsigned(hertz);
+    const unsigned long tone = (static_cast<unsigned long>(ms) << 16) | (period & 0xFFFF);
+    if (ioctl(fd_, KDMKTONE, tone) == 0) return;
   }
+  // Mistakes that come faster than a beep lasts ring the bell once.
+  const auto now = std::chrono::steady_clock::now();
+  if (now < bellQuietUntil_) return;
+  bellQuietUntil_ = now + std::chrono::milliseconds(ms);
+  writeAll("\a");
 }
 
 void TerminalBackend::sleepMs(int ms) {
   if (ms <= 0) return;
-  startConsoleTone(ms);
   timespec left{ms / 1000, long(ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) answerEndRequest();
 }

@@ -8,12 +8,16 @@
 //   headless.h            scripted input and a screen in memory, for tests
 //   screen.h              fast writes, frames, the text window, the cursor
 //   input_hooks.h         the key reader's hooks (help key, idle work)
+//   key_queue.h           the bounded queue keys wait in
 //   key_decoder.h, renderer.h
 //                         terminal input and output, used by the terminal
 //
 // The terminal backend: the 80 x 25 screen on /dev/tty in raw mode on the
 // alternate screen, keys through the KeyDecoder, shift flags from the kitty
-// keyboard protocol or the Linux console, sound as console tones or the bell.
+// keyboard protocol or the Linux console, beeps as console tones or the bell,
+// neither of which the program waits for.
+// xterm is asked to send Alt with a key as ESC and the key ("meta sends
+// escape", mode 1036), its own setting saved first and given back after.
 //
 // The terminal is given back as it was on every way out: the destructor, the
 // end of the program by exit(), every signal that ends a process (raised
@@ -35,6 +39,7 @@
 #include "dos/foreground_job.h"
 #include "terminal/backend.h"
 #include "terminal/key_decoder.h"
+#include "terminal/key_queue.h"
 #include "terminal/renderer.h"
 
 namespace platform {
@@ -68,12 +73,16 @@ bool shiftsCharacters(const char* term);
 // The dialect of function keys that TERM names.
 TerminalDialect dialectOfTerm(const char* term);
 
-// The notice shown while the terminal is smaller than the screen, with the
-// size it has and the keys that leave. At the start a terminal that is too
-// small is asked once to grow to 80 x 25; when it grows, it is asked back to
-// its old size when the program ends.
+// The screen on terminals of other sizes: one of 24 rows shows 24 of its rows
+// (the renderer's view, which the program's view hint steers), a larger one
+// shows it centred. Below 80 x 24 the notice shows instead, with the size the
+// terminal has and the keys that leave. At the start a terminal that is too
+// small is asked once to grow to 25 rows and at least 80 columns (few take the
+// request); when it grows, it is asked back to its old size when the program
+// ends.
+inline constexpr int kLeastRows = kScreenRows - 1;
 inline constexpr const char* kTooSmallNotice =
-    "Please make this terminal at least 80 columns wide and 25 rows high.";
+    "Please make this terminal at least 80 columns wide and 24 rows high.";
 
 class TerminalBackend final : public Backend {
  public:
@@ -82,16 +91,13 @@ class TerminalBackend final : public Backend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   // --- Backend.
-  void present(const CellGrid& cells, const CursorState& cursor) override;
+  void present(const CellGrid& cells, const CursorState& cursor, const ViewHint& hint) override;
   std::optional<InputEvent> nextEvent(int timeoutMs) override;
   std::uint8_t shiftFlags() override;
   void setMouseEnabled(bool on) override;
   bool mousePresent() const override { return !linuxConsole_; }
-  void sound(int hertz) override;
-  void noSound() override;
+  void beep(int hertz, int ms) override;
   void sleepMs(int ms) override;
-  bool keyWaiting(KeyWord key) override;
-  void sleepUnlessKey(int ms, KeyWord key) override;
   Clock& clock() override { return clock_; }
   AdapterType adapter() const override;
 
@@ -134,8 +140,6 @@ class TerminalBackend final : public Backend {
   void showTooSmall(WindowSize size);
   [[noreturn]] void leaveFromNotice();
   void readInput();
-  // Starts the console's tone for ms when a sound is on there.
-  void startConsoleTone(int ms);
   // Ends the program when SIGTERM or SIGHUP asked for it.
   void answerEndRequest();
   // Writes a blank and a REP of it at the top left and asks where the cursor
@@ -151,9 +155,10 @@ class TerminalBackend final : public Backend {
   Renderer renderer_;
   SystemClock clock_;
   std::string enterSequence_;
-  std::vector<InputEvent> queue_;
+  KeyQueue queue_;
   CellGrid lastCells_{};
   CursorState lastCursor_{};
+  ViewHint lastHint_{};
   bool presented_ = false;
   bool tooSmall_ = false;
   bool kittyOn_ = false;
@@ -162,12 +167,11 @@ class TerminalBackend final : public Backend {
   bool suspended_ = false;
   bool repeatProbed_ = false;  // the probe's answer is still due
   bool endingBySignal_ = false;
-  std::chrono::steady_clock::time_point lastInputAt_{};
   std::function<void()> beforeSignalEnd_;
   std::function<void()> leaveFromNotice_;
   bool leavingFromNotice_ = false;
   std::optional<WindowSize> sizeBeforeGrowing_;  // asked to grow, not grown yet
-  int soundHz_ = 0;
+  std::chrono::steady_clock::time_point bellQuietUntil_{};
 };
 
 // Opens the terminal and puts the screen up; null with *error set when there

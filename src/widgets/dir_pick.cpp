@@ -86,12 +86,13 @@ DirPickResult pickFromDirectory(Screen& screen, WindowStack& windows, const std:
       return entryText(listing.entries[std::size_t(item - 1)], nameColumn);
     });
     list.input = input;
+    list.setExitKeys(spec.exitKeys);
     list.setAlternate([&](int item) { return listing.entries[std::size_t(item - 1)].isDirectory; });
     PickWindowSpec window{spec.rect, spec.frame,
                           spec.header.empty() ? listing.directory + pattern : spec.header,
                           spec.colours};
     PickResult picked = list.runInWindow(window, 1, 0);
-    if (picked.key != key::Return) return DirPickResult{kDirPickEscaped, {}};
+    if (picked.key != key::Return) return DirPickResult{kDirPickEscaped, {}, picked.key};
     if (picked.current == 0) return DirPickResult{dos::code::NoMoreFiles, {}};
     const dos::FoundEntry& entry = listing.entries[std::size_t(picked.current - 1)];
     if (!entry.isDirectory) return DirPickResult{0, listing.directory + entry.name};

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "terminal/input_hooks.h"
 #include "terminal/screen.h"
@@ -30,13 +31,16 @@ struct DirPickSpec {
   FrameChars frame = kSingleFrame;
   std::string header;  // empty: the directory and mask being listed
   PickColours colours;  // directories use the alternate pair
+  std::vector<KeyWord> exitKeys;  // keys that leave the list as ESC does
 };
 
 struct DirPickResult {
-  // 0: a file was chosen. kDirPickEscaped: ESC. 18: RETURN on an empty list.
-  // 3: the directory cannot be read. 8: the window cannot be made.
+  // 0: a file was chosen. kDirPickEscaped: ESC or an exit key. 18: RETURN on
+  // an empty list. 3: the directory cannot be read. 8: the window cannot be
+  // made.
   int error = kDirPickEscaped;
   std::string path;  // the chosen file: directory as given (or moved to) + name
+  KeyWord key = key::Esc;  // the key that left the list without a choice
 };
 
 DirPickResult pickFromDirectory(Screen& screen, WindowStack& windows, const std::string& mask,

@@ -389,6 +389,9 @@ MenuChoice Menu::run() {
   display();
   screen_.saveCursor();
   screen_.setCursorShape(CursorShape::Hidden);
+  // The help line on row 1 says what the highlighted item does; the status
+  // line on row 25 only how to leave the menu: a short terminal keeps row 1.
+  ViewHintScope view(screen_, ViewHint::Edge::Top);
   MenuChoice choice;
   for (;;) {
     drawHelp();

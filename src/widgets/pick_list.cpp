@@ -59,9 +59,12 @@ PickResult PickList::runInArea(const Rect& area, const PickColours& colours, int
   first = firstVisible(count_, height, current, first);
   screen_.saveCursor();
   screen_.setCursorShape(CursorShape::Hidden);
+  // The lit line is the focus a short terminal keeps in view.
+  ViewHintScope view(screen_, screen_.viewHint());
   PickResult result;
   for (;;) {
     draw(area, colours, current, first);
+    screen_.setFocusRow(area.y1 + current - first);
     InputEvent e = input.next(screen_);
     if (e.kind == InputEvent::Kind::Mouse) {
       int item = first + (e.mouse.row - area.y1);

@@ -294,7 +294,8 @@ TEST(WriteBlockIntoProgramFile, AMissingFileLeavesFileNotFound) {
 }
 
 // A save stopped dead at each step (the process is killed there) leaves the
-// program file either as it was or as the save makes it, never anything else.
+// program file either as it was or as the save makes it, never anything else,
+// and no other file beside it.
 TEST(WriteBlockIntoProgramFile, AKilledSaveLeavesTheOldOrTheNewFile) {
   const SaveStep steps[] = {SaveStep::Searched,  SaveStep::Written, SaveStep::Flushed,
                             SaveStep::ModeGiven, SaveStep::Stamped, SaveStep::Renamed};
@@ -318,6 +319,7 @@ TEST(WriteBlockIntoProgramFile, AKilledSaveLeavesTheOldOrTheNewFile) {
     Bytes now = readFile(path);
     bool renamed = killedAt == SaveStep::Renamed;
     EXPECT_EQ(now, renamed ? program.saved() : program.bytes) << int(killedAt);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"fingerly"}) << int(killedAt);
   }
 }
 

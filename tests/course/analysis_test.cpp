@@ -357,3 +357,54 @@ TEST(AnalyseCourse, OverlongLinesReadAsAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of `words` words "ab", twenty to a line.
+std::string PassageOf(int words) {
+  std::string text;
+  for (int w = 0; w < words; ++w) text += std::string(w % 20 == 0 ? (w ? "\r\n" : "") : " ") + "ab";
+  return text + "\r\n";
+}
+
+TEST(PassagesTooLongToJudge, CountsWordsAsTheAnalysisDoes) {
+  EXPECT_EQ(course::PassageWordCount(""), 0);
+  EXPECT_EQ(course::PassageWordCount("The cat  sat."), 3);
+  EXPECT_EQ(course::PassageWordCount("  a\r\nb c \r\n"), 3);
+  EXPECT_EQ(course::PassageWordCount(std::string("a\0b", 3)), 2);
+}
+
+// A passage typed in full is compared with its source: beyond half the words
+// the analysis takes, no run of it could be judged; a proof-reading passage
+// is compared with its copy first. Drill lines are never too long.
+TEST(PassagesTooLongToJudge, FindsThePassagesNoRunCouldBeJudgedOn) {
+  struct Case {
+    const char* what;
+    std::string kind;
+    int words, wrongWords;
+    std::vector<course::PassageTooLong> found;
+  };
+  const int half = course::kMostJudgedPassageWords;
+  const Case cases[] = {
+      {"a continuous passage of the most words", ".CONTINUOUS", half, 0, {}},
+      {"one word more", ".CONTINUOUS", half + 1, 0, {{5, half + 1, half}}},
+      {"a proof-reading passage too long itself", ".PROOF", half + 1, 10, {{5, half + 1, half}}},
+      {"a proof-reading copy too long beside it", ".PROOF", 4000, 5400, {{5, 9400, 9360}}},
+      {"a proof-reading passage that fits", ".PROOF", 4000, 5360, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text =
+        ".NUMBER 2\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n" + c.kind + "\r\n" + PassageOf(c.words);
+    if (c.kind == ".PROOF") text += ".WRONG\r\n" + PassageOf(c.wrongWords);
+    text += ".EXER\r\n.LINES\r\n" + std::string(200, 'a') + "\r\n";
+    const sys::StoredText stored = sys::MakeStoredText(text);
+    const course::AnalysisResult analysis = AnalyseCourseText(stored, 0);
+    ASSERT_TRUE(analysis.ok);
+    EXPECT_EQ(course::PassagesTooLongToJudge(stored, analysis.lines), c.found);
+  }
+  EXPECT_EQ(course::PassageTooLongNotice({7, 4700, 4680}),
+            "Passage at line 7 has 4700 words: over 4680 a run cannot be judged");
+}
+
+}  // namespace

@@ -141,3 +141,29 @@ TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste of wrong keys costs no waiting: every mistake beeps without the
+// program stopping for the sound, so the keys after the paste are judged as
+// soon as they come (a beep that waited would hold them for 50 s).
+TEST(DrillEndToEnd, KeysAfterAPasteOfWrongKeysAreJudgedAtOnce) {
+  RunFolder folder;
+  auto s = testsupport::StartIn(folder);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
+  ASSERT_TRUE(testsupport::ShowsOnRow(*s, 18, kFirstDrillLine));
+  ASSERT_TRUE(testsupport::StartExercise(*s, std::string(key::PgUp) + key::PgDn));
+  ASSERT_TRUE(testsupport::ShowsOnRow(*s, 18, kFirstDrillLine));
+  s->send(std::string(1000, 'x'));
+  testsupport::Pause(*s, 100);
+  s->send("fj");
+  // The first f is right; the caret waits under the second f, j drawn there.
+  ASSERT_TRUE(testsupport::ShowsOnRow(*s, 20, "fj", kWaitMs));
+  EXPECT_TRUE(RowHas(s->screen(), 19, "\xe2\x94\x82 ^ ")) << s->screen().screenText();
+  s->send(key::Esc);
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+  EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
+}
+
+}  // namespace

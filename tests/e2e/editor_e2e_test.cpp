@@ -1,8 +1,11 @@
 // The real program in a pseudo-terminal: the word processor opened from the
 // main screen, a paragraph typed until it wraps twice, saved under a name on
 // leaving, and read back with F3 in a second run of the editor.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -240,6 +243,79 @@ TEST(EditorEndToEnd, TypingKeyByKeyKeepsTextStatusAndFrameInTheirColoursInEveryC
     EXPECT_NE(s->received().find("\0338"), std::string::npos) << "no saved place was brought back";
     s->send("\x1c");  // Ctrl-Break: leave without saving
     ASSERT_TRUE(s->waitForText("F9 to DO exercise", kWaitMs)) << s->screen().screenText();
+    ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An unsaved text in the word processor outlives the terminal's end: it is
+// kept beside the student file, byte for byte, and the next log-on offers it
+// back once. Yes opens the word processor with it, to be saved; no forgets it.
+TEST(EditorEndToEnd, AnUnsavedTextIsKeptWhenTheTerminalEndsAndOfferedBackOnce) {
+  struct Ending {
+    const char* what;
+    int signal;  // 0: the terminal window closed
+    const char* answer;
+  };
+  const Ending endings[] = {
+      {"the terminal window closed, restored", 0, "y"},
+      {"the terminal hung up, restored", SIGHUP, "y"},
+      {"asked to end, declined", SIGTERM, "n"},
+  };
+  // As typed on a UTF-8 terminal, and as the text holds it in code page 437.
+  const std::string typed = "Dear Zo\xc3\xab,\rThe caf\xc3\xa9 opens at 9.\r\r  Ann";
+  const std::string kept = "Dear Zo\x89,\r\nThe caf\x82 opens at 9.\r\n\r\n  Ann";
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    RunFolder folder;
+    const std::string keptFile = folder.path() + "/LEE1.FGK";
+    {
+      auto s = testsupport::StartIn(folder);
+      ASSERT_TRUE(s);
+      ASSERT_TRUE(testsupport::ReachMainScreen(*s));
+      openEditor(*s);
+      s->send(typed);
+      ASSERT_TRUE(testsupport::ShowsOnRow(*s, 8, "\xe2\x94\x82  Ann"));
+      if (ending.signal) s->signal(ending.signal);
+      else s->hangUp();
+      EXPECT_TRUE(testsupport::EndsBySignal(*s, ending.signal ? ending.signal : SIGHUP));
+    }
+    ASSERT_TRUE(std::filesystem::exists(keptFile));
+    EXPECT_EQ(ReadText(keptFile), kept);
+    {
+      auto s = testsupport::StartIn(folder);
+      ASSERT_TRUE(s);
+      ASSERT_TRUE(testsupport::LogOnFirstListedStudent(*s));
+      ASSERT_TRUE(testsupport::Shows(*s, "A text was kept when Fingerly was closed: restore it?"));
+      s->send(ending.answer);
+      if (ending.answer[0] == 'y') {
+        ASSERT_TRUE(testsupport::ShowsOnRow(*s, 6, "The caf\xc3\xa9 opens at 9."));
+        EXPECT_TRUE(RowHas(s->screen(), 1, " Edit "));
+        s->send(key::Esc);  // changed: its name is asked for
+        ASSERT_TRUE(testsupport::Shows(*s, "Enter or Change FileName"));
+        s->send("\r");
+        ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+        EXPECT_EQ(ReadText(folder.path() + "/NONAME.STU"), kept);
+      } else {
+        ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+        openEditor(*s);
+        EXPECT_FALSE(s->screen().contains("Dear Zo")) << "declined: the editor starts empty";
+        s->send(key::Esc);
+        ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+      }
+      EXPECT_FALSE(std::filesystem::exists(keptFile)) << "offered once";
+      ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+    }
+    // The third run asks nothing.
+    auto s = testsupport::StartIn(folder);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testsupport::LogOnFirstListedStudent(*s));
+    ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+    testsupport::Pause(*s, 200);
+    EXPECT_FALSE(s->screen().contains("restore it?"));
     ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
   }
 }

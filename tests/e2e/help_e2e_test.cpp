@@ -35,10 +35,10 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
   // The list of students at log-on reads its keys as every list does: F1
-  // shows the help of start-up.
+  // shows the topic about students and names.
   ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
   s->send(key::F1);
-  ASSERT_TRUE(s->waitForText(" The main screen and the menu ", kWaitMs))
+  ASSERT_TRUE(s->waitForText(" Students, names and files ", kWaitMs))
       << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(

@@ -1,14 +1,18 @@
-// The program as installed: `cmake --install` into a temporary prefix, the
-// installed program started in an empty folder, the Debian package's files
-// and the manual page.
+// The program as installed: `cmake --install` into a temporary prefix (the
+// program stripped, the user's README), the installed program started in an
+// empty folder, the Debian package's files and its lintian check, and the
+// manual page.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
 #include "support/temp_folder.h"
@@ -40,9 +44,20 @@ const std::set<std::string> kInstalledFiles = {
     "share/fingerly/COLEMAK.CHR",
     "share/fingerly/FINGERLY.TXT",
     "share/fingerly/FINGERLY.HLP",
-    "share/man/man1/fingerly.1",
+    "share/man/man1/fingerly.1.gz",
     "share/doc/fingerly/README.md",
+    "share/doc/fingerly/copyright",
 };
+
+// What the Debian package holds besides: its changelog and, for the static
+// program, the lintian override that says it is no shared library.
+const std::set<std::string> kDebianOnlyFiles = {
+    "share/doc/fingerly/changelog.gz",
+    "share/lintian/overrides/fingerly",
+};
+
+// The packager the tests' packages name (the build's own setting may be empty).
+constexpr const char* kTestMaintainer = "Ann Lee <ann.lee@example.org>";
 
 struct Output {
   int status = -1;
@@ -72,6 +87,49 @@ std::set<std::string> filesUnder(const std::string& root) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), root).string());
   return files;
+}
+
+// The names of an ELF file's sections (empty when it is no 64-bit
+// little-endian ELF file).
+std::set<std::string> elfSectionNames(const std::string& path) {
+  const std::string bytes = testsupport::ReadText(path);
+  auto read = [&bytes](std::size_t at, std::size_t size) -> std::uint64_t {
+    std::uint64_t value = 0;
+    for (std::size_t i = size; i-- > 0;)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  std::set<std::string> names;
+  if (bytes.size() < 64 ||
+      bytes.compare(0, 4,
+                    "\x7f"
+                    "ELF") != 0 ||
+      bytes[4] != 2 || bytes[5] != 1)
+    return names;
+  const std::uint64_t sections = read(0x28, 8), entrySize = read(0x3a, 2), count = read(0x3c, 2),
+                      namesIndex = read(0x3e, 2);
+  if (sections + count * entrySize > bytes.size() || namesIndex >= count) return names;
+  const std::uint64_t strings = read(sections + namesIndex * entrySize + 0x18, 8);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t name = strings + read(sections + i * entrySize, 4);
+    if (name < bytes.size()) names.insert(std::string(bytes.c_str() + name));
+  }
+  return names;
+}
+
+// The Debian package of the build, made by cpack into out/ for the given
+// maintainer; empty when cpack failed (its output in `said`).
+std::string buildDebianPackage(const TempFolder& out, const std::string& maintainer,
+                               std::string& said) {
+  Output packed = run(std::string(FINGERLY_CPACK) + " -G DEB --config " +
+                      shellQuoted(std::string(FINGERLY_BINARY_DIR) + "/CPackConfig.cmake") +
+                      " -B " + shellQuoted(out.path()) + " -D " +
+                      shellQuoted("CPACK_DEBIAN_PACKAGE_MAINTAINER=" + maintainer) + " 2>&1");
+  said = packed.text;
+  if (packed.status != 0) return "";
+  for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+    if (entry.path().extension() == ".deb") return entry.path().string();
+  return "";
 }
 
 TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgDataHome) {
@@ -106,17 +164,43 @@ TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgData
   EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
 }
 
+TEST(Installed, TheProgramIsStrippedAndTheReadmeIsTheUsersPart) {
+  TempFolder prefix;
+  Output installed =
+      run(std::string(FINGERLY_CMAKE) + " --install " + shellQuoted(FINGERLY_BINARY_DIR) +
+          " --prefix " + shellQuoted(prefix.path()) + " 2>&1");
+  ASSERT_EQ(installed.status, 0) << installed.text;
+  // The build's copy keeps what a debugger needs; the installed one does not.
+  const std::set<std::string> built = elfSectionNames(FINGERLY_EXECUTABLE);
+  const std::set<std::string> program = elfSectionNames(prefix.path() + "bin/fingerly");
+  ASSERT_TRUE(built.count(".text")) << "the built program is no ELF file";
+  ASSERT_TRUE(program.count(".text")) << "the installed program is no ELF file";
+  for (const char* section : {".symtab", ".debug_info", ".debug_line"})
+    EXPECT_FALSE(program.count(section)) << section;
+
+  const std::string readme = testsupport::ReadText(prefix.path() + "share/doc/fingerly/README.md");
+  EXPECT_TRUE(readme.starts_with("# Fingerly\n")) << readme.substr(0, 200);
+  for (const char* kept : {"\n## Using Fingerly\n", "\n## Help\n", "\n## For teachers\n",
+                           "\n### The run journal\n", "\n## Licence\n"})
+    EXPECT_NE(readme.find(kept), std::string::npos) << kept;
+  for (const char* left : {"## Start the tutor", "## Run every test", "## Install",
+                           "## Running by hand", "## Style", "tools/test"})
+    EXPECT_EQ(readme.find(left), std::string::npos) << left;
+
+  const std::string copyright =
+      testsupport::ReadText(prefix.path() + "share/doc/fingerly/copyright");
+  EXPECT_TRUE(copyright.starts_with(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  EXPECT_NE(copyright.find("\nLicense: Expat\n Permission is hereby granted"), std::string::npos)
+      << copyright;
+}
+
 TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
   if (!haveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   TempFolder out;
-  Output packed = run(std::string(FINGERLY_CPACK) + " -G DEB --config " +
-                      shellQuoted(std::string(FINGERLY_BINARY_DIR) + "/CPackConfig.cmake") +
-                      " -B " + shellQuoted(out.path()) + " 2>&1");
-  ASSERT_EQ(packed.status, 0) << packed.text;
-  std::string deb;
-  for (const auto& entry : std::filesystem::directory_iterator(out.path()))
-    if (entry.path().extension() == ".deb") deb = entry.path().string();
-  ASSERT_FALSE(deb.empty()) << packed.text;
+  std::string said;
+  const std::string deb = buildDebianPackage(out, kTestMaintainer, said);
+  ASSERT_FALSE(deb.empty()) << said;
   Output listing = run("dpkg-deb -c " + shellQuoted(deb));
   ASSERT_EQ(listing.status, 0);
   std::set<std::string> files;
@@ -127,7 +211,48 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
     auto path = line.find("./usr/");
     if (path != std::string::npos && line.back() != '/') files.insert(line.substr(path + 6));
   }
-  EXPECT_EQ(files, kInstalledFiles) << listing.text;
+  std::set<std::string> expected = kInstalledFiles;
+  expected.insert(kDebianOnlyFiles.begin(), kDebianOnlyFiles.end());
+  EXPECT_EQ(files, expected) << listing.text;
+
+  Output fields = run("dpkg-deb -f " + shellQuoted(deb) + " Maintainer Section");
+  EXPECT_EQ(fields.text, std::string("Maintainer: ") + kTestMaintainer + "\nSection: education\n");
+  Output changelog = run("dpkg-deb --fsys-tarfile " + shellQuoted(deb) +
+                         " | tar -xOf - ./usr/share/doc/fingerly/changelog.gz | gzip -dc");
+  EXPECT_TRUE(
+      changelog.text.starts_with("fingerly (" FINGERLY_VERSION ") unstable; urgency=medium\n"))
+      << changelog.text;
+  EXPECT_NE(changelog.text.find(std::string("\n -- ") + kTestMaintainer + "  "), std::string::npos)
+      << changelog.text;
+}
+
+// The package as Debian checks a package: no error and no warning. (The one
+// override it ships is for the static program, which lintian takes for a
+// shared library that names no libraries.)
+TEST(Installed, TheDebianPackagePassesLintian) {
+  if (!haveCommand("lintian") || !haveCommand("dpkg-deb"))
+    GTEST_SKIP() << "lintian is not installed (tools/install-deps test installs it)";
+  TempFolder out;
+  std::string said;
+  const std::string deb = buildDebianPackage(out, kTestMaintainer, said);
+  ASSERT_FALSE(deb.empty()) << said;
+  Output checked = run("lintian --fail-on error,warning " + shellQuoted(deb) + " 2>&1");
+  EXPECT_EQ(checked.status, 0) << checked.text;
+  for (std::size_t at = 0, end; at < checked.text.size(); at = end + 1) {
+    end = checked.text.find('\n', at);
+    if (end == std::string::npos) end = checked.text.size();
+    const std::string line = checked.text.substr(at, end - at);
+    EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
+  }
+}
+
+TEST(Installed, TheDebianPackageIsRefusedWithoutAMaintainer) {
+  if (!haveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  TempFolder out;
+  std::string said;
+  EXPECT_EQ(buildDebianPackage(out, "", said), "");
+  EXPECT_NE(said.find("-DFINGERLY_PACKAGE_MAINTAINER=\"Name <address>\""), std::string::npos)
+      << said;
 }
 
 TEST(Installed, TheManualPageRendersWithoutWarnings) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "student/student_codec.h"
 #include "support/crc32_reference.h"
 #include "support/files.h"
 #include "support/pty_session.h"
@@ -47,6 +48,14 @@ std::pair<int, int> BadAndWholeLines(const std::string& text) {
   return {bad, whole};
 }
 
+// The attempts the student file holds over all its lines.
+int Attempts(const std::string& path) {
+  int sum = 0;
+  for (const auto& entry : course::ParseStudentFile(testsupport::ReadBytes(path)).courses)
+    for (const auto& record : entry.records) sum += record.attempts;
+  return sum;
+}
+
 // The drill line the exercise window shows, without the frame.
 std::string LineToCopy(const TerminalModel& m) {
   std::string row = m.rowText(18);
@@ -69,6 +78,7 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
   std::mt19937 random(1812);
   std::uniform_int_distribution<int> delay(0, 1200);
   int killedAfterAnAppend = 0;
+  int inStudentFileAlone = 0;  // runs a kill left between the two writes
   for (int kill = 0; kill < kKills; ++kill) {
     const std::size_t before = ReadText(folder.path() + "/LEE1.FGJ").size();
     auto s = testsupport::StartIn(folder);
@@ -98,6 +108,10 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
     const auto [bad, whole] = BadAndWholeLines(journal);
     EXPECT_EQ(bad, 0) << "after kill " << kill << ":\n" << journal;
     if (journal.size() > before) ++killedAfterAnAppend;
+    // The journal follows the student file: it never holds a run the file lacks.
+    const int attempts = Attempts(folder.path() + "/LEE1.FGR");
+    EXPECT_LE(whole, attempts) << "after kill " << kill;
+    inStudentFileAlone = attempts - whole;
   }
   // The next run reads the journal: no damage is reported, and the runs are there.
   auto s = testsupport::StartIn(folder);
@@ -112,8 +126,10 @@ TEST(JournalKillEndToEnd, KillsDuringDrillsNeverLeaveAJournalTheNextRunCannotRea
   }
   s->send(key::Esc);
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
-  std::printf("killed %d times, %d of them after the run reached the journal\n", kKills,
-              killedAfterAnAppend);
+  std::printf(
+      "killed %d times, %d of them after the run reached the journal; "
+      "%d runs in the student file alone\n",
+      kKills, killedAfterAnAppend, inStudentFileAlone);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,32 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
   EXPECT_EQ(copy.stamp().tm_yday, today.tm_yday);
 }
 
+// The first save puts a new file at the program's name; the second goes to
+// that same name and keeps the first one's change beside its own.
+TEST(SaveToFingerly, TwoSavesInOneRunBothReachTheFile) {
+  ProgramCopy copy;
+  const Bytes original = testsupport::ReadBytes(copy.program());
+  const BlockInFile block(original);
+  ASSERT_TRUE(block.found());
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    registerSupervisor(*s);
+    translateNewPerson(*s);
+    save(*s);
+    EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
+    recolourLogOnSelect(*s);
+    save(*s);
+    EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
+  }
+  const Bytes saved = testsupport::ReadBytes(copy.program());
+  ASSERT_EQ(saved.size(), original.size());
+  EXPECT_EQ(block.entry(saved, 8), "Newcomer");
+  EXPECT_EQ(saved.at(block.colour(8, 4)), 0x60);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+}
+
 TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   ProgramCopy copy;
   Bytes altered = testsupport::ReadBytes(copy.program());
@@ -386,6 +414,64 @@ TEST(SaveToFingerly, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
     }
     EXPECT_EQ(block.entry(now, 8), "Newcomer") << delayMs;
   }
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Thirty saves killed at random moments from the command to the new file's
+// place: the program file stays whole (nothing was changed, so its bytes are
+// the old ones) and, once the program has started again, nothing but the
+// program file is in its folder.
+TEST(SaveToFingerly, ThirtyKilledSavesLeaveNoFileButTheProgram) {
+  constexpr int kKills = 30;
+  ProgramCopy copy;
+  const Bytes original = testsupport::ReadBytes(copy.program());
+  // How long a save takes, from the command to the new file at the name.
+  long saveUs = 0;
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    registerSupervisor(*s);
+    const ino_t before = InodeOf(copy.program());
+    const auto start = std::chrono::steady_clock::now();
+    configure(*s, "f");
+    while (InodeOf(copy.program()) == before) ::usleep(200);
+    saveUs = long(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count());
+    EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
+  }
+  std::mt19937 random(30);
+  std::uniform_int_distribution<long> delayUs(0, saveUs);
+  int strayAfterKill = 0;
+  for (int i = 0; i < kKills; ++i) {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    registerSupervisor(*s);
+    configure(*s, "f");
+    ::usleep(useconds_t(delayUs(random)));
+    s->signal(SIGKILL);
+    s->waitExit(kWaitMs);
+    ASSERT_EQ(testsupport::ReadBytes(copy.program()), original) << "after kill " << i;
+    if (copy.namesInFolder() != std::vector<std::string>{"fingerly"}) ++strayAfterKill;
+  }
+  // The next start removes what the last kill may have left.
+  {
+    auto s = copy.start();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
+    s->signal(SIGKILL);
+    s->waitExit(kWaitMs);
+  }
+  std::printf(
+      "save kills: %d saves killed (a save takes %ld us); %d times a file beside the "
+      "program right after a kill\n",
+      kKills, saveUs, strayAfterKill);
+  EXPECT_EQ(copy.namesInFolder(), std::vector<std::string>{"fingerly"});
+  EXPECT_EQ(testsupport::ReadBytes(copy.program()), original);
 }
 
 }  // namespace

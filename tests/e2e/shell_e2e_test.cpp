@@ -171,11 +171,18 @@ TEST(ShellEndToEnd, AMissingCommandProcessorIsReportedAndTheTutorGoesOn) {
     const char* what;
     ShellEnvironment env;
     const char* message;
+    const char* named;  // the message names the program it could not start
   };
   const Case cases[] = {
-      {"COMSPEC names no file", {"/nonexistent/COMMAND.COM", "/bin/sh"}, "File not found"},
-      {"COMSPEC names a folder", {"/", "/bin/sh"}, "File access denied"},
-      {"SHELL names no file", {std::nullopt, "/nonexistent/sh"}, "File not found"},
+      {"COMSPEC names no file",
+       {"/nonexistent/COMMAND.COM", "/bin/sh"},
+       "File not found",
+       "File /nonexistent/COMMAND.COM"},
+      {"COMSPEC names a folder", {"/", "/bin/sh"}, "File access denied", "File /"},
+      {"SHELL names no file",
+       {std::nullopt, "/nonexistent/sh"},
+       "File not found",
+       "File /nonexistent/sh"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,6 +196,7 @@ TEST(ShellEndToEnd, AMissingCommandProcessorIsReportedAndTheTutorGoesOn) {
     EXPECT_TRUE(s->screen().contains("Type EXIT to return to Fingerly"));
     s->send("x");
     ASSERT_TRUE(s->waitForText(c.message, kWaitMs)) << s->screen().screenText();
+    EXPECT_TRUE(s->screen().contains(c.named)) << s->screen().screenText();
     s->send("x");
     ExpectBackTo(*s, before);
     ExpectTutorGoesOn(*s);

@@ -1,6 +1,7 @@
-// The real program in a terminal smaller than its screen: the notice with the
-// terminal's size and the keys that leave, the request to grow at the start,
-// and the old size asked back at the end.
+// The real program in a terminal too small for it (below 80 x 24; at 80 x 24
+// it runs, see terminal_size_e2e_test.cpp): the notice with the terminal's
+// size and the keys that leave, the request to grow at the start, and the old
+// size asked back at the end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,11 +45,11 @@ TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
                  Case{"Alt-E", key::AltE}}) {
     SCOPED_TRACE(c.name);
     RunFolder folder;
-    auto s = startAt(folder, {24, 80}, false);
+    auto s = startAt(folder, {23, 80}, false);
     ASSERT_TRUE(s);
-    ASSERT_TRUE(s->waitForText("at least 80 columns wide and 25 rows high", kWaitMs))
+    ASSERT_TRUE(s->waitForText("at least 80 columns wide and 24 rows high", kWaitMs))
         << s->screen().screenText();
-    ASSERT_TRUE(s->waitForText("It is now 80 columns wide and 24 rows high.", kWaitMs))
+    ASSERT_TRUE(s->waitForText("It is now 80 columns wide and 23 rows high.", kWaitMs))
         << s->screen().screenText();
     EXPECT_TRUE(s->screen().contains("To leave Fingerly, press q, Esc or Ctrl-C."));
     // Asked once to grow; it did not, so nothing is asked back at the end.
@@ -69,8 +70,8 @@ TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
       [](const testsupport::TerminalModel& m) { return m.rowText(13).starts_with("┌"); }, kWaitMs))
       << s->screen().screenText();
   EXPECT_TRUE(s->screen().sizeRequests().empty());  // big enough: nothing asked
-  s->resize(24, 80);
-  ASSERT_TRUE(s->waitForText("It is now 80 columns wide and 24 rows high.", kWaitMs))
+  s->resize(24, 79);
+  ASSERT_TRUE(s->waitForText("It is now 79 columns wide and 24 rows high.", kWaitMs))
       << s->screen().screenText();
   s->send(testsupport::key::CtrlC);
   expectEndWithTheTerminalGivenBack(*s);
@@ -79,7 +80,7 @@ TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
 }
 
 TEST(SmallTerminal, AWindowThatGrowsWhenAskedGoesOnAndIsAskedBackAtTheEnd) {
-  for (Size start : {Size{24, 80}, Size{20, 100}}) {
+  for (Size start : {Size{23, 80}, Size{20, 100}, Size{30, 79}}) {
     SCOPED_TRACE(std::to_string(start.first) + " x " + std::to_string(start.second));
     RunFolder folder;
     auto s = startAt(folder, start, true);

@@ -241,8 +241,74 @@ TEST(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
   ASSERT_TRUE(s->waitForText("Press keys; Esc ends.", 3000)) << s->screen().screenText();
   EXPECT_FALSE(s->screen().contains("Key 3B00"));
   EXPECT_FALSE(s->screen().contains("at least 80 columns"));
-  EXPECT_EQ(s->screen().cell(5, 10).ch, U'\u2554');
-  EXPECT_EQ(s->screen().cell(26, 1).ch, U' ');
+  // Centred now: two rows above, ten columns to the left.
+  EXPECT_EQ(s->screen().cell(7, 20).ch, U'\u2554');
+  EXPECT_EQ(s->screen().cell(3, 11).ch, U'\u2591');
+  EXPECT_EQ(s->screen().cell(2, 11).ch, U' ');
+  EXPECT_EQ(s->screen().cell(28, 1).ch, U' ');
+}
+
+// Alt with a letter reaches the program as ESC and the letter only where
+// xterm is asked for it: the start asks, keeping the terminal's own setting,
+// and every leaving (a stop too) gives that setting back.
+TEST(TerminalEndToEnd, TheStartAsksForMetaSendsEscapeAndTheLeavingRestoresTheTerminalsOwn) {
+  for (bool own : {false, true}) {
+    SCOPED_TRACE(own ? "the terminal's own setting on" : "off, as Debian's xterm ships");
+    PtySession::Options options;
+    options.metaSendsEscape = own;
+    auto s = startDemo(options);
+    ASSERT_TRUE(s);
+    const std::string& bytes = s->received();
+    const std::size_t saved = bytes.find("\x1b[?1036s"), set = bytes.find("\x1b[?1036h");
+    ASSERT_NE(saved, std::string::npos) << "the terminal's setting is not saved";
+    ASSERT_NE(set, std::string::npos) << "meta sends escape is not asked for";
+    EXPECT_LT(saved, set);
+    EXPECT_TRUE(s->screen().metaSendsEscape());
+    EXPECT_TRUE(s->screen().unexpected().empty()) << s->screen().unexpected().front();
+    s->send(
+        "\x1b"
+        "e");  // Alt-e, as xterm sends it in that mode
+    EXPECT_TRUE(s->waitForText("Key 1200", 3000)) << s->screen().screenText();
+
+    s->signal(SIGTSTP);
+    ASSERT_TRUE(s->waitForBytes("\x1b[?1036r", 3000)) << "not given back for the stop";
+    ASSERT_TRUE(
+        s->waitUntil([](const auto& m) { return m.altScreen() && m.metaSendsEscape(); }, 3000));
+    EXPECT_EQ(s->screen().metaSendsEscapeSaved(), 1u);
+    s->send("\x1b");
+    ASSERT_TRUE(s->waitExit(5000));
+    EXPECT_EQ(s->screen().metaSendsEscape(), own);
+    EXPECT_TRUE(testsupport::TerminalGivenBack(*s));
+  }
+}
+
+// A click lands on the cell of the screen the terminal shows there: through
+// the view of a terminal of 24 rows (which leaves out row 1) or of a larger
+// one (centred); clicks beside the screen are not passed on.
+TEST(TerminalEndToEnd, MouseClicksMapThroughTheView) {
+  struct Case {
+    int rows, cols;
+    int rowOffset, colOffset;  // terminal row and column minus those of the screen
+  };
+  for (Case c : {Case{24, 80, -1, 0}, Case{30, 100, 2, 10}}) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+    PtySession::Options options;
+    options.rows = c.rows;
+    options.cols = c.cols;
+    auto s = startDemo(options);
+    ASSERT_TRUE(s);
+    s->send("m");
+    ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
+    auto click = [&s](int row, int col) {
+      s->send("\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + "M");
+    };
+    if (c.colOffset > 0) click(9 + c.rowOffset, c.colOffset);  // beside the screen
+    click(9 + c.rowOffset, 15 + c.colOffset);
+    EXPECT_TRUE(s->waitForText("Click 9,15 button 1", 3000)) << s->screen().screenText();
+    EXPECT_FALSE(s->screen().contains("Click 9,0")) << "a click beside the screen was passed on";
+    s->send("\x1b");
+    ASSERT_TRUE(s->waitExit(5000));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_files.h"
 #include "support/headless_session.h"
 #include "system/session.h"
 
@@ -187,6 +188,67 @@ TEST_F(RunEditorTest, AChangeLeftUnsavedIsNotCarriedIntoTheNextRun) {
   }
 }
 
+// The word processor of the main menu keeps its Modified flag from one run to
+// the next, and the text it speaks of: Esc then asks again, and nothing typed
+// is lost. Once saved, the next run starts afresh.
+TEST_F(RunEditorTest, TheWordProcessorKeepsAnUnsavedTextWithItsModifiedFlag) {
+  type("Dear Sir");
+  type({key::Esc, key::Esc});  // the name box cancelled
+  editor::RunEditorCommand(session);
+  snapshots.clear();
+  type({key::Esc, key::Esc});
+  editor::RunEditorCommand(session);
+  EXPECT_TRUE(anySnapshotHas("Dear Sir")) << "the text is back";
+  EXPECT_TRUE(anySnapshotHas("Enter or Change FileName")) << "Esc asks";
+  EXPECT_TRUE(session.editor.modified);
+
+  request.keepsUnsaved = true;
+  type({key::End});
+  type(" Madam");
+  type({key::Esc});
+  type("\r");
+  run();
+  EXPECT_EQ(FileText(in("NONAME.STU")), "Dear Sir Madam");
+  EXPECT_FALSE(session.editor.modified);
+  snapshots.clear();
+  type({key::Esc});
+  run();
+  EXPECT_EQ(snapshots.size(), 1u) << "saved: no question";
+  EXPECT_FALSE(anySnapshotHas("Dear Sir"));
+}
+
+// A course saved from the editor is checked for passages no run could be
+// judged on, and the notice names the first; other files are not checked.
+TEST_F(RunEditorTest, SavingACourseWarnsOfAPassageTooLongToJudge) {
+  std::string passage;
+  for (int w = 0; w < 4700; ++w) passage += std::string(w % 20 == 0 ? "\r\n" : " ") + "ab";
+  const std::string course =
+      ".NUMBER 1\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n.CONTINUOUS" + passage;
+  for (const char* name : {"LONG.CRS", "LONG.TXT"}) {
+    SCOPED_TRACE(name);
+    WriteText(in(name), course);
+    session.supervisorMode = true;
+    snapshots.clear();
+    type({key::F3});
+    type("\r");  // the mask as it stands, *.*
+    type({key::Down});  // past ".."
+    type("\r");
+    type({key::CtrlPgDn});  // to the end of the text
+    type(" ab");
+    type({key::F2});
+    type("y");
+    if (std::string(name).ends_with(".CRS")) type("x");  // the notice
+    type({key::Esc});
+    run();
+    EXPECT_EQ(FileText(in(name)), course + " ab");
+    EXPECT_EQ(anySnapshotHas("Passage at line 5 has 4701 words: over 4680 a run cannot be judged"),
+              std::string(name).ends_with(".CRS"));
+    std::filesystem::remove(in(name));
+  }
+  EXPECT_TRUE(editor::IsCourseFileName("keys.crs"));
+  EXPECT_FALSE(editor::IsCourseFileName("CRS"));
+}
+
 TEST_F(RunEditorTest, AStudentSavesLetterTxtAsLetterStu) {
   WriteText(in("LETTER.TXT"), "Old letter");
   session.supervisorMode = true;  // only the supervisor reads other extensions
@@ -223,15 +285,50 @@ TEST_F(RunEditorTest, AStudentReadsOnlyStuFilesAndNamesStayInTheFolder) {
   type("x");
   type({ctrl('K'), platform::charKey('W')});
   for (int i = 0; i < 8; ++i) type({key::Backspace});
-  type("../UP/x\r");
+  type("UP/x\r");
   type({key::Esc});
   run();
   ASSERT_EQ(pickRows.size(), 1u);
   EXPECT_EQ(pickRows[0].find("B.TXT"), std::string::npos);
   EXPECT_EQ(session.editor.fileMask, "*.STU");
-  EXPECT_EQ(files(), (std::vector<std::string>{"..UPx.STU", "A.STU", "B.TXT"}));
-  EXPECT_TRUE(std::filesystem::exists(in("..UPx.STU"))) << "the separators are not kept";
-  EXPECT_EQ(FileText(in("..UPx.STU")), "xfrom a");
+  EXPECT_EQ(files(), (std::vector<std::string>{"A.STU", "B.TXT", "UPx.STU"}));
+  EXPECT_TRUE(std::filesystem::exists(in("UPx.STU"))) << "the separators are not kept";
+  EXPECT_EQ(FileText(in("UPx.STU")), "xfrom a");
+}
+
+// A student's name that would begin with a dot (the folder above, a hidden
+// file) is refused with a message; nothing is written and the text stays
+// changed, so that Esc asks for a name again.
+TEST_F(RunEditorTest, AStudentsNameBeginningWithADotIsRefused) {
+  for (const char* refused : {"../x", "..", ".x", "/.x"}) {
+    SCOPED_TRACE(refused);
+    snapshots.clear();
+    type("text");
+    type({key::Esc});
+    for (int i = 0; i < 8; ++i) type({key::Backspace});
+    type(std::string(refused) + "\r");
+    type({key::Esc});  // the message
+    type({key::Esc, key::Esc});  // the name box again, left with Esc
+    run();
+    EXPECT_TRUE(anySnapshotHas("A file name may not begin with a dot"));
+    EXPECT_TRUE(anySnapshotHas(std::string("File ") + refused));
+    EXPECT_TRUE(files().empty());
+  }
+}
+
+TEST_F(RunEditorTest, AfterARefusedNameTheNextNameSavesTheText) {
+  type("kept");
+  type({key::Esc});
+  for (int i = 0; i < 8; ++i) type({key::Backspace});
+  type("..\r");
+  type({key::Esc});  // the message
+  type({key::Esc});  // the name box again
+  for (int i = 0; i < 8; ++i) type({key::Backspace});
+  type("GOOD\r");
+  run();
+  EXPECT_TRUE(anySnapshotHas("A file name may not begin with a dot"));
+  EXPECT_EQ(files(), std::vector<std::string>{"GOOD.STU"});
+  EXPECT_EQ(FileText(in("GOOD.STU")), "kept");
 }
 
 TEST_F(RunEditorTest, ReadingKeepsWhatTheBufferHoldsAndStopsAtAByteZero) {

@@ -3,6 +3,8 @@
 // nothing, and a damaged journal is reported once in a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drill_fixture.h"
 #include "exercise/line_drill.h"
 #include "exercise/word_analysis.h"
@@ -30,12 +32,19 @@ class JournalRunsTest : public testsupport::DrillFixture {
   void script(const std::string& keys, std::int32_t gap) {
     auto next = std::make_shared<std::size_t>(0);
     backend.onScriptEnd([this, keys, gap, next] {
+      shown.push_back(screenText());
       backend.setClock().advance(gap);
       const platform::KeyWord k =
           *next < keys.size() ? charKey(std::uint8_t(keys[*next])) : key::Esc;
       ++*next;
       return platform::InputEvent::ofKey(k);
     });
+  }
+  // The screen as each scripted key was taken.
+  std::vector<std::string> shown;
+  bool anyShown(const std::string& text) const {
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
   std::vector<sys::JournalRun> journal() {
     std::vector<sys::JournalRun> runs;
@@ -66,13 +75,13 @@ TEST_F(JournalRunsTest, ADrillWithTwoWrongKeysIsRecordedKeyByKey) {
   EXPECT_EQ(r.requiredAccuracy, 90);
   EXPECT_EQ((std::tuple{r.year, r.month, r.day}), (std::tuple{1992, 4, 3}))
       << "the session's clock";
-  // The first key starts the clock; every later one took 25 hundredths, and
-  // the key after a wrong one 5 more: the wrong key's beep.
+  // The first key starts the clock; every later one took 25 hundredths, the
+  // key after a wrong one too: the wrong key's beep holds nothing up.
   const std::vector<sys::KeyFigures> keys = {
       {' ', 2, 0, 50, {}},
       {'a', 3, 0, 50, {}},
-      {'b', 3, 1, 105, {{'x', 1}}},
-      {'c', 3, 1, 105, {{'z', 1}}},
+      {'b', 3, 1, 100, {{'x', 1}}},
+      {'c', 3, 1, 100, {{'z', 1}}},
   };
   EXPECT_EQ(r.keys, keys);
 }
@@ -97,6 +106,37 @@ TEST_F(JournalRunsTest, AStoppedDrillAddsNothingAndEachRunAddsOneRecord) {
   EXPECT_EQ(runs[0].line, 1);
   EXPECT_EQ(runs[1].line, 2);
   EXPECT_EQ(runs[1].mistakes, 0);
+}
+
+// The journal follows the student file: a run whose progress could not be
+// written to the student file (reported) does not reach the journal either,
+// so that the journal never holds a run the student file lacks.
+TEST_F(JournalRunsTest, ARunTheStudentFileCouldNotTakeIsNotJournalled) {
+  const std::string studentFile = session.dirs.student + "LEE1.FGR";
+  testsupport::WriteText(studentFile, std::string(2000, '\0'));
+  session.student.current().filePosition = 1061;
+  // Open, not marked read-only, yet every write to it fails.
+  ASSERT_TRUE(session.student.file.open(studentFile, platform::dos::Access::Read));
+  script(
+      "abc abc abc"
+      "xq",
+      25);
+  ASSERT_TRUE(exercise::RunLineDrill(session));
+  EXPECT_TRUE(anyShown("File access denied"));
+  EXPECT_TRUE(journal().empty());
+  EXPECT_FALSE(std::filesystem::exists(session.dirs.student + "LEE1.FGJ"));
+
+  // Written, the next run is in both.
+  session.student.file.close();
+  ASSERT_TRUE(session.student.file.open(studentFile, platform::dos::Access::ReadWrite));
+  script(
+      "dd ee dd ee dd ee"
+      "q",
+      25);
+  ASSERT_TRUE(exercise::RunLineDrill(session));
+  ASSERT_EQ(journal().size(), 1u);
+  EXPECT_EQ(journal().front().line, 2);
+  session.student.file.close();
 }
 
 TEST_F(JournalRunsTest, ADamagedJournalIsReadAroundTheDamageAndReportedOnce) {

@@ -144,7 +144,7 @@ std::vector<DrillCase> DrillCases() {
        {"abc? ", "abc"},
        1,
        1,
-       70},  // the beep's 50 ms count in the group
+       75},  // the beep takes no time from the group
       {"a wrong key keeps the caret when not continuing",
        "abc",
        1,
@@ -155,7 +155,7 @@ std::vector<DrillCase> DrillCases() {
        {"xab?c"},
        2,
        0,
-       92},
+       100},
       {"continuing: the mistake takes the expected character's place",
        "abc",
        2,
@@ -166,7 +166,7 @@ std::vector<DrillCase> DrillCases() {
        {"abcx", "abc"},
        1,
        1,
-       70},
+       75},
       {"extended keys beep without moving or counting as mistakes",
        "abc",
        1,
@@ -177,7 +177,7 @@ std::vector<DrillCase> DrillCases() {
        {"abc"},
        2,
        0,
-       66},
+       75},
       {"early wrong keys restart the stopwatch",
        "abc",
        1,
@@ -200,9 +200,9 @@ std::vector<DrillCase> DrillCases() {
        0,
        1,
        0},
-      // The fifth keystroke's beep (50 ms) ends the first group: 85 hundredths,
-      // not 80 with the beep pushed into the second group.
-      {"a wrong fifth key's beep is timed with its group",
+      // The fifth keystroke's beep (50 ms) sounds while the next key is
+      // read: both groups take 80 hundredths.
+      {"a wrong fifth key's beep holds up neither group",
        "abcdefghij",
        1,
        false,
@@ -212,7 +212,7 @@ std::vector<DrillCase> DrillCases() {
        {"abcdXefghij"},
        1,
        2,
-       70},
+       75},
       {"an 81-key repetition keeps 80 characters",
        k81,
        1,
@@ -451,16 +451,18 @@ TEST_F(FinishLineRunTest, FailedRequirementKeepsTheLineAndClearsCompleted) {
 
 namespace {
 
-TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
+// Every wrong key beeps and none waits for its sound: a pasted backlog of
+// wrong keys is judged at once, Esc behind it ends the drill, and no time is
+// spent on the beeps however long the settings make them.
+TEST_F(LineDrillTest, WrongKeysBeepWithoutHoldingUpTheKeysBehindThem) {
   struct Case {
     const char* what;
     int wrongKeys;
     bool typedApart;  // time passes between the keys: each arrives after the last was judged
-    std::size_t beeps;
   };
   const Case cases[] = {
-      {"a pasted backlog of wrong keys, then Esc", 400, false, 0},
-      {"wrong keys typed one by one, then Esc", 3, true, 3},
+      {"a pasted backlog of wrong keys, then Esc", 400, false},
+      {"wrong keys typed one by one, then Esc", 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -485,9 +487,9 @@ TEST_F(LineDrillTest, EscWaitingEndsTheDrillAtOnceWhateverBeepsAreDue) {
     });
     EXPECT_FALSE(exercise::RunLineDrill(session));
     EXPECT_EQ(backend.keysLeft(), 0u);
-    EXPECT_EQ(backend.tones().size() - tonesBefore, c.beeps);
-    EXPECT_EQ(backend.sleptMs() - sleptBefore,
-              std::int64_t(c.beeps) * sys::kLongestBeepMilliseconds);
+    ASSERT_EQ(backend.tones().size() - tonesBefore, std::size_t(c.wrongKeys));
+    EXPECT_EQ(backend.tones().back().ms, sys::kLongestBeepMilliseconds);
+    EXPECT_EQ(backend.sleptMs(), sleptBefore) << "no key waited for a beep";
     EXPECT_FALSE(session.exercise.active);
   }
 }

@@ -43,7 +43,9 @@ TEST(ComputePassageResults, CompletionNeedsNineTenthsTypedAndTheRequirements) {
   }
 }
 
-TEST(ComputePassageResults, UpdatesTheRecordAndKeepsMistakesOfARefusedAnalysis) {
+// A refused analysis is an attempt: the record is updated with the mistakes
+// it had, and the line is not completed, whatever the requirements.
+TEST(ComputePassageResults, ARefusedAnalysisIsAnAttemptThatKeepsItsMistakesAndNeverCompletes) {
   sys::StudentRecord before;
   before.attempts = 2;
   before.lastMistakes = 7;
@@ -67,6 +69,8 @@ TEST(ComputePassageResults, UpdatesTheRecordAndKeepsMistakesOfARefusedAnalysis) 
   EXPECT_EQ(out.record.totalSeconds, 360);
   EXPECT_EQ(out.record.lastWpm, 104);  // 520 x 12 / 60
   EXPECT_EQ(out.record.fastestWpm, 150);  // 6000 / 40
+  EXPECT_FALSE(out.completed) << "requirements of 0, yet not judged";
+  EXPECT_FALSE(out.record.completed);
   run.fastestGroup = 0;  // proof reading has no fastest group
   EXPECT_EQ(ComputePassageResults(before, run, 0, 0, "").record.fastestWpm, 0);
 }

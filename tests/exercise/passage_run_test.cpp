@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "editor/kept_text.h"
 #include "exercise/difference_strips.h"
 #include "exercise/word_analysis.h"
 #include "passage_fixture.h"
+#include "support/files.h"
 #include "system/colour_slots.h"
 
 namespace {
@@ -187,6 +190,29 @@ TEST_F(PassageRunTest, WordsBeyondTheTableAreLeftOutAndSaid) {
   EXPECT_EQ(record(1).lastMistakes, 3);
 }
 
+// A program ended while a passage is typed keeps what was typed: the end's
+// saving runs at a key read, as a hangup's does. After the run nothing is in
+// hand.
+TEST_F(PassageRunTest, ThePassageBeingTypedIsKeptWhenTheProgramEndsMeanwhile) {
+  session.student.fileName = "LEE1.FGR";
+  const std::string keptFile = session.dirs.student + "LEE1.FGK";
+  type("The cat\rsat");
+  type({key::Esc});
+  type("xx");
+  bool ended = false;
+  beforeEachKey([&] {
+    if (ended || typed.empty() || typed.front() != key::Esc) return;
+    editor::KeepUnsavedText(session);
+    ended = true;
+  });
+  ASSERT_TRUE(exercise::RunPassageExercise(session));
+  ASSERT_TRUE(std::filesystem::exists(keptFile));
+  EXPECT_EQ(testsupport::ReadText(keptFile), "The cat\r\nsat");
+  std::filesystem::remove(keptFile);
+  editor::KeepUnsavedText(session);
+  EXPECT_FALSE(std::filesystem::exists(keptFile));
+}
+
 TEST_F(PassageRunTest, NothingTypedRecordsNothing) {
   type({key::Esc});
   EXPECT_TRUE(exercise::RunPassageExercise(session));
@@ -250,7 +276,41 @@ TEST_F(PassageRunTest, TooManyWordsAreRefusedAndTheRunStillRecorded) {
   EXPECT_EQ(r.lastMistakes, 7);
   EXPECT_EQ(r.totalMistakes, 7);
   EXPECT_EQ(r.totalCharacters, std::int16_t(passage.size() - 2));
+  EXPECT_FALSE(r.completed);
   EXPECT_FALSE(session.passage.stored);
+  const std::string& results = snapshots.back();
+  EXPECT_NE(results.find(exercise::kNotJudged), std::string::npos) << results;
+  EXPECT_EQ(results.find("mistake(s) remaining"), std::string::npos) << results;
+}
+
+// A continuous passage over the analysable size typed in full: the analysis
+// is refused, and the run is an attempt that is not completed. The results
+// say that it could not be judged and show no accuracy or counts that would
+// read as a faultless run.
+TEST_F(PassageRunTest, APassageThatCannotBeJudgedIsAttemptedAndNotCompleted) {
+  std::string line;
+  for (int k = 0; k < 20; ++k) line += k ? " ab" : "ab";
+  std::string passage, typing;
+  for (int n = 0; n < 235; ++n) {  // 4700 words a text: 9400 together
+    passage += line + "\r\n";
+    typing += line + (n + 1 < 235 ? "\r" : "");
+  }
+  load(".NUMBER 1\r\n.LESSON Long =79 0 0 1\r\n.EXER\r\n.CONTINUOUS\r\n" + passage);
+  type(typing);
+  type({key::Esc});
+  type("m");  // the refusal's message
+  type("x");  // the results' continue prompt
+  ASSERT_TRUE(exercise::RunPassageExercise(session));
+  EXPECT_TRUE(anySnapshotHas("Too many words to analyse"));
+  const sys::StudentRecord& r = record(1);
+  EXPECT_EQ(r.attempts, 1);
+  EXPECT_FALSE(r.completed);
+  EXPECT_EQ(session.course.currentLine, 1) << "the course does not move on";
+  const std::string& results = snapshots.back();
+  EXPECT_NE(results.find(exercise::kNotJudged), std::string::npos) << results;
+  for (const char* misleading : {"accuracy was", "Total Mistakes", "You completed this line OK"})
+    EXPECT_EQ(results.find(misleading), std::string::npos) << misleading;
+  EXPECT_NE(results.find("You typed 14333 characters"), std::string::npos) << results;
 }
 
 // The proof-reading passages of the shipped course each hold one mistake of
@@ -285,6 +345,29 @@ TEST(ShippedPassages, ProofReadingCopiesHoldOneMistakeOfEachKind) {
   }
   EXPECT_EQ(proofs, 3);
   EXPECT_GE(continuous, 4);
+}
+
+// The course's check of passage sizes counts words as the analysis does.
+TEST(ShippedPassages, TheCourseCountsAPassagesWordsAsTheAnalysisDoes) {
+  std::ifstream in(std::string(FINGERLY_SOURCE_DIR) + "/data/courses/KEYS.CRS", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const sys::StoredText stored = sys::MakeStoredText(text);
+  const course::AnalysisResult analysis = course::AnalyseCourseText(stored, 0);
+  ASSERT_TRUE(analysis.ok);
+  EXPECT_TRUE(course::PassagesTooLongToJudge(stored, analysis.lines).empty());
+  testsupport::HeadlessSession h;
+  h.session.textStore.slots[0] = stored;
+  std::vector<std::string> texts = {"  two  words \r\nand\r\n three \r\n"};
+  for (const sys::ExerciseLine& line : analysis.lines) {
+    if (line.kind != sys::KindContinuous && line.kind != sys::KindProof) continue;
+    const exercise::PassageTexts passage = exercise::LoadPassageTexts(h.session, line);
+    texts.push_back(passage.source);
+    if (line.kind == sys::KindProof) texts.push_back(passage.faulty);
+  }
+  for (const std::string& t : texts) {
+    const int prime = exercise::WordTablePrime(t.size());
+    EXPECT_EQ(course::PassageWordCount(t), exercise::BuildWordList(t, prime).count()) << t;
+  }
 }
 
 class StripViewerTest : public PassageFixture {};

@@ -2,7 +2,11 @@
 // layout of text into window lines, cross-references, warnings, the tables,
 // the coding and the summary.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -162,6 +166,41 @@ TEST(HelpCompilerLayout, TextBeforeTheFirstTopicAndLongLines) {
       {"!WIDTH 255", "intro", "!TOPIC 2 Two", "body", "!TOPIC 1 One", std::string(300, 'x')}));
   EXPECT_EQ(folder.topicText(2), "intro body ");
   EXPECT_EQ(folder.topicText(1), std::string(255, 'x')) << "a line is read to 255 characters";
+}
+
+// What a line loses beyond its 255th character is said, with the line.
+TEST(HelpCompilerWarnings, ALineOverTwoHundredAndFiftyFiveCharactersIsCutWithAWarning) {
+  struct Case {
+    std::size_t length;
+    bool warned;
+  } cases[] = {{255, false}, {256, true}, {1000, true}};
+  for (const Case& c : cases) {
+    HelpFolder folder;
+    const std::string longLine = "word " + std::string(c.length - 5, 'x');
+    ASSERT_TRUE(folder.compile({"!WIDTH 255", "!TOPIC 1 One", "first", longLine, "last"}))
+        << c.length;
+    const std::string text = folder.topicText(1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), 'x'), std::min<long>(long(c.length), 255) - 5)
+        << c.length;
+    EXPECT_TRUE(text.starts_with("first word ") && text.ends_with("last ")) << text;
+    if (!c.warned) {
+      EXPECT_TRUE(folder.output.messages.empty()) << c.length;
+      continue;
+    }
+    ASSERT_EQ(folder.output.messages.size(), 1u) << c.length;
+    const auto& m = folder.output.messages.front();
+    EXPECT_EQ(m.kind, MessageKind::Warning);
+    EXPECT_EQ(m.text, "WARNING: Line longer than 255 characters; the rest is left out");
+    EXPECT_EQ(m.line, 4u);
+    EXPECT_EQ(m.sourceLine, longLine.substr(0, 255));
+  }
+  // Such warnings count with the others: the eighth ends the run.
+  HelpFolder eight;
+  std::vector<std::string> source = {"!TOPIC 1 One"};
+  for (int i = 0; i < 8; ++i) source.push_back(std::string(300, 'y'));
+  EXPECT_FALSE(eight.compile(source));
+  EXPECT_EQ(eight.output.messages.size(), 8u);
+  EXPECT_FALSE(eight.hlpExists());
 }
 
 TEST(HelpCompilerLayout, LineEndsOfAnyKindAndCtrlZ) {
@@ -492,6 +531,48 @@ TEST(HelpCompilerFiles, TheOldHelpFileStaysUntilANewOneIsFinished) {
     EXPECT_EQ(held, old);
     EXPECT_TRUE(folder.output.failedFiles.empty());
   }
+}
+
+// A disk that fills up during the run: the failure is said once, however
+// many blocks are refused after it, and the old help file stays as it was.
+TEST(HelpCompilerFiles, AFullDiskIsReportedOnceAndLeavesTheOldHelpFile) {
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "old"}));
+  const std::vector<std::uint8_t> old = folder.hlpBytes();
+  // Enough varied text for a score of 4096-byte blocks.
+  std::vector<std::string> source;
+  std::uint32_t seed = 7;
+  for (int topic = 1; topic <= 200; ++topic) {
+    source.push_back("!TOPIC " + std::to_string(topic) + " Topic" + std::to_string(topic));
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const unsigned pick = (seed >> 16) % 60;
+      text += pick < 26 ? char('a' + pick) : pick < 52 ? char('A' + pick - 26) : ' ';
+    }
+    for (std::size_t at = 0; at < text.size(); at += 200) source.push_back(text.substr(at, 200));
+  }
+  folder.writeSource(source);
+  // The child's files may not grow beyond 16 KB: its writes fail as on a full disk.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {
+      16384, 16384
+    };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const bool compiled = folder.compileWritten();
+    const auto& failed = folder.output.failedFiles;
+    const bool namesTheHelpFile = !failed.empty() && failed.front() == folder.hlpPath();
+    ::_exit(compiled || !namesTheHelpFile ? 100 : int(std::min<std::size_t>(failed.size(), 99)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "reports of the help file (100: compiled, or not named)";
+  EXPECT_EQ(folder.hlpBytes(), old);
+  EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}));
 }
 
 TEST(HelpCompilerFiles, MissingSourceAndSameNames) {

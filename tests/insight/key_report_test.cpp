@@ -11,6 +11,7 @@
 #include "dos/dos.h"
 #include "insight/key_report.h"
 #include "journal/journal.h"
+#include "student/class_report.h"
 #include "student/student_codec.h"
 #include "support/temp_folder.h"
 
@@ -21,16 +22,34 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteStudent(const std::string& path, const std::string& given, const std::string& family) {
+// A whole student file: the header and one course of one line.
+std::vector<std::uint8_t> StudentFile(const std::string& given, const std::string& family) {
   sys::StudentHeader header;
   header.startDate = " 3-Apr-92";
   header.givenName = given;
   header.familyName = family;
   header.currentCourse = "KEYS";
-  header.courseCount = 0;
-  const course::HeaderBytes bytes = course::EncodeStudentHeader(header);
+  header.courseCount = 1;
+  const course::HeaderBytes head = course::EncodeStudentHeader(header);
+  std::vector<std::uint8_t> bytes(head.begin(), head.end());
+  sys::CourseEntry entry;
+  entry.name = "KEYS";
+  entry.lineCount = 1;
+  entry.savedLine = 1;
+  entry.filePosition = std::int32_t(bytes.size());
+  entry.records.resize(1);
+  const auto block = course::EncodeCourseBlock(entry);
+  bytes.insert(bytes.end(), block.begin(), block.end());
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void WriteStudent(const std::string& path, const std::string& given, const std::string& family) {
+  WriteBytes(path, StudentFile(given, family));
 }
 
 std::string JournalLine(std::string course, std::vector<sys::KeyFigures> keys) {
@@ -102,6 +121,29 @@ TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
                 course::DamageText(course::StudentFileDamage::ShortHeader) + ", skipped\n");
 
   EXPECT_EQ(insight::RunKeyReport({folder.path() + "missing/", false}, out, err), 2);
+}
+
+// A file the class report leaves out as damaged is left out here too, with
+// the same words, and its garbled names are never printed.
+TEST_F(KeyReport, DamagedFilesAreLeftOutAsTheClassReportLeavesThemOut) {
+  WriteStudent(folder.path() + "LEE1.FGR", "Ann", "LEE");
+  std::vector<std::uint8_t> garbled = StudentFile("\x01\x7f#", "\x1b[2J");
+  garbled[81] = 21;  // more courses than a file may hold
+  WriteBytes(folder.path() + "ZAP1.FGR", garbled);
+  std::vector<std::uint8_t> cut = StudentFile("Cy", "CARR");
+  cut.resize(cut.size() - 10);
+  WriteBytes(folder.path() + "CARR1.FGR", cut);
+
+  ASSERT_EQ(report(), 0);
+  EXPECT_EQ(out.str(), "Ann LEE\n");
+  platform::TextOut classOut, classErr;
+  ASSERT_EQ(course::RunClassReport({folder.path()}, classOut, classErr), 0);
+  EXPECT_EQ(err.str(), classErr.str());
+  EXPECT_EQ(err.str(),
+            "fingerly: " + folder.path() +
+                "CARR1.FGR: " + course::DamageText(course::StudentFileDamage::ShortEntry) +
+                ", skipped\n" + "fingerly: " + folder.path() + "ZAP1.FGR: " +
+                course::DamageText(course::StudentFileDamage::BadCourseCount) + ", skipped\n");
 }
 
 }  // namespace

@@ -492,31 +492,43 @@ TEST_F(JournalFile, DamageInsideTheFileStaysAndNewLinesAreStillRead) {
   EXPECT_EQ(ReadAll(path), damaged + line) << "nothing written before is changed";
 }
 
+// Anything but a regular file is refused, and said as the student files and
+// texts say it: a link (even one to nowhere), a FIFO (never blocked on) or a
+// device is "Not a regular file", a folder is access denied.
 TEST_F(JournalFile, OnlyARegularFileIsWrittenOrRead) {
   const std::string outside = folder.file("outside.txt", "keep");
   std::filesystem::create_symlink(outside, path);
-  EXPECT_FALSE(sys::AppendJournalLine(path, line));
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-  std::string text;
-  EXPECT_EQ(sys::ReadJournalFile(path, text), sys::JournalFileState::Unreadable);
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-  EXPECT_EQ(ReadAll(outside), "keep");
-
+  const std::string dangling = folder.path() + "NOWHERE.FGJ";
+  std::filesystem::create_symlink(folder.path() + "missing", dangling);
   const std::string fifo = folder.path() + "FIFO.FGJ";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(sys::AppendJournalLine(fifo, line)) << "never blocks on a FIFO";
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  EXPECT_EQ(sys::ReadJournalFile(fifo, text), sys::JournalFileState::Unreadable);
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  sys::JournalReader reader({});
-  EXPECT_EQ(sys::ReadJournalFile(fifo, reader), sys::JournalFileState::Unreadable);
-  EXPECT_EQ(platform::dos::takeIoResult(), platform::dos::code::AccessDenied);
-  EXPECT_EQ(sys::ReadJournalFile(path, reader), sys::JournalFileState::Unreadable) << "the link";
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
-
   const std::string directory = folder.folder("DIR.FGJ");
-  EXPECT_FALSE(sys::AppendJournalLine(directory.substr(0, directory.size() - 1), line));
-  EXPECT_NE(platform::dos::takeIoResult(), 0);
+  using platform::dos::code::AccessDenied;
+  using platform::dos::code::NotRegularFile;
+  struct Case {
+    const char* what;
+    std::string path;
+    int code;
+  } cases[] = {
+      {"a link", path, NotRegularFile},
+      {"a link to nowhere", dangling, NotRegularFile},
+      {"a FIFO", fifo, NotRegularFile},
+      {"/dev/null", "/dev/null", NotRegularFile},
+      {"a folder", directory.substr(0, directory.size() - 1), AccessDenied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(sys::AppendJournalLine(c.path, line));
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+    std::string text;
+    EXPECT_EQ(sys::ReadJournalFile(c.path, text), sys::JournalFileState::Unreadable);
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+    sys::JournalReader reader({});
+    EXPECT_EQ(sys::ReadJournalFile(c.path, reader), sys::JournalFileState::Unreadable);
+    EXPECT_EQ(platform::dos::takeIoResult(), c.code);
+  }
+  EXPECT_EQ(ReadAll(outside), "keep");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "missing"));
 }
 
 // A writer killed at random moments while it appends, now and then leaving

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "support/headless_session.h"
 #include "system/session.h"
 #include "terminal/headless.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 
@@ -148,6 +150,29 @@ TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText
   EXPECT_EQ(labels[6], "Prompts");
   EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle),
             "Translate Prompts");  // the title is untouched
+}
+
+// Every command on Alt and a letter reaches the program in the form xterm
+// sends it once asked (ESC and the letter, as rxvt-unicode and st always
+// send it), with Shift or Caps Lock too, in either dialect of the decoder.
+TEST(MainMenuKeys, EveryAltLetterCommandDecodesFromEscAndItsLetter) {
+  const std::vector<platform::KeyWord> commands = shell::MainMenuSelectKeys();
+  std::string letters;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const platform::KeyWord alt = platform::altLetter(letter);
+    if (std::find(commands.begin(), commands.end(), alt) == commands.end()) continue;
+    letters += letter;
+    for (auto dialect : {platform::TerminalDialect::Standard, platform::TerminalDialect::Rxvt})
+      for (char typed : {letter, char(letter - 'a' + 'A')}) {
+        platform::KeyDecoder decoder(dialect);
+        EXPECT_EQ(decoder.feed(std::string{'\x1b', typed}),
+                  std::vector{platform::DecodedEvent::ofKey(alt)})
+            << "ESC " << typed;
+      }
+  }
+  // Alt-E, Alt-K, Alt-P and Alt-W at least.
+  EXPECT_GE(letters.size(), 4u) << letters;
+  EXPECT_NE(letters.find('e'), std::string::npos) << letters;
 }
 
 TEST_F(MainMenuTest, SelectKeysEndTheMenuWherever) {

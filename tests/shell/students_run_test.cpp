@@ -73,6 +73,36 @@ TEST_F(StudentRun, TheSupervisorsReservedNameIsNotShownOnTheMainScreen) {
             std::string::npos);
 }
 
+// F1 in the student list and in the name dialog tells about students and
+// names; once logged on, F1 in the menu tells about the main screen.
+TEST_F(StudentRun, F1AtLogOnOpensTheTopicAboutStudentsAndNames) {
+  type({key::F1, key::Esc, key::Return, key::F1, key::Esc});
+  type("Ann\rLEE\r");
+  type({key::F10, key::F1, key::Esc, key::Esc, key::AltE});
+  EXPECT_EQ(run(), 0);
+  auto firstShowing = [this](const std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < snapshots.size(); ++i)
+      if (snapshots[i].find(text) != std::string::npos) return i;
+    return snapshots.size();
+  };
+  const std::string topic = " Students, names and files ";
+  const std::size_t inList = firstShowing(topic, 0);
+  ASSERT_LT(inList, snapshots.size()) << "F1 in the list showed no topic about students";
+  // The wait before the topic is the one that read F1.
+  ASSERT_GT(inList, 0u);
+  EXPECT_NE(snapshots[inList - 1].find("Existing Fingerly Students"), std::string::npos)
+      << snapshots[inList - 1];
+  const std::size_t dialog = firstShowing("Enter your Name Details", inList);
+  ASSERT_LT(dialog, snapshots.size());
+  const std::size_t inDialog = firstShowing(topic, dialog);
+  ASSERT_LT(inDialog, snapshots.size()) << "F1 in the name dialog showed no topic about names";
+  EXPECT_NE(snapshots[inDialog - 1].find("Enter your Name Details"), std::string::npos)
+      << snapshots[inDialog - 1];
+  const std::size_t inMenu = firstShowing(" The main screen and the menu ", inDialog);
+  EXPECT_LT(inMenu, snapshots.size()) << "F1 in the menu after log-on: not the main screen's topic";
+  EXPECT_EQ(session.helpContext, sys::help_context::StartUp);
+}
+
 TEST_F(StudentRun, NewStudentStartsAtLineOneAndTheFileIsSaved) {
   backend.pushKey(key::Return);
   backend.pushText("Ann\rLEE\r");

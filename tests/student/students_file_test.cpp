@@ -194,6 +194,41 @@ TEST_F(StudentFile, DamagedFilesOpenWithWhatCouldBeRead) {
   }
 }
 
+// A damaged file whose course cannot be loaded: the course list comes at
+// log-on, and Alt-E leaves it (and the program) as it leaves the log-on's
+// other lists; ESC does the same, and a course chosen goes on.
+TEST_F(StudentFile, TheCourseListOfADamagedFileEndsOnAltEAsOnEsc) {
+  struct Case {
+    const char* what;
+    std::vector<platform::KeyWord> inList;
+    bool ends;
+  } cases[] = {
+      {"Alt-E", {platform::key::AltE}, true},
+      {"Esc", {platform::key::Esc}, true},
+      {"a course", {platform::key::Down, platform::key::Return}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The header names a course the file does not hold; the one it holds has no course file.
+    auto file = existingFile({{"GONE", 4, 0}}, "GONE");
+    file[73] = 'Q';
+    writeStudent("JONES1.FGR", file);
+    snapshots.clear();
+    type({platform::key::Space, platform::key::Space});  // the damage, the missing course
+    typed.insert(typed.end(), c.inList.begin(), c.inList.end());
+    if (c.ends) {
+      EXPECT_THROW(course::OpenStudentFile(session, "JONES1.FGR", false), ProgramEnded);
+    } else {
+      ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+      EXPECT_EQ(session.student.current().name, "KEYS");
+    }
+    EXPECT_TRUE(anySnapshotHas("KEYS.CRS")) << "the course list was shown";
+    EXPECT_EQ(backend.keysLeft(), 0u);
+    session.student.file.close();
+    std::filesystem::remove(studentPath("JONES1.FG~"));
+  }
+}
+
 TEST_F(StudentFile, HeaderCutShortEndsTheProgram) {
   writeStudent("JONES1.FGR", std::vector<std::uint8_t>(500, 1));
   backend.pushKey(platform::key::Space);

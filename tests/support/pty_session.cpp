@@ -49,6 +49,8 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->model_.knowsRepeat(options.knowsRepeat);
   s->model_.repeatsOnlyAscii(options.repeatsOnlyAscii);
   s->growsWhenAsked_ = options.growsWhenAsked;
+  s->model_.setMetaSendsEscape(options.metaSendsEscape);
+  s->metaSendsEscapeAtStart_ = options.metaSendsEscape;
   s->startModes_ = defaultModes();
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);

@@ -55,6 +55,9 @@ class PtySession {
     // Whether the window takes the size the program asks for (CSI 8 t), as
     // xterm and VTE do; otherwise the request is only noted.
     bool growsWhenAsked = false;
+    // The terminal's own "meta sends escape" setting (xterm's mode 1036) at
+    // the start: off as Debian's xterm ships.
+    bool metaSendsEscape = false;
   };
 
   // Null with *error set when the program cannot be started.
@@ -93,6 +96,7 @@ class PtySession {
   // The pty's terminal modes as the program left them, and as they were at the start.
   bool termiosNow(termios* modes) const;
   const termios& termiosAtStart() const { return startModes_; }
+  bool metaSendsEscapeAtStart() const { return metaSendsEscapeAtStart_; }
 
  private:
   PtySession() = default;
@@ -105,6 +109,7 @@ class PtySession {
   std::optional<ExitStatus> status_;
   termios startModes_{};
   bool growsWhenAsked_ = false;
+  bool metaSendsEscapeAtStart_ = false;
   std::size_t sizeRequestsMet_ = 0;
 };
 

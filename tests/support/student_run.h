@@ -269,7 +269,8 @@ inline std::string EndText(const ExitStatus& end) {
 }
 
 // After the end: the terminal as the program found it, its modes and the
-// screen, cursor, mouse, keypad and keyboard protocol it switched.
+// screen, cursor, mouse, keypad, keyboard protocol and meta key mode it
+// switched.
 [[nodiscard]] inline ::testing::AssertionResult TerminalGivenBack(const PtySession& s) {
   termios now{};
   if (!s.termiosNow(&now)) return ::testing::AssertionFailure() << "no terminal modes to read";
@@ -282,6 +283,8 @@ inline std::string EndText(const ExitStatus& end) {
   if (m.keypadApplication()) return ::testing::AssertionFailure() << "keypad mode left on";
   if (!m.kittyStack().empty())
     return ::testing::AssertionFailure() << "keyboard protocol flags left pushed";
+  if (m.metaSendsEscape() != s.metaSendsEscapeAtStart() || m.metaSendsEscapeSaved() != 0)
+    return ::testing::AssertionFailure() << "the terminal's meta key mode not given back";
   return ::testing::AssertionSuccess();
 }
 

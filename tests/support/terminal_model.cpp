@@ -157,7 +157,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
       case 'M':  // RI: a line up, scrolling down at the top
         pendingWrap_ = false;
         if (row_ > 1) --row_;
-        else unexpected_.push_back("reverse index at the top row");
+        else reverseScroll();
         break;
       case '8':
         row_ = savedRow_;
@@ -290,6 +290,21 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
     for (int mode : p) privateMode(mode, final == 'h', whole);
     return;
   }
+  // XTSAVE and XTRESTORE of the modes the model keeps a value of.
+  if (priv == '?' && (final == 's' || final == 'r') && !p.empty()) {
+    for (int mode : p) {
+      if (mode != 1036) {
+        unexpected_.push_back(printable(whole));
+        continue;
+      }
+      if (final == 's') savedMetaSendsEscape_.push_back(metaSendsEscape_);
+      else if (!savedMetaSendsEscape_.empty()) {
+        metaSendsEscape_ = savedMetaSendsEscape_.back();
+        savedMetaSendsEscape_.pop_back();
+      }
+    }
+    return;
+  }
   if (priv == 0 && inter == " " && final == 'q') {
     cursorShape_ = param(p, 0, 0);
     return;
@@ -316,6 +331,7 @@ void TerminalModel::privateMode(int mode, bool on, std::string_view whole) {
     case 25: cursorVisible_ = on; return;
     case 1000: mouseButtons_ = on; return;
     case 1006: sgrMouse_ = on; return;
+    case 1036: metaSendsEscape_ = on; return;
     case 1049:
       if (on == altScreen_) return;
       // As xterm: the cursor is saved with the normal screen and comes back with it.
@@ -401,6 +417,12 @@ void TerminalModel::lineFeed() {
   grid_.erase(grid_.begin(), grid_.begin() + cols_);
   grid_.resize(std::size_t(rows_ * cols_));
   for (int c = 1; c <= cols_; ++c) at(rows_, c) = ModelCell{U' ', ModelPen{{}, pen_.bg}};
+}
+
+void TerminalModel::reverseScroll() {
+  ++scrolls_;
+  grid_.insert(grid_.begin(), std::size_t(cols_), ModelCell{U' ', ModelPen{{}, pen_.bg}});
+  grid_.resize(std::size_t(rows_ * cols_));
 }
 
 void TerminalModel::erase(int row, int fromCol, int toCol) {

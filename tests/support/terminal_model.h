@@ -69,11 +69,18 @@ class TerminalModel {
   bool mouseReporting() const { return mouseButtons_; }
   bool sgrMouse() const { return sgrMouse_; }
   bool keypadApplication() const { return keypadApplication_; }
+  // xterm's "meta sends escape" (mode 1036), off as Debian's xterm starts;
+  // XTSAVE (CSI ? 1036 s) and XTRESTORE (CSI ? 1036 r) keep and bring back
+  // its value.
+  bool metaSendsEscape() const { return metaSendsEscape_; }
+  void setMetaSendsEscape(bool on) { metaSendsEscape_ = on; }
+  std::size_t metaSendsEscapeSaved() const { return savedMetaSendsEscape_.size(); }
   // The kitty keyboard flags stack (pushed entries).
   const std::vector<int>& kittyStack() const { return kittyStack_; }
   // The window sizes asked for (CSI 8 ; rows ; cols t), rows then columns.
   const std::vector<std::pair<int, int>>& sizeRequests() const { return sizeRequests_; }
   int bells() const { return bells_; }
+  // Scrolls by a line feed at the bottom row or a reverse index at the top.
   int scrolls() const { return scrolls_; }
   // Bytes and sequences the model did not know (a test may demand none).
   const std::vector<std::string>& unexpected() const { return unexpected_; }
@@ -103,6 +110,8 @@ class TerminalModel {
   void privateMode(int mode, bool on, std::string_view whole);
   void print(char32_t c);
   void lineFeed();
+  // RI at the top row: every row moves down one, a blank row comes in at the top.
+  void reverseScroll();
   void erase(int row, int fromCol, int toCol);
   // ICH (by > 0 cells) or DCH (-by) at the cursor.
   void shift(int by);
@@ -117,6 +126,8 @@ class TerminalModel {
   int cursorShape_ = 0;
   bool altScreen_ = false, mouseButtons_ = false, sgrMouse_ = false, keypadApplication_ = false;
   std::vector<int> kittyStack_;
+  bool metaSendsEscape_ = false;
+  std::vector<bool> savedMetaSendsEscape_;
   int bells_ = 0, scrolls_ = 0;
   std::vector<std::pair<int, int>> sizeRequests_;
   std::vector<std::string> unexpected_;

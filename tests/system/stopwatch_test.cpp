@@ -39,14 +39,15 @@ TEST(ExerciseClock, StartingAgainReplacesTheStart) {
   EXPECT_EQ(stopwatch.ElapsedHundredths(), 30);
 }
 
-TEST(ErrorBeep, SoundsForTheSetTimeOnlyWhenAvailable) {
+// The beep sounds for its time while the program goes on: no wrong key, and
+// no key typed during the sound, waits for it.
+TEST(ErrorBeep, SoundsForTheSetTimeOnlyWhenAvailableAndNeverWaits) {
   platform::HeadlessBackend backend;
   platform::Screen screen(backend);
   sys::BasicDefaults settings;
   settings.beepAvailable = false;
   sys::ErrorBeep(screen, settings);
   EXPECT_TRUE(backend.tones().empty());
-  EXPECT_EQ(backend.sleptMs(), 0) << "no beep costs no time";
 
   settings.beepAvailable = true;
   settings.beepFrequency = 880;
@@ -55,12 +56,11 @@ TEST(ErrorBeep, SoundsForTheSetTimeOnlyWhenAvailable) {
   ASSERT_EQ(backend.tones().size(), 1u);
   EXPECT_EQ(backend.tones()[0].hertz, 880);
   EXPECT_EQ(backend.tones()[0].ms, 120);
-  EXPECT_EQ(backend.sleptMs(), 120);
 
-  settings.beepFrequency = 10;  // below what the speaker plays: silent, but the wait is kept
+  settings.beepFrequency = 10;  // below what the speaker plays: silent
   sys::ErrorBeep(screen, settings);
   EXPECT_EQ(backend.tones().size(), 1u);
-  EXPECT_EQ(backend.sleptMs(), 240);
+  EXPECT_EQ(backend.sleptMs(), 0) << "a beep costs no time";
 }
 
 }  // namespace

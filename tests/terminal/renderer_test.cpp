@@ -395,6 +395,74 @@ std::vector<Wiring> everyWiring() {
   return all;
 }
 
+// The screen through a view on a terminal of another size: the rows it shows
+// where the view puts them, every other cell blank in the terminal's own
+// colours, the cursor where the program put it when it is in view.
+void expectViewShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
+                     ColourMode mode, const platform::View& view) {
+  for (int row = 1; row <= model.rows(); ++row)
+    for (int col = 1; col <= model.cols(); ++col) {
+      const int screenRow = row - view.top + view.firstRow, screenCol = col - view.left + 1;
+      const auto& got = model.cell(row, col);
+      if (view.shows(screenRow) && screenCol >= 1 && screenCol <= platform::kScreenCols) {
+        const Cell& want = grid[platform::cellIndex(screenRow, screenCol)];
+        ASSERT_EQ(got.ch, platform::cp437ToUnicode(want.ch)) << "row " << row << " col " << col;
+        ASSERT_TRUE(showsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
+      } else {
+        ASSERT_TRUE(sameLook(got, testsupport::ModelCell{}))
+            << "beside the screen: row " << row << " col " << col;
+      }
+    }
+  const bool cursorInView = cursor.shape != CursorShape::Hidden && view.shows(cursor.row);
+  ASSERT_EQ(model.cursorVisible(), cursorInView);
+  if (cursorInView) {
+    ASSERT_EQ(model.cursorRow(), cursor.row - view.firstRow + view.top);
+    ASSERT_EQ(model.cursorCol(), cursor.col - 1 + view.left);
+  }
+  ASSERT_TRUE(model.unexpected().empty()) << model.unexpected().front();
+}
+
+// Random frames, cursors and hints on terminals of 24 rows and larger ones:
+// the view moves with the hints and the cursor, and whatever the renderer
+// sends (scrolls, erases, shifts), the terminal shows the view exactly.
+TEST_P(RendererModes, ReplayedOutputEqualsTheViewOnTerminalsOfOtherSizes) {
+  const ColourMode mode = this->mode();
+  struct Size {
+    int rows, cols;
+  };
+  for (Size size : {Size{24, 80}, Size{24, 100}, Size{40, 120}, Size{26, 81}}) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
+    Renderer renderer(options());
+    renderer.setTerminalSize(size.rows, size.cols);
+    TerminalModel model(size.rows, size.cols);
+    model.brightForegroundBolds(mode == ColourMode::Ansi16);
+    model.feed("junk everywhere\x1b[44m\x1b[2J");
+    std::mt19937 rng(size.rows * 1000 + size.cols);
+    CellGrid grid = blankGrid();
+    CursorState cursor{25, 1, CursorShape::Hidden};
+    platform::ViewHint hint;
+    int moves = 0;
+    platform::View last = renderer.view();
+    for (int step = 0; step < 400; ++step) {
+      model.feed(renderer.render(grid, cursor, hint));
+      const platform::View view = renderer.view();
+      moves += step > 0 && !(view == last);
+      last = view;
+      EXPECT_EQ(view, platform::chooseView(size.rows, size.cols, cursor, hint));
+      expectViewShows(model, grid, cursor, mode, view);
+      if (HasFatalFailure()) return;
+      randomChange(grid, rng);
+      if (rng() % 4 == 0)
+        hint.wanted = rng() % 2 ? platform::ViewHint::Edge::Top : platform::ViewHint::Edge::Bottom;
+      if (rng() % 5 == 0) hint.focusRow = int(rng() % 26);
+      const CursorShape shapes[] = {CursorShape::Normal, CursorShape::Hidden, CursorShape::Hidden};
+      cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1, shapes[rng() % 3]};
+    }
+    if (size.rows == 24) EXPECT_GT(moves, 20) << "the view hardly moved";
+    else EXPECT_EQ(moves, 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes, ::testing::ValuesIn(everyWiring()), wiringName);
 
 // The SGR sequences in bytes, in order.
@@ -801,6 +869,105 @@ TEST(Renderer, FullRepaintOnALargerTerminalFillsTheTopLeft) {
   EXPECT_EQ(model.cell(26, 1).ch, U' ');
   EXPECT_EQ(model.scrolls(), 0);
   EXPECT_EQ(model.cursorRow(), 3);
+}
+
+TEST(RendererView, TheViewOfEachTerminalSizeHintAndFocus) {
+  using Edge = platform::ViewHint::Edge;
+  const CursorState hidden{25, 80, CursorShape::Hidden};
+  struct Case {
+    const char* name;
+    int rows, cols;
+    CursorState cursor;
+    platform::ViewHint hint;
+    platform::View view;
+  };
+  const Case cases[] = {
+      {"the screen's size", 25, 80, hidden, {}, {1, 25, 1, 1}},
+      {"larger: centred, a spare row and column go below and right",
+       40,
+       121,
+       hidden,
+       {},
+       {1, 25, 8, 21}},
+      {"24 rows leave out the date line", 24, 80, hidden, {}, {2, 24, 1, 1}},
+      {"and the status line while the menu runs", 24, 80, hidden, {Edge::Top, 0}, {1, 24, 1, 1}},
+      {"wider, 24 rows: centred across", 24, 100, hidden, {}, {2, 24, 1, 11}},
+      {"the cursor on row 1 is kept in view",
+       24,
+       80,
+       {1, 5, CursorShape::Normal},
+       {},
+       {1, 24, 1, 1}},
+      {"the cursor on row 25 is kept in view",
+       24,
+       80,
+       {25, 5, CursorShape::Fat},
+       {Edge::Top, 0},
+       {2, 24, 1, 1}},
+      {"a hidden cursor is no focus", 24, 80, {1, 5, CursorShape::Hidden}, {}, {2, 24, 1, 1}},
+      {"a lit line on row 1", 24, 80, hidden, {Edge::Bottom, 1}, {1, 24, 1, 1}},
+      {"a lit line on row 25 while the menu runs", 24, 80, hidden, {Edge::Top, 25}, {2, 24, 1, 1}},
+      {"the shown cursor comes before the lit line",
+       24,
+       80,
+       {2, 1, CursorShape::Normal},
+       {Edge::Top, 25},
+       {1, 24, 1, 1}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::chooseView(c.rows, c.cols, c.cursor, c.hint), c.view) << c.name;
+}
+
+// Opening and closing the menu on a terminal of 24 rows moves the view by a
+// row: the terminal scrolls, and only the row brought in is sent.
+TEST(RendererView, AViewMovedByARowScrollsAndSendsOnlyTheRowBroughtIn) {
+  Renderer renderer({ColourMode::Ansi16, true});
+  renderer.setTerminalSize(24, 80);
+  TerminalModel model(24, 80);
+  CellGrid grid = blankGrid();
+  for (int row = 1; row <= platform::kScreenRows; ++row)
+    for (int col = 1; col <= platform::kScreenCols; ++col)
+      grid[platform::cellIndex(row, col)] = Cell{std::uint8_t('A' + (row + col) % 26), 0x1E};
+  const CursorState hidden{25, 80, CursorShape::Hidden};
+  model.feed(renderer.render(grid, hidden));
+  for (auto [edge, firstRow] : {std::pair{platform::ViewHint::Edge::Top, 1},
+                                std::pair{platform::ViewHint::Edge::Bottom, 2}}) {
+    const std::string bytes = renderer.render(grid, hidden, {edge, 0});
+    model.feed(bytes);
+    EXPECT_EQ(renderer.view().firstRow, firstRow);
+    EXPECT_LT(bytes.size(), 120u) << "more than a scroll and a row";
+    expectViewShows(model, grid, hidden, ColourMode::Ansi16, renderer.view());
+  }
+  EXPECT_EQ(model.scrolls(), 2);
+}
+
+// On a wider terminal the screen's last column is not the terminal's: an erase
+// to the end of the line, or a shift of the row, would reach the cells beside
+// the screen, so neither is sent.
+TEST(RendererView, BesideTheScreenNothingIsErasedOrShiftedIn) {
+  platform::RendererOptions options{ColourMode::Ansi16, true};
+  options.eraseChars = options.shiftChars = true;
+  for (int cols : {80, 120}) {
+    Renderer renderer(options);
+    renderer.setTerminalSize(25, cols);
+    CellGrid grid = blankGrid();
+    for (int col = 1; col <= platform::kScreenCols; ++col)
+      grid[platform::cellIndex(5, col)] = Cell{std::uint8_t('a' + col % 26), 0x17};
+    renderer.render(grid, {1, 1, CursorShape::Hidden});
+    // A character typed near the start of the row pushes the rest on; then the
+    // end of the row is blanked in a background colour.
+    CellGrid typed = grid;
+    for (int col = platform::kScreenCols; col > 3; --col)
+      typed[platform::cellIndex(5, col)] = typed[platform::cellIndex(5, col - 1)];
+    typed[platform::cellIndex(5, 3)] = Cell{'X', 0x17};
+    const std::string shifted = renderer.render(typed, {1, 1, CursorShape::Hidden});
+    for (int col = 40; col <= platform::kScreenCols; ++col)
+      typed[platform::cellIndex(5, col)] = Cell{' ', 0x17};
+    const std::string erased = renderer.render(typed, {1, 1, CursorShape::Hidden});
+    const bool edge = cols == 80;
+    EXPECT_EQ(shifted.find("\x1b[@") != std::string::npos, edge) << cols;
+    EXPECT_EQ(erased.find("\x1b[K") != std::string::npos, edge) << cols;
+  }
 }
 
 TEST(Renderer, CursorShapesOnlyWhereTheTerminalTakesThem) {

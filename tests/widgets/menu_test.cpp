@@ -159,6 +159,21 @@ TEST_F(MenuTest, SelectKeysEndTheMenuWherever) {
   EXPECT_EQ(c.key, key::AltE);
 }
 
+// The help line on row 1 is what a terminal of 24 rows must keep while the
+// menu reads keys; the hint before it comes back when the menu ends.
+TEST_F(MenuTest, WhileItReadsKeysTheTopRowIsWanted) {
+  s.screen.setViewHint({ViewHint::Edge::Bottom, 7});
+  ViewHint during;
+  s.backend.pushKeys({key::Right, key::Down});
+  s.backend.onScriptEnd([&] {
+    during = s.backend.shownHint();
+    return InputEvent::ofKey(key::F9);
+  });
+  menu.run();
+  EXPECT_EQ(during, (ViewHint{ViewHint::Edge::Top, 7}));
+  EXPECT_EQ(s.screen.viewHint(), (ViewHint{ViewHint::Edge::Bottom, 7}));
+}
+
 TEST_F(MenuTest, F1IsPassedOverUnlessItIsASelectKey) {
   menu.setSelectKeys({});
   MenuChoice c = runWith({charKey('m'), key::F1, key::Esc, key::Esc});

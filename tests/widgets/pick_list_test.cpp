@@ -79,6 +79,37 @@ TEST(PickList, DrawsItsWindowAndPutsTheScreenBack) {
   EXPECT_EQ(during[cellIndex(4, 5)].attr, 0x17);
 }
 
+// The lit line is the focus that a terminal of 24 rows keeps in view, on
+// whichever row it is drawn; the hint before the list comes back after it.
+TEST(PickList, TheLitLineIsTheFocusOfTheView) {
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> keys;
+    int focusRow;  // the window's inside is rows 4 to 8
+  } cases[] = {
+      {"the first item", {}, 4},
+      {"two down", {key::Down, key::Down}, 6},
+      {"the last item, the list scrolled under the last row", {key::End}, 8},
+      {"back to the first", {key::End, key::Home}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessScreen s;
+    const ViewHint before{ViewHint::Edge::Top, 0};
+    s.screen.setViewHint(before);
+    PickList list(s.screen, s.windows, 13, itemName);
+    for (KeyWord k : c.keys) s.backend.pushKey(k);
+    ViewHint during;
+    s.backend.onScriptEnd([&] {
+      during = s.backend.shownHint();
+      return InputEvent::ofKey(key::Esc);
+    });
+    list.runInWindow(windowSpec());
+    EXPECT_EQ(during, (ViewHint{ViewHint::Edge::Top, c.focusRow}));
+    EXPECT_EQ(s.screen.viewHint(), before);
+  }
+}
+
 TEST(PickList, ExitKeysAndTheStartingPosition) {
   HeadlessScreen s;
   PickList list(s.screen, s.windows, 30, itemName);

@@ -1,0 +1,43 @@
+# Writes the README that is installed: the introduction of README.md (up to
+# its first "## " heading) and the "## " sections named in SECTIONS (separated
+# by "|"), each with its subsections, in the order of README.md. A named
+# section that README.md lacks stops the build, so that a renamed section is
+# not silently left out.
+#   cmake -DSOURCE=README.md -DOUTPUT=out/README.md -DSECTIONS="A|B" -P UserReadme.cmake
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "|" ";" wanted "${SECTIONS}")
+file(READ "${SOURCE}" text)
+set(found "")
+string(FIND "${text}" "\n## " first)
+if(first EQUAL -1)
+  message(FATAL_ERROR "${SOURCE} has no \"## \" section")
+endif()
+string(SUBSTRING "${text}" 0 ${first} introduction)
+set(kept "${introduction}\n")
+math(EXPR at "${first} + 1")
+string(SUBSTRING "${text}" ${at} -1 rest)
+while(NOT rest STREQUAL "")
+  # One section: from its heading up to the next "## " heading.
+  string(FIND "${rest}" "\n## " next)
+  if(next EQUAL -1)
+    set(section "${rest}")
+    set(rest "")
+  else()
+    math(EXPR length "${next} + 1")
+    string(SUBSTRING "${rest}" 0 ${length} section)
+    string(SUBSTRING "${rest}" ${length} -1 rest)
+  endif()
+  string(REGEX MATCH "^## ([^\n]*)" heading "${section}")
+  string(STRIP "${CMAKE_MATCH_1}" name)
+  if(name IN_LIST wanted)
+    string(APPEND kept "${section}")
+    list(APPEND found "${name}")
+  endif()
+endwhile()
+foreach(name IN LISTS wanted)
+  if(NOT name IN_LIST found)
+    message(FATAL_ERROR "${SOURCE} has no section \"## ${name}\" for the installed README")
+  endif()
+endforeach()
+string(REGEX REPLACE "\n+$" "\n" kept "${kept}")
+file(WRITE "${OUTPUT}" "${kept}")
