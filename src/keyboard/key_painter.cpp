@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dos/letter_case.h"
 #include "keyboard/layout_keys.h"
 #include "terminal/keys.h"
 
@@ -65,6 +66,13 @@ void KeyPainter::drawLetterKeys(bool shifted) {
   for (int code = 'a'; code <= 'z'; ++code) {
     const KeyRecord& r = state_.keyMap[code];
     DrawKey(shifted ? r.shiftedLabel : r.label, std::uint8_t(code), r.keyClass);
+  }
+  // The national letters of a layout's own keys (ä, ñ, ç) follow Caps Lock too.
+  for (int code = 128; code < 256; ++code) {
+    const auto ch = std::uint8_t(code);
+    const KeyRecord& r = state_.keyMap[ch];
+    if (r.hasKey() && platform::upperCase(ch) != ch && r.label == std::string{' ', char(ch), ' '})
+      DrawKey(shifted ? r.shiftedLabel : r.label, ch, r.keyClass);
   }
 }
 

@@ -233,6 +233,24 @@ TEST_F(ShippedLayoutTest, DeadKeysLightTheAccentThenTheLetter) {
   }
 }
 
+// Caps Lock shows the capitals of the national letters as of a to z, and
+// back; a shifted sign stays as it was.
+TEST_F(ShippedLayoutTest, CapsLockShowsTheCapitalsOfTheNationalLetters) {
+  load("GERMAN");
+  const KeyRecord& ae = session.keyboard.keyMap[0x84];
+  const KeyRecord& two = session.keyboard.keyMap['2'];
+  ASSERT_TRUE(ae.hasKey());
+  backend.setShiftFlags(platform::shift::CapsLock);
+  Keys(session).LightKeys("f");
+  EXPECT_EQ(screen.readText(ae.row, ae.column, 3), " \x8E ");  // Ä
+  EXPECT_EQ(screen.readText(5, 8, 3), " Q ");
+  EXPECT_EQ(screen.readText(two.row, two.column, 3), " 2 ");
+  backend.setShiftFlags(0);
+  Keys(session).LightKeys("f");
+  EXPECT_EQ(screen.readText(ae.row, ae.column, 3), " \x84 ");  // ä
+  EXPECT_EQ(screen.readText(5, 8, 3), " q ");
+}
+
 TEST_F(ShippedLayoutTest, ADamagedCharactersFileShowsTheUsKeyboard) {
   load("GERMAN");
   EXPECT_EQ(screen.readText(5, 28, 3), " z ");
