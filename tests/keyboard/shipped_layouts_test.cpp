@@ -251,19 +251,23 @@ TEST_F(ShippedLayoutTest, CapsLockShowsTheCapitalsOfTheNationalLetters) {
   EXPECT_EQ(screen.readText(5, 8, 3), " q ");
 }
 
-TEST_F(ShippedLayoutTest, ADamagedCharactersFileShowsTheUsKeyboard) {
+TEST_F(ShippedLayoutTest, AMissingOrDamagedLayoutShowsTheUsKeyboard) {
   load("GERMAN");
   EXPECT_EQ(screen.readText(5, 28, 3), " z ");
   // A file that is cut short, one whose rows do not fit the picture, and no
   // layout file at all: each is said, with its name, over the US keyboard.
   struct Case {
     std::string file, text, said;
+    bool removed = false;
   };
-  for (const Case& c : {Case{"GERMAN.CHR", "digits 1! | 2@\n", "no top row"},
-                        Case{"GERMAN.CHR", textOf(sourceOf("DVORAK.CHR")), "picture row 5"},
-                        Case{"GERMAN.KEY", "", "0 bytes"}}) {
+  for (const Case& c :
+       {Case{"GERMAN.CHR", "digits 1! | 2@\n", "no top row"},
+        Case{"GERMAN.CHR", textOf(sourceOf("DVORAK.CHR")), "picture row 5"},
+        Case{"GERMAN.CHR", "digits \xFF\xFE | 2@\n", "line 1"}, Case{"GERMAN.KEY", "", "0 bytes"},
+        Case{"GERMAN.KEY", "", "File not found", true}}) {
     load("GERMAN");
-    testsupport::WriteText(session.dirs.program + c.file, c.text);
+    if (c.removed) fs::remove(session.dirs.program + c.file);
+    else testsupport::WriteText(session.dirs.program + c.file, c.text);
     std::string shown;
     beforeEachKey([&] {
       for (int row = 1; row <= platform::kScreenRows; ++row) shown += backend.rowText(row) + "\n";
