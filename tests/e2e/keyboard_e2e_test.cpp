@@ -3,6 +3,9 @@
 // the message, with the terminal restored.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -174,6 +177,25 @@ TEST(KeyboardEndToEnd, TheGermanLayoutLightsTheGermanKeys) {
   s->send("\x1b");
   ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+}
+
+// A name --layout does not know is misuse: exit code 2 and the names, on
+// standard error, without a terminal.
+TEST(KeyboardEndToEnd, AnUnknownLayoutNameIsRefused) {
+  const std::string command =
+      std::string("'") + FINGERLY_EXECUTABLE + "' --layout=klingon 2>&1 </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(output.find("--layout needs one of us, uk, de, fr, es, dvorak, colemak"),
+            std::string::npos)
+      << output;
 }
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {

@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kShippedLayouts{"IBMPCRN", "UK",     "GERMAN", "FRENCH",
-                                               "SPANISH", "DVORAK", "COLEMAK"};
+const std::vector<std::string> kLayoutStems{"IBMPCRN", "UK",     "GERMAN", "FRENCH",
+                                            "SPANISH", "DVORAK", "COLEMAK"};
 const std::vector<std::string> kOwnCharacters{"UK",      "GERMAN", "FRENCH",
                                               "SPANISH", "DVORAK", "COLEMAK"};
 
@@ -44,13 +44,27 @@ std::string textOf(const std::string& path) {
 }
 
 TEST(ShippedLayouts, EachBuiltImageIsTheOneKeptInTheTree) {
-  for (const std::string& name : kShippedLayouts) {
+  for (const std::string& name : kLayoutStems) {
     const auto built = testsupport::ReadBytes(builtOf(name + ".KEY"));
     EXPECT_EQ(built.size(), kLayoutBytes) << name;
     EXPECT_EQ(built, testsupport::ReadBytes(sourceOf(name + ".KEY"))) << name;
   }
   for (const std::string& name : kOwnCharacters)
     EXPECT_EQ(textOf(builtOf(name + ".CHR")), textOf(sourceOf(name + ".CHR"))) << name;
+}
+
+TEST(ShippedLayouts, EachNameLeadsToItsFile) {
+  struct Case {
+    std::string_view name, file;
+  };
+  for (const Case& c :
+       {Case{"us", "IBMPCRN.KEY"}, Case{"uk", "UK.KEY"}, Case{"DE", "GERMAN.KEY"},
+        Case{"fr", "FRENCH.KEY"}, Case{"es", "SPANISH.KEY"}, Case{"Dvorak", "DVORAK.KEY"},
+        Case{"colemak", "COLEMAK.KEY"}, Case{"german", ""}, Case{"", ""}, Case{"d", ""}})
+    EXPECT_EQ(LayoutFileOfName(c.name), c.file) << c.name;
+  // Every name's file is shipped.
+  for (const LayoutName& layout : kShippedLayouts)
+    EXPECT_TRUE(fs::exists(builtOf(std::string(layout.file)))) << layout.file;
 }
 
 // One character of a characters file and where the file puts it.

@@ -57,6 +57,15 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
 }
 
+TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
+  const char* argv[] = {"fingerly", "--layout=fr", "--layout"};
+  CommandLine line = parseCommandLine(3, argv);
+  EXPECT_TRUE(line.layoutGiven);
+  EXPECT_EQ(line.layout, "fr");
+  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--layout"});
+  EXPECT_TRUE(line.directories.empty());
+}
+
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
   showVersionScreen(session);
   screen.present();
