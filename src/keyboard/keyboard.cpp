@@ -9,6 +9,7 @@
 #include "dos/dos.h"
 #include "dos/whole_file.h"
 #include "keyboard/layout_keys.h"
+#include "system/session.h"
 #include "system/shipped_tables.h"
 
 namespace keyboard {
@@ -191,6 +192,48 @@ KeyPainter Keys(sys::Session& session) {
   const StoredShiftSets sets = own ? StoredShiftSets{(*own)[0], (*own)[1], (*own)[2], (*own)[3]}
                                    : StoredShiftSetsOf(session.config);
   return KeyPainter(session.screen, session.keyboard, sets, KeyColoursOf(session.config));
+}
+
+namespace {
+
+bool fixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }
+
+std::string label(std::uint8_t c) { return std::string(" ") + char(c) + " "; }
+
+}  // namespace
+
+ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t v) {
+  sys::KeyboardState& keyboard = session.keyboard;
+  KeyMap& map = keyboard.keyMap;
+  auto table = session.config.shiftTable();
+  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0)
+    return ShiftChange::NotConfigurable;
+  if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
+  const std::uint8_t old = table[2 * c + 1];
+  // v is typed as old was: with the Shift key that typed old.
+  const sys::KeyStroke oldStroke = keyboard.strokes[old].key;
+  if (old != c) {
+    session.config.setShiftPair(old, old, old);
+    map[old].column = 0;
+    keyboard.strokes[old] = sys::CharStrokes{};
+  }
+  keyboard.strokes[v] = sys::CharStrokes{{}, {v, oldStroke.modifier}};
+  session.config.setShiftPair(c, c, v);
+  session.config.setShiftPair(v, c, v);
+  map[c].shiftedLabel = label(v);
+  KeyRecord& shifted = map[v];
+  shifted.column = map[c].column;
+  shifted.row = map[c].row;
+  shifted.label = label(c);
+  shifted.shiftedLabel = label(v);
+  shifted.keyClass = keyclass::Ordinary;
+  for (CharSet* set : {&keyboard.leftShiftSet, &keyboard.rightShiftSet})
+    if (set->test(old)) {
+      set->reset(old);
+      set->set(v);
+      break;
+    }
+  return ShiftChange::Done;
 }
 
 }  // namespace keyboard

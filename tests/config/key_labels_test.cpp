@@ -45,6 +45,10 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   EXPECT_EQ(map['+'].keyClass, kc::Ordinary);
   EXPECT_FALSE(run.keyboard.rightShiftSet.test('!'));
   EXPECT_TRUE(run.keyboard.rightShiftSet.test('+'));
+  // What a drill asks of the keyboard follows: "+" is typed as "!" was.
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.key, '+');
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.modifier, keyboard::KeyShiftRight);
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '!').key.key, 0);
   // The questions were asked in the exercise window; the key was lit while
   // the second was asked and is at rest afterwards.
   EXPECT_NE(run.shownRow(0, 15).find("Enter unshifted key value then press RETURN."),

@@ -67,7 +67,7 @@ TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
 }
 
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   screen.present();
   EXPECT_EQ(shownRow(2, 32, 74), " Fingerly                     Version 3.21 ");
   EXPECT_EQ(shownRow(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
@@ -82,7 +82,7 @@ TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
   std::string saved = settings.versionText;
   settings.versionText = "4";
   session.config.setSettings(settings);
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   settings.versionText = saved;
   session.config.setSettings(settings);
   screen.present();
