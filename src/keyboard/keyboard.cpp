@@ -183,6 +183,13 @@ std::string_view LayoutFileOfName(std::string_view name) {
   return {};
 }
 
+bool ChooseLayoutForRun(sys::Session& session, std::string_view name) {
+  const std::string_view file = LayoutFileOfName(name);
+  if (file.empty()) return false;
+  session.keyboard.layoutFileForRun = std::string(file);
+  return true;
+}
+
 sys::CharStrokes StrokesOf(const sys::Session& session, std::uint8_t ch) {
   return session.keyboard.strokes[ch];
 }

@@ -54,6 +54,11 @@ inline constexpr LayoutName kShippedLayouts[] = {
 // The file of a shipped layout's name (either case); empty for none.
 std::string_view LayoutFileOfName(std::string_view name);
 
+// --layout=NAME: LoadKeyboard shows the shipped layout of that name in this
+// run instead of the setting's, which stays as it is. False, and nothing
+// chosen, for a name that is none of kShippedLayouts.
+bool ChooseLayoutForRun(sys::Session& session, std::string_view name);
+
 // A painter on the session's screen with the configuration as it now is:
 //   Keys(session).LightKeys("H");
 KeyPainter Keys(sys::Session& session);

@@ -172,8 +172,7 @@ namespace {
   platform::Screen screen(*terminal);
   sys::Session session(screen);
   if (printer) session.printer.destination = *printer;
-  if (line.layoutGiven)
-    session.keyboard.layoutFileForRun = std::string(keyboard::LayoutFileOfName(line.layout));
+  if (line.layoutGiven) keyboard::ChooseLayoutForRun(session, line.layout);
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();

@@ -216,17 +216,18 @@ namespace {
 // special keys, AltGr with either Alt (the shift flags cannot tell them apart).
 TEST(TestSpecialKeys, WorkOnEveryShippedLayout) {
   struct Case {
-    std::string layout;
+    std::string layout, name;
     std::uint8_t key, shifted;
   };
   for (const Case& c :
-       {Case{"UK", '3', 0x9C}, Case{"GERMAN", '2', '"'}, Case{"FRENCH", '&', '1'},
-        Case{"SPANISH", 0xA4, 0xA5}, Case{"DVORAK", '\'', '"'}, Case{"COLEMAK", 'o', 'O'}}) {
+       {Case{"UK", "uk", '3', 0x9C}, Case{"GERMAN", "de", '2', '"'}, Case{"FRENCH", "fr", '&', '1'},
+        Case{"SPANISH", "es", 0xA4, 0xA5}, Case{"DVORAK", "dvorak", '\'', '"'},
+        Case{"COLEMAK", "colemak", 'o', 'O'}}) {
     ConfigRun run;
     for (const char* ext : {".KEY", ".CHR"})
       std::filesystem::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + c.layout + ext,
                                  run.root + c.layout + ext);
-    run.keyboard.layoutFileForRun = c.layout + ".KEY";
+    ASSERT_TRUE(keyboard::ChooseLayoutForRun(run.session, c.name));
     keyboard::LoadKeyboard(run.session);
     ASSERT_TRUE(run.keyboard.layoutShiftSets) << c.layout;
 
