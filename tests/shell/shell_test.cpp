@@ -66,6 +66,26 @@ TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
   EXPECT_TRUE(line.directories.empty());
 }
 
+TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
+  const char* argv[] = {"fingerly", "--import-typ", "q.typ",      "--to",   "C/",
+                        "--wpm",    "15",           "--accuracy", "95",     "--reps",
+                        "3",        "--name",       "Q",          "--force"};
+  CommandLine line = parseCommandLine(14, argv);
+  EXPECT_EQ(line.importTyp, "q.typ");
+  EXPECT_EQ(line.to, "C/");
+  EXPECT_EQ(line.wpm, "15");
+  EXPECT_EQ(line.accuracy, "95");
+  EXPECT_EQ(line.reps, "3");
+  EXPECT_EQ(line.name, "Q");
+  EXPECT_TRUE(line.force);
+  EXPECT_TRUE(line.directories.empty()) << "no value counts as a directory";
+  const char* last[] = {"fingerly", "--make-course", "t.txt", "--to"};
+  line = parseCommandLine(4, last);
+  EXPECT_EQ(line.makeCourse, "t.txt");
+  EXPECT_EQ(line.withoutValue, "--to");
+  EXPECT_FALSE(line.to);
+}
+
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
   showVersionScreen(session.screen, session.config);
   screen.present();
