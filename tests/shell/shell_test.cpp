@@ -54,7 +54,7 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.directories, (std::vector<std::string>{"A/", "B"}));
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.help);
-  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
+  EXPECT_EQ(line.fault, "unknown option --frobnicate");
 }
 
 TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
@@ -82,7 +82,7 @@ TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
   const char* last[] = {"fingerly", "--make-course", "t.txt", "--to"};
   line = parseCommandLine(4, last);
   EXPECT_EQ(line.makeCourse, "t.txt");
-  EXPECT_EQ(line.withoutValue, "--to");
+  EXPECT_EQ(line.fault, "--to needs a value");
   EXPECT_FALSE(line.to);
 }
 
