@@ -6,6 +6,7 @@
 
 #include "dos/text_out.h"
 #include "exercise/compare_texts.h"
+#include "keyboard/keyboard.h"
 #include "system/exit_status.h"
 
 namespace shell {
@@ -89,6 +90,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg.starts_with("--layout=")) {
       line.layout = arg.substr(std::string_view("--layout=").size());
       line.layoutGiven = true;
+      if (keyboard::LayoutFileOfName(line.layout).empty())
+        fault("--layout needs one of us, uk, de, fr, es, dvorak, colemak");
     } else if (arg == "--report") {
       line.printModes.emplace_back(arg);
       line.report = true;

@@ -133,8 +133,6 @@ int runProgram(int argc, char** argv) {
     printer = platform::parsePrinterDestination(line.printer);
     if (!printer) return UsageError("--printer needs a file name or '|COMMAND'");
   }
-  if (line.layoutGiven && keyboard::LayoutFileOfName(line.layout).empty())
-    return usageError("--layout needs one of us, uk, de, fr, es, dvorak, colemak");
   return runTutor(line, printer);
 }
 

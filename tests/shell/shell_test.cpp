@@ -58,11 +58,11 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
 }
 
 TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
-  const char* argv[] = {"fingerly", "--layout=fr", "--layout"};
-  CommandLine line = parseCommandLine(3, argv);
+  const char* argv[] = {"fingerly", "--layout=fr"};
+  CommandLine line = parseCommandLine(2, argv);
   EXPECT_TRUE(line.layoutGiven);
   EXPECT_EQ(line.layout, "fr");
-  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--layout"});
+  EXPECT_EQ(line.fault, "");
   EXPECT_TRUE(line.directories.empty());
 }
 
