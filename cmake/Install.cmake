@@ -89,7 +89,8 @@ endforeach()
 foreach(layout ${FINGERLY_LAYOUT_CHARACTERS})
   list(APPEND shipped_layouts ${FINGERLY_PROGRAM_DIR}/${layout}.CHR)
 endforeach()
-install(FILES ${shipped_courses}
+file(GLOB shipped_word_lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/words/*.WRD)
+install(FILES ${shipped_courses} ${shipped_word_lists}
               ${shipped_layouts}
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.TXT
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.HLP

@@ -45,3 +45,17 @@ add_custom_command(OUTPUT ${help_file}
   COMMENT "Help file FINGERLY.HLP")
 add_custom_target(help_file DEPENDS ${help_file})
 add_dependencies(program_folder help_file)
+
+# Word lists of Adaptive Practice: copied as they are.
+file(GLOB word_list_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/words/*.WRD)
+set(word_lists)
+foreach(source ${word_list_sources})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${FINGERLY_PROGRAM_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${FINGERLY_PROGRAM_DIR}/${name}
+    DEPENDS ${source}
+    COMMENT "Word list ${name}")
+  list(APPEND word_lists ${FINGERLY_PROGRAM_DIR}/${name})
+endforeach()
+add_custom_target(word_lists DEPENDS ${word_lists})
+add_dependencies(program_folder word_lists)
