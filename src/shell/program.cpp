@@ -15,6 +15,7 @@
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
+#include "keyboard/keyboard.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/course_making.h"
@@ -151,6 +152,7 @@ namespace {
   platform::Screen screen(*terminal);
   sys::Session session(screen);
   if (printer) session.printer.destination = *printer;
+  if (line.layoutGiven) keyboard::ChooseLayoutForRun(session, line.layout);
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();

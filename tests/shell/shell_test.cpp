@@ -57,6 +57,15 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.fault, "unknown option --frobnicate");
 }
 
+TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
+  const char* argv[] = {"fingerly", "--layout=fr"};
+  CommandLine line = parseCommandLine(2, argv);
+  EXPECT_TRUE(line.layoutGiven);
+  EXPECT_EQ(line.layout, "fr");
+  EXPECT_EQ(line.fault, "");
+  EXPECT_TRUE(line.directories.empty());
+}
+
 TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
   const char* argv[] = {"fingerly", "--import-typ", "q.typ",      "--to",   "C/",
                         "--wpm",    "15",           "--accuracy", "95",     "--reps",
