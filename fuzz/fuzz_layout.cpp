@@ -16,14 +16,14 @@
 
 namespace {
 
-void check(bool ok) {
+void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void checkStroke(const keyboard::KeyboardState& state, const sys::KeyStroke& stroke) {
+void CheckStroke(const keyboard::KeyboardState& state, const sys::KeyStroke& stroke) {
   if (stroke.key == 0) return;
-  check(state.keyMap[stroke.key].hasKey());
-  check(stroke.modifier == 0 || stroke.modifier == keyboard::KeyShiftLeft ||
+  Check(state.keyMap[stroke.key].hasKey());
+  Check(stroke.modifier == 0 || stroke.modifier == keyboard::KeyShiftLeft ||
         stroke.modifier == keyboard::KeyShiftRight || stroke.modifier == keyboard::KeyAltGr);
 }
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto keys = keyboard::ParseLayoutKeys(text, error);
   if (!keys) {
-    check(!error.empty());
+    Check(!error.empty());
     return 0;
   }
   platform::HeadlessBackend backend;
@@ -47,18 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t c = 0; c < 256; ++c) table[2 * c] = table[2 * c + 1] = std::uint8_t(c);
   if (!keyboard::ShowLayoutKeyboard(screen, state, image, *keys, table, keyboard::KeyColours{},
                                     true, error)) {
-    check(!error.empty());
+    Check(!error.empty());
     return 0;
   }
-  check(state.layoutShiftSets.has_value());
+  Check(state.layoutShiftSets.has_value());
   const auto& sets = *state.layoutShiftSets;
   keyboard::KeyPainter painter(screen, state, {sets[0], sets[1], sets[2], sets[3]},
                                keyboard::KeyColours{});
   for (int c = 1; c < 256; ++c) {
     const sys::CharStrokes& strokes = state.strokes[std::size_t(c)];
-    checkStroke(state, strokes.dead);
-    checkStroke(state, strokes.key);
-    check(strokes.dead.key == 0 || strokes.key.key != 0);
+    CheckStroke(state, strokes.dead);
+    CheckStroke(state, strokes.key);
+    Check(strokes.dead.key == 0 || strokes.key.key != 0);
     const std::string one(1, char(c));
     painter.LightKeys(one);
     painter.RestoreKeys(one);

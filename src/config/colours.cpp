@@ -17,7 +17,7 @@ constexpr platform::Rect kDialogRect{1, 5, 80, 24};
 constexpr int kPickerLeft = 2, kPickerTop = 5;
 
 // The window column of sub-item slot's name.
-int slotColumn(int slot) { return 7 * slot + 16; }
+int SlotColumn(int slot) { return 7 * slot + 16; }
 
 }  // namespace
 
@@ -164,7 +164,7 @@ class ColourTableDialog {
 
  private:
   int rowOf(int item) const { return window_->inside().y1 + kFirstItemRow - 1 + item - 1; }
-  int columnOf(int slot) const { return window_->inside().x1 + slotColumn(slot) - 1; }
+  int columnOf(int slot) const { return window_->inside().x1 + SlotColumn(slot) - 1; }
 
   void drawCell(ColourCell cell, bool current) {
     const sys::ColourItem& item = config_.workingColours()[std::size_t(cell.item - 1)];

@@ -13,11 +13,11 @@ namespace {
 constexpr std::uint8_t kFullBlock = 219;
 constexpr std::string_view kHomeRowChars = "asdfjkl;";
 
-bool isKeypadChar(std::uint8_t ch) {
+bool IsKeypadChar(std::uint8_t ch) {
   return ch == '+' || ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
 }
 
-std::uint8_t keypadCodeOf(std::uint8_t ch) {
+std::uint8_t KeypadCodeOf(std::uint8_t ch) {
   if (ch == '+') return KeyPadPlus;
   if (ch == '-') return KeyPadMinus;
   if (ch == '.') return KeyPadPoint;
@@ -57,7 +57,7 @@ void KeyPainter::DrawAllKeys() {
   }
 }
 
-void KeyPainter::LoadCapsOffSets() {
+void KeyPainter::loadCapsOffSets() {
   state_.leftShiftSet = sets_.leftCapsOff;
   state_.rightShiftSet = sets_.rightCapsOff;
 }
@@ -169,8 +169,8 @@ void KeyPainter::highlightOneStroke(std::uint8_t ch, int keyClass) {
     drawCharKey(ch, keyClass, KeyShiftRight);
   } else if (ch == ' ') {
     drawSpaceBar(keyClass);
-  } else if (state_.numState && isKeypadChar(ch)) {
-    const std::uint8_t pad = keypadCodeOf(ch);
+  } else if (state_.numState && IsKeypadChar(ch)) {
+    const std::uint8_t pad = KeypadCodeOf(ch);
     DrawKey(state_.keyMap[pad].label, pad, keyClass);
   } else {
     DrawKey(state_.capsState ? r.shiftedLabel : r.label, ch, keyClass);
@@ -199,7 +199,7 @@ void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
                   const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen) {
   ShowLayoutImage(screen, image, colourScreen);
   KeyPainter painter(screen, state, sets, colours);
-  painter.LoadCapsOffSets();
+  painter.loadCapsOffSets();
   state.strokes.fill(sys::CharStrokes{});
   state.layoutShiftSets.reset();
   BuildKeyMap(screen, shiftTable, state);
@@ -224,7 +224,7 @@ bool ShowLayoutKeyboard(platform::Screen& screen, KeyboardState& state,
   state.layoutShiftSets = *sets;
   KeyPainter painter(screen, state, StoredShiftSets{(*sets)[0], (*sets)[1], (*sets)[2], (*sets)[3]},
                      colours);
-  painter.LoadCapsOffSets();
+  painter.loadCapsOffSets();
   painter.DrawAllKeys();
   if (!colourScreen)
     for (unsigned char ch : HomeKeyCharacters(keys)) painter.HighlightKey(ch, keyclass::HomeRow);

@@ -43,7 +43,7 @@ class KeyPainter {
   void MarkKeys(std::string_view text);
   void RestoreKeys(std::string_view text);
   // The working shift sets as they are with Caps Lock off.
-  void LoadCapsOffSets();
+  void loadCapsOffSets();
 
  private:
   void drawSpaceBar(int keyClass);

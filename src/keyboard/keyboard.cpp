@@ -22,7 +22,7 @@ constexpr std::size_t kCharactersFileLimit = 16384;
 // Shows what the last step of reading the layout left pending, with the file
 // name. With fatal set a failed open or read ends the program.
 // Returns whether the step succeeded.
-bool reportStep(sys::Session& session, const std::string& path, bool fatal) {
+bool ReportStep(sys::Session& session, const std::string& path, bool fatal) {
   const bool failed = platform::dos::pending().ioResult != 0;
   session.messages.fileName = path;
   session.messages.show();
@@ -35,7 +35,7 @@ bool reportStep(sys::Session& session, const std::string& path, bool fatal) {
 
 // The message window with the text and the file name; with fatal set the
 // program then ends as the system ends it for a layout it cannot read.
-void refuse(sys::Session& session, const std::string& why, const std::string& path, bool fatal) {
+void Refuse(sys::Session& session, const std::string& why, const std::string& path, bool fatal) {
   session.messages.text = why;
   session.messages.fileName = path;
   session.messages.show();
@@ -48,27 +48,27 @@ void refuse(sys::Session& session, const std::string& why, const std::string& pa
 // The layout image of the named file, which must hold exactly one. A file
 // that cannot be read or is no layout is reported; with fatal set that ends
 // the program, else nothing is returned.
-std::optional<std::vector<std::uint8_t>> readLayout(sys::Session& session, const std::string& name,
+std::optional<std::vector<std::uint8_t>> ReadLayout(sys::Session& session, const std::string& name,
                                                     bool fatal) {
   const std::string& directory = session.dirs.program;
   const std::string path = directory + name;
   platform::dos::File file;
   file.open(platform::dos::resolveNoCase(directory, name), platform::dos::Access::Read);
-  if (!reportStep(session, path, fatal)) return std::nullopt;
+  if (!ReportStep(session, path, fatal)) return std::nullopt;
   // One byte more than an image, to see a file that is longer.
   std::vector<std::uint8_t> image(kLayoutBytes + 1);
   image.resize(file.read(image.data(), image.size()));
-  if (!reportStep(session, path, fatal)) return std::nullopt;
+  if (!ReportStep(session, path, fatal)) return std::nullopt;
   file.close();
-  reportStep(session, path, false);
+  ReportStep(session, path, false);
   const std::string layoutSize = std::to_string(kLayoutBytes);
   if (image.size() > kLayoutBytes) {
-    refuse(session, "Not a keyboard layout: longer than the " + layoutSize + " bytes of one", path,
+    Refuse(session, "Not a keyboard layout: longer than the " + layoutSize + " bytes of one", path,
            fatal);
     return std::nullopt;
   }
   if (image.size() < kLayoutBytes) {
-    refuse(session,
+    Refuse(session,
            "Not a keyboard layout: " + std::to_string(image.size()) + " bytes, a layout holds " +
                layoutSize,
            path, fatal);
@@ -78,7 +78,7 @@ std::optional<std::vector<std::uint8_t>> readLayout(sys::Session& session, const
 }
 
 // NAME.CHR for NAME.KEY.
-std::string charactersName(const std::string& layout) {
+std::string CharactersName(const std::string& layout) {
   const std::size_t dot = layout.rfind('.');
   return (dot == std::string::npos ? layout : layout.substr(0, dot)) + ".CHR";
 }
@@ -86,7 +86,7 @@ std::string charactersName(const std::string& layout) {
 // What the layout's keys type, when it brings a characters file: nothing
 // read (and no fault) when there is none, a fault said in error when it
 // cannot be read or is damaged.
-std::optional<LayoutKeys> readLayoutKeys(const std::string& path, bool& present,
+std::optional<LayoutKeys> ReadLayoutKeys(const std::string& path, bool& present,
                                          std::string& error) {
   std::error_code failure;
   present = std::filesystem::exists(path, failure);
@@ -106,7 +106,7 @@ std::optional<LayoutKeys> readLayoutKeys(const std::string& path, bool& present,
   return keys;
 }
 
-bool holdsAnyKey(const sys::KeyboardState& keyboard) {
+bool HoldsAnyKey(const sys::KeyboardState& keyboard) {
   return std::any_of(keyboard.keyMap.begin() + 1, keyboard.keyMap.end(),
                      [](const KeyRecord& key) { return key.hasKey(); });
 }
@@ -137,28 +137,28 @@ namespace {
 
 // Shows the named layout. A layout that cannot be shown is reported; with
 // fatal set the program then ends, else false is returned.
-bool showLayout(sys::Session& session, const std::string& name, bool fatal) {
-  const auto image = readLayout(session, name, fatal);
+bool ShowLayout(sys::Session& session, const std::string& name, bool fatal) {
+  const auto image = ReadLayout(session, name, fatal);
   if (!image) return false;
   const std::string& directory = session.dirs.program;
-  const std::string charsPath = platform::dos::resolveNoCase(directory, charactersName(name));
+  const std::string charsPath = platform::dos::resolveNoCase(directory, CharactersName(name));
   bool present = false;
   std::string error;
-  const auto keys = readLayoutKeys(charsPath, present, error);
+  const auto keys = ReadLayoutKeys(charsPath, present, error);
   const ShiftTable table = ShiftTableFrom(session.config.shiftTable());
   const bool colourScreen = session.config.colourScreen();
   if (present) {
     if (keys && ShowLayoutKeyboard(session.screen, session.keyboard, *image, *keys, table,
                                    KeyColoursOf(session.config), colourScreen, error))
       return true;
-    refuse(session, error.starts_with("Keyboard") ? error : "Keyboard characters: " + error,
-           directory + charactersName(name), fatal);
+    Refuse(session, error.starts_with("Keyboard") ? error : "Keyboard characters: " + error,
+           directory + CharactersName(name), fatal);
     return false;
   }
   ShowKeyboard(session.screen, session.keyboard, *image, table, StoredShiftSetsOf(session.config),
                KeyColoursOf(session.config), colourScreen);
-  if (holdsAnyKey(session.keyboard)) return true;
-  refuse(session, "Not a keyboard layout: its picture holds no key", directory + name, fatal);
+  if (HoldsAnyKey(session.keyboard)) return true;
+  Refuse(session, "Not a keyboard layout: its picture holds no key", directory + name, fatal);
   return false;
 }
 
@@ -169,8 +169,8 @@ void LoadKeyboard(sys::Session& session) {
   const std::string us(sys::shipped::kKeyboardLayoutFile);
   // Any other layout that cannot be shown leaves the US keyboard, never a
   // blank one.
-  if (name != us && showLayout(session, name, false)) return;
-  showLayout(session, us, true);
+  if (name != us && ShowLayout(session, name, false)) return;
+  ShowLayout(session, us, true);
 }
 
 std::string_view LayoutFileOfName(std::string_view name) {
@@ -203,9 +203,9 @@ KeyPainter Keys(sys::Session& session) {
 
 namespace {
 
-bool fixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }
+bool FixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }
 
-std::string label(std::uint8_t c) { return std::string(" ") + char(c) + " "; }
+std::string Label(std::uint8_t c) { return std::string(" ") + char(c) + " "; }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t
   sys::KeyboardState& keyboard = session.keyboard;
   KeyMap& map = keyboard.keyMap;
   auto table = session.config.shiftTable();
-  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0)
+  if (!map[c].hasKey() || FixedCode(c) || FixedCode(v) || v == 0)
     return ShiftChange::NotConfigurable;
   if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
   const std::uint8_t old = table[2 * c + 1];
@@ -227,12 +227,12 @@ ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t
   keyboard.strokes[v] = sys::CharStrokes{{}, {v, oldStroke.modifier}};
   session.config.setShiftPair(c, c, v);
   session.config.setShiftPair(v, c, v);
-  map[c].shiftedLabel = label(v);
+  map[c].shiftedLabel = Label(v);
   KeyRecord& shifted = map[v];
   shifted.column = map[c].column;
   shifted.row = map[c].row;
-  shifted.label = label(c);
-  shifted.shiftedLabel = label(v);
+  shifted.label = Label(c);
+  shifted.shiftedLabel = Label(v);
   shifted.keyClass = keyclass::Ordinary;
   for (CharSet* set : {&keyboard.leftShiftSet, &keyboard.rightShiftSet})
     if (set->test(old)) {

@@ -11,7 +11,7 @@ constexpr std::array<int, 4> kPictureRows{3, 5, 7, 9};
 constexpr std::size_t kHomeRow = 2, kHomeKeysPerHand = 4;
 
 // The code points of UTF-8 text; nothing when it is no UTF-8.
-std::optional<std::u32string> decodeUtf8(std::string_view text) {
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -33,7 +33,7 @@ std::optional<std::u32string> decodeUtf8(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view line) {
+std::vector<std::string_view> FieldsOf(std::string_view line) {
   std::vector<std::string_view> fields;
   std::size_t i = 0;
   while (true) {
@@ -48,7 +48,7 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
 // A key's character as code page 437, or -1 where it has none. The codes of
 // Backspace, Tab, Enter and Esc and those of the special keys and frames are
 // never a key's character.
-int typedCode(char32_t c) {
+int TypedCode(char32_t c) {
   const int code = platform::unicodeToCp437(c);
   if (code == 8 || code == 9 || code == 13 || code == 27 || (code >= 179 && code <= 219)) return -1;
   return code <= 0 ? -1 : code;
@@ -66,14 +66,14 @@ struct Reader {
   }
 
   bool readKey(std::string_view field, bool rightHand, std::vector<LayoutKey>& row) {
-    const auto written = decodeUtf8(field);
+    const auto written = DecodeUtf8(field);
     if (!written || written->empty() || written->size() > 3)
       return fail("\"" + std::string(field) + "\" is not one to three characters of a key");
     LayoutKey key;
     key.rightHand = rightHand;
     for (std::size_t level = 0; level < written->size(); ++level) {
       key.written[level] = (*written)[level];
-      key.chars[level] = typedCode((*written)[level]);
+      key.chars[level] = TypedCode((*written)[level]);
     }
     row.push_back(key);
     return true;
@@ -97,17 +97,17 @@ struct Reader {
   }
 
   bool readDeadKey(const std::vector<std::string_view>& fields) {
-    const auto accent = fields.size() > 1 ? decodeUtf8(fields[1]) : std::nullopt;
+    const auto accent = fields.size() > 1 ? DecodeUtf8(fields[1]) : std::nullopt;
     if (!accent || accent->size() != 1) return fail("\"dead\" needs the dead key's character");
     DeadKey dead;
     dead.accent = (*accent)[0];
     for (std::size_t f = 2; f < fields.size(); ++f) {
-      const auto pair = decodeUtf8(fields[f]);
-      if (!pair || pair->size() != 2 || typedCode((*pair)[0]) < 0)
+      const auto pair = DecodeUtf8(fields[f]);
+      if (!pair || pair->size() != 2 || TypedCode((*pair)[0]) < 0)
         return fail("\"" + std::string(fields[f]) + "\" is not a letter and what it makes");
-      const int made = typedCode((*pair)[1]);
+      const int made = TypedCode((*pair)[1]);
       // What code page 437 lacks (Â, Ê) cannot be in a course: left out.
-      if (made >= 0) dead.letters.emplace_back(typedCode((*pair)[0]), made);
+      if (made >= 0) dead.letters.emplace_back(TypedCode((*pair)[0]), made);
     }
     keys.deadKeys.push_back(dead);
     return true;
@@ -115,7 +115,7 @@ struct Reader {
 
   bool readLine(std::string_view text) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    const std::vector<std::string_view> fields = fieldsOf(text);
+    const std::vector<std::string_view> fields = FieldsOf(text);
     if (fields.empty() || text.front() == '#') return true;
     for (std::size_t r = 0; r < kRowNames.size(); ++r)
       if (fields[0] == kRowNames[r]) return readRow(r, fields);
@@ -135,29 +135,29 @@ struct Reader {
   }
 };
 
-std::string hexOf(char32_t c) {
+std::string HexOf(char32_t c) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string hex;
   for (int shift = 12; shift >= 0; shift -= 4) hex.push_back(kDigits[(c >> shift) & 0xF]);
   return hex;
 }
 
-std::string centred(std::uint8_t c) { return std::string{' ', char(c), ' '}; }
+std::string Centred(std::uint8_t c) { return std::string{' ', char(c), ' '}; }
 
-std::uint8_t shiftKeyOf(const LayoutKey& key) {
+std::uint8_t ShiftKeyOf(const LayoutKey& key) {
   return key.rightHand ? KeyShiftLeft : KeyShiftRight;
 }
 
-bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The picture columns of a row's key characters, left of the keypad; the
 // letters of a special key's name (after its capital) are none.
-std::vector<int> keyColumns(const platform::Screen& screen, int row) {
+std::vector<int> KeyColumns(const platform::Screen& screen, int row) {
   std::vector<int> columns;
   for (int col = 2; col < kKeypadFirstColumn; ++col) {
     const std::uint8_t c = screen.cell(row, col).ch;
     if (c >= 'A' && c <= 'Z') {
-      while (col < kKeypadFirstColumn && isLetter(screen.cell(row, col).ch)) ++col;
+      while (col < kKeypadFirstColumn && IsLetter(screen.cell(row, col).ch)) ++col;
     } else if (IsKeyCharacter(c)) {
       columns.push_back(col);
     }
@@ -165,7 +165,7 @@ std::vector<int> keyColumns(const platform::Screen& screen, int row) {
   return columns;
 }
 
-void clearCharacterRecords(KeyboardState& state) {
+void ClearCharacterRecords(KeyboardState& state) {
   for (int c = 1; c < 256; ++c)
     if (IsKeyCharacter(std::uint8_t(c)) && c != KeyBackspace && c != KeyTab && c != KeyEnter &&
         c != KeyEsc)
@@ -202,8 +202,8 @@ struct Filler {
     KeyRecord record;
     record.column = std::uint8_t(col - 1);
     record.row = std::uint8_t(row);
-    record.label = centred(u >= 0 ? std::uint8_t(u) : shown);
-    record.shiftedLabel = s >= 0 ? centred(std::uint8_t(s)) : record.label;
+    record.label = Centred(u >= 0 ? std::uint8_t(u) : shown);
+    record.shiftedLabel = s >= 0 ? Centred(std::uint8_t(s)) : record.label;
     record.keyClass = key.home ? keyclass::HomeRow : keyclass::Ordinary;
     for (const int c : {u, s == u ? -1 : s}) {
       if (c < 0) continue;
@@ -216,7 +216,7 @@ struct Filler {
     if (s >= 0) state.keyMap[std::size_t(s)] = record;
     if (u >= 0) state.strokes[std::size_t(u)].key = {std::uint8_t(u), 0};
     if (s >= 0 && s != u) {
-      state.strokes[std::size_t(s)].key = {std::uint8_t(s), shiftKeyOf(key)};
+      state.strokes[std::size_t(s)].key = {std::uint8_t(s), ShiftKeyOf(key)};
       // Caps Lock works as a shift lock, on every key that shifts.
       sets[key.rightHand ? 0 : 1][std::size_t(s)] = true;
       if (u >= 0) sets[key.rightHand ? 2 : 3][std::size_t(u)] = true;
@@ -259,7 +259,7 @@ namespace {
 
 // The dead key's stroke: the first key that writes the accent, unshifted
 // levels before shifted ones before AltGr.
-std::optional<sys::KeyStroke> deadStroke(const LayoutKeys& keys,
+std::optional<sys::KeyStroke> DeadStroke(const LayoutKeys& keys,
                                          const std::vector<std::vector<std::uint8_t>>& codes,
                                          char32_t accent) {
   for (int level = Unshifted; level <= WithAltGr; ++level)
@@ -268,14 +268,14 @@ std::optional<sys::KeyStroke> deadStroke(const LayoutKeys& keys,
         const LayoutKey& key = keys.rows[r][k];
         if (key.written[std::size_t(level)] != accent) continue;
         const std::uint8_t modifier = level == Unshifted ? 0
-                                      : level == Shifted ? shiftKeyOf(key)
+                                      : level == Shifted ? ShiftKeyOf(key)
                                                          : KeyAltGr;
         return sys::KeyStroke{codes[r][k], modifier};
       }
   return std::nullopt;
 }
 
-void addAltGrStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::uint8_t>>& codes,
+void AddAltGrStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::uint8_t>>& codes,
                      KeyboardState& state) {
   for (std::size_t r = 0; r < keys.rows.size(); ++r)
     for (std::size_t k = 0; k < keys.rows[r].size(); ++k) {
@@ -286,12 +286,12 @@ void addAltGrStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::
     }
 }
 
-bool addDeadStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::uint8_t>>& codes,
+bool AddDeadStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::uint8_t>>& codes,
                     KeyboardState& state, std::string& error) {
   for (const DeadKey& dead : keys.deadKeys) {
-    const auto stroke = deadStroke(keys, codes, dead.accent);
+    const auto stroke = DeadStroke(keys, codes, dead.accent);
     if (!stroke) {
-      error = "no key writes the dead key U+" + hexOf(dead.accent);
+      error = "no key writes the dead key U+" + HexOf(dead.accent);
       return false;
     }
     for (const auto& [letter, made] : dead.letters) {
@@ -309,12 +309,12 @@ bool addDeadStrokes(const LayoutKeys& keys, const std::vector<std::vector<std::u
 std::optional<sys::ShiftSetsOfLayout> ApplyLayoutKeys(const platform::Screen& screen,
                                                       const LayoutKeys& keys, KeyboardState& state,
                                                       std::string& error) {
-  clearCharacterRecords(state);
+  ClearCharacterRecords(state);
   Filler filler{screen, state, error, {}, {}, KeyFirstUntyped};
   std::vector<std::vector<std::uint8_t>> codes(keys.rows.size());
   for (std::size_t r = 0; r < keys.rows.size(); ++r) {
     const int row = kPictureRows[r];
-    const std::vector<int> columns = keyColumns(screen, row);
+    const std::vector<int> columns = KeyColumns(screen, row);
     if (columns.size() != keys.rows[r].size()) {
       error = "picture row " + std::to_string(row) + " has " + std::to_string(columns.size()) +
               " keys, the " + std::string(kRowNames[r]) + " row of its characters " +
@@ -329,8 +329,8 @@ std::optional<sys::ShiftSetsOfLayout> ApplyLayoutKeys(const platform::Screen& sc
       codes[r].push_back(code);
     }
   }
-  addAltGrStrokes(keys, codes, state);
-  if (!addDeadStrokes(keys, codes, state, error)) return std::nullopt;
+  AddAltGrStrokes(keys, codes, state);
+  if (!AddDeadStrokes(keys, codes, state, error)) return std::nullopt;
   FillPlainStrokes(state, filler.sets[0], filler.sets[1]);
   return filler.sets;
 }

@@ -51,7 +51,7 @@ std::optional<std::string>* ValueOption(CommandLine& line, std::string_view arg)
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv) {
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   auto fault = [&line](std::string what) {
     if (line.fault.empty()) line.fault = std::move(what);
@@ -107,7 +107,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-std::string usageText() {
+std::string UsageText() {
   return "usage: fingerly [OPTIONS] [STUDENTS/ COURSES/ PROGRAM/]\n"
          "\n"
          "A touch-typing tutor for the terminal (80 columns by 24 rows or more).\n"

@@ -51,10 +51,10 @@ struct CommandLine {
   std::string fault;
 };
 
-CommandLine parseCommandLine(int argc, const char* const* argv);
+CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help.
-std::string usageText();
+std::string UsageText();
 
 // A wrong command line: "fingerly: FAULT" and "Try 'fingerly --help'." on
 // standard error. Returns sys::kExitMisuse.

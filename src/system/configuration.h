@@ -63,7 +63,7 @@ class Configuration {
   // --- Prompts.
   // The current text of the entry (CP437; "\x18\x19" for the arrows); a
   // prompt translation changes what this returns.
-  const std::string& prompt(Prompt entry) const { return prompt(promptNumber(entry)); }
+  const std::string& prompt(Prompt entry) const { return prompt(PromptNumber(entry)); }
   // Entries by their number in the table, 1 to kPromptCount.
   const std::string& prompt(int number) const;
   std::uint8_t promptCapacity(int number) const;

@@ -152,7 +152,7 @@ class Session {
   platform::KeyWord ReadKeyWithHelp();
   // The same for the toolkit's components that take mouse clicks as well
   // (when the mouse is on and the settings use it).
-  platform::InputEvent ReadEventWithHelp();
+  platform::InputEvent readEventWithHelp();
 
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.

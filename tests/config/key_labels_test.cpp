@@ -14,11 +14,11 @@ namespace key = platform::key;
 namespace kc = keyboard::keyclass;
 using testsupport::ConfigRun;
 
-std::pair<int, int> pairOf(const sys::Configuration& config, std::uint8_t code) {
+std::pair<int, int> PairOf(const sys::Configuration& config, std::uint8_t code) {
   return {config.shiftTable()[2 * code], config.shiftTable()[2 * code + 1]};
 }
 
-std::string exerciseText(const ConfigRun& run) {
+std::string ExerciseText(const ConfigRun& run) {
   std::string text;
   for (int r = 14; r <= 24; ++r) text += run.row(r, 2, 79) + "\n";
   return text;
@@ -32,9 +32,9 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   ASSERT_TRUE(run.keyboard.rightShiftSet.test('!'));
   run.type("1\r43\r");
   ModifyKeys(run.session);
-  EXPECT_EQ(pairOf(config, '1'), std::make_pair(int('1'), int('+')));
-  EXPECT_EQ(pairOf(config, '+'), std::make_pair(int('1'), int('+')));
-  EXPECT_EQ(pairOf(config, '!'), std::make_pair(int('!'), int('!')));
+  EXPECT_EQ(PairOf(config, '1'), std::make_pair(int('1'), int('+')));
+  EXPECT_EQ(PairOf(config, '+'), std::make_pair(int('1'), int('+')));
+  EXPECT_EQ(PairOf(config, '!'), std::make_pair(int('!'), int('!')));
   const keyboard::KeyMap& map = run.keyboard.keyMap;
   EXPECT_FALSE(map['!'].hasKey());
   EXPECT_EQ(map['1'].shiftedLabel, " + ");
@@ -102,7 +102,7 @@ TEST(ModifyKeys, RefusalsChangeNothing) {
       EXPECT_EQ(run.keyboard.keyMap[code].shiftedLabel, mapBefore[code].shiftedLabel) << c.what;
     }
     if (*c.message) {
-      EXPECT_NE(exerciseText(run).find(c.message), std::string::npos) << c.what;
+      EXPECT_NE(ExerciseText(run).find(c.message), std::string::npos) << c.what;
     }
   }
 }
@@ -177,7 +177,7 @@ TEST(TestSpecialKeys, RunsUntilEscAndPutsTheFourKeysAtRest) {
   const keyboard::KeyRecord& shift = run.keyboard.keyMap[keyboard::KeyShiftLeft];
   EXPECT_EQ(run.attrAt(tab.row, tab.column), colours.forClass(tab.keyClass));
   EXPECT_EQ(run.attrAt(shift.row, shift.column), colours.lit);
-  EXPECT_NE(exerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"),
+  EXPECT_NE(ExerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"),
             std::string::npos);
   EXPECT_NE(run.row(25).find("Press F1 for HELP, ESC to STOP exercise"), std::string::npos);
 }

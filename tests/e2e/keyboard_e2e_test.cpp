@@ -29,36 +29,36 @@ constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 // The program on a terminal of 256 colours, one that speaks the kitty
 // keyboard protocol or not.
-std::unique_ptr<PtySession> startIn(const std::string& folder, bool kittyTerminal = false) {
+std::unique_ptr<PtySession> StartIn(const std::string& folder, bool kittyTerminal = false) {
   PtySession::Options options = testsupport::ProgramIn(folder);
   options.answerKittyQuery = kittyTerminal;
   options.env["COLORTERM"] = std::nullopt;  // the 256-colour mode of xterm-256color
   return testsupport::StartProgram(options);
 }
 
-std::vector<std::string> pictureRows(const std::string& layout = "IBMPCRN") {
+std::vector<std::string> PictureRows(const std::string& layout = "IBMPCRN") {
   std::ifstream in(std::string(FINGERLY_SOURCE_DIR) + "/data/keyboard/" + layout + ".txt");
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);) rows.push_back(line);
   return rows;
 }
 
-testsupport::ModelColour pc256(int pcColour) {
+testsupport::ModelColour Pc256(int pcColour) {
   return {testsupport::ModelColour::Kind::Indexed, platform::nearest256(pcColour)};
 }
 
 // The pen of a cell must be the attribute's colours in the 256-colour mode.
 void ExpectColours(const TerminalModel& m, int row, int col, int attr) {
   const testsupport::ModelPen& pen = m.cell(row, col).pen;
-  EXPECT_EQ(pen.fg, pc256(attr & 0x0F)) << row << "," << col;
-  EXPECT_EQ(pen.bg, pc256((attr >> 4) & 0x07)) << row << "," << col;
+  EXPECT_EQ(pen.fg, Pc256(attr & 0x0F)) << row << "," << col;
+  EXPECT_EQ(pen.bg, Pc256((attr >> 4) & 0x07)) << row << "," << col;
 }
 
 TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
-  const std::vector<std::string> picture = pictureRows();
+  const std::vector<std::string> picture = PictureRows();
   ASSERT_EQ(picture.size(), 12u);
   testsupport::RunFolder folder;
-  auto s = startIn(folder.path());
+  auto s = StartIn(folder.path());
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitUntil(
@@ -80,7 +80,7 @@ TEST(KeyboardEndToEnd, KeyboardWindowShowsTheLayoutInItsColours) {
 
 bool HasColours(const TerminalModel& m, int row, int col, int attr) {
   const testsupport::ModelPen& pen = m.cell(row, col).pen;
-  return pen.fg == pc256(attr & 0x0F) && pen.bg == pc256((attr >> 4) & 0x07);
+  return pen.fg == Pc256(attr & 0x0F) && pen.bg == Pc256((attr >> 4) & 0x07);
 }
 
 // In a drill on a terminal that speaks the kitty keyboard protocol, the
@@ -92,7 +92,7 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
   constexpr int kShiftRow = 9, kRightShiftCol = 52, kCapsRow = 7, kCapsCol = 3, kQRow = 5,
                 kQCol = 9;
   testsupport::RunFolder folder;
-  auto s = startIn(folder.path(), true);
+  auto s = StartIn(folder.path(), true);
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForBytes("\x1b[>31u", kWaitMs)) << "the protocol is switched on";
@@ -135,7 +135,7 @@ TEST(KeyboardEndToEnd, TheGermanLayoutLightsTheGermanKeys) {
   constexpr int kLit = 0x4E;
   constexpr int kTopRow = 5, kUsYCol = 29, kQCol = 9, kBottomRow = 9, kUsZCol = 12;
   constexpr int kAltGrRow = 11, kAltGrCol = 46;
-  const std::vector<std::string> picture = pictureRows("GERMAN");
+  const std::vector<std::string> picture = PictureRows("GERMAN");
   ASSERT_EQ(picture.size(), 12u);
   testsupport::RunFolder folder({"IBMPCRN.KEY", "GERMAN.KEY", "GERMAN.CHR", "FINGERLY.HLP"});
   // The drill line in code page 437: "zy äöü ß @".
@@ -200,7 +200,7 @@ TEST(KeyboardEndToEnd, AnUnknownLayoutNameIsRefused) {
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {
   testsupport::RunFolder folder({"KEYS.CRS", "FINGERLY.HLP"});  // no layout
-  auto s = startIn(folder.path());
+  auto s = StartIn(folder.path());
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForText("File not found", kWaitMs)) << s->screen().screenText();

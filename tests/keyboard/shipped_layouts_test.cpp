@@ -30,13 +30,13 @@ const std::vector<std::string> kLayoutStems{"IBMPCRN", "UK",     "GERMAN", "FREN
 const std::vector<std::string> kOwnCharacters{"UK",      "GERMAN", "FRENCH",
                                               "SPANISH", "DVORAK", "COLEMAK"};
 
-std::string sourceOf(const std::string& name) {
+std::string SourceOf(const std::string& name) {
   return std::string(FINGERLY_SOURCE_DIR) + "/data/keyboard/" + name;
 }
-std::string builtOf(const std::string& name) {
+std::string BuiltOf(const std::string& name) {
   return std::string(FINGERLY_BINARY_DIR) + "/program/" + name;
 }
-std::string textOf(const std::string& path) {
+std::string TextOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -45,12 +45,12 @@ std::string textOf(const std::string& path) {
 
 TEST(ShippedLayouts, EachBuiltImageIsTheOneKeptInTheTree) {
   for (const std::string& name : kLayoutStems) {
-    const auto built = testsupport::ReadBytes(builtOf(name + ".KEY"));
+    const auto built = testsupport::ReadBytes(BuiltOf(name + ".KEY"));
     EXPECT_EQ(built.size(), kLayoutBytes) << name;
-    EXPECT_EQ(built, testsupport::ReadBytes(sourceOf(name + ".KEY"))) << name;
+    EXPECT_EQ(built, testsupport::ReadBytes(SourceOf(name + ".KEY"))) << name;
   }
   for (const std::string& name : kOwnCharacters)
-    EXPECT_EQ(textOf(builtOf(name + ".CHR")), textOf(sourceOf(name + ".CHR"))) << name;
+    EXPECT_EQ(TextOf(BuiltOf(name + ".CHR")), TextOf(SourceOf(name + ".CHR"))) << name;
 }
 
 TEST(ShippedLayouts, EachNameLeadsToItsFile) {
@@ -64,7 +64,7 @@ TEST(ShippedLayouts, EachNameLeadsToItsFile) {
     EXPECT_EQ(LayoutFileOfName(c.name), c.file) << c.name;
   // Every name's file is shipped.
   for (const LayoutName& layout : kShippedLayouts)
-    EXPECT_TRUE(fs::exists(builtOf(std::string(layout.file)))) << layout.file;
+    EXPECT_TRUE(fs::exists(BuiltOf(std::string(layout.file)))) << layout.file;
 }
 
 // One character of a characters file and where the file puts it.
@@ -77,11 +77,11 @@ struct Expected {
 // Reads the characters file on its own terms: each row's words but "|",
 // each word's characters by level, matched with the picture's key cells in
 // order. A character on an earlier level of any key is typed there.
-std::vector<Expected> expectedOf(const std::string& name) {
-  const std::vector<std::uint8_t> image = testsupport::ReadBytes(sourceOf(name + ".KEY"));
+std::vector<Expected> ExpectedOf(const std::string& name) {
+  const std::vector<std::uint8_t> image = testsupport::ReadBytes(SourceOf(name + ".KEY"));
   const std::vector<std::string> rowNames{"digits", "top", "home", "bottom"};
   std::vector<Expected> byLevel[3];
-  std::istringstream lines(textOf(sourceOf(name + ".CHR")));
+  std::istringstream lines(TextOf(SourceOf(name + ".CHR")));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string first;
@@ -154,7 +154,7 @@ TEST_F(ShippedLayoutTest, EveryCharacterLightsItsOwnKeyAndModifier) {
   for (const std::string& name : kOwnCharacters) {
     load(name);
     ASSERT_TRUE(session.keyboard.layoutShiftSets) << name << ": its characters were not used";
-    const std::vector<Expected> expected = expectedOf(name);
+    const std::vector<Expected> expected = ExpectedOf(name);
     EXPECT_GT(expected.size(), 90u) << name;
     for (const Expected& e : expected) {
       const std::string what = name + " \"" + platform::cp437ToUtf8(e.ch) + "\"";
@@ -190,7 +190,7 @@ TEST_F(ShippedLayoutTest, EveryCharacterLightsItsOwnKeyAndModifier) {
 // drill as the code page 437 character its course holds.
 TEST(ShippedLayouts, EveryLayoutsCharactersArriveAsTheCourseHoldsThem) {
   for (const std::string& name : kOwnCharacters) {
-    const std::vector<Expected> expected = expectedOf(name);
+    const std::vector<Expected> expected = ExpectedOf(name);
     for (const Expected& e : expected) {
       platform::KeyDecoder decoder;
       const auto events = decoder.feed(platform::cp437ToUtf8(e.ch));
@@ -276,7 +276,7 @@ TEST_F(ShippedLayoutTest, AMissingOrDamagedLayoutShowsTheUsKeyboard) {
   };
   for (const Case& c :
        {Case{"GERMAN.CHR", "digits 1! | 2@\n", "no top row"},
-        Case{"GERMAN.CHR", textOf(sourceOf("DVORAK.CHR")), "picture row 5"},
+        Case{"GERMAN.CHR", TextOf(SourceOf("DVORAK.CHR")), "picture row 5"},
         Case{"GERMAN.CHR", "digits \xFF\xFE | 2@\n", "line 1"}, Case{"GERMAN.KEY", "", "0 bytes"},
         Case{"GERMAN.KEY", "", "File not found", true}}) {
     load("GERMAN");

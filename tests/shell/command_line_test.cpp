@@ -12,7 +12,7 @@ namespace {
 
 CommandLine Parsed(std::vector<const char*> args) {
   args.insert(args.begin(), "fingerly");
-  return parseCommandLine(int(args.size()), args.data());
+  return ParseCommandLine(int(args.size()), args.data());
 }
 
 TEST(CommandLineFaults, EachWrongLineNamesItsFault) {
