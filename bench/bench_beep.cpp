@@ -27,7 +27,7 @@ const std::string kLine = "fff jjj fff jjj fjf jfj fjf jfj ff jj fj jf";  // KEY
 // The drill's caret row and the column of the line's first character.
 constexpr int kCaretRow = 19, kFirstColumn = 2;
 
-std::string makeRunFolder() {
+std::string MakeRunFolder() {
   std::string pattern = (fs::temp_directory_path() / "fingerly-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
   const std::string program = std::string(FINGERLY_BINARY_DIR) + "/program/";
@@ -37,7 +37,7 @@ std::string makeRunFolder() {
   return pattern;
 }
 
-bool reachDrill(testsupport::PtySession& s) {
+bool ReachDrill(testsupport::PtySession& s) {
   if (!s.waitForText("New Person", kWaitMs)) return false;
   s.send("\r");
   if (!s.waitForText("Enter your Name Details", kWaitMs)) return false;
@@ -49,12 +49,12 @@ bool reachDrill(testsupport::PtySession& s) {
   return s.waitForText("ESC to STOP exercise", kWaitMs);
 }
 
-double millisSince(Clock::time_point t) {
+double MillisSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
 // Sends the bytes and waits until the caret stands under character `next`.
-double answerTime(testsupport::PtySession& s, const std::string& bytes, int next) {
+double AnswerTime(testsupport::PtySession& s, const std::string& bytes, int next) {
   const auto sent = Clock::now();
   s.send(bytes);
   const bool answered = s.waitUntil(
@@ -62,14 +62,14 @@ double answerTime(testsupport::PtySession& s, const std::string& bytes, int next
         return m.cell(kCaretRow, kFirstColumn + next - 1).ch == U'^';
       },
       kWaitMs);
-  return answered ? millisSince(sent) : -1;
+  return answered ? MillisSince(sent) : -1;
 }
 
 struct Figures {
   double median, worst;
 };
 
-Figures figuresOf(std::vector<double> ms) {
+Figures FiguresOf(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   return {ms[ms.size() / 2], ms.back()};
 }
@@ -79,14 +79,14 @@ Figures figuresOf(std::vector<double> ms) {
 int main(int argc, char** argv) {
   const int keys =
       std::clamp(argc > 1 ? std::atoi(argv[1]) : int(kLine.size()) - 1, 2, int(kLine.size()) - 1);
-  const std::string folder = makeRunFolder();
+  const std::string folder = MakeRunFolder();
   if (folder.empty()) return 1;
   testsupport::PtySession::Options options;
   options.program = std::string(FINGERLY_BINARY_DIR) + "/fingerly";
   options.cwd = folder;
   std::string error;
   auto s = testsupport::PtySession::start(options, &error);
-  if (!s || !reachDrill(*s)) {
+  if (!s || !ReachDrill(*s)) {
     std::fprintf(stderr, "bench_beep: no drill: %s\n%s", error.c_str(),
                  s ? s->screen().screenText().c_str() : "");
     return 1;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   for (int position = 1; position <= keys; ++position) {
     const std::string right(1, kLine[std::size_t(position - 1)]);
     const bool mistakeFirst = position % 2 == 0;
-    const double ms = answerTime(*s, mistakeFirst ? "x" + right : right, position + 1);
+    const double ms = AnswerTime(*s, mistakeFirst ? "x" + right : right, position + 1);
     if (ms < 0) {
       std::fprintf(stderr, "bench_beep: key %d not answered\n%s", position,
                    s->screen().screenText().c_str());
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 
-  const Figures right = figuresOf(afterRight), wrong = figuresOf(afterMistake);
+  const Figures right = FiguresOf(afterRight), wrong = FiguresOf(afterMistake);
   std::printf(
       "goal: a key typed right after a mistake (during its 50 ms beep) is answered as "
       "soon as a key after a right one\n");

@@ -28,11 +28,11 @@
 namespace {
 
 using bench::MeasuringBackend;
-using bench::median;
+using bench::Median;
 
 const std::string kLine = "The Quick Brown Fox jumps over the lazy dog; 1984 was 40 years ago.";
 
-void loadCourse(sys::Session& session, int repetitions) {
+void LoadCourse(sys::Session& session, int repetitions) {
   session.textStore.slots[0] = sys::MakeStoredText(
       ".NUMBER 1\r\n.LESSON Bench =79 0 0 1\r\n.EXER\r\n.LINES\r\n" + kLine + "\r\n");
   sys::CourseState& course = session.course;
@@ -53,7 +53,7 @@ struct Summary {
   std::string medianSent, worstSent;  // the bytes of one keystroke of each
 };
 
-Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
+Summary Summarise(const std::vector<MeasuringBackend::Cost>& costs) {
   std::vector<double> us;
   std::vector<std::size_t> bytes;
   for (const auto& c : costs) {
@@ -62,9 +62,9 @@ Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
   }
   Summary s;
   if (costs.empty()) return s;
-  s.medianUs = median(us);
+  s.medianUs = Median(us);
   s.worstUs = *std::max_element(us.begin(), us.end());
-  s.medianBytes = median(bytes);
+  s.medianBytes = Median(bytes);
   s.worstBytes = *std::max_element(bytes.begin(), bytes.end());
   for (const auto& c : costs) {
     if (c.bytes == s.medianBytes && s.medianSent.empty()) s.medianSent = c.sent;
@@ -76,7 +76,7 @@ Summary summarise(const std::vector<MeasuringBackend::Cost>& costs) {
 // One drill: `typed` are the judged keys; the key after them answers the
 // results. Returns the costs of the judged keys but the last (whose wait
 // comes after the results).
-std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int repetitions,
+std::vector<MeasuringBackend::Cost> RunDrill(platform::RendererOptions mode, int repetitions,
                                              const std::vector<platform::KeyWord>& typed,
                                              std::size_t* idleBytes) {
   MeasuringBackend backend(mode, platform::key::Esc);
@@ -85,10 +85,10 @@ std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int
   session.dirs.program = std::string(FINGERLY_BINARY_DIR) + "/program/";
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  shell::createMainWindows(session);
+  shell::CreateMainWindows(session);
   screen.writeToCopy(false);
   screen.copyCopyToDisplay();
-  loadCourse(session, repetitions);
+  LoadCourse(session, repetitions);
   exercise::ShowStatusAndHeader(session);
   screen.present();
   screen.present();
@@ -105,7 +105,7 @@ std::vector<MeasuringBackend::Cost> runDrill(platform::RendererOptions mode, int
 
 // The correct keystrokes' bytes by what the keyboard picture does for them:
 // keystroke i puts out the key of character i and lights that of i + 1.
-void printByKind(const std::vector<platform::KeyWord>& keys,
+void PrintByKind(const std::vector<platform::KeyWord>& keys,
                  const std::vector<MeasuringBackend::Cost>& costs) {
   enum Kind { Plain, Space, Capital, LineEnd, Kinds };
   const char* names[Kinds] = {"other keys", "the space bar in or out", "a capital (Shift)",
@@ -123,7 +123,7 @@ void printByKind(const std::vector<platform::KeyWord>& keys,
   }
   std::printf("  by keystroke:");
   for (int k = 0; k < Kinds; ++k)
-    std::printf(" %s %zu (median %zu bytes)%s", names[k], bytes[k].size(), median(bytes[k]),
+    std::printf(" %s %zu (median %zu bytes)%s", names[k], bytes[k].size(), Median(bytes[k]),
                 k + 1 < Kinds ? ";" : "\n");
 }
 
@@ -178,23 +178,23 @@ int main() {
                                               wiring.eraseChars, wiring.shiftChars};
       std::size_t idle = 0;
       const std::vector<MeasuringBackend::Cost> rightCosts =
-          runDrill(options, kRepetitions, clean, &idle);
-      const Summary right = summarise(rightCosts);
+          RunDrill(options, kRepetitions, clean, &idle);
+      const Summary right = Summarise(rightCosts);
       std::vector<MeasuringBackend::Cost> mixed =
-          runDrill(options, kRepetitions, withMistakes, nullptr);
+          RunDrill(options, kRepetitions, withMistakes, nullptr);
       std::vector<MeasuringBackend::Cost> wrongCosts;
       for (std::size_t i = 0; i < mixed.size(); ++i)
         if (wrong[i]) wrongCosts.push_back(mixed[i]);
-      const Summary mistakes = summarise(wrongCosts);
+      const Summary mistakes = Summarise(wrongCosts);
       std::printf(
           "%-12s correct: median %5.1f us, %3zu bytes (worst %6.1f us, %4zu bytes); "
           "wrong: median %5.1f us, %3zu bytes; idle: %zu bytes\n",
           mode.name, right.medianUs, right.medianBytes, right.worstUs, right.worstBytes,
           mistakes.medianUs, mistakes.medianBytes, idle);
       if (&wiring == &wirings[0]) {
-        bench::printBreakdown("a median keystroke", right.medianSent);
-        bench::printBreakdown("the worst keystroke", right.worstSent);
-        printByKind(clean, rightCosts);
+        bench::PrintBreakdown("a median keystroke", right.medianSent);
+        bench::PrintBreakdown("the worst keystroke", right.worstSent);
+        PrintByKind(clean, rightCosts);
       }
     }
   }

@@ -42,9 +42,9 @@
 
 namespace {
 
-using bench::cpuMicroseconds;
+using bench::CpuMicroseconds;
 using bench::MeasuringBackend;
-using bench::median;
+using bench::Median;
 
 const std::string kProse =
     "Touch typing is a skill that grows with practice. Keep your fingers on the home row, "
@@ -60,7 +60,7 @@ struct Script {
 
 // The keys, and where each typed character lands, found by replaying them on
 // the editing state alone.
-Script makeScript() {
+Script MakeScript() {
   Script s;
   s.start = "A line already typed, in whose middle the student inserts some words.";
   std::vector<platform::KeyWord> keys;
@@ -99,7 +99,7 @@ Script makeScript() {
 
 // The figures of one terminal wiring; breakdown: also the bytes of a key of
 // the median size at each place, by what they do.
-void typingFigures(const char* name, platform::RendererOptions options, const Script& script,
+void TypingFigures(const char* name, platform::RendererOptions options, const Script& script,
                    bool breakdown) {
   // After the script: Ctrl-Break leaves without a question.
   MeasuringBackend backend(options, platform::key::CtrlBreak);
@@ -129,10 +129,10 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
     // same changes: the mean is the bytes per typed character.
     const double mean =
         double(std::accumulate(bytes.begin(), bytes.end(), std::size_t{0})) / double(bytes.size());
-    const std::size_t middle = median(bytes);
+    const std::size_t middle = Median(bytes);
     const std::size_t worst = *std::max_element(bytes.begin(), bytes.end());
     std::printf("  %s: %5.1f bytes mean, %3zu median, %3zu worst, %5.1f us (%zu keys)", label, mean,
-                middle, worst, median(us), bytes.size());
+                middle, worst, Median(us), bytes.size());
     for (std::size_t i = 0; i < costs.size() && i < script.places.size(); ++i)
       if (script.places[i] == place && costs[i].bytes == middle) {
         typical.emplace_back(std::string(name) + ", " + label, costs[i].sent);
@@ -141,10 +141,10 @@ void typingFigures(const char* name, platform::RendererOptions options, const Sc
   }
   std::printf("\n");
   if (breakdown)
-    for (const auto& [label, sent] : typical) bench::printBreakdown(label.c_str(), sent);
+    for (const auto& [label, sent] : typical) bench::PrintBreakdown(label.c_str(), sent);
 }
 
-void reformatFigures() {
+void ReformatFigures() {
   // Short lines of prose, one paragraph of 60000 bytes.
   std::string text;
   std::size_t word = 0;
@@ -165,14 +165,14 @@ void reformatFigures() {
     editor::TextBuffer buffer;
     buffer.assign(text);
     editor::EditorState state(buffer, 20);
-    const double start = cpuMicroseconds();
+    const double start = CpuMicroseconds();
     state.reformatParagraph();
-    us.push_back(cpuMicroseconds() - start);
+    us.push_back(CpuMicroseconds() - start);
     lines = std::size_t(state.lineTotal());
   }
   std::printf(
       "^B on %zu bytes of %d short lines: median %.0f us, worst %.0f us (%zu lines after)\n",
-      text.size(), int(std::count(text.begin(), text.end(), '\r')) + 1, median(us),
+      text.size(), int(std::count(text.begin(), text.end(), '\r')) + 1, Median(us),
       *std::max_element(us.begin(), us.end()), lines);
 }
 
@@ -181,7 +181,7 @@ void reformatFigures() {
 int main() {
   std::printf(
       "goals: at most 16 bytes per typed character inside a line; ^B on 60000 bytes under 5 ms\n");
-  const Script script = makeScript();
+  const Script script = MakeScript();
   struct Mode {
     const char* name;
     platform::ColourMode mode;
@@ -203,10 +203,10 @@ int main() {
       platform::RendererOptions options{mode.mode, true, wiring.repeatChars, wiring.eraseChars,
                                         wiring.shiftChars};
       options.saveAndRestore = wiring.keepPlace;
-      typingFigures(mode.name, options, script, &wiring == &wirings[0]);
+      TypingFigures(mode.name, options, script, &wiring == &wirings[0]);
     }
   }
   std::printf("\n");
-  reformatFigures();
+  ReformatFigures();
   return 0;
 }

@@ -57,7 +57,7 @@ class QuietOutput final : public help::CompilerOutput {
   void pause() override {}
 };
 
-double median(std::vector<double> v) {
+double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
@@ -79,7 +79,7 @@ int main() {
     compileSeconds.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  const double seconds = median(compileSeconds);
+  const double seconds = Median(compileSeconds);
 
   std::unique_ptr<help::HelpFile> file;
   if (help::HelpFile::open(help::HelpFileNameFor(sourcePath), file) != 0) return 1;
@@ -107,7 +107,7 @@ int main() {
               unsigned(h.highestTopic), unsigned(h.biggestTopic));
   std::printf("compile:     %8.1f ms   %6.2f MB/s (median of 7)\n", seconds * 1000, mb / seconds);
   std::printf("open topic:  %8.1f us   median, read + expand + lay out (worst %.1f us)\n",
-              median(topicMicros), *std::max_element(topicMicros.begin(), topicMicros.end()));
+              Median(topicMicros), *std::max_element(topicMicros.begin(), topicMicros.end()));
   std::printf("read index:  %8.1f us   %u named topics\n", indexMicros, unsigned(h.namedTopics));
   std::error_code ignored;
   std::filesystem::permissions(help::HelpFileNameFor(sourcePath),

@@ -23,7 +23,7 @@
 
 namespace {
 
-int changedCells(const platform::CellGrid& before, const platform::CellGrid& after) {
+int CountChangedCells(const platform::CellGrid& before, const platform::CellGrid& after) {
   int cells = 0;
   for (std::size_t i = 0; i < before.size(); ++i) cells += before[i] != after[i];
   return cells;
@@ -58,7 +58,7 @@ struct KeyboardScreen {
   }
 };
 
-void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
+void PrintKeyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
   const platform::CursorState cursor{1, 1, platform::CursorShape::Hidden};
   KeyboardScreen k(image);
   keyboard::KeyPainter painter = k.painter();
@@ -79,7 +79,7 @@ void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
     const std::size_t restore = renderer.render(k.screen.display(), cursor).size();
     if (ch == 'F') {
       (firstPair == 0 ? firstPair : laterPair) = light + restore;
-      capitalCells = changedCells(atRest, lit) + changedCells(lit, k.screen.display());
+      capitalCells = CountChangedCells(atRest, lit) + CountChangedCells(lit, k.screen.display());
     }
     total += light + restore;
   }
@@ -90,7 +90,7 @@ void keyFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
       double(total) / double(kText.size()));
 }
 
-void drillFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
+void DrillFigures(const Mode& mode, const std::vector<std::uint8_t>& image) {
   KeyboardScreen k(image);
   keyboard::KeyPainter painter = k.painter();
   platform::Screen& screen = k.screen;
@@ -135,7 +135,7 @@ int main() {
   std::printf(
       "goals: at most 60 bytes to light and restore a capital's two keys; "
       "a drill keystroke at most 64 bytes (median)\n");
-  for (const Mode& mode : modes) keyFigures(mode, image);
-  for (const Mode& mode : modes) drillFigures(mode, image);
+  for (const Mode& mode : modes) PrintKeyFigures(mode, image);
+  for (const Mode& mode : modes) DrillFigures(mode, image);
   return 0;
 }

@@ -13,19 +13,19 @@ using namespace platform;
 
 namespace {
 
-CellGrid patterned(int seed) {
+CellGrid Patterned(int seed) {
   CellGrid g;
   for (int i = 0; i < kScreenCells; ++i)
     g[std::size_t(i)] = Cell{std::uint8_t((i * 7 + seed) % 256), Attr((i / 13 + seed) % 128)};
   return g;
 }
 
-double median(std::vector<double> times) {
+double Median(std::vector<double> times) {
   std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
   return times[times.size() / 2];
 }
 
-void measure(ColourMode mode, const char* name) {
+void Measure(ColourMode mode, const char* name) {
   CursorState cursor{25, 1, CursorShape::Normal};
   CellGrid screen;
   screen.fill(Cell{' ', 0x1F});
@@ -48,11 +48,11 @@ void measure(ColourMode mode, const char* name) {
 
   Renderer whole({mode, true});
   whole.render(screen, cursor);
-  std::size_t wholeBytes = whole.render(patterned(3), cursor).size();
+  std::size_t wholeBytes = whole.render(Patterned(3), cursor).size();
 
   std::vector<double> times;
   Renderer repaint({mode, true});
-  CellGrid full = patterned(5);
+  CellGrid full = Patterned(5);
   for (int i = 0; i < 301; ++i) {
     repaint.invalidate();
     auto start = std::chrono::steady_clock::now();
@@ -61,7 +61,7 @@ void measure(ColourMode mode, const char* name) {
     times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (out.empty()) std::puts("empty repaint");
   }
-  double repaintTime = median(times);
+  double repaintTime = Median(times);
 
   // 16 cells in as many places and colours: the most runs a frame is ordered for.
   Renderer scatter({mode, true});
@@ -81,16 +81,16 @@ void measure(ColourMode mode, const char* name) {
   std::printf(
       "%-11s one cell %3zu B (new colour %3zu B), 7-char label %3zu B, new screen %6zu B, "
       "16 scattered cells %4zu B in %.1f us, full repaint median %.1f us\n",
-      name, oneCell, oneCellNewColour, labelBytes, wholeBytes, scatteredBytes, median(times),
+      name, oneCell, oneCellNewColour, labelBytes, wholeBytes, scatteredBytes, Median(times),
       repaintTime);
 }
 
 }  // namespace
 
 int main() {
-  measure(ColourMode::TrueColour, "true colour");
-  measure(ColourMode::Colour256, "256");
-  measure(ColourMode::Ansi16, "16");
-  measure(ColourMode::Monochrome, "monochrome");
+  Measure(ColourMode::TrueColour, "true colour");
+  Measure(ColourMode::Colour256, "256");
+  Measure(ColourMode::Ansi16, "16");
+  Measure(ColourMode::Monochrome, "monochrome");
   return 0;
 }

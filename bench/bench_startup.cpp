@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 // The first screen is complete when the log-on list is drawn under the
 // version box: the student's first look at the program.
-bool firstScreenShown(const testsupport::TerminalModel& m) {
+bool FirstScreenShown(const testsupport::TerminalModel& m) {
   return m.rowText(8).find("└") != std::string::npos && m.contains("New Person") &&
          m.rowText(1).find(", 20") != std::string::npos;
 }
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
       return 1;
     }
-    if (!session->waitUntil(firstScreenShown, 10000)) {
+    if (!session->waitUntil(FirstScreenShown, 10000)) {
       std::fprintf(stderr, "bench_startup: no first screen\n%s",
                    session->screen().screenText().c_str());
       return 1;

@@ -20,14 +20,14 @@
 
 namespace bench {
 
-inline double cpuMicroseconds() {
+inline double CpuMicroseconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 template <class T>
-T median(std::vector<T> v) {
+T Median(std::vector<T> v) {
   if (v.empty()) return T{};
   std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
   return v[v.size() / 2];
@@ -62,7 +62,7 @@ class MeasuringBackend final : public platform::Backend {
     // a program's discarding of keys typed ahead finds none.
     if (timeoutMs >= 0) return std::nullopt;
     if (handedOut_)
-      costs_.push_back({cpuMicroseconds() - keyHandedAt_, sinceKey_.size(), sinceKey_});
+      costs_.push_back({CpuMicroseconds() - keyHandedAt_, sinceKey_.size(), sinceKey_});
     if (keys_.empty()) {
       handedOut_ = false;
       return platform::InputEvent::ofKey(afterScript_);
@@ -72,7 +72,7 @@ class MeasuringBackend final : public platform::Backend {
     clock_.advance(15);  // a brisk typist: 80 words a minute
     handedOut_ = true;
     sinceKey_.clear();
-    keyHandedAt_ = cpuMicroseconds();
+    keyHandedAt_ = CpuMicroseconds();
     return platform::InputEvent::ofKey(k);
   }
   std::uint8_t shiftFlags() override { return 0; }
@@ -106,7 +106,7 @@ struct ByteBreakdown {
   std::size_t moveCount = 0, penCount = 0, fillCount = 0, keptCount = 0;
 };
 
-inline ByteBreakdown breakDown(const std::string& bytes) {
+inline ByteBreakdown BreakDown(const std::string& bytes) {
   ByteBreakdown b;
   for (std::size_t i = 0; i < bytes.size();) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -138,7 +138,7 @@ inline ByteBreakdown breakDown(const std::string& bytes) {
 }
 
 // The bytes with ESC and control characters made visible.
-inline std::string printable(const std::string& bytes) {
+inline std::string Printable(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
     if (c == 0x1B) out += "ESC";
@@ -150,13 +150,13 @@ inline std::string printable(const std::string& bytes) {
   return out;
 }
 
-inline void printBreakdown(const char* label, const std::string& bytes) {
-  const ByteBreakdown b = breakDown(bytes);
+inline void PrintBreakdown(const char* label, const std::string& bytes) {
+  const ByteBreakdown b = BreakDown(bytes);
   std::printf(
       "  %s, %zu bytes: text %zu, moves %zu (%zu), pens %zu (%zu), repeat/erase/shift %zu (%zu), "
       "kept place %zu (%zu), cursor %zu\n    %s\n",
       label, bytes.size(), b.text, b.moves, b.moveCount, b.pens, b.penCount, b.fills, b.fillCount,
-      b.kept, b.keptCount, b.cursor, printable(bytes).c_str());
+      b.kept, b.keptCount, b.cursor, Printable(bytes).c_str());
 }
 
 }  // namespace bench

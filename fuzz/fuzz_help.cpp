@@ -15,29 +15,29 @@ namespace {
 constexpr int kLinesPerPage = 21;
 constexpr std::uint32_t kTopicsTried = 300;  // every topic of small files, a sample of big ones
 
-void check(bool ok) {
+void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void readTopic(help::HelpFile& file, std::uint16_t topic) {
+void ReadTopic(help::HelpFile& file, std::uint16_t topic) {
   std::vector<std::uint8_t> text;
   if (!file.readTopic(topic, text)) {
-    check(text.empty());
+    Check(text.empty());
     return;
   }
-  check(text.size() < std::size_t(file.header().biggestTopic));
+  Check(text.size() < std::size_t(file.header().biggestTopic));
   help::TopicLayout layout = help::LayOutTopic(text, kLinesPerPage, help::ViewerColours{});
-  check(!layout.pages.empty() && layout.pages.size() <= std::size_t(help::kMaxPages));
-  for (const auto& page : layout.pages) check(page.size() <= std::size_t(kLinesPerPage));
+  Check(!layout.pages.empty() && layout.pages.size() <= std::size_t(help::kMaxPages));
+  for (const auto& page : layout.pages) Check(page.size() <= std::size_t(kLinesPerPage));
   for (const auto& ref : layout.refs)
     for (const auto& piece : ref.pieces) {
-      check(piece.page >= 0 && piece.page < int(layout.pages.size()));
+      Check(piece.page >= 0 && piece.page < int(layout.pages.size()));
       const auto& page = layout.pages[std::size_t(piece.page)];
-      check(piece.line >= 0 && piece.line < int(page.size()));
-      check(piece.col >= 0 &&
+      Check(piece.line >= 0 && piece.line < int(page.size()));
+      Check(piece.col >= 0 &&
             piece.col + piece.length <= int(page[std::size_t(piece.line)].size()));
     }
-  check(file.topicName(topic).size() < std::size_t(file.header().nameSize) + 1);
+  Check(file.topicName(topic).size() < std::size_t(file.header().nameSize) + 1);
 }
 
 }  // namespace
@@ -46,21 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<help::HelpFile> file;
   auto source = std::make_unique<help::MemorySource>(std::vector<std::uint8_t>(data, data + size));
   if (help::HelpFile::open(std::move(source), file) != help::open_result::Ok) {
-    check(!file);
+    Check(!file);
     return 0;
   }
   const help::HelpHeader& h = file->header();
-  check(h.highestTopic <= help::kMaxTopicNumber && h.namedTopics <= h.highestTopic);
+  Check(h.highestTopic <= help::kMaxTopicNumber && h.namedTopics <= h.highestTopic);
   const std::uint32_t last = std::uint32_t(h.highestTopic) + 1;
   const std::uint32_t step = last / kTopicsTried + 1;
   for (std::uint32_t topic = 0; topic <= last; topic += step)
-    readTopic(*file, std::uint16_t(topic));
-  readTopic(*file, std::uint16_t(last));
+    ReadTopic(*file, std::uint16_t(topic));
+  ReadTopic(*file, std::uint16_t(last));
   std::vector<help::IndexEntry> index = file->readIndex();
-  check(index.size() <= h.namedTopics);
+  Check(index.size() <= h.namedTopics);
   for (const auto& entry : index) {
-    check(entry.topic >= 1 && entry.topic <= h.highestTopic);
-    check(entry.name.size() < std::size_t(h.nameSize));
+    Check(entry.topic >= 1 && entry.topic <= h.highestTopic);
+    Check(entry.name.size() < std::size_t(h.nameSize));
   }
   return 0;
 }

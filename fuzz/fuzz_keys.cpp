@@ -15,11 +15,11 @@ namespace {
 using platform::DecodedEvent;
 using platform::KeyDecoder;
 
-void append(std::vector<DecodedEvent>& to, const std::vector<DecodedEvent>& events) {
+void Append(std::vector<DecodedEvent>& to, const std::vector<DecodedEvent>& events) {
   to.insert(to.end(), events.begin(), events.end());
 }
 
-KeyDecoder makeDecoder(std::uint8_t choice) {
+KeyDecoder MakeDecoder(std::uint8_t choice) {
   KeyDecoder decoder((choice & 1) ? platform::TerminalDialect::Rxvt
                                   : platform::TerminalDialect::Standard);
   decoder.setKittyActive((choice & 2) != 0);
@@ -34,17 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + data[1] % 16;
   std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  KeyDecoder whole = makeDecoder(choice);
+  KeyDecoder whole = MakeDecoder(choice);
   std::vector<DecodedEvent> wholeEvents = whole.feed(bytes);
-  append(wholeEvents, whole.expire());
+  Append(wholeEvents, whole.expire());
   if (whole.waiting()) __builtin_trap();
   if (!whole.expire().empty()) __builtin_trap();
 
-  KeyDecoder pieces = makeDecoder(choice);
+  KeyDecoder pieces = MakeDecoder(choice);
   std::vector<DecodedEvent> pieceEvents;
   for (std::size_t at = 0; at < bytes.size(); at += piece)
-    append(pieceEvents, pieces.feed(bytes.substr(at, piece)));
-  append(pieceEvents, pieces.expire());
+    Append(pieceEvents, pieces.feed(bytes.substr(at, piece)));
+  Append(pieceEvents, pieces.expire());
   if (pieces.waiting()) __builtin_trap();
 
   if (pieceEvents != wholeEvents) __builtin_trap();

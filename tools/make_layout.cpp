@@ -25,7 +25,7 @@ struct Failure {
   std::string text;
 };
 
-std::vector<std::string> readLines(const std::string& path) {
+std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure{"cannot open " + path};
   std::vector<std::string> lines;
@@ -37,14 +37,14 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 // Every code page 437 character by its UTF-8 text; a blank is code 32.
-std::map<std::string, std::uint8_t> cp437ByUtf8() {
+std::map<std::string, std::uint8_t> Cp437ByUtf8() {
   std::map<std::string, std::uint8_t> codes;
   for (int c = 1; c < 256; ++c)
     codes.emplace(platform::cp437ToUtf8(std::uint8_t(c)), std::uint8_t(c));
   return codes;
 }
 
-std::size_t utf8Length(unsigned char lead) {
+std::size_t Utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if ((lead >> 5) == 0x6) return 2;
   if ((lead >> 4) == 0xE) return 3;
@@ -52,11 +52,11 @@ std::size_t utf8Length(unsigned char lead) {
   return 0;
 }
 
-std::vector<std::uint8_t> pictureRow(const std::string& line, int row,
+std::vector<std::uint8_t> PictureRow(const std::string& line, int row,
                                      const std::map<std::string, std::uint8_t>& codes) {
   std::vector<std::uint8_t> out;
   for (std::size_t i = 0; i < line.size();) {
-    const std::size_t n = utf8Length((unsigned char)line[i]);
+    const std::size_t n = Utf8Length((unsigned char)line[i]);
     if (n == 0 || i + n > line.size())
       throw Failure{"picture row " + std::to_string(row) + ": bad UTF-8"};
     const std::string ch = line.substr(i, n);
@@ -73,18 +73,18 @@ std::vector<std::uint8_t> pictureRow(const std::string& line, int row,
   return out;
 }
 
-std::vector<std::vector<std::uint8_t>> readPicture(const std::string& path) {
-  const std::vector<std::string> lines = readLines(path);
+std::vector<std::vector<std::uint8_t>> ReadPicture(const std::string& path) {
+  const std::vector<std::string> lines = ReadLines(path);
   if (lines.size() != std::size_t(kRows))
     throw Failure{path + " has " + std::to_string(lines.size()) + " rows, not 12"};
-  const auto codes = cp437ByUtf8();
+  const auto codes = Cp437ByUtf8();
   std::vector<std::vector<std::uint8_t>> rows;
-  for (int r = 0; r < kRows; ++r) rows.push_back(pictureRow(lines[r], r + 1, codes));
+  for (int r = 0; r < kRows; ++r) rows.push_back(PictureRow(lines[r], r + 1, codes));
   return rows;
 }
 
-std::vector<std::vector<std::uint8_t>> readAttributes(const std::string& path) {
-  const std::vector<std::string> lines = readLines(path);
+std::vector<std::vector<std::uint8_t>> ReadAttributes(const std::string& path) {
+  const std::vector<std::string> lines = ReadLines(path);
   std::map<char, std::uint8_t> legend;
   std::size_t i = 0;
   for (; i < lines.size() && lines[i] != "map"; ++i) {
@@ -119,7 +119,7 @@ std::vector<std::vector<std::uint8_t>> readAttributes(const std::string& path) {
   return rows;
 }
 
-void writeImage(const std::string& path, const std::vector<std::vector<std::uint8_t>>& chars,
+void WriteImage(const std::string& path, const std::vector<std::vector<std::uint8_t>>& chars,
                 const std::vector<std::vector<std::uint8_t>>& attrs) {
   std::string image;
   for (int r = 0; r < kRows; ++r)
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    writeImage(argv[3], readPicture(argv[1]), readAttributes(argv[2]));
+    WriteImage(argv[3], ReadPicture(argv[1]), ReadAttributes(argv[2]));
   } catch (const Failure& failure) {
     std::fprintf(stderr, "make_layout: %s\n", failure.text.c_str());
     std::remove(argv[3]);

@@ -11,7 +11,7 @@ namespace {
 using namespace sys::colour;
 
 // Cells of the window's rectangle shown in `from` take `to`.
-void recolour(platform::Screen& screen, const platform::Rect& rect, platform::Attr from,
+void Recolour(platform::Screen& screen, const platform::Rect& rect, platform::Attr from,
               platform::Attr to) {
   if (from == to) return;
   for (int row = rect.y1; row <= rect.y2; ++row)
@@ -22,14 +22,14 @@ void recolour(platform::Screen& screen, const platform::Rect& rect, platform::At
 }
 
 // Brings the window up, gives it the item's colours and repaints what it shows.
-void repaint(sys::Session& session, platform::Window* window, int item) {
+void Repaint(sys::Session& session, platform::Window* window, int item) {
   if (!window || !window->displayed()) return;
   const sys::Configuration& config = session.config;
   session.windows.bringToTop(*window);
   const platform::WindowSpec old = window->spec();
   window->setAttrs(config.colour(item, Window), config.colour(item, Border),
                    config.colour(item, Title));
-  recolour(session.screen, window->inside(), old.windowAttr, window->spec().windowAttr);
+  Recolour(session.screen, window->inside(), old.windowAttr, window->spec().windowAttr);
   session.windows.drawFrame(*window);
 }
 
@@ -43,14 +43,14 @@ void ApplyColours(sys::Session& session) {
     screen.copyDisplayToCopy();
     screen.writeToCopy(true);
   }
-  repaint(session, main.instructions, Instruction);
-  repaint(session, main.keyboard, KeyBoard);
+  Repaint(session, main.instructions, Instruction);
+  Repaint(session, main.keyboard, KeyBoard);
   if (main.keyboard && main.keyboard->displayed()) keyboard::Keys(session).DrawAllKeys();
   if (!session.flags.keyboardShown && main.instructions && main.instructions->displayed()) {
     session.windows.bringToTop(*main.instructions);
     course::DrawInstructions(session, *main.instructions);
   }
-  repaint(session, main.exercise, MainDisplay);
+  Repaint(session, main.exercise, MainDisplay);
   screen.setTextAttr(session.config.colour(MainDisplay, Window));
   if (!composing) {
     screen.writeToCopy(false);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config/dialog_window.h"
 #include "course/course.h"
 #include "exercise/exercise_window.h"
 #include "student/student_file.h"
@@ -27,32 +28,32 @@ constexpr std::size_t kLineLength = sys::kDefaultsLineLength;
 
 constexpr platform::Rect kValueBox{15, 20, 63, 22};
 
-std::string padded(std::string text, std::size_t width) {
+std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
 // The settings' flags in line order.
-std::array<bool*, kFlagLines> flagsOf(sys::BasicDefaults& v) {
+std::array<bool*, kFlagLines> FlagsOf(sys::BasicDefaults& v) {
   return {&v.lineBeep, &v.beepAvailable,    &v.highlightNext,      &v.returnNeeded, &v.fullScreen,
           &v.seeMenu,  &v.instructionsOnce, &v.continueOnWrongKey, &v.seeKeyboard,  &v.useMouse};
 }
 
-void putValue(std::string& line, std::size_t column, const std::string& value) {
+void PutValue(std::string& line, std::size_t column, const std::string& value) {
   line.resize(kLineLength, ' ');
   line.replace(column - 1, value.size(), value);
 }
 
-std::string flagText(const sys::Session& session, bool on) {
-  return padded(session.config.prompt(on ? sys::Prompt::Yes : sys::Prompt::No), 3);
+std::string FlagText(const sys::Session& session, bool on) {
+  return Padded(session.config.prompt(on ? sys::Prompt::Yes : sys::Prompt::No), 3);
 }
 
-std::uint16_t& numberOf(sys::BasicDefaults& values, int line) {
+std::uint16_t& NumberOf(sys::BasicDefaults& values, int line) {
   return line == kFrequencyLine ? values.beepFrequency : values.beepDuration;
 }
 
 // A whole number that fits the 16-bit setting.
-std::optional<std::uint16_t> readNumber(std::string text) {
+std::optional<std::uint16_t> ReadNumber(std::string text) {
   text = std::string(sys::TrimControls(text));
   long value = 0;
   if (text.empty() || !platform::parseInteger(text, value) || value < 0 || value > 0xFFFF)
@@ -60,28 +61,28 @@ std::optional<std::uint16_t> readNumber(std::string text) {
   return std::uint16_t(value);
 }
 
-void toggleFlag(sys::Session& session, int line) {
+void ToggleFlag(sys::Session& session, int line) {
   sys::BasicDefaults values = session.config.settings();
-  bool& flag = *flagsOf(values)[std::size_t(line - 1)];
+  bool& flag = *FlagsOf(values)[std::size_t(line - 1)];
   flag = !flag;
   session.config.setSettings(values);
-  putValue(session.config.defaultsLine(line), kFlagColumn, flagText(session, flag));
+  PutValue(session.config.defaultsLine(line), kFlagColumn, FlagText(session, flag));
 }
 
-void changeNumber(sys::Session& session, int line) {
+void ChangeNumber(sys::Session& session, int line) {
   std::string& text = session.config.defaultsLine(line);
   sys::BasicDefaults values = session.config.settings();
-  putValue(text, kNumberColumn, padded(std::to_string(numberOf(values, line)), kNumberWidth));
+  PutValue(text, kNumberColumn, Padded(std::to_string(NumberOf(values, line)), kNumberWidth));
   if (!EnterValue(session, text, kNumberWidth)) return;
-  auto number = readNumber(text.substr(kNumberColumn - 1, kNumberWidth));
+  auto number = ReadNumber(text.substr(kNumberColumn - 1, kNumberWidth));
   if (line == kDurationLine && number > sys::kLongestBeepMilliseconds) number.reset();
   if (number) {
-    numberOf(values, line) = *number;
+    NumberOf(values, line) = *number;
     session.config.setSettings(values);
   }
 }
 
-void chooseFile(sys::Session& session, int line) {
+void ChooseFile(sys::Session& session, int line) {
   const bool layout = line == kLayoutLine;
   // Layouts are read from the program folder, so they are chosen there.
   const std::string& folder = layout ? session.dirs.program : session.dirs.course;
@@ -97,13 +98,13 @@ void chooseFile(sys::Session& session, int line) {
   sys::BasicDefaults values = session.config.settings();
   (layout ? values.keyboardLayoutFile : values.defaultCourseFile) = *name;
   session.config.setSettings(values);
-  putValue(session.config.defaultsLine(line), kFileColumn, padded(*name, kFileWidth));
+  PutValue(session.config.defaultsLine(line), kFileColumn, Padded(*name, kFileWidth));
 }
 
-void changeLine(sys::Session& session, int line) {
-  if (line <= kFlagLines) toggleFlag(session, line);
-  else if (line <= kDurationLine) changeNumber(session, line);
-  else if (session.supervisorMode) chooseFile(session, line);
+void ChangeLine(sys::Session& session, int line) {
+  if (line <= kFlagLines) ToggleFlag(session, line);
+  else if (line <= kDurationLine) ChangeNumber(session, line);
+  else if (session.supervisorMode) ChooseFile(session, line);
 }
 
 }  // namespace
@@ -115,17 +116,17 @@ int DefaultsRowCount(const sys::Session& session) {
 void FillDefaultsValues(sys::Session& session) {
   sys::Configuration& config = session.config;
   sys::BasicDefaults values = config.settings();
-  auto flags = flagsOf(values);
+  auto flags = FlagsOf(values);
   for (int line = 1; line <= kFlagLines; ++line)
-    putValue(config.defaultsLine(line), kFlagColumn,
-             flagText(session, *flags[std::size_t(line - 1)]));
+    PutValue(config.defaultsLine(line), kFlagColumn,
+             FlagText(session, *flags[std::size_t(line - 1)]));
   for (int line : {kFrequencyLine, kDurationLine})
-    putValue(config.defaultsLine(line), kNumberColumn,
-             padded(std::to_string(numberOf(values, line)), kNumberWidth));
-  putValue(config.defaultsLine(kLayoutLine), kFileColumn,
-           padded(values.keyboardLayoutFile, kFileWidth));
-  putValue(config.defaultsLine(kCourseLine), kFileColumn,
-           padded(values.defaultCourseFile, kFileWidth));
+    PutValue(config.defaultsLine(line), kNumberColumn,
+             Padded(std::to_string(NumberOf(values, line)), kNumberWidth));
+  PutValue(config.defaultsLine(kLayoutLine), kFileColumn,
+           Padded(values.keyboardLayoutFile, kFileWidth));
+  PutValue(config.defaultsLine(kCourseLine), kFileColumn,
+           Padded(values.defaultCourseFile, kFileWidth));
 }
 
 bool EnterValue(sys::Session& session, std::string& line, int width) {
@@ -157,7 +158,7 @@ bool EnterValue(sys::Session& session, std::string& line, int width) {
   platform::LineEditResult result = editor.edit(spec, field);
   screen.restoreRect(saved);
   if (!result.accepted()) return false;
-  line.replace(fieldStart, std::size_t(width), padded(field, std::size_t(width)));
+  line.replace(fieldStart, std::size_t(width), Padded(field, std::size_t(width)));
   return true;
 }
 
@@ -168,16 +169,10 @@ void BasicDefaultsDialog(sys::Session& session) {
   FillDefaultsValues(session);
   const int rows = DefaultsRowCount(session);
 
-  platform::WindowSpec spec;
-  spec.rect = {4, 4, 52, 5 + rows};
-  spec.windowAttr = config.colour(ConfigurationTables, Window);
-  spec.frameAttr = config.colour(ConfigurationTables, Border);
-  spec.headerAttr = config.colour(ConfigurationTables, Title);
-  spec.header = config.prompt(sys::Prompt::ChangeBasicDefaults);
-  platform::Window* window = session.windows.create(spec);
+  const platform::Rect rect{4, 4, 52, 5 + rows};
+  platform::Window* window = OpenDialogWindow(session, rect, sys::Prompt::ChangeBasicDefaults);
   if (!window) return;
-  session.windows.display(*window);
-  screen.writeString(spec.rect.y2, spec.rect.x1 + 2, config.prompt(sys::Prompt::LeaveOrSelect),
+  screen.writeString(rect.y2, rect.x1 + 2, config.prompt(sys::Prompt::LeaveOrSelect),
                      config.colour(ConfigurationTables, Select));
 
   platform::PickColours colours;
@@ -196,7 +191,7 @@ void BasicDefaultsDialog(sys::Session& session) {
     current = std::max(picked.current, 1);
     first = std::max(picked.first, 1);
     if (picked.key == platform::key::Esc) break;
-    if (picked.key == platform::key::Return) changeLine(session, current);
+    if (picked.key == platform::key::Return) ChangeLine(session, current);
   }
   session.windows.dispose(*window);
   course::StoreStudentSettings(session);

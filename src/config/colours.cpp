@@ -1,5 +1,6 @@
 #include "config/colours.h"
 
+#include "config/dialog_window.h"
 #include "student/student_file.h"
 #include "system/session.h"
 
@@ -16,7 +17,7 @@ constexpr platform::Rect kDialogRect{1, 5, 80, 24};
 constexpr int kPickerLeft = 2, kPickerTop = 5;
 
 // The window column of sub-item slot's name.
-int slotColumn(int slot) { return 7 * slot + 16; }
+int SlotColumn(int slot) { return 7 * slot + 16; }
 
 }  // namespace
 
@@ -141,15 +142,8 @@ class ColourTableDialog {
 
   bool run() {
     platform::Screen& screen = session_.screen;
-    platform::WindowSpec spec;
-    spec.rect = kDialogRect;
-    spec.windowAttr = config_.colour(ConfigurationTables, Window);
-    spec.frameAttr = config_.colour(ConfigurationTables, Border);
-    spec.headerAttr = config_.colour(ConfigurationTables, Title);
-    spec.header = config_.prompt(sys::Prompt::ColourConfigurationTable);
-    window_ = session_.windows.create(spec);
+    window_ = OpenDialogWindow(session_, kDialogRect, sys::Prompt::ColourConfigurationTable);
     if (!window_) return false;
-    session_.windows.display(*window_);
     const platform::Rect inside = window_->inside();
     screen.writeString(inside.y1, inside.x1, config_.prompt(sys::Prompt::ConfigurableParts),
                        config_.colour(ConfigurationTables, Window));
@@ -170,7 +164,7 @@ class ColourTableDialog {
 
  private:
   int rowOf(int item) const { return window_->inside().y1 + kFirstItemRow - 1 + item - 1; }
-  int columnOf(int slot) const { return window_->inside().x1 + slotColumn(slot) - 1; }
+  int columnOf(int slot) const { return window_->inside().x1 + SlotColumn(slot) - 1; }
 
   void drawCell(ColourCell cell, bool current) {
     const sys::ColourItem& item = config_.workingColours()[std::size_t(cell.item - 1)];

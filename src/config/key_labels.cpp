@@ -20,12 +20,12 @@ constexpr std::size_t kAnswerCapacity = 255;
 // Rounds of the special-key test are this far apart, so that it does not spin.
 constexpr int kPollMs = 20;
 
-bool fixedCode(std::uint8_t code) {
+bool FixedCode(std::uint8_t code) {
   return code >= keyboard::kFirstFixedCode && code <= keyboard::kLastFixedCode;
 }
 
 // The exercise window cleared, as the text window, in its own colours.
-void clearExerciseWindow(const sys::Session& session) {
+void ClearExerciseWindow(const sys::Session& session) {
   if (!session.main.exercise) return;
   session.screen.setWindow(session.main.exercise->inside());
   session.screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, sys::colour::Window));
@@ -33,7 +33,7 @@ void clearExerciseWindow(const sys::Session& session) {
 }
 
 // The entries one a line; an empty place is an empty line.
-void writeLines(const sys::Session& session,
+void WriteLines(const sys::Session& session,
                 std::initializer_list<std::optional<sys::Prompt>> lines) {
   for (const auto& line : lines)
     session.screen.writeLine(line ? session.config.prompt(*line) : std::string());
@@ -41,7 +41,7 @@ void writeLines(const sys::Session& session,
 
 // A line typed at the cursor and ended with RETURN; typed characters are
 // shown, Backspace takes the last one back.
-std::string readAnswer(sys::Session& session) {
+std::string ReadAnswer(sys::Session& session) {
   platform::Screen& screen = session.screen;
   std::string answer;
   for (;;) {
@@ -62,14 +62,14 @@ std::string readAnswer(sys::Session& session) {
   return answer;
 }
 
-std::optional<long> wholeNumber(std::string text) {
+std::optional<long> WholeNumber(std::string text) {
   text = std::string(sys::TrimControls(text));
   long value = 0;
   if (text.empty() || !platform::parseInteger(text, value)) return std::nullopt;
   return value;
 }
 
-void drawKey(sys::Session& session, const KeyboardState& keyboard, std::uint8_t code, bool shifted,
+void DrawKey(sys::Session& session, const KeyboardState& keyboard, std::uint8_t code, bool shifted,
              int keyClass) {
   const keyboard::KeyRecord& r = keyboard.keyMap[code];
   keyboard::Keys(session).DrawKey(shifted ? r.shiftedLabel : r.label, code, keyClass);
@@ -80,54 +80,54 @@ void drawKey(sys::Session& session, const KeyboardState& keyboard, std::uint8_t 
 void ModifyKeys(sys::Session& session) {
   const KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
-  clearExerciseWindow(session);
+  ClearExerciseWindow(session);
   screen.setCursorShape(platform::CursorShape::Normal);
-  writeLines(session, {std::nullopt, sys::Prompt::EnterUnshiftedKey});
+  WriteLines(session, {std::nullopt, sys::Prompt::EnterUnshiftedKey});
   screen.write(session.config.prompt(sys::Prompt::ReturnAloneExits));
-  std::string answer = readAnswer(session);
+  std::string answer = ReadAnswer(session);
   if (answer.empty()) {
     screen.setCursorShape(platform::CursorShape::Hidden);
     return;
   }
   const auto c = std::uint8_t(answer.front());
-  const bool configurable = keyboard.keyMap[c].hasKey() && !fixedCode(c);
+  const bool configurable = keyboard.keyMap[c].hasKey() && !FixedCode(c);
   auto refuse = [&] {
-    writeLines(session,
+    WriteLines(session,
                {std::nullopt, sys::Prompt::CannotConfigureLineDrawing,
                 sys::Prompt::CharacterNotOnKeyboard, sys::Prompt::WithScreenPaintingProgram});
   };
   if (!configurable) {
     refuse();
   } else {
-    drawKey(session, keyboard, c, false, kc::Lit);
-    writeLines(session, {sys::Prompt::IfWrongCharacterHighlit, sys::Prompt::ChangePressReturn});
+    DrawKey(session, keyboard, c, false, kc::Lit);
+    WriteLines(session, {sys::Prompt::IfWrongCharacterHighlit, sys::Prompt::ChangePressReturn});
     screen.write(session.config.prompt(sys::Prompt::EnterShiftedKeyCode));
-    std::optional<long> v = wholeNumber(readAnswer(session));
+    std::optional<long> v = WholeNumber(ReadAnswer(session));
     // Codes beyond one byte are no characters: they are taken as no answer.
     if (v && *v >= 1 && *v <= 255) {
       switch (keyboard::ChangeShiftedKey(session, c, std::uint8_t(*v))) {
         case keyboard::ShiftChange::Done: break;
         case keyboard::ShiftChange::NotConfigurable: refuse(); break;
         case keyboard::ShiftChange::AlreadyUnshifted:
-          writeLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted,
+          WriteLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted,
                                sys::Prompt::ChangeKeyboardScreenAndRerun});
           break;
       }
     }
   }
-  if (configurable) drawKey(session, keyboard, c, false, kc::Ordinary);
+  if (configurable) DrawKey(session, keyboard, c, false, kc::Ordinary);
   screen.setCursorShape(platform::CursorShape::Hidden);
 }
 
 void DisplayShiftedKeys(sys::Session& session) {
   const KeyboardState& keyboard = session.keyboard;
-  clearExerciseWindow(session);
-  writeLines(session,
+  ClearExerciseWindow(session);
+  WriteLines(session,
              {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
   auto drawAll = [&](bool shifted) {
     for (int code = 1; code < 256; ++code) {
       const keyboard::KeyRecord& r = keyboard.keyMap[code];
-      if (r.hasKey()) drawKey(session, keyboard, std::uint8_t(code), shifted, r.keyClass);
+      if (r.hasKey()) DrawKey(session, keyboard, std::uint8_t(code), shifted, r.keyClass);
     }
   };
   drawAll(true);
@@ -152,7 +152,9 @@ void DrawSpecialKeys(keyboard::KeyPainter& painter, const KeyboardState& keyboar
   draw(keyboard::KeyCtrlRight, flags & kCtrl);
   draw(keyboard::KeyShiftLeft, flags & kLeftShift);
   draw(keyboard::KeyShiftRight, flags & kRightShift);
+  // The BIOS flags tell neither Alt key from the other: AltGr lights with both.
   draw(keyboard::KeyAlt, flags & kAlt);
+  draw(keyboard::KeyAltGr, flags & kAlt);
   draw(keyboard::KeyTopRowS, flags & kScrollLock);
   for (std::uint8_t code :
        {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter, keyboard::KeyEsc})
@@ -163,8 +165,8 @@ void TestSpecialKeys(sys::Session& session) {
   const KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
   exercise::ShowExerciseStatus(session);
-  clearExerciseWindow(session);
-  writeLines(session,
+  ClearExerciseWindow(session);
+  WriteLines(session,
              {std::nullopt, sys::Prompt::HoldOrSwitchSpecialKeys, std::nullopt, std::nullopt,
               sys::Prompt::IfSpecialKeysHighlit, sys::Prompt::KeyConfigurationCorrect});
   std::uint8_t last = 0;

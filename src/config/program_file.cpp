@@ -19,24 +19,24 @@ namespace {
 namespace dos = platform::dos;
 
 // The first occurrence of the pattern in bytes, or npos.
-std::size_t firstOccurrence(std::span<const std::uint8_t> bytes,
+std::size_t FirstOccurrence(std::span<const std::uint8_t> bytes,
                             std::span<const std::uint8_t> pattern) {
   auto found = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
   return found == bytes.end() ? std::string::npos : std::size_t(found - bytes.begin());
 }
 
 // Reads n bytes from offset into buffer; the count read, or -1 (code pending).
-std::int64_t readAt(dos::File& file, std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
+std::int64_t ReadAt(dos::File& file, std::int64_t offset, std::uint8_t* buffer, std::size_t n) {
   if (!file.seek(offset)) return -1;
   std::size_t got = file.read(buffer, n);
   if (dos::pending().ioResult != 0) return -1;
   return std::int64_t(got);
 }
 
-void failWithErrno(dos::IoKind kind) { dos::pending().ioResult = dos::errnoToDos(errno, kind); }
+void FailWithErrno(dos::IoKind kind) { dos::pending().ioResult = dos::errnoToDos(errno, kind); }
 
 // The whole file, or nothing (code pending).
-bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
+bool ReadWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
   std::int64_t size = file.size();
   if (size < 0 || !file.seek(0)) return false;
   contents.resize(std::size_t(size));
@@ -45,7 +45,7 @@ bool readWhole(dos::File& file, std::vector<std::uint8_t>& contents) {
 
 // The stamp the rule gives the new file; none when it stays as the write
 // left it.
-std::optional<dos::FileStamp> stampFor(const dos::FileStamp& old, const platform::Date& today,
+std::optional<dos::FileStamp> StampFor(const dos::FileStamp& old, const platform::Date& today,
                                        int mode) {
   if (mode == 0) return old;
   if (mode != 1) return std::nullopt;
@@ -60,14 +60,14 @@ std::optional<dos::FileStamp> stampFor(const dos::FileStamp& old, const platform
 // old mode and its stamp, then put in place of the old one. Until then it
 // has no name (or a temporary one), so a failure or a kill on the way leaves
 // the old file untouched and nothing beside it.
-bool replaceFile(const SaveRequest& request, const struct stat& old, const dos::FileStamp& oldStamp,
+bool ReplaceFile(const SaveRequest& request, const struct stat& old, const dos::FileStamp& oldStamp,
                  std::span<const std::uint8_t> contents) {
   auto observe = [&](SaveStep step) {
     if (request.observer) request.observer(step);
     return true;
   };
   dos::File file;
-  const std::optional<dos::FileStamp> stamp = stampFor(oldStamp, request.today, request.stampMode);
+  const std::optional<dos::FileStamp> stamp = StampFor(oldStamp, request.today, request.stampMode);
   return file.createReplacement(request.path) && file.write(contents.data(), contents.size()) &&
          observe(SaveStep::Written) && file.commit() && observe(SaveStep::Flushed) &&
          file.setPermissions(old.st_mode) && observe(SaveStep::ModeGiven) &&
@@ -88,9 +88,9 @@ std::int64_t FindPatternBackward(dos::File& file, std::span<const std::uint8_t> 
   const std::int64_t size = file.size();
   if (size < 0) return dos::takeIoResult();
   std::int64_t start = std::max<std::int64_t>(size - skip - kSearchWindow, 0);
-  std::int64_t n = readAt(file, start, buf, std::size_t(kSearchWindow));
+  std::int64_t n = ReadAt(file, start, buf, std::size_t(kSearchWindow));
   if (n < 0) return dos::takeIoResult();
-  if (auto at = firstOccurrence({buf, std::size_t(n)}, pattern); at != std::string::npos)
+  if (auto at = FirstOccurrence({buf, std::size_t(n)}, pattern); at != std::string::npos)
     return start + std::int64_t(at);
 
   const std::int64_t step = kSearchWindow - length;
@@ -102,12 +102,12 @@ std::int64_t FindPatternBackward(dos::File& file, std::span<const std::uint8_t> 
     // shorter, and the kept bytes are moved to follow it directly.
     const std::int64_t wanted = std::min(step, start);
     start -= wanted;
-    n = readAt(file, start, buf, std::size_t(wanted));
+    n = ReadAt(file, start, buf, std::size_t(wanted));
     if (n < 0) return dos::takeIoResult();
     if (n < step) std::copy(buf + step, buf + step + length, buf + n);
     if (n > 0) {
       std::span<const std::uint8_t> window(buf, std::size_t(n + length));
-      if (auto at = firstOccurrence(window, pattern); at != std::string::npos)
+      if (auto at = FirstOccurrence(window, pattern); at != std::string::npos)
         return start + std::int64_t(at);
     }
   }
@@ -119,7 +119,7 @@ SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
   if (!file.open(request.path, dos::Access::Read)) return SaveResult::Failed;
   struct stat old {};
   if (::stat(request.path.c_str(), &old) != 0) {
-    failWithErrno(dos::IoKind::Open);
+    FailWithErrno(dos::IoKind::Open);
     return SaveResult::Failed;
   }
   const std::optional<dos::FileStamp> oldStamp = file.stamp();
@@ -131,13 +131,13 @@ SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
     return SaveResult::Failed;
   }
   std::vector<std::uint8_t> contents;
-  if (!readWhole(file, contents)) return SaveResult::Failed;
+  if (!ReadWhole(file, contents)) return SaveResult::Failed;
   file.close();
   // A pattern without a whole block after it is no block of this program.
   if (std::uint64_t(found) + request.block.size() > contents.size()) return SaveResult::NotFound;
   if (request.observer) request.observer(SaveStep::Searched);
   std::copy(request.block.begin(), request.block.end(), contents.begin() + found);
-  return replaceFile(request, old, *oldStamp, contents) ? SaveResult::Saved : SaveResult::Failed;
+  return ReplaceFile(request, old, *oldStamp, contents) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 std::string RunningProgramPath() {
@@ -154,7 +154,7 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
   SaveRequest request;
   request.path = programPath;
   request.block = session.config.bytes();
-  const sys::block::IdPattern pattern = sys::block::identificationPattern();
+  const sys::block::IdPattern pattern = sys::block::IdentificationPattern();
   request.pattern = pattern;
   request.today = session.screen.clock().today();
   if (programPath.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/dialog_window.h"
 #include "system/session.h"
 #include "widgets/line_editor.h"
 
@@ -82,15 +83,8 @@ class TranslateWindow {
       : session_(session), config_(session.config), screen_(session.screen) {}
 
   void run() {
-    platform::WindowSpec spec;
-    spec.rect = kWindowRect;
-    spec.windowAttr = config_.colour(ConfigurationTables, Window);
-    spec.frameAttr = config_.colour(ConfigurationTables, Border);
-    spec.headerAttr = config_.colour(ConfigurationTables, Title);
-    spec.header = config_.prompt(sys::Prompt::TranslatePromptsTitle);
-    window_ = session_.windows.create(spec);
+    window_ = OpenDialogWindow(session_, kWindowRect, sys::Prompt::TranslatePromptsTitle);
     if (!window_) return;
-    session_.windows.display(*window_);
     inside_ = window_->inside();
     PromptPage page(inside_.y2 - inside_.y1 + 1, sys::kPromptCount);
     showHelp(translateHelp());

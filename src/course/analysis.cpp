@@ -10,11 +10,11 @@ namespace {
 using sys::ExerciseLine;
 using sys::StoredText;
 
-std::string lineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
+std::string LineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
 // A heading piece ending with "\" goes on: the "\" becomes a blank, trailing
 // blanks go, and one blank separates it from what follows.
-void appendContinued(std::string& heading, std::string_view piece) {
+void AppendContinued(std::string& heading, std::string_view piece) {
   heading.append(piece.substr(0, piece.size() - 1));
   while (!heading.empty() && heading.back() == ' ') heading.pop_back();
   heading.push_back(' ');
@@ -42,7 +42,7 @@ class Scanner {
     const int last = text_.lineCount();
     int pos = 2;
     while (pos <= last) {
-      std::string line = lineAt(text_, pos);
+      std::string line = LineAt(text_, pos);
       if (!IsDotLine(line)) {
         ++pos;
         continue;
@@ -52,7 +52,7 @@ class Scanner {
         auto kind = word == "LINES" ? sys::KindLines : sys::KindPlainLines;
         int next = pos + 1;
         for (; next <= last; ++next) {
-          std::string drill = lineAt(text_, next);
+          std::string drill = LineAt(text_, next);
           if (drill.empty() || drill.front() == '.') break;
           if (auto failure = append(next, kind)) return failure;
         }
@@ -126,11 +126,11 @@ class Scanner {
 
 // The declared count of exercise lines from line 1, or nothing when line 1 is
 // no NUMBER line or its number is unreadable or outside 0..1985.
-std::optional<int> declaredLineCount(std::string_view firstLine) {
+std::optional<int> DeclaredLineCount(std::string_view firstLine) {
   if (CommandWord(firstLine) != "NUMBER") return std::nullopt;
-  constexpr std::size_t numberStart = 1 + 6 + 1;  // ".NUMBER" and one blank
-  if (firstLine.size() <= numberStart) return std::nullopt;
-  std::string_view rest = firstLine.substr(numberStart);
+  constexpr std::size_t kNumberStart = 1 + 6 + 1;  // ".NUMBER" and one blank
+  if (firstLine.size() <= kNumberStart) return std::nullopt;
+  std::string_view rest = firstLine.substr(kNumberStart);
   auto count = ReadWholeNumber(rest.substr(0, rest.find(' ')));
   if (!count || *count < 0 || *count > sys::kMaxCourseLines) return std::nullopt;
   return count;
@@ -165,16 +165,16 @@ std::optional<int> ReadWholeNumber(std::string_view text) {
 }
 
 std::string JoinLessonHeading(const StoredText& text, int lessonLine) {
-  std::string line = lineAt(text, lessonLine);
-  constexpr std::size_t keywordLength = 1 + 6;  // ".LESSON"
-  std::string heading = line.size() > keywordLength ? line.substr(keywordLength) : std::string();
+  std::string line = LineAt(text, lessonLine);
+  constexpr std::size_t kKeywordLength = 1 + 6;  // ".LESSON"
+  std::string heading = line.size() > kKeywordLength ? line.substr(kKeywordLength) : std::string();
   if (!heading.empty() && heading.back() == '\\') {
     std::string piece = std::move(heading);
     heading.clear();
-    appendContinued(heading, piece);
+    AppendContinued(heading, piece);
   }
   for (int n = lessonLine + 1; n <= text.lineCount(); ++n) {
-    std::string next = lineAt(text, n);
+    std::string next = LineAt(text, n);
     std::string_view piece = sys::TrimControls(next);
     if (piece.empty() || piece.front() == '.') break;
     if (piece.back() != '\\') {
@@ -182,7 +182,7 @@ std::string JoinLessonHeading(const StoredText& text, int lessonLine) {
       heading.push_back(' ');
       break;
     }
-    appendContinued(heading, piece);
+    AppendContinued(heading, piece);
   }
   return heading;
 }
@@ -210,12 +210,12 @@ LessonValues ParseLessonValues(std::string_view heading) {
 
 AnalysisResult AnalyseCourseText(const StoredText& text, int storedLineCount) {
   AnalysisResult result;
-  std::string firstLine = lineAt(text, 1);
+  std::string firstLine = LineAt(text, 1);
   if (!IsDotLine(firstLine)) {
     result.messages.push_back(message::FirstLineNotDot);
     return result;
   }
-  auto declared = declaredLineCount(firstLine);
+  auto declared = DeclaredLineCount(firstLine);
   if (!declared) {
     result.messages.push_back(message::NumberMissing);
     return result;

@@ -30,7 +30,7 @@ struct AnalysisMessage {
 };
 
 constexpr AnalysisMessage PromptMessage(sys::Prompt entry) {
-  return {sys::shippedText(entry), entry};
+  return {sys::ShippedText(entry), entry};
 }
 
 // The messages of the analysis.

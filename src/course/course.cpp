@@ -11,11 +11,11 @@ namespace course {
 
 namespace {
 
-const sys::StoredText* courseText(const sys::Session& session) {
+const sys::StoredText* CourseText(const sys::Session& session) {
   return session.course.textOpen ? session.textStore.get(sys::kCourseTextSlot) : nullptr;
 }
 
-void showAnalysisMessage(sys::Session& session, const AnalysisMessage& message) {
+void ShowAnalysisMessage(sys::Session& session, const AnalysisMessage& message) {
   auto& window = session.messages;
   window.text = message.prompt ? session.config.prompt(*message.prompt) : std::string(message.text);
   window.offersExit = false;
@@ -23,16 +23,16 @@ void showAnalysisMessage(sys::Session& session, const AnalysisMessage& message) 
 }
 
 // A line outside the course is taken as its last line (line 1 of an empty one).
-std::uint16_t lineWithinCourse(const sys::CourseState& course, int line) {
+std::uint16_t LineWithinCourse(const sys::CourseState& course, int line) {
   if (line >= 1 && line <= course.lineCount) return std::uint16_t(line);
   return std::uint16_t(course.lineCount >= 1 ? course.lineCount : 1);
 }
 
-void keepCurrentLineInCourse(sys::CourseState& course) {
-  course.currentLine = lineWithinCourse(course, course.currentLine);
+void KeepCurrentLineInCourse(sys::CourseState& course) {
+  course.currentLine = LineWithinCourse(course, course.currentLine);
 }
 
-platform::KeyReader keysWithHelp(sys::Session& session) {
+platform::KeyReader KeysWithHelp(sys::Session& session) {
   return [&session] { return session.ReadKeyWithHelp(); };
 }
 
@@ -65,20 +65,20 @@ void ReleaseCourseText(sys::Session& session) {
 }
 
 bool AnalyseCourse(sys::Session& session, int storedLineCount) {
-  const sys::StoredText* text = courseText(session);
+  const sys::StoredText* text = CourseText(session);
   if (!text) return false;
   AnalysisResult result = AnalyseCourseText(*text, storedLineCount);
-  for (const auto& message : result.messages) showAnalysisMessage(session, message);
+  for (const auto& message : result.messages) ShowAnalysisMessage(session, message);
   auto& course = session.course;
   if (result.linesReplaced) course.lines = std::move(result.lines);
   if (!result.ok) return false;
   course.lineCount = result.declaredLineCount;
-  keepCurrentLineInCourse(course);
+  KeepCurrentLineInCourse(course);
   return true;
 }
 
 std::string CourseLineText(const sys::Session& session, int n) {
-  const sys::StoredText* text = courseText(session);
+  const sys::StoredText* text = CourseText(session);
   return text ? sys::StoredLineText(*text, n) : std::string();
 }
 
@@ -121,7 +121,7 @@ void SelectCurrentLine(sys::Session& session) {
 }
 
 void GoToLine(sys::Session& session, int line) {
-  session.course.currentLine = lineWithinCourse(session.course, line);
+  session.course.currentLine = LineWithinCourse(session.course, line);
   SelectCurrentLine(session);
 }
 
@@ -150,7 +150,7 @@ void ChangeExercise(sys::Session& session) {
   const platform::Rect inside = window->inside();
 
   platform::LineEditor editor(screen);
-  editor.input.keyReader = keysWithHelp(session);
+  editor.input.keyReader = KeysWithHelp(session);
   auto readNumber = [&](const NumberRequest& request) -> std::optional<int> {
     platform::LineEditSpec field;
     field.row = inside.y1 + request.row - 1;
@@ -179,7 +179,7 @@ namespace {
 
 // The frame of the exercise window with the index's key legend centred on
 // its bottom line.
-void showIndexLegend(sys::Session& session) {
+void ShowIndexLegend(sys::Session& session) {
   platform::Window* exercise = session.main.exercise;
   if (!exercise || !exercise->displayed()) return;
   std::string header = exercise->spec().header;
@@ -211,10 +211,10 @@ void ChooseFromLessonIndex(sys::Session& session) {
   spec.colours.altNormal = spec.colours.normal;
   spec.colours.altSelected = spec.colours.selected;
 
-  showIndexLegend(session);
+  ShowIndexLegend(session);
   platform::PickList list(session.screen, session.windows, count,
                           [&index](int item) { return index.entries[std::size_t(item - 1)]; });
-  list.input.keyReader = keysWithHelp(session);
+  list.input.keyReader = KeysWithHelp(session);
   platform::PickResult picked = list.runInWindow(spec, 1);
   if (picked.key != platform::key::Return || picked.current < 1 || picked.current > count) return;
 
@@ -225,7 +225,7 @@ void ChooseFromLessonIndex(sys::Session& session) {
 }
 
 void BuildLessonIndex(sys::Session& session) {
-  const sys::StoredText* text = courseText(session);
+  const sys::StoredText* text = CourseText(session);
   session.course.lessonIndex = text ? BuildLessonIndex(*text) : sys::LessonIndex{};
 }
 

@@ -27,7 +27,7 @@ namespace course {
 
 // --- The course text and its analysis.
 
-// Loads CourseDirectory + name + ".CRS" (found without regard to case) into
+// Loads dirs.course + name + ".CRS" (found without regard to case) into
 // the course slot of the text store and sets the course name. The store shows
 // its own failures. A name that is not a plain file name (empty, or holding
 // "/" or a NUL) is refused with kNotACourseName and the name.
@@ -47,7 +47,7 @@ std::string CourseLineText(const sys::Session& session, int n);
 // --- The current line.
 
 // Refreshes the CurrentView of the current line. Call after every change of
-// CurrentLine.
+// course.currentLine.
 void SelectCurrentLine(sys::Session& session);
 
 // Makes `line` the current line (kept within the course's lines) and

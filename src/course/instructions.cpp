@@ -16,30 +16,30 @@ struct TextArea {
   int width = 0;
 };
 
-TextArea areaOf(const platform::Window& target) {
+TextArea AreaOf(const platform::Window& target) {
   const platform::Rect& r = target.rect();
   return {r, std::max(r.y2 - r.y1 - 1, 0), std::max(r.x2 - r.x1 - 1, 0)};
 }
 
-platform::Attr textAttr(const sys::Session& session) {
+platform::Attr TextAttr(const sys::Session& session) {
   return session.config.colour(Instruction, sys::colour::Window);
 }
 
-platform::Attr selectAttr(const sys::Session& session) {
+platform::Attr SelectAttr(const sys::Session& session) {
   return session.config.colour(Instruction, sys::colour::Select);
 }
 
-void writeRow(const sys::Session& session, const TextArea& area, int row, int fileLine) {
+void WriteRow(const sys::Session& session, const TextArea& area, int row, int fileLine) {
   std::string text = fileLine ? CourseLineText(session, fileLine) : std::string();
   text.resize(std::size_t(area.width), ' ');
-  session.screen.writeString(area.frame.y1 + row, area.frame.x1 + 1, text, textAttr(session));
+  session.screen.writeString(area.frame.y1 + row, area.frame.x1 + 1, text, TextAttr(session));
 }
 
-void writeRows(const sys::Session& session, const TextArea& area, const InstructionPages& pages) {
-  for (int r = 1; r <= area.rows; ++r) writeRow(session, area, r, pages.lineInRow(r));
+void WriteRows(const sys::Session& session, const TextArea& area, const InstructionPages& pages) {
+  for (int r = 1; r <= area.rows; ++r) WriteRow(session, area, r, pages.lineInRow(r));
 }
 
-std::string hintText(const sys::Session& session, InstructionHint hint) {
+std::string HintText(const sys::Session& session, InstructionHint hint) {
   const bool menu = session.flags.menuShown;
   const auto& config = session.config;
   switch (hint) {
@@ -56,28 +56,28 @@ std::string hintText(const sys::Session& session, InstructionHint hint) {
 
 // Writes "Press F9 to Do Exercise " when the last line is visible and keeps
 // the loop flag in step.
-void showEndPrompt(sys::Session& session, const TextArea& area, const InstructionPages& pages) {
+void ShowEndPrompt(sys::Session& session, const TextArea& area, const InstructionPages& pages) {
   session.course.instructionsWindow.atEnd = pages.atEnd();
   if (!pages.atEnd()) return;
   const std::string& prompt = session.config.prompt(sys::Prompt::PressF9ToDoExercise);
   int col = area.frame.x2 - int(prompt.size()) - 2;
   if (col >= area.frame.x1 + 1)
-    session.screen.writeString(area.frame.y2, col, prompt, selectAttr(session));
+    session.screen.writeString(area.frame.y2, col, prompt, SelectAttr(session));
 }
 
-void showHints(sys::Session& session, platform::Window& target, const InstructionPages& pages) {
+void ShowHints(sys::Session& session, platform::Window& target, const InstructionPages& pages) {
   InstructionsTitle(session, target);
-  TextArea area = areaOf(target);
-  std::string hint = hintText(session, pages.hint());
+  TextArea area = AreaOf(target);
+  std::string hint = HintText(session, pages.hint());
   if (!hint.empty()) {
     hint.resize(
         std::min<std::size_t>(hint.size(), std::size_t(std::max(area.frame.width() - 3, 0))));
-    session.screen.writeString(area.frame.y2, area.frame.x1 + 2, hint, selectAttr(session));
+    session.screen.writeString(area.frame.y2, area.frame.x1 + 2, hint, SelectAttr(session));
   }
-  showEndPrompt(session, area, pages);
+  ShowEndPrompt(session, area, pages);
 }
 
-void placeInstructionsWindow(sys::Session& session) {
+void PlaceInstructionsWindow(sys::Session& session) {
   const auto& flags = session.flags;
   auto& atTop = session.course.instructionsWindow.atTop;
   const auto& main = session.main;
@@ -85,10 +85,10 @@ void placeInstructionsWindow(sys::Session& session) {
   bool moved = false;
   if (flags.menuShown && atTop) {
     moved =
-        sys::rows::moveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
+        sys::rows::MoveTo(session.windows, *main.instructions, sys::rows::InstructionsBelowMenu);
     atTop = false;
   } else if (!flags.menuShown && !atTop) {
-    moved = sys::rows::moveTo(session.windows, *main.instructions, sys::rows::Instructions);
+    moved = sys::rows::MoveTo(session.windows, *main.instructions, sys::rows::Instructions);
     atTop = true;
   }
   if (!moved) return;
@@ -99,8 +99,8 @@ void placeInstructionsWindow(sys::Session& session) {
 // Runs a paging move on the stored position; hints follow in any case when
 // the exercise has instructions.
 template <class Move>
-void page(sys::Session& session, platform::Window& target, Move move) {
-  TextArea area = areaOf(target);
+void Page(sys::Session& session, platform::Window& target, Move move) {
+  TextArea area = AreaOf(target);
   InstructionPages pages = InstructionPages::resume(session.course.instructions, area.rows);
   if (pages.empty() || area.rows < 1) {
     InstructionsTitle(session, target);
@@ -108,10 +108,10 @@ void page(sys::Session& session, platform::Window& target, Move move) {
   }
   move(pages, area);
   session.course.instructions = pages.position();
-  showHints(session, target, pages);
+  ShowHints(session, target, pages);
 }
 
-platform::Rect textRect(const TextArea& area) {
+platform::Rect TextRect(const TextArea& area) {
   return {area.frame.x1 + 1, area.frame.y1 + 1, area.frame.x2 - 1, area.frame.y2 - 1};
 }
 
@@ -136,55 +136,55 @@ void InstructionsTitle(sys::Session& session, platform::Window& target) {
   if (session.flags.fullScreenMode) {
     const platform::Rect& r = target.rect();
     session.screen.writeString(r.y1, r.x2 - 6, config.prompt(sys::Prompt::FullMark),
-                               selectAttr(session));
+                               SelectAttr(session));
   }
 }
 
 void DrawInstructions(sys::Session& session, platform::Window& target) {
-  placeInstructionsWindow(session);
+  PlaceInstructionsWindow(session);
   if (!session.flags.showInstructionsFirst && session.flags.keyboardShown) return;
-  TextArea area = areaOf(target);
+  TextArea area = AreaOf(target);
   InstructionPages pages(InstructionRangeOf(session.course.lines, session.course.currentLine),
                          area.rows);
   session.course.instructions = pages.position();
   InstructionsTitle(session, target);
   if (pages.empty()) {
     // The rows keep no text of the exercise shown before.
-    writeRows(session, area, pages);
+    WriteRows(session, area, pages);
     // Nothing to read: nothing holds the student back from the exercise.
     session.course.instructionsWindow.atEnd = true;
     return;
   }
-  writeRows(session, area, pages);
+  WriteRows(session, area, pages);
   // The first page can only have more below.
-  showHints(session, target, pages);
+  ShowHints(session, target, pages);
 }
 
 void InstructionsLineUp(sys::Session& session, platform::Window& target) {
-  page(session, target, [&](InstructionPages& pages, const TextArea& area) {
+  Page(session, target, [&](InstructionPages& pages, const TextArea& area) {
     if (!pages.lineUp()) return;
-    session.screen.scrollDown(textRect(area), 1, textAttr(session));
-    writeRow(session, area, 1, pages.lineInRow(1));
+    session.screen.scrollDown(TextRect(area), 1, TextAttr(session));
+    WriteRow(session, area, 1, pages.lineInRow(1));
   });
 }
 
 void InstructionsPageUp(sys::Session& session, platform::Window& target) {
-  page(session, target, [&](InstructionPages& pages, const TextArea& area) {
-    if (pages.pageUp()) writeRows(session, area, pages);
+  Page(session, target, [&](InstructionPages& pages, const TextArea& area) {
+    if (pages.pageUp()) WriteRows(session, area, pages);
   });
 }
 
 void InstructionsLineDown(sys::Session& session, platform::Window& target) {
-  page(session, target, [&](InstructionPages& pages, const TextArea& area) {
+  Page(session, target, [&](InstructionPages& pages, const TextArea& area) {
     if (!pages.lineDown()) return;
-    session.screen.scrollUp(textRect(area), 1, textAttr(session));
-    writeRow(session, area, area.rows, pages.lineInRow(area.rows));
+    session.screen.scrollUp(TextRect(area), 1, TextAttr(session));
+    WriteRow(session, area, area.rows, pages.lineInRow(area.rows));
   });
 }
 
 void InstructionsPageDown(sys::Session& session, platform::Window& target) {
-  page(session, target, [&](InstructionPages& pages, const TextArea& area) {
-    if (pages.pageDown()) writeRows(session, area, pages);
+  Page(session, target, [&](InstructionPages& pages, const TextArea& area) {
+    if (pages.pageDown()) WriteRows(session, area, pages);
   });
 }
 

@@ -42,7 +42,7 @@ void LastLine(sys::CourseState& course) {
 
 namespace {
 
-std::string padded(std::string text, std::size_t width) {
+std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
 }
@@ -62,11 +62,11 @@ sys::LessonIndex BuildLessonIndex(const sys::StoredText& text) {
       ++lesson;
       exercise = 0;
       heading = line.size() > 7 ? std::string_view(line).substr(7) : std::string_view();
-      entry = padded(std::to_string(lesson) + ".0", 6);
+      entry = Padded(std::to_string(lesson) + ".0", 6);
     } else if (word == "EXER") {
       ++exercise;
       heading = std::string_view(line).substr(5);
-      entry = padded(std::to_string(lesson) + "." + std::to_string(exercise), 8);
+      entry = Padded(std::to_string(lesson) + "." + std::to_string(exercise), 8);
     } else {
       continue;
     }

@@ -53,26 +53,31 @@ std::optional<T> checkedRange(std::int64_t value) {
   return T(value);
 }
 
+// value when the arithmetic that made it did not overflow and T holds it,
+// else a range error.
+template <class T>
+std::optional<T> checkedResult(bool overflowed, std::int64_t value) {
+  if (overflowed) {
+    raiseRunTimeFault(fault::RangeCheck);
+    return std::nullopt;
+  }
+  return checkedRange<T>(value);
+}
+
 // a + b when T holds the sum, else a range error.
 template <class T>
 std::optional<T> checkedSum(std::int64_t a, std::int64_t b) {
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) {
-    raiseRunTimeFault(fault::RangeCheck);
-    return std::nullopt;
-  }
-  return checkedRange<T>(sum);
+  const bool overflowed = __builtin_add_overflow(a, b, &sum);
+  return checkedResult<T>(overflowed, sum);
 }
 
 // a * b when T holds the product, else a range error.
 template <class T>
 std::optional<T> checkedProduct(std::int64_t a, std::int64_t b) {
   std::int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) {
-    raiseRunTimeFault(fault::RangeCheck);
-    return std::nullopt;
-  }
-  return checkedRange<T>(product);
+  const bool overflowed = __builtin_mul_overflow(a, b, &product);
+  return checkedResult<T>(overflowed, product);
 }
 
 }  // namespace platform

@@ -41,7 +41,7 @@ constexpr std::array<KeyCommand, 24> kKeyWords{{
     {key::CtrlReturn, C::None},
 }};
 
-constexpr char ctrl(char letter) { return char(letter - '@'); }
+constexpr char Ctrl(char letter) { return char(letter - '@'); }
 
 struct CharCommand {
   char character;
@@ -49,18 +49,18 @@ struct CharCommand {
 };
 
 constexpr std::array<CharCommand, 12> kControlLetters{{
-    {ctrl('S'), C::CharacterLeft},
-    {ctrl('D'), C::CharacterRight},
-    {ctrl('E'), C::LineUp},
-    {ctrl('X'), C::LineDown},
-    {ctrl('A'), C::WordLeft},
-    {ctrl('F'), C::WordRight},
-    {ctrl('R'), C::PageUp},
-    {ctrl('C'), C::PageDown},
-    {ctrl('G'), C::DeleteAtCursor},
-    {ctrl('T'), C::DeleteWordRight},
-    {ctrl('Y'), C::DeleteLine},
-    {ctrl('B'), C::ReformatParagraph},
+    {Ctrl('S'), C::CharacterLeft},
+    {Ctrl('D'), C::CharacterRight},
+    {Ctrl('E'), C::LineUp},
+    {Ctrl('X'), C::LineDown},
+    {Ctrl('A'), C::WordLeft},
+    {Ctrl('F'), C::WordRight},
+    {Ctrl('R'), C::PageUp},
+    {Ctrl('C'), C::PageDown},
+    {Ctrl('G'), C::DeleteAtCursor},
+    {Ctrl('T'), C::DeleteWordRight},
+    {Ctrl('Y'), C::DeleteLine},
+    {Ctrl('B'), C::ReformatParagraph},
 }};
 
 constexpr std::array<CharCommand, 3> kAfterCtrlK{
@@ -75,7 +75,7 @@ constexpr std::array<CharCommand, 2> kAfterCtrlO{
     {{'R', C::SetRightMargin}, {'S', C::RestartSpeedCount}}};
 
 template <std::size_t N>
-EditorCommand find(const std::array<CharCommand, N>& table, char c) {
+EditorCommand Find(const std::array<CharCommand, N>& table, char c) {
   for (const auto& entry : table)
     if (entry.character == c) return entry.command;
   return C::None;
@@ -83,7 +83,7 @@ EditorCommand find(const std::array<CharCommand, N>& table, char c) {
 
 // The character of the key after a prefix: upper case, a control character
 // as its letter.
-char prefixedLetter(platform::KeyWord key) {
+char PrefixedLetter(platform::KeyWord key) {
   auto c = platform::keyChar(key);
   if (c == 0) return 0;
   if (c < 32) c = std::uint8_t(c + 64);
@@ -92,9 +92,9 @@ char prefixedLetter(platform::KeyWord key) {
 }
 
 template <std::size_t N>
-EditorKey afterPrefix(const std::array<CharCommand, N>& table,
+EditorKey AfterPrefix(const std::array<CharCommand, N>& table,
                       const std::function<platform::KeyWord()>& readNext) {
-  return {find(table, prefixedLetter(readNext()))};
+  return {Find(table, PrefixedLetter(readNext()))};
 }
 
 }  // namespace
@@ -111,10 +111,10 @@ EditorKey CommandOfKey(platform::KeyWord key, const std::function<platform::KeyW
   if (c == '\r') return {C::NewLine};
   if (c >= 32) return {C::TypeCharacter, char(c)};
   switch (char(c)) {
-    case ctrl('K'): return afterPrefix(kAfterCtrlK, readNext);
-    case ctrl('Q'): return afterPrefix(kAfterCtrlQ, readNext);
-    case ctrl('O'): return afterPrefix(kAfterCtrlO, readNext);
-    default: return {find(kControlLetters, char(c))};
+    case Ctrl('K'): return AfterPrefix(kAfterCtrlK, readNext);
+    case Ctrl('Q'): return AfterPrefix(kAfterCtrlQ, readNext);
+    case Ctrl('O'): return AfterPrefix(kAfterCtrlO, readNext);
+    default: return {Find(kControlLetters, char(c))};
   }
 }
 

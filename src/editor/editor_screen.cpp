@@ -38,7 +38,7 @@ constexpr std::uint8_t kTickEnd = 0xB5;  // ╡
 constexpr std::uint8_t kLeftMark = 16;  // a triangle pointing right
 constexpr std::uint8_t kRightMark = 17;  // a triangle pointing left
 
-std::string tickLine() {
+std::string TickLine() {
   std::string line(kRulerLength, char(kTick));
   for (int column = 5; column < kRulerLength; column += 5)
     line[std::size_t(column - 1)] = char(kFifthTick);
@@ -78,7 +78,7 @@ void EditorScreen::drawRuler(int leftMargin, int rightMargin) {
   std::string ruler(kRuler.substr(0, std::min(width, kRuler.size())));
   ruler.resize(width, ' ');
   screen_.writeString(rulerRow, area_.x1, ruler, colours_.ruler);
-  std::string ticks = tickLine();
+  std::string ticks = TickLine();
   ticks.resize(width, ' ');
   screen_.writeString(tickRow, area_.x1, ticks.substr(0, width), colours_.ruler);
   for (auto [column, mark] :
@@ -143,10 +143,10 @@ void EditorScreen::drawText(const EditorState& state) {
     }
     // The line with its line end, whose CR and LF show as control characters.
     std::size_t next = buffer.nextLineStart(start);
-    std::size_t end = next == TextBuffer::npos ? buffer.length() : next;
+    std::size_t end = next == TextBuffer::kNoPosition ? buffer.length() : next;
     drawTextRow(row, std::string_view(buffer.text()).substr(start, end - start),
                 state.firstColumn());
-    more = next != TextBuffer::npos;
+    more = next != TextBuffer::kNoPosition;
     start = next;
   }
 }

@@ -65,7 +65,7 @@ bool EditorState::newLine() {
   const std::size_t start = buffer_.lineStart(cursor_);
   if (!insertMode_) {
     std::size_t next = buffer_.nextLineStart(cursor_);
-    cursor_ = next == TextBuffer::npos ? buffer_.length() : next;
+    cursor_ = next == TextBuffer::kNoPosition ? buffer_.length() : next;
     followCursor();
     return true;
   }
@@ -103,7 +103,7 @@ void EditorState::characterRight() {
   if (cursor_ >= buffer_.length()) return;
   if (buffer_[cursor_] == kCR) {
     std::size_t next = buffer_.nextLineStart(cursor_);
-    cursor_ = next == TextBuffer::npos ? buffer_.length() : next;
+    cursor_ = next == TextBuffer::kNoPosition ? buffer_.length() : next;
   } else {
     ++cursor_;
   }
@@ -120,12 +120,12 @@ void EditorState::moveLines(int count) {
   std::size_t start = buffer_.lineStart(cursor_);
   for (int i = 0; i < count; ++i) {
     std::size_t next = buffer_.nextLineStart(start);
-    if (next == TextBuffer::npos) break;
+    if (next == TextBuffer::kNoPosition) break;
     start = next;
   }
   for (int i = 0; i > count; --i) {
     std::size_t previous = buffer_.previousLineStart(start);
-    if (previous == TextBuffer::npos) break;
+    if (previous == TextBuffer::kNoPosition) break;
     start = previous;
   }
   toColumnOfLine(start, column);
@@ -156,7 +156,7 @@ void EditorState::wordRight() {
   while (p < length && IsBlank(buffer_[p])) {
     if (buffer_[p] == kCR) {
       std::size_t next = buffer_.nextLineStart(p);
-      p = next == TextBuffer::npos ? length : next;
+      p = next == TextBuffer::kNoPosition ? length : next;
       break;
     }
     ++p;
@@ -244,7 +244,7 @@ void EditorState::deleteWordRight() {
 void EditorState::deleteLine() {
   std::size_t start = buffer_.lineStart(cursor_);
   std::size_t next = buffer_.nextLineStart(cursor_);
-  erase(start, (next == TextBuffer::npos ? buffer_.length() : next) - start);
+  erase(start, (next == TextBuffer::kNoPosition ? buffer_.length() : next) - start);
   cursor_ = start;
   firstColumn_ = 1;
   followCursor();
@@ -266,7 +266,7 @@ void EditorState::deleteToLineStart() {
 bool EditorState::reformatParagraph() {
   std::string before = buffer_.text();
   std::size_t end = ReformatParagraph(buffer_, cursor_, rightMargin_);
-  if (end == TextBuffer::npos) return false;
+  if (end == TextBuffer::kNoPosition) return false;
   if (buffer_.text() != before) modified_ = true;
   cursor_ = end;
   firstColumn_ = 1;

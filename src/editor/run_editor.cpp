@@ -28,7 +28,7 @@ constexpr std::string_view kNotRegularFile = "Not a regular file";
 constexpr std::uint64_t kEditorReserve = 15000;
 constexpr std::size_t kSmallestEditorBuffer = 5000;
 
-int secondOfDay(platform::Screen& screen) {
+int SecondOfDay(platform::Screen& screen) {
   platform::TimeOfDay t = screen.clock().timeOfDay();
   return (t.hour % 24) * 3600 + t.minute * 60 + t.second;
 }
@@ -150,13 +150,13 @@ class EditorRun {
 
  private:
   platform::InputEvent readEvent() {
-    platform::InputEvent event = session_.ReadEventWithHelp();
-    state_.keyRead(secondOfDay(session_.screen));
+    platform::InputEvent event = session_.readEventWithHelp();
+    state_.keyRead(SecondOfDay(session_.screen));
     return event;
   }
   platform::KeyWord readKey() {
     platform::KeyWord key = session_.ReadKeyWithHelp();
-    state_.keyRead(secondOfDay(session_.screen));
+    state_.keyRead(SecondOfDay(session_.screen));
     return key;
   }
 
@@ -176,7 +176,7 @@ class EditorRun {
     if (auto edit = EditingCommandOf(key.command)) return (state_.*edit)();
     switch (key.command) {
       case C::TypeCharacter:
-        state_.typeCharacter(key.character, secondOfDay(session_.screen));
+        state_.typeCharacter(key.character, SecondOfDay(session_.screen));
         break;
       case C::NewLine: state_.newLine(); break;
       case C::ReformatParagraph: state_.reformatParagraph(); break;
@@ -429,7 +429,7 @@ class EditorRun {
   bool abandoned_ = false;
 };
 
-platform::Window* showEditorWindow(sys::Session& session, const EditorArea& area,
+platform::Window* ShowEditorWindow(sys::Session& session, const EditorArea& area,
                                    const std::string& title) {
   EditorColours colours = EditorColoursOf(session.config);
   platform::WindowSpec spec;
@@ -457,7 +457,7 @@ EditorOutcome RunEditor(sys::Session& session, const EditorRequest& request) {
   screen.writeToCopy(false);
   const platform::SavedRect saved = screen.saveRect(platform::kFullScreen);
   const platform::Rect textWindow = screen.window();
-  platform::Window* window = showEditorWindow(session, area, request.title);
+  platform::Window* window = ShowEditorWindow(session, area, request.title);
   if (!window) {
     screen.writeToCopy(composing);
     return outcome;

@@ -25,8 +25,8 @@ bool TextBuffer::replace(std::size_t at, std::size_t n, std::string_view bytes) 
 
 std::size_t TextBuffer::lineStart(std::size_t offset) const {
   offset = std::min(offset, text_.size());
-  std::size_t cr = offset == 0 ? npos : text_.rfind(kCR, offset - 1);
-  if (cr == npos) return 0;
+  std::size_t cr = offset == 0 ? kNoPosition : text_.rfind(kCR, offset - 1);
+  if (cr == kNoPosition) return 0;
   std::size_t start = cr + 1;
   if (start < text_.size() && text_[start] == kLF) ++start;
   // An offset between a CR and its LF belongs to the line the CR ends.
@@ -36,12 +36,12 @@ std::size_t TextBuffer::lineStart(std::size_t offset) const {
 
 std::size_t TextBuffer::lineEnd(std::size_t offset) const {
   std::size_t cr = text_.find(kCR, std::min(offset, text_.size()));
-  return cr == npos ? text_.size() : cr;
+  return cr == kNoPosition ? text_.size() : cr;
 }
 
 std::size_t TextBuffer::nextLineStart(std::size_t offset) const {
   std::size_t end = lineEnd(offset);
-  if (end == text_.size()) return npos;
+  if (end == text_.size()) return kNoPosition;
   ++end;
   if (end < text_.size() && text_[end] == kLF) ++end;
   return end;
@@ -49,7 +49,7 @@ std::size_t TextBuffer::nextLineStart(std::size_t offset) const {
 
 std::size_t TextBuffer::previousLineStart(std::size_t offset) const {
   std::size_t start = lineStart(offset);
-  if (start == 0) return npos;
+  if (start == 0) return kNoPosition;
   std::size_t cr = text_.rfind(kCR, start - 1);
   return lineStart(cr);
 }
@@ -70,7 +70,7 @@ std::size_t TextBuffer::startOfLine(int n) const {
   std::size_t start = 0;
   for (int line = 1; line < n; ++line) {
     std::size_t next = nextLineStart(start);
-    if (next == npos) break;
+    if (next == kNoPosition) break;
     start = next;
   }
   return start;

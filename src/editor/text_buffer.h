@@ -25,7 +25,7 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 class TextBuffer {
  public:
-  static constexpr std::size_t npos = std::string::npos;
+  static constexpr std::size_t kNoPosition = std::string::npos;
 
   explicit TextBuffer(std::size_t bufferSize = kStandingBufferSize);
 
@@ -54,9 +54,9 @@ class TextBuffer {
   // begins after the CR and the LF that follows it.
   std::size_t lineStart(std::size_t offset) const;
   std::size_t lineEnd(std::size_t offset) const;
-  // The start of the line after the one holding offset; npos on the last line.
+  // The start of the line after the one holding offset; kNoPosition on the last line.
   std::size_t nextLineStart(std::size_t offset) const;
-  // The start of the line before the one holding offset; npos on the first line.
+  // The start of the line before the one holding offset; kNoPosition on the first line.
   std::size_t previousLineStart(std::size_t offset) const;
   std::string_view lineAt(std::size_t offset) const;
   // 1-based number of the line holding offset.

@@ -48,7 +48,7 @@ WrapResult WrapTypedLine(TextBuffer& buffer, std::size_t cursor, int rightMargin
     return {true, start + split.first.size() - std::min(after, split.first.size())};
   }
   const std::size_t next = buffer.nextLineStart(start);
-  const bool nextHasText = next != TextBuffer::npos && buffer.lineEnd(next) > next;
+  const bool nextHasText = next != TextBuffer::kNoPosition && buffer.lineEnd(next) > next;
   std::string replacement = split.first;
   std::size_t replaced = end - start;
   if (nextHasText) {
@@ -74,7 +74,9 @@ class LineSource {
  public:
   LineSource(const TextBuffer& buffer, std::size_t start) : buffer_(buffer), next_(start) {}
   // The next line has text (it exists and is not empty).
-  bool nextHasText() const { return next_ != TextBuffer::npos && buffer_.lineEnd(next_) > next_; }
+  bool nextHasText() const {
+    return next_ != TextBuffer::kNoPosition && buffer_.lineEnd(next_) > next_;
+  }
   std::string_view take() {
     std::string_view line = buffer_.lineAt(next_);
     consumedEnd_ = next_ + line.size();
@@ -121,7 +123,7 @@ std::size_t ReformatParagraph(TextBuffer& buffer, std::size_t offset, int rightM
       current += lines.take();
     }
   }
-  if (!buffer.replace(start, lines.consumedEnd() - start, result)) return TextBuffer::npos;
+  if (!buffer.replace(start, lines.consumedEnd() - start, result)) return TextBuffer::kNoPosition;
   return start + result.size();
 }
 

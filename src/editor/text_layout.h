@@ -46,7 +46,7 @@ WrapResult WrapTypedLine(TextBuffer& buffer, std::size_t cursor, int rightMargin
 // joined to the next (with one blank) while the next is not empty, every line
 // is normalised and split, overflow runs on into the following line, until an
 // empty line or the end of the text. The whole paragraph is replaced in one
-// move. Returns the offset behind the paragraph's last word, or npos when the
+// move. Returns the offset behind the paragraph's last word, or kNoPosition when the
 // result would not fit in the buffer (nothing changed then).
 std::size_t ReformatParagraph(TextBuffer& buffer, std::size_t offset, int rightMargin);
 

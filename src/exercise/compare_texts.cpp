@@ -176,10 +176,10 @@ std::string PassageTextIn(std::string bytes) {
 // A prompt's text as the program's own configuration block holds it (the
 // texts a teacher saved into the program file), read where it lies.
 std::string ProgramPrompt(sys::Prompt entry) {
-  const std::size_t i = std::size_t(sys::promptNumber(entry) - 1);
+  const std::size_t i = std::size_t(sys::PromptNumber(entry) - 1);
   const std::size_t capacity = sys::shipped::kPromptCapacities[i];
-  return sys::decodeFixedString(
-      sys::block::programBlock().subspan(sys::block::kPromptOffsets[i], 1 + capacity), capacity);
+  return sys::DecodeFixedString(
+      sys::block::ProgramBlock().subspan(sys::block::kPromptOffsets[i], 1 + capacity), capacity);
 }
 
 }  // namespace

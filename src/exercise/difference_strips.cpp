@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kCr = 13, kLf = 10, kNul = 0;
 
-bool isBlankShown(char c) { return c == ' ' || c == kCr || c == kNul; }
+bool IsBlankShown(char c) { return c == ' ' || c == kCr || c == kNul; }
 
 class StripWriter {
  public:
@@ -104,7 +104,7 @@ std::vector<sys::DifferenceStrip> BuildDifferenceStrips(const PassageAnalysis& a
       if (e.source != 0 && k < int(s.size())) {
         const char c = s[std::size_t(k)];
         out.put(0, column, c, colours.source);
-        if (marker.letter && marker.underSource && !isBlankShown(c))
+        if (marker.letter && marker.underSource && !IsBlankShown(c))
           out.put(1, column, marker.letter, marker.attr);
       } else if (e.source != 0 && spacing) {
         out.put(1, column, 'Y', marker.attr);
@@ -112,7 +112,7 @@ std::vector<sys::DifferenceStrip> BuildDifferenceStrips(const PassageAnalysis& a
       if (e.typed != 0 && k < int(t.size())) {
         const char c = t[std::size_t(k)];
         out.put(2, column, c, colours.typed);
-        if (marker.letter && !marker.underSource && !spacing && !isBlankShown(c))
+        if (marker.letter && !marker.underSource && !spacing && !IsBlankShown(c))
           out.put(1, column, marker.letter, marker.attr);
       } else if (e.typed != 0 && spacing) {
         out.put(1, column, 'Y', marker.attr);

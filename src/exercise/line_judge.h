@@ -17,7 +17,7 @@
 namespace exercise {
 
 inline constexpr int kTypedLineCapacity = 80;  // characters kept per repetition
-inline constexpr std::int32_t kNoGroup = 2147483647;  // FastestGroup before any group
+inline constexpr std::int32_t kNoGroup = 2147483647;  // fastestGroup() before any group
 
 enum class Verdict {
   Extended,  // a key without a character: beeps, counts for timing only

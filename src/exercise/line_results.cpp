@@ -6,13 +6,13 @@
 namespace exercise {
 
 std::int16_t SaturatedAdd16(std::int16_t total, std::int64_t add) {
-  constexpr std::int64_t top = std::numeric_limits<std::int16_t>::max();
-  return std::int16_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
+  constexpr std::int64_t kTop = std::numeric_limits<std::int16_t>::max();
+  return std::int16_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -kTop - 1, kTop));
 }
 
 std::int32_t SaturatedAdd32(std::int32_t total, std::int64_t add) {
-  constexpr std::int64_t top = std::numeric_limits<std::int32_t>::max();
-  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -top - 1, top));
+  constexpr std::int64_t kTop = std::numeric_limits<std::int32_t>::max();
+  return std::int32_t(std::clamp<std::int64_t>(std::int64_t(total) + add, -kTop - 1, kTop));
 }
 
 int LineAfterRun(int currentLine, int lineCount, bool completed) {

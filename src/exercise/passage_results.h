@@ -21,7 +21,7 @@ struct PassageRun {
   int sourceLength = 0;  // S
   std::int32_t seconds = 0;
   std::int32_t fastestGroup = 2147483647;
-  bool analysed = false;  // false: the analysis was refused; LastMistakes stays
+  bool analysed = false;  // false: the analysis was refused; lastMistakes stays
   int mistakes = 0;  // the analysis' total
   std::vector<sys::JudgedWord> judgedWords;  // the words the analysis found wrong
 };
@@ -32,7 +32,7 @@ struct PassageOutcome {
   bool completed = false;
 };
 
-// Attempts, date, times, speeds, totals, LastMistakes and Completed after
+// Attempts, date, times, speeds, totals, lastMistakes and completed after
 // the run. A passage less than nine tenths typed is never completed, nor is
 // one whose analysis was refused: a run that could not be judged counts as
 // an attempt and no more.

@@ -24,6 +24,12 @@ namespace exercise {
 static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
 
 namespace {
+// The letters and signs of the national keyboards (code page 437 above 127:
+// ä, é, ñ, £) are typed as any other character.
+bool IsNationalLetter(std::uint8_t ch) { return ch >= 128 && ch != 255; }
+}  // namespace
+
+namespace {
 
 namespace key = platform::key;
 using sys::colour::ProseSource;
@@ -150,7 +156,7 @@ class TypingPad {
   // row behind a stored line end, unless it fills the whole row. True when it
   // moved.
   bool wrapWord() {
-    const std::size_t lineStart = LineStart();
+    const std::size_t lineStart = currentLineStart();
     const std::size_t length = text_.size() - lineStart;
     if (length == 0 || length % std::size_t(width_) != 0) return false;
     if (text_.size() >= 2 && text_[text_.size() - 2] == '\n') return false;
@@ -187,7 +193,7 @@ class TypingPad {
   }
 
  private:
-  std::size_t LineStart() const {
+  std::size_t currentLineStart() const {
     const std::size_t end = text_.rfind(kLineEnd);
     return end == std::string::npos ? 0 : end + 2;
   }
@@ -250,7 +256,7 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
       else if (k != key::Up && k != key::Down) sys::ErrorBeep(screen, settings);
     } else if (ch == kEsc) {
       done = true;
-    } else if (ch >= 32 && ch <= 126) {
+    } else if ((ch >= 32 && ch <= 126) || IsNationalLetter(ch)) {
       pad.append(char(ch));
       if (!settings.returnNeeded && ch != ' ' && pad.wrapWord() && source) source->next();
     } else if (ch == kBackspace) {

@@ -106,12 +106,12 @@ class StatisticsListing {
 void ShowStatistics(sys::Session& session) {
   if (!session.main.exercise) return;
   platform::WindowStack& windows = session.windows;
-  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
+  sys::rows::MoveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
   ShowExerciseStatus(session);
   SelectExerciseTextWindow(session);
   session.screen.setCursorShape(platform::CursorShape::Normal);
   StatisticsListing(session).run();
-  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
+  sys::rows::MoveTo(windows, *session.main.exercise, sys::rows::Exercise);
   session.screen.setCursorShape(platform::CursorShape::Hidden);
 }
 

@@ -164,18 +164,18 @@ void StartHelp(sys::Session& session) {
 }
 
 namespace {
-ContextHelp* contextHelpOf(sys::Session& session) {
+ContextHelp* ContextHelpOf(sys::Session& session) {
   return dynamic_cast<ContextHelp*>(session.help.get());
 }
 }  // namespace
 
 void RunHelpCommand(sys::Session& session) {
-  ContextHelp* help = contextHelpOf(session);
+  ContextHelp* help = ContextHelpOf(session);
   if (help) session.whileHelpShows([help] { help->runIndex(); });
 }
 
 void RunMakeHelpFile(sys::Session& session) {
-  if (ContextHelp* help = contextHelpOf(session)) help->makeHelpFile();
+  if (ContextHelp* help = ContextHelpOf(session)) help->makeHelpFile();
 }
 
 int CompileHelpFromCommandLine(const std::string& sourcePath) {

@@ -1,5 +1,5 @@
 // Help in the running tutor: the help file opened in the viewer at start-up,
-// F1 on topic HelpContext (through the session's key reader), the Help
+// F1 on topic session.helpContext (through the session's key reader), the Help
 // command's index of topics, and Make Help File, which recompiles the help
 // source and opens the new file.
 #pragma once

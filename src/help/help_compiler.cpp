@@ -34,7 +34,7 @@ constexpr std::uint8_t kCtrlA = 1, kCtrlD = 4, kCtrlE = 5;
 constexpr std::uint8_t kCtrlZ = 26;
 
 // In directive lines every code up to the blank is a blank.
-bool isDirectiveBlank(std::uint8_t c) { return c <= 32; }
+bool IsDirectiveBlank(std::uint8_t c) { return c <= 32; }
 
 // Reads the source line by line through a 4096-byte buffer. Lines end with
 // CR LF, a lone LF or a lone CR; a Ctrl-Z ends the file, as DOS editors left
@@ -110,16 +110,16 @@ class LineReader {
 
 // The next run of non-blank characters of a directive line from `pos`, of
 // which only the first 8 count; pos moves past the whole run.
-std::string nextRun(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && isDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
+std::string NextRun(std::string_view line, std::size_t& pos) {
+  while (pos < line.size() && IsDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
   std::size_t start = pos;
-  while (pos < line.size() && !isDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
+  while (pos < line.size() && !IsDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
   return std::string(line.substr(start, std::min<std::size_t>(pos - start, 8)));
 }
 
 // A whole number with an optional sign that fits a signed 16-bit integer,
 // kept as its 16-bit pattern (-1 is 65535).
-std::optional<std::uint16_t> parseWholeNumber(std::string_view text) {
+std::optional<std::uint16_t> ParseWholeNumber(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -137,7 +137,7 @@ std::optional<std::uint16_t> parseWholeNumber(std::string_view text) {
 
 enum class Directive { Topic, Line, Page, Width, Index, NoIndex, Unknown };
 
-Directive directiveOf(const std::string& word) {
+Directive DirectiveOf(const std::string& word) {
   std::string key = platform::upperCase(std::string_view(word).substr(0, 5));
   if (key == "TOPIC") return Directive::Topic;
   if (key == "LINE") return Directive::Line;
@@ -149,7 +149,7 @@ Directive directiveOf(const std::string& word) {
 }
 
 // Names compare in upper case, character by character; a prefix is the lesser.
-bool nameLess(std::string_view a, std::string_view b) {
+bool NameLess(std::string_view a, std::string_view b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     std::uint8_t x = platform::upperCase(std::uint8_t(a[i]));
@@ -161,7 +161,7 @@ bool nameLess(std::string_view a, std::string_view b) {
 
 // The width of a word in columns: control characters and the digits of a
 // cross-reference take none.
-std::size_t wordWidth(std::string_view word) {
+std::size_t WordWidth(std::string_view word) {
   std::size_t width = 0;
   bool inNumber = false;
   for (char ch : word) {
@@ -233,7 +233,7 @@ class Compiler {
   HelpHeader header_;
   std::array<std::uint16_t, 256> counts_{};
   std::unique_ptr<std::uint8_t[]> names_, fileIndex_, sortedMap_, indexKeys_;
-  std::uint16_t topics_ = 0;  // HighestTopic
+  std::uint16_t topics_ = 0;  // the highest topic number, the header's highestTopic
 
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t bufferCount_ = 0;
@@ -349,12 +349,12 @@ bool Compiler::topicNumber(std::string_view line, std::size_t& pos, std::uint16_
 
 bool Compiler::numberParameter(std::string_view line, std::size_t& pos, const char* name,
                                std::uint16_t& value) {
-  std::string run = nextRun(line, pos);
+  std::string run = NextRun(line, pos);
   if (run.empty()) {
     fail(std::string(name) + " expected");
     return false;
   }
-  std::optional<std::uint16_t> number = parseWholeNumber(run);
+  std::optional<std::uint16_t> number = ParseWholeNumber(run);
   if (!number) {
     fail("Invalid " + std::string(name) + " specified");
     return false;
@@ -364,8 +364,8 @@ bool Compiler::numberParameter(std::string_view line, std::size_t& pos, const ch
 }
 
 // The topic's name: the rest of the line after the blanks behind the number.
-std::string topicName(std::string_view line, std::size_t pos) {
-  while (pos < line.size() && isDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
+std::string TopicName(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && IsDirectiveBlank(std::uint8_t(line[pos]))) ++pos;
   return std::string(line.substr(pos, kNameCapacity));
 }
 
@@ -375,11 +375,11 @@ bool Compiler::firstPass() {
   while (readLine(line, ended) && !ended) {
     if (!line.empty() && line[0] == '!') {
       std::size_t pos = 1;
-      if (directiveOf(nextRun(line, pos)) != Directive::Topic) continue;
+      if (DirectiveOf(NextRun(line, pos)) != Directive::Topic) continue;
       std::uint16_t topic = 0;
       if (!topicNumber(line, pos, topic)) return false;
       topics_ = std::max(topics_, topic);
-      std::size_t nameLength = topicName(line, pos).size();
+      std::size_t nameLength = TopicName(line, pos).size();
       header_.nameSize = std::max<std::uint8_t>(header_.nameSize, std::uint8_t(nameLength + 1));
     } else if (!line.empty() && line[0] == ';') {
       continue;
@@ -452,8 +452,8 @@ void Compiler::writeTables() {
 
 // --- Table access.
 
-std::uint16_t readU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-void writeU16(std::uint8_t* p, std::uint16_t v) {
+std::uint16_t ReadU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+void WriteU16(std::uint8_t* p, std::uint16_t v) {
   p[0] = std::uint8_t(v);
   p[1] = std::uint8_t(v >> 8);
 }
@@ -498,7 +498,7 @@ bool Compiler::secondPassLine(const std::string& line) {
   if (line[0] == ';') return true;
   std::size_t pos = 1;
   std::uint16_t value = 0;
-  switch (directiveOf(nextRun(line, pos))) {
+  switch (DirectiveOf(NextRun(line, pos))) {
     case Directive::Topic: {
       if (currentTopic_ != 0 && !finishTopic()) return false;
       if (!topicNumber(line, pos, value)) return false;
@@ -509,7 +509,7 @@ bool Compiler::secondPassLine(const std::string& line) {
       }
       sys::ByteWriter(std::span(entry, 4)).i32(std::int32_t(nextTopicStart_));
       currentTopic_ = value;
-      std::string name = topicName(line, pos);
+      std::string name = TopicName(line, pos);
       if (!name.empty()) {
         sys::ByteWriter(
             std::span(names_.get() + std::size_t(value - 1) * header_.nameSize, header_.nameSize))
@@ -537,14 +537,14 @@ bool Compiler::secondPassLine(const std::string& line) {
         return false;
       }
       if (!numberParameter(line, pos, "Index number", value)) return false;
-      writeU16(indexKeys_.get() + std::size_t(currentTopic_ - 1) * 2, value);
+      WriteU16(indexKeys_.get() + std::size_t(currentTopic_ - 1) * 2, value);
       return true;
     case Directive::NoIndex:
       if (currentTopic_ == 0) {
         fail("NOINDEX statement must follow TOPIC statement");
         return false;
       }
-      writeU16(indexKeys_.get() + std::size_t(currentTopic_ - 1) * 2, kNoIndexKey);
+      WriteU16(indexKeys_.get() + std::size_t(currentTopic_ - 1) * 2, kNoIndexKey);
       return true;
     case Directive::Unknown: break;
   }
@@ -575,7 +575,7 @@ bool Compiler::layOut(std::string_view line) {
     std::size_t end = line.find(' ', pos);
     if (end == std::string_view::npos) end = line.size();
     std::string_view word = line.substr(pos, end - pos);
-    std::size_t width = wordWidth(word);
+    std::size_t width = WordWidth(word);
     if (column_ > 0 && column_ + width > maxTextColumn_ && !endLine()) return false;
     if (!writeWord(word)) return false;
     column_ = std::uint8_t(std::min<std::size_t>(column_ + width, 255));
@@ -598,7 +598,7 @@ bool Compiler::writeWord(std::string_view word) {
       std::size_t end = word.find(char(kCtrlE), i + 1);
       std::string_view digits =
           word.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1);
-      std::optional<std::uint16_t> topic = parseWholeNumber(digits);
+      std::optional<std::uint16_t> topic = ParseWholeNumber(digits);
       if (!topic) {
         fail("Invalid cross-reference topic number");
         return false;
@@ -666,7 +666,7 @@ bool Compiler::finishTopic() {
     return false;
   }
   std::uint8_t* entry = fileIndex_.get() + std::size_t(currentTopic_ - 1) * 6;
-  writeU16(entry + 4, std::uint16_t(topicCompressed_));
+  WriteU16(entry + 4, std::uint16_t(topicCompressed_));
   if (topicUncompressed_ > biggestSize_) {
     biggestSize_ = topicUncompressed_;
     biggestNumber_ = currentTopic_;
@@ -692,9 +692,9 @@ bool Compiler::finishTopic() {
 void Compiler::sortTopicMap() {
   const std::uint32_t n = topics_;
   std::uint8_t* map = sortedMap_.get();
-  auto topicAt = [map](std::uint32_t position) { return readU16(map + (position - 1) * 2); };
+  auto topicAt = [map](std::uint32_t position) { return ReadU16(map + (position - 1) * 2); };
   auto keyOf = [this](std::uint16_t topic) {
-    return readU16(indexKeys_.get() + std::size_t(topic - 1) * 2);
+    return ReadU16(indexKeys_.get() + std::size_t(topic - 1) * 2);
   };
   std::vector<std::string> names(n + 1);
   for (std::uint32_t t = 1; t <= n; ++t) names[t] = nameOf(std::uint16_t(t));
@@ -708,10 +708,10 @@ void Compiler::sortTopicMap() {
         std::uint16_t f = topicAt(d), g = topicAt(d + gap);
         const std::string &fName = names[f], &gName = names[g];
         bool swap = !gName.empty() && (fName.empty() || keyOf(f) > keyOf(g) ||
-                                       (keyOf(f) == keyOf(g) && nameLess(gName, fName)));
+                                       (keyOf(f) == keyOf(g) && NameLess(gName, fName)));
         if (!swap) continue;
-        writeU16(map + (d - 1) * 2, g);
-        writeU16(map + (d + gap - 1) * 2, f);
+        WriteU16(map + (d - 1) * 2, g);
+        WriteU16(map + (d + gap - 1) * 2, f);
         swapped = true;
       }
     } while (swapped);

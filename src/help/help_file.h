@@ -34,7 +34,7 @@ inline constexpr std::uint32_t kMaxTableBytes = 65520;
 inline constexpr std::uint16_t kMaxTopicNumber = kMaxTableBytes / 6;
 inline constexpr std::uint32_t kNoTopicStart = 0xFFFFFFFF;
 inline constexpr std::uint16_t kNoTopicLength = 0xFFFF;
-// Room beyond the largest expanded topic that BiggestTopic carries.
+// Room beyond the largest expanded topic that the header's biggestTopic carries.
 inline constexpr std::uint16_t kTopicMargin = 64;
 inline constexpr int kCharTableSize = 16;
 inline constexpr int kCodedChars = 15;  // entries 0-14 have a half-byte of their own
@@ -149,7 +149,7 @@ class HelpFile {
   bool readTopic(std::uint16_t topic, std::vector<std::uint8_t>& text);
   // The topic's name from the name table (empty when it has none).
   std::string topicName(std::uint16_t topic);
-  // The help index: the first NamedTopics entries of the sorted map, with
+  // The help index: the first header_.namedTopics entries of the sorted map, with
   // their names; entries naming no topic number of the file are left out.
   std::vector<IndexEntry> readIndex();
 
@@ -160,7 +160,8 @@ class HelpFile {
 
   std::unique_ptr<ByteSource> source_;
   HelpHeader header_;
-  std::unique_ptr<std::uint8_t[]> topicBuffer_;  // BiggestTopic bytes, for the whole time open
+  std::unique_ptr<std::uint8_t[]>
+      topicBuffer_;  // header_.biggestTopic bytes, for the whole time open
   std::vector<std::uint8_t> compressed_;
 };
 

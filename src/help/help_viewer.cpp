@@ -57,13 +57,13 @@ class PageBuilder {
 
 // Highlights nest: a code already on the stack switches its colour off
 // again, any other is pushed (up to the nesting limit).
-void toggleHighlight(std::vector<std::uint8_t>& stack, std::uint8_t code) {
+void ToggleHighlight(std::vector<std::uint8_t>& stack, std::uint8_t code) {
   auto found = std::find(stack.rbegin(), stack.rend(), code);
   if (found != stack.rend()) stack.erase(std::next(found).base());
   else if (stack.size() < std::size_t(kMaxHighlightDepth)) stack.push_back(code);
 }
 
-void addToRef(CrossRef& ref, const RefPiece& at) {
+void AddToRef(CrossRef& ref, const RefPiece& at) {
   if (!ref.pieces.empty()) {
     RefPiece& last = ref.pieces.back();
     if (last.page == at.page && last.line == at.line && last.col + last.length == at.col) {
@@ -74,7 +74,7 @@ void addToRef(CrossRef& ref, const RefPiece& at) {
   ref.pieces.push_back(RefPiece{at.page, at.line, at.col, 1});
 }
 
-const RefPiece* pieceAt(const CrossRef& ref, int page, int line, int col) {
+const RefPiece* PieceAt(const CrossRef& ref, int page, int line, int col) {
   for (const RefPiece& p : ref.pieces)
     if (p.page == page && p.line == line && col >= p.col && col < p.col + p.length) return &p;
   return nullptr;
@@ -93,7 +93,7 @@ TopicLayout LayOutTopic(const std::vector<std::uint8_t>& text, int linesPerPage,
     switch (c) {
       case 1:
       case 2:
-      case 3: toggleHighlight(highlights, c); continue;
+      case 3: ToggleHighlight(highlights, c); continue;
       case code::CrossRef:
         if (i + 2 >= text.size()) {
           i = text.size();
@@ -115,7 +115,7 @@ TopicLayout LayOutTopic(const std::vector<std::uint8_t>& text, int linesPerPage,
     platform::Attr attr = colours.window;
     if (inRefText) {
       attr = colours.ref;
-      addToRef(layout.refs.back(), pages.here());
+      AddToRef(layout.refs.back(), pages.here());
     } else if (!highlights.empty()) {
       attr = colours.highlight[highlights.back() - 1];
     }
@@ -261,7 +261,7 @@ struct HelpViewer::Browse {
       const auto& cells = lines[std::size_t(l)];
       for (int c = 0; c < int(cells.size()) && c < inside.width(); ++c) {
         Cell cell = cells[std::size_t(c)];
-        if (selected >= 0 && pieceAt(layout.refs[std::size_t(selected)], page, l, c))
+        if (selected >= 0 && PieceAt(layout.refs[std::size_t(selected)], page, l, c))
           cell.attr = colours.selectedRef;
         screen.putCell(inside.y1 + l, inside.x1 + c, cell);
       }
@@ -288,7 +288,7 @@ struct HelpViewer::Browse {
     platform::Rect inside = window.inside();
     if (!inside.contains(m.col, m.row)) return false;
     for (int r = 0; r < int(layout.selectable()); ++r) {
-      if (!pieceAt(layout.refs[std::size_t(r)], page, m.row - inside.y1, m.col - inside.x1))
+      if (!PieceAt(layout.refs[std::size_t(r)], page, m.row - inside.y1, m.col - inside.x1))
         continue;
       if (r == selected) return true;
       selected = r;

@@ -123,10 +123,10 @@ platform::Attr HeatAttr(int step, platform::Attr own, bool colourScreen, bool sp
   if (!colourScreen) return step >= 3 ? platform::Attr(0x70) : platform::Attr(0x0F);
   // Yellow on brown, light red on brown, yellow on red, white on red; the
   // space bar's blocks in yellow, brown, light red and red.
-  static constexpr std::array<platform::Attr, kHeatSteps - 1> keys = {0x6E, 0x6C, 0x4E, 0x4F};
-  static constexpr std::array<platform::Attr, kHeatSteps - 1> blocks = {0x0E, 0x06, 0x0C, 0x04};
+  static constexpr std::array<platform::Attr, kHeatSteps - 1> kKeys = {0x6E, 0x6C, 0x4E, 0x4F};
+  static constexpr std::array<platform::Attr, kHeatSteps - 1> kBlocks = {0x0E, 0x06, 0x0C, 0x04};
   const std::size_t at = std::size_t(step - 1);
-  return spaceBar ? platform::Attr((own & 0xF0) | blocks[at]) : keys[at];
+  return spaceBar ? platform::Attr((own & 0xF0) | kBlocks[at]) : kKeys[at];
 }
 
 std::vector<KeyHeat> HeatOfKeys(const KeyTable& table, const sys::KeyboardState& keyboard) {

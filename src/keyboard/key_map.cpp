@@ -10,11 +10,10 @@ constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTopKeyRow = 3;
 constexpr int kLastKeyRow = 11;
 constexpr int kRightHalf = 41;  // first column of the right half
-constexpr int kKeypadOnly = 61;  // "." and "/" from here on belong to the keypad
 
 enum class CellKind { Nothing, KeyChar, Marker, FullBlock };
 
-CellKind kindOf(std::uint8_t c) {
+CellKind KindOf(std::uint8_t c) {
   if (c == 0 || c == ' ') return CellKind::Nothing;
   if (c >= 'A' && c <= 'Z') return CellKind::Marker;
   if (c == kFullBlock) return CellKind::FullBlock;
@@ -22,16 +21,16 @@ CellKind kindOf(std::uint8_t c) {
   return CellKind::KeyChar;
 }
 
-bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool isHomeRowChar(std::uint8_t c) {
+bool IsHomeRowChar(std::uint8_t c) {
   return c == 'a' || c == 's' || c == 'd' || c == 'f' || c == 'j' || c == 'k' || c == 'l' ||
          c == ';';
 }
 
 // The key code a marker letter stands for at this place; 0 for a capital that
 // names no special key.
-std::uint8_t markerCode(std::uint8_t letter, int row, int col) {
+std::uint8_t MarkerCode(std::uint8_t letter, int row, int col) {
   const bool left = col < kRightHalf;
   const bool top = row == kTopKeyRow;
   switch (letter) {
@@ -50,41 +49,42 @@ std::uint8_t markerCode(std::uint8_t letter, int row, int col) {
 }
 
 // The keypad code of a key character on a keypad row, or the character itself.
-std::uint8_t keypadCode(std::uint8_t c, int col) {
+std::uint8_t KeypadCode(std::uint8_t c, int col) {
   if (c >= '0' && c <= '9') return std::uint8_t(KeyPad0 + (c - '0'));
   switch (c) {
     case '+': return KeyPadPlus;
     case '-': return KeyPadMinus;
     case '*': return KeyPadStar;
-    case '.': return col >= kKeypadOnly ? KeyPadPoint : c;
-    case '/': return col >= kKeypadOnly ? KeyPadSlash : c;
+    case '.': return col >= kKeypadFirstColumn ? KeyPadPoint : c;
+    case '/': return col >= kKeypadFirstColumn ? KeyPadSlash : c;
     default: return c;
   }
 }
 
-std::string centred(std::uint8_t c) { return std::string{' ', char(c), ' '}; }
+std::string Centred(std::uint8_t c) { return std::string{' ', char(c), ' '}; }
 
-void fillCharKey(KeyMap& map, std::uint8_t code, int row, int col, std::uint8_t unshifted,
+void FillCharKey(KeyMap& map, std::uint8_t code, int row, int col, std::uint8_t unshifted,
                  std::uint8_t shifted) {
   KeyRecord& r = map[code];
   r.column = std::uint8_t(col - 1);
   r.row = std::uint8_t(row);
-  r.label = centred(unshifted);
-  r.shiftedLabel = centred(shifted);
+  r.label = Centred(unshifted);
+  r.shiftedLabel = Centred(shifted);
   r.keyClass = keyclass::Ordinary;
 }
 
 // A key character at col: fills the records of the key that types it.
-void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row, int col) {
-  if (state.keypadPresent && row >= 5) c = keypadCode(c, col);
+void ReadKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row, int col,
+                 int keypadFrom) {
+  if (state.keypadPresent && row >= 5 && col >= keypadFrom) c = KeypadCode(c, col);
   const std::uint8_t u = table[2 * c], s = table[2 * c + 1];
   if (c != u && c != s) {
-    fillCharKey(state.keyMap, c, row, col, u, s);
+    FillCharKey(state.keyMap, c, row, col, u, s);
   } else {
-    fillCharKey(state.keyMap, u, row, col, u, s);
-    fillCharKey(state.keyMap, s, row, col, u, s);
+    FillCharKey(state.keyMap, u, row, col, u, s);
+    FillCharKey(state.keyMap, s, row, col, u, s);
   }
-  if (isHomeRowChar(c)) {
+  if (IsHomeRowChar(c)) {
     state.keyMap[c].keyClass = keyclass::HomeRow;
     state.keyMap[s].keyClass = keyclass::HomeRow;
   }
@@ -92,12 +92,13 @@ void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, 
 
 // A marker at col: the special key and its label, the letters from col on.
 // Returns the column where the scan goes on.
-int readMarker(const platform::Screen& screen, KeyboardState& state, int row, int col) {
-  const std::uint8_t code = markerCode(screen.cell(row, col).ch, row, col);
+int ReadMarker(const platform::Screen& screen, KeyboardState& state, int row, int col) {
+  std::uint8_t code = MarkerCode(screen.cell(row, col).ch, row, col);
   std::string label;
   int end = col;
-  for (; end <= platform::kScreenCols && isLetter(screen.cell(row, end).ch); ++end)
+  for (; end <= platform::kScreenCols && IsLetter(screen.cell(row, end).ch); ++end)
     if (label.size() < std::size_t(kLabelCapacity)) label.push_back(char(screen.cell(row, end).ch));
+  if (label == "AltGr") code = KeyAltGr;
   if (code != 0) {
     KeyRecord& r = state.keyMap[code];
     r.column = std::uint8_t(col);
@@ -111,7 +112,7 @@ int readMarker(const platform::Screen& screen, KeyboardState& state, int row, in
 }
 
 // The space bar starting at col. Returns the column where the scan goes on.
-int readSpaceBar(const platform::Screen& screen, KeyboardState& state, int row, int col) {
+int ReadSpaceBar(const platform::Screen& screen, KeyboardState& state, int row, int col) {
   KeyRecord& r = state.keyMap[' '];
   r.column = std::uint8_t(col);
   r.row = std::uint8_t(row);
@@ -154,8 +155,10 @@ void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> ima
   }
 }
 
-void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable,
-                 KeyboardState& state) {
+bool IsKeyCharacter(std::uint8_t c) { return KindOf(c) == CellKind::KeyChar; }
+
+void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable, KeyboardState& state,
+                 int keypadFrom) {
   state.keyMap.fill(KeyRecord{});
   state.keypadPresent = false;
   state.spaceBarWidth = 0;
@@ -163,13 +166,13 @@ void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable,
     int col = 1;
     while (col <= platform::kScreenCols) {
       const std::uint8_t c = screen.cell(row, col).ch;
-      switch (kindOf(c)) {
+      switch (KindOf(c)) {
         case CellKind::KeyChar:
-          readKeyChar(state, shiftTable, c, row, col);
+          ReadKeyChar(state, shiftTable, c, row, col, keypadFrom);
           ++col;
           break;
-        case CellKind::Marker: col = readMarker(screen, state, row, col); break;
-        case CellKind::FullBlock: col = readSpaceBar(screen, state, row, col); break;
+        case CellKind::Marker: col = ReadMarker(screen, state, row, col); break;
+        case CellKind::FullBlock: col = ReadSpaceBar(screen, state, row, col); break;
         case CellKind::Nothing: ++col; break;
       }
     }

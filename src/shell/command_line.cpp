@@ -6,6 +6,7 @@
 
 #include "dos/text_out.h"
 #include "exercise/compare_texts.h"
+#include "keyboard/keyboard.h"
 #include "system/exit_status.h"
 
 namespace shell {
@@ -50,7 +51,7 @@ std::optional<std::string>* ValueOption(CommandLine& line, std::string_view arg)
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv) {
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   auto fault = [&line](std::string what) {
     if (line.fault.empty()) line.fault = std::move(what);
@@ -86,6 +87,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     } else if (arg.starts_with("--printer=")) {
       line.printer = arg.substr(std::string_view("--printer=").size());
       line.printerGiven = true;
+    } else if (arg.starts_with("--layout=")) {
+      line.layout = arg.substr(std::string_view("--layout=").size());
+      line.layoutGiven = true;
+      if (keyboard::LayoutFileOfName(line.layout).empty())
+        fault("--layout needs one of us, uk, de, fr, es, dvorak, colemak");
     } else if (arg == "--report") {
       line.printModes.emplace_back(arg);
       line.report = true;
@@ -101,7 +107,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   return line;
 }
 
-std::string usageText() {
+std::string UsageText() {
   return "usage: fingerly [OPTIONS] [STUDENTS/ COURSES/ PROGRAM/]\n"
          "\n"
          "A touch-typing tutor for the terminal (80 columns by 24 rows or more).\n"
@@ -120,6 +126,10 @@ std::string usageText() {
          "                       which reads them on its standard input; without\n"
          "                       --printer reports go to the print spooler (lp),\n"
          "                       or to LPT1.TXT in the student folder\n"
+         "  --layout=NAME        show the keyboard NAME in this run instead of the\n"
+         "                       Basic Defaults' layout: us (IBMPCRN.KEY), uk (UK.KEY),\n"
+         "                       de (GERMAN.KEY), fr (FRENCH.KEY), es (SPANISH.KEY),\n"
+         "                       dvorak (DVORAK.KEY) or colemak (COLEMAK.KEY)\n"
          "  --report STUDENTS/   print one row per student and course of the\n"
          "                       student files in STUDENTS/, without a terminal\n"
          "  --csv                with --report: comma-separated, with a header row\n"

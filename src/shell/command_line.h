@@ -24,6 +24,8 @@ struct CommandLine {
   std::string compileHelp;  // --compile-help SOURCE: the help source to compile
   std::string printer;  // --printer=PATH or --printer='|COMMAND'; empty: LPT1
   bool printerGiven = false;
+  std::string layout;  // --layout=NAME: the keyboard shown in this run
+  bool layoutGiven = false;
   bool report = false;  // --report STUDENTS/: the class report of that folder
   bool csv = false;  // --csv: the class report as CSV
   bool keys = false;  // --keys: with --report, each student's weakest keys
@@ -49,10 +51,10 @@ struct CommandLine {
   std::string fault;
 };
 
-CommandLine parseCommandLine(int argc, const char* const* argv);
+CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The text of --help.
-std::string usageText();
+std::string UsageText();
 
 // A wrong command line: "fingerly: FAULT" and "Try 'fingerly --help'." on
 // standard error. Returns sys::kExitMisuse.

@@ -85,14 +85,14 @@ constexpr std::array<CommandHelp, 22> kHelpContexts{{
     {command::Help, -1},
 }};
 
-bool isCursorCommand(int id) { return id >= command::ScrollDown && id <= command::PageUp; }
+bool IsCursorCommand(int id) { return id >= command::ScrollDown && id <= command::PageUp; }
 
 enum class MenuRule { Untouched, Closed, Kept, ErasedOnly };
 
 // What a shown menu does around a command: the commands that take the screen
 // close it; those that return to it take it off and show it again afterwards
 // with the same submenu open; F8 takes it off the screen only.
-MenuRule menuRuleOf(int id) {
+MenuRule MenuRuleOf(int id) {
   switch (id) {
     case command::Do:
     case command::Display:
@@ -118,13 +118,13 @@ MenuRule menuRuleOf(int id) {
 
 }  // namespace
 
-int commandForKey(platform::KeyWord k) {
+int CommandForKey(platform::KeyWord k) {
   for (const auto& entry : kCommandKeys)
     if (entry.key == k) return entry.id;
   return 0;
 }
 
-int helpContextOf(int id) {
+int HelpContextOf(int id) {
   for (const auto& entry : kHelpContexts)
     if (entry.id == id) return entry.helpContext;
   return -1;
@@ -185,7 +185,7 @@ void CommandLoop::readMenuCommand() {
     dispatch(choice.id);
   } else if (choice.key == key::Esc || choice.key == key::F10) {
     toggleMenu();
-  } else if (int id = commandForKey(choice.key); id != 0 && !isCursorCommand(id)) {
+  } else if (int id = CommandForKey(choice.key); id != 0 && !IsCursorCommand(id)) {
     dispatch(id);
   }
 }
@@ -198,7 +198,7 @@ void CommandLoop::readKeyCommand() {
     // Character keys issue no command.
   } else if (k == key::F10) {
     toggleMenu();
-  } else if (int id = commandForKey(k); id != 0) {
+  } else if (int id = CommandForKey(k); id != 0) {
     dispatch(id);
   }
 }
@@ -220,7 +220,7 @@ void CommandLoop::toggleMenu() {
 
 void CommandLoop::applyMenuRule(int id) {
   if (!session_.flags.menuShown || !eraseMenu_) return;
-  switch (menuRuleOf(id)) {
+  switch (MenuRuleOf(id)) {
     case MenuRule::Closed:
       eraseMenu_(true);
       session_.flags.menuShown = false;
@@ -234,13 +234,13 @@ void CommandLoop::applyMenuRule(int id) {
 void CommandLoop::dispatch(int id) {
   sys::Session& s = session_;
   s.lastCommand = std::uint32_t(id);
-  if (isCursorCommand(id) && s.flags.keyboardShown) return;
-  if (int help = helpContextOf(id); help >= 0) s.helpContext = std::uint16_t(help);
+  if (IsCursorCommand(id) && s.flags.keyboardShown) return;
+  if (int help = HelpContextOf(id); help >= 0) s.helpContext = std::uint16_t(help);
   // A menu that stays open is drawn again afterwards: the long Utilities
   // submenu reaches over the exercise window's title row, which the status
   // and header redraw below.
   std::optional<platform::MenuPath> keptPath;
-  const MenuRule rule = menuRuleOf(id);
+  const MenuRule rule = MenuRuleOf(id);
   if (s.flags.menuShown && (rule == MenuRule::Kept || rule == MenuRule::Untouched) && saveMenuPath_)
     keptPath = saveMenuPath_();
   applyMenuRule(id);
@@ -263,9 +263,9 @@ void CommandLoop::toggleKeyboardAndInstructions() {
   } else {
     s.flags.keyboardShown = false;
     if (!s.course.instructionsWindow.atTop && !s.flags.menuShown)
-      sys::rows::moveTo(windows, *s.main.instructions, sys::rows::Instructions);
+      sys::rows::MoveTo(windows, *s.main.instructions, sys::rows::Instructions);
     else if (s.course.instructionsWindow.atTop && s.flags.menuShown)
-      sys::rows::moveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
+      sys::rows::MoveTo(windows, *s.main.instructions, sys::rows::InstructionsBelowMenu);
     else windows.bringToTop(*s.main.instructions);
   }
   windows.bringToTop(*s.main.exercise);
@@ -277,10 +277,10 @@ void CommandLoop::toggleKeyboardAndInstructions() {
 void SaveForEnd(sys::Session& session) {
   course::SaveStudentFile(session);
   editor::KeepUnsavedText(session);
-  deleteSupervisorFiles(session);
+  DeleteSupervisorFiles(session);
 }
 
-void shutDown(sys::Session& session) {
+void ShutDown(sys::Session& session) {
   platform::Screen& screen = session.screen;
   SaveForEnd(session);
   screen.writeToCopy(false);

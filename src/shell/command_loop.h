@@ -19,9 +19,9 @@ class Session;
 namespace shell {
 
 // The id a key issues while the menu is hidden (0: none).
-int commandForKey(platform::KeyWord key);
-// The help topic a command sets, or -1 when it leaves HelpContext unchanged.
-int helpContextOf(int id);
+int CommandForKey(platform::KeyWord key);
+// The help topic a command sets, or -1 when it leaves helpContext unchanged.
+int HelpContextOf(int id);
 
 class CommandLoop {
  public:
@@ -78,6 +78,6 @@ void SaveForEnd(sys::Session& session);
 
 // The end of a run: the work files go, the screen is cleared with the closing
 // text, and the program ends with exit code 0.
-[[noreturn]] void shutDown(sys::Session& session);
+[[noreturn]] void ShutDown(sys::Session& session);
 
 }  // namespace shell

@@ -103,7 +103,7 @@ constexpr int kStatisticsRow = 5;  // of the Utilities submenu
 
 // A bar item whose submenu is open below it is grey on black. On a monochrome
 // screen that is what the bar itself is, so there it is shown in reverse.
-platform::Attr openItemColour(const sys::Configuration& config) {
+platform::Attr OpenItemColour(const sys::Configuration& config) {
   return config.colourScreen() ? 0x07 : 0x70;
 }
 
@@ -112,7 +112,7 @@ platform::MenuColours MenuColoursOf(const sys::Configuration& config) {
   return platform::MenuColours::fromSlots(
       {config.colour(Menu, Border), config.colour(Menu, Title), config.colour(Menu, Window),
        config.colour(Menu, menu_slot::Hilite), config.colour(Menu, Select),
-       config.colour(Menu, menu_slot::Help), openItemColour(config), 0x70});
+       config.colour(Menu, menu_slot::Help), OpenItemColour(config), 0x70});
 }
 
 MenuLevelStyle SubmenuStyle(int left, const platform::MenuColours& colours) {
@@ -150,7 +150,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
 
   auto menu = std::make_unique<platform::Menu>(session.screen, bar);
   // F1 in the menu shows the help of the current context.
-  menu->input.eventReader = [&session] { return session.ReadEventWithHelp(); };
+  menu->input.eventReader = [&session] { return session.readEventWithHelp(); };
   Level open = Level::Bar;
   for (const ItemSpec& item : kItems) {
     if (item.supervisorOnly && !supervisorMode) continue;

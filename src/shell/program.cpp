@@ -15,6 +15,7 @@
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
+#include "keyboard/keyboard.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/course_making.h"
@@ -31,8 +32,8 @@
 
 namespace shell {
 
-void runSession(sys::Session& session, const std::vector<std::string>& directories) {
-  startUp(session, directories, course::LogOn);
+void RunSession(sys::Session& session, const std::vector<std::string>& directories) {
+  StartUp(session, directories, course::LogOn);
   CommandLoop loop(session);
   std::unique_ptr<platform::Menu> menu;
   std::uint32_t menuRevision = 0;
@@ -58,13 +59,13 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
                            currentMenu().display();
                          });
   loop.run();
-  shutDown(session);
+  ShutDown(session);
 }
 
 namespace {
 
 // --report STUDENTS/ [--csv]: the class report, without a terminal.
-int runReport(const CommandLine& line, platform::TextOut& out, platform::TextOut& errors) {
+int RunReport(const CommandLine& line, platform::TextOut& out, platform::TextOut& errors) {
   if (line.keys) {
     insight::KeyReportOptions options;
     options.folder = line.directories.front();
@@ -78,10 +79,10 @@ int runReport(const CommandLine& line, platform::TextOut& out, platform::TextOut
   return course::RunClassReport(options, out, errors);
 }
 
-int runClassReport(const CommandLine& line) {
+int RunReportMode(const CommandLine& line) {
   // What was printed before an error comes out before it.
   platform::TextOut out(stdout), errors(stderr, &out);
-  const int status = runReport(line, out, errors);
+  const int status = RunReport(line, out, errors);
   return StatusAfterOutput(status, out.failed());
 }
 
@@ -92,16 +93,16 @@ int runClassReport(const CommandLine& line) {
   return sys::Configuration().settings().*setting;
 }
 
-int runTutor(const CommandLine& line, const std::optional<platform::PrinterDestination>& printer);
+int RunTutor(const CommandLine& line, const std::optional<platform::PrinterDestination>& printer);
 
 }  // namespace
 
-int runProgram(int argc, char** argv) {
-  CommandLine line = parseCommandLine(argc, argv);
+int RunProgram(int argc, char** argv) {
+  CommandLine line = ParseCommandLine(argc, argv);
   if (!line.fault.empty()) return UsageError(line.fault);
   if (line.help) {
     const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
-    std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
+    std::fputs((UsageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
     return StatusAfterOutput(sys::kExitDone);
   }
   if (line.version) {
@@ -126,13 +127,13 @@ int runProgram(int argc, char** argv) {
   }
   if (!line.compileHelp.empty())
     return StatusAfterOutput(help::CompileHelpFromCommandLine(line.compileHelp));
-  if (line.report) return runClassReport(line);
+  if (line.report) return RunReportMode(line);
   std::optional<platform::PrinterDestination> printer;
   if (line.printerGiven) {
     printer = platform::parsePrinterDestination(line.printer);
     if (!printer) return UsageError("--printer needs a file name or '|COMMAND'");
   }
-  return runTutor(line, printer);
+  return RunTutor(line, printer);
 }
 
 namespace {
@@ -140,7 +141,7 @@ namespace {
 // The tutor on the terminal. Its screen and session take tens of kilobytes
 // of stack: in a frame of their own, the print-only runs above do not reach
 // down past them and fault in pages of stack they never use.
-[[gnu::noinline]] int runTutor(const CommandLine& line,
+[[gnu::noinline]] int RunTutor(const CommandLine& line,
                                const std::optional<platform::PrinterDestination>& printer) {
   std::string error;
   std::unique_ptr<platform::TerminalBackend> terminal = platform::openTerminal({}, &error);
@@ -151,6 +152,7 @@ namespace {
   platform::Screen screen(*terminal);
   sys::Session session(screen);
   if (printer) session.printer.destination = *printer;
+  if (line.layoutGiven) keyboard::ChooseLayoutForRun(session, line.layout);
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();
@@ -160,7 +162,7 @@ namespace {
   // Leaving from the too-small notice is the orderly end of Alt-E.
   terminal->setLeaveFromNotice([&session] {
     session.flags.running = false;
-    shutDown(session);
+    ShutDown(session);
   });
   session.runOnTerminal = [&](const std::string& text, const platform::ProgramCall& call) {
     return terminal->runProgram(text, call);
@@ -174,7 +176,7 @@ namespace {
     if (orderlyEnd) std::printf("\n%s\n\n", farewell.c_str());
     std::fflush(stdout);
   };
-  runSession(session, line.directories);
+  RunSession(session, line.directories);
 }
 
 }  // namespace

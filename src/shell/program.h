@@ -14,11 +14,11 @@ namespace shell {
 
 // Returns the process exit code (options only; a run ends through the
 // session's endProgram).
-int runProgram(int argc, char** argv);
+int RunProgram(int argc, char** argv);
 
 // A run on the given session: start-up with the directories of the command
 // line, the command loop, shutdown. Does not return: the run ends through
 // the session's endProgram.
-[[noreturn]] void runSession(sys::Session& session, const std::vector<std::string>& directories);
+[[noreturn]] void RunSession(sys::Session& session, const std::vector<std::string>& directories);
 
 }  // namespace shell

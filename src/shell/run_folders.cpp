@@ -11,7 +11,7 @@ namespace dos = platform::dos;
 
 namespace {
 
-std::string withSlash(std::string dir) {
+std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
 }
@@ -19,7 +19,7 @@ std::string withSlash(std::string dir) {
 // The folder a path is in: the path without its last name and the slashes
 // before that. The root is in the root; a bare name is in the current folder
 // (the empty name).
-std::string folderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
   std::size_t end = path.find_last_of('/');
   if (end == std::string::npos) return {};
   while (end > 0 && path[end - 1] == '/') --end;
@@ -30,15 +30,15 @@ std::string folderOf(const std::string& path) {
 
 std::string ShareFolderOf(const std::string& exePath, std::string_view layoutFile) {
   if (exePath.empty()) return {};
-  const std::string prefix = folderOf(folderOf(exePath));
-  std::string share = (prefix.empty() ? "" : withSlash(prefix)) + "share/fingerly/";
+  const std::string prefix = FolderOf(FolderOf(exePath));
+  std::string share = (prefix.empty() ? "" : WithSlash(prefix)) + "share/fingerly/";
   if (!dos::isDirectory(share) || !dos::findNoCase(share, layoutFile)) return {};
   return share;
 }
 
 std::string UserStudentFolder(const char* xdgDataHome, const char* home) {
-  if (xdgDataHome && xdgDataHome[0] == '/') return withSlash(xdgDataHome) + "fingerly/students/";
-  if (home && *home) return withSlash(home) + ".local/share/fingerly/students/";
+  if (xdgDataHome && xdgDataHome[0] == '/') return WithSlash(xdgDataHome) + "fingerly/students/";
+  if (home && *home) return WithSlash(home) + ".local/share/fingerly/students/";
   return {};
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 namespace key = platform::key;
 
-bool windowsReady(const sys::Session& session) {
+bool WindowsReady(const sys::Session& session) {
   return session.main.exercise && session.main.instructions && session.main.keyboard;
 }
 
@@ -38,7 +38,7 @@ class Composing {
   platform::Screen& screen_;
 };
 
-bool instructionsDue(const sys::Session& session) {
+bool InstructionsDue(const sys::Session& session) {
   bool due = !session.config.settings().instructionsOnce;
   if (const sys::StudentRecord* record =
           course::LineRecord(session.student, session.course.currentLine))
@@ -51,7 +51,7 @@ bool instructionsDue(const sys::Session& session) {
 // The instructions shown before the run, in the instructions window when it
 // is the visible one and the exercise is not typed full screen, otherwise in
 // the exercise window.
-void showInstructionsFirst(sys::Session& session, Composing& composing) {
+void ShowInstructionsFirst(sys::Session& session, Composing& composing) {
   sys::LoopFlags& flags = session.flags;
   platform::Window* target = session.main.exercise;
   if (!flags.fullScreenMode && !flags.keyboardShown) {
@@ -66,7 +66,7 @@ void showInstructionsFirst(sys::Session& session, Composing& composing) {
 }
 
 // Runs the current line by its kind; true when it ended normally.
-bool runExercise(sys::Session& session) {
+bool RunExercise(sys::Session& session) {
   const sys::ExerciseLine* line = session.course.current();
   if (!line) return false;
   switch (line->kind) {
@@ -101,7 +101,7 @@ void PageInstructionsUntilStart(sys::Session& session, platform::Window& target)
 }
 
 void DoExercise(sys::Session& session) {
-  if (!windowsReady(session)) return;
+  if (!WindowsReady(session)) return;
   sys::LoopFlags& flags = session.flags;
   platform::WindowStack& windows = session.windows;
   {
@@ -110,16 +110,16 @@ void DoExercise(sys::Session& session) {
     if (!session.course.instructionsWindow.atTop)
       course::DrawInstructions(session, *session.main.instructions);
     if (flags.fullScreenMode)
-      sys::rows::moveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
-    flags.showInstructionsFirst = instructionsDue(session);
-    if (flags.showInstructionsFirst) showInstructionsFirst(session, composing);
+      sys::rows::MoveTo(windows, *session.main.exercise, sys::rows::ExerciseFull);
+    flags.showInstructionsFirst = InstructionsDue(session);
+    if (flags.showInstructionsFirst) ShowInstructionsFirst(session, composing);
   }
   exercise::ShowStatusAndHeader(session);
 
-  if (runExercise(session)) course::MarkInstructionsSeen(session);
+  if (RunExercise(session)) course::MarkInstructionsSeen(session);
 
   Composing composing(session.screen);
-  if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
+  if (flags.fullScreenMode) sys::rows::MoveTo(windows, *session.main.exercise, sys::rows::Exercise);
   RedrawInstructions(session);
 }
 

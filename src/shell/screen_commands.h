@@ -17,7 +17,7 @@ namespace shell {
 // "Do (F9)": the instructions first when they are due (the student pages to
 // their last line and starts with F9, Down or PgDn; ESC does not leave), then
 // the run by the kind of the current line. A run that ends normally sets the
-// InstructionsSeen flag of the line that is current afterwards.
+// instructionsSeen flag of the line that is current afterwards.
 void DoExercise(sys::Session& session);
 
 // Reads keys while the instructions shown in `target` are paged, until the

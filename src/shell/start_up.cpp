@@ -26,28 +26,28 @@ using sys::colour::Title;
 using sys::colour::Window;
 
 // The current directory; "./" when it cannot be read (the code stays pending).
-std::string currentDirectory() {
+std::string CurrentDirectory() {
   std::string dir = platform::dos::currentDirectory();
   return dir.empty() ? "./" : dir;
 }
 
-std::string withSlash(std::string dir) {
+std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
 }
 
-void clearScreen(const sys::Session& session) {
+void ClearScreen(const sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, Window));
   screen.setWindow(platform::kFullScreen);
   screen.clearWindow();
 }
 
-void writeDateLine(const sys::Session& session) {
+void WriteDateLine(const sys::Session& session) {
   session.screen.writeString(1, 1, session.calendar.dateLine, session.screen.textAttr());
 }
 
-void setInitialFlags(sys::Session& session) {
+void SetInitialFlags(sys::Session& session) {
   sys::BasicDefaults settings = session.config.settings();
   session.flags = sys::LoopFlags{};
   session.flags.menuShown = settings.seeMenu;
@@ -57,8 +57,8 @@ void setInitialFlags(sys::Session& session) {
   session.course.instructionsWindow = sys::InstructionsWindow{};
 }
 
-platform::WindowSpec windowSpec(const sys::Configuration& config, int item, platform::Rect rect,
-                                bool framed, std::string header) {
+platform::WindowSpec MainWindowSpec(const sys::Configuration& config, int item, platform::Rect rect,
+                                    bool framed, std::string header) {
   platform::WindowSpec spec;
   spec.rect = rect;
   spec.framed = framed;
@@ -72,7 +72,7 @@ platform::WindowSpec windowSpec(const sys::Configuration& config, int item, plat
 // The user's student folder of an installed run, made when missing; a failure
 // is reported with the folder's name (the run goes on, and the log-on says
 // what it cannot do there).
-void makeStudentFolder(sys::Session& session, const std::string& folder) {
+void MakeStudentFolder(sys::Session& session, const std::string& folder) {
   const int error = platform::dos::makeDirectories(folder);
   if (error == 0) return;
   platform::dos::pending().ioResult = platform::dos::errnoToDos(error);
@@ -83,7 +83,7 @@ void makeStudentFolder(sys::Session& session, const std::string& folder) {
 // What writers killed before their end left beside the files they were to
 // replace: the program file, the help file, the student files and the
 // editor's texts (in the current folder).
-void removeLeftTemporaries(const sys::Directories& dirs) {
+void RemoveLeftTemporaries(const sys::Directories& dirs) {
   std::vector<std::string> folders;
   for (std::string folder :
        {platform::dos::directoryOf(dirs.programFile), dirs.program, dirs.student, std::string()})
@@ -94,10 +94,10 @@ void removeLeftTemporaries(const sys::Directories& dirs) {
 
 }  // namespace
 
-sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given) {
+sys::Directories TakeDirectories(sys::Session& session, const std::vector<std::string>& given) {
   sys::Directories dirs;
   dirs.programFile = config::RunningProgramPath();
-  dirs.student = currentDirectory();
+  dirs.student = CurrentDirectory();
   session.messages.show();
   dirs.course = dirs.program = dirs.student;
   if (given.size() == 3) {
@@ -113,63 +113,63 @@ sys::Directories takeDirectories(sys::Session& session, const std::vector<std::s
     dirs.student = installed->student;
     dirs.course = installed->course;
     dirs.program = installed->program;
-    makeStudentFolder(session, dirs.student);
+    MakeStudentFolder(session, dirs.student);
   }
-  dirs.student = withSlash(dirs.student);
-  dirs.course = withSlash(dirs.course);
-  dirs.program = withSlash(dirs.program);
+  dirs.student = WithSlash(dirs.student);
+  dirs.course = WithSlash(dirs.course);
+  dirs.program = WithSlash(dirs.program);
   return dirs;
 }
 
-void deleteSupervisorFiles(sys::Session& session) { course::DeleteSupervisorFiles(session); }
+void DeleteSupervisorFiles(sys::Session& session) { course::DeleteSupervisorFiles(session); }
 
-void createMainWindows(sys::Session& session) {
+void CreateMainWindows(sys::Session& session) {
   const sys::Configuration& config = session.config;
   platform::WindowStack& windows = session.windows;
   platform::Screen& screen = session.screen;
 
   session.main.instructions = windows.create(
-      windowSpec(config, sys::colour::Instruction, sys::rows::fullWidth(sys::rows::Exercise), true,
-                 config.prompt(sys::Prompt::Instructions)));
+      MainWindowSpec(config, sys::colour::Instruction, sys::rows::FullWidth(sys::rows::Exercise),
+                     true, config.prompt(sys::Prompt::Instructions)));
   if (session.main.instructions) {
     windows.display(*session.main.instructions);
-    sys::rows::moveTo(windows, *session.main.instructions, sys::rows::Instructions);
+    sys::rows::MoveTo(windows, *session.main.instructions, sys::rows::Instructions);
   }
 
-  session.main.keyboard = windows.create(windowSpec(
-      config, sys::colour::KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false, {}));
+  session.main.keyboard = windows.create(MainWindowSpec(
+      config, sys::colour::KeyBoard, sys::rows::FullWidth(sys::rows::Keyboard), false, {}));
   if (!session.main.keyboard) session.endProgram(0);
   windows.display(*session.main.keyboard);
   keyboard::LoadKeyboard(session);
   if (!session.flags.keyboardShown && session.main.instructions)
     windows.bringToTop(*session.main.instructions);
 
-  writeDateLine(session);
+  WriteDateLine(session);
 
-  session.main.exercise = windows.create(windowSpec(
-      config, sys::colour::MainDisplay, sys::rows::fullWidth(sys::rows::ExerciseFull), true, {}));
+  session.main.exercise = windows.create(MainWindowSpec(
+      config, sys::colour::MainDisplay, sys::rows::FullWidth(sys::rows::ExerciseFull), true, {}));
   if (!session.main.exercise) session.endProgram(0);
   windows.display(*session.main.exercise);
-  sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);
+  sys::rows::MoveTo(windows, *session.main.exercise, sys::rows::Exercise);
   screen.setTextAttr(config.colour(sys::colour::MainDisplay, Window));
 }
 
-void startUp(sys::Session& session, const std::vector<std::string>& directories,
+void StartUp(sys::Session& session, const std::vector<std::string>& directories,
              const std::function<void(sys::Session&)>& logOn) {
   platform::Screen& screen = session.screen;
   // The toolkit, message window, memory hook and colours came with the session.
   keyboard::ResetKeyboardState(session.keyboard);
-  clearScreen(session);
+  ClearScreen(session);
   // Directories.
-  session.dirs = takeDirectories(session, directories);
-  removeLeftTemporaries(session.dirs);
+  session.dirs = TakeDirectories(session, directories);
+  RemoveLeftTemporaries(session.dirs);
   // Today's date on row 1.
   session.calendar.BuildDates(screen.clock());
-  writeDateLine(session);
+  WriteDateLine(session);
   // The version box.
-  showVersionScreen(session.screen, session.config);
+  ShowVersionScreen(session.screen, session.config);
   // The supervisor's work files of an earlier run.
-  deleteSupervisorFiles(session);
+  DeleteSupervisorFiles(session);
   // Cursor below the version box.
   screen.setCursorPosition(8, 1);
   // The mouse, where there is one and the settings ask for it.
@@ -179,7 +179,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // line editor, so that F1 opens help in each; the help service behind it
   // and the help file opened (without it the run goes on without help). The
   // help context is the start-up one until a command sets another.
-  screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
+  screen.setComponentReader([&session] { return session.readEventWithHelp(); });
   session.helpContext = sys::help_context::StartUp;
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
@@ -193,18 +193,18 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
     logOn(session);
   }
   session.helpContext = sys::help_context::StartUp;
-  // (The main menu is built later, by runSession, when the loop first shows it.)
+  // (The main menu is built later, by RunSession, when the loop first shows it.)
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
   if (session.student.hasCourse()) {
     course::GoToLine(session, course::FirstUncompletedLine(session.student));
   }
   // Loop flags and the typed-line store.
-  setInitialFlags(session);
+  SetInitialFlags(session);
   // Compose the three windows off screen.
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  createMainWindows(session);
+  CreateMainWindows(session);
   // The status line and the instructions, the copy to the display in one
   // move, then the status line again and the exercise header.
   exercise::ShowStatusLine(session);

@@ -21,17 +21,17 @@ namespace shell {
 // for all three, or the installed folders: shell/run_folders.h) or exactly
 // three; any other count shows "Invalid Parameters" and takes the current
 // directory for all three. Each ends with "/".
-sys::Directories takeDirectories(sys::Session& session, const std::vector<std::string>& given);
+sys::Directories TakeDirectories(sys::Session& session, const std::vector<std::string>& given);
 
 // Deletes the supervisor's work files "SUPERV*.FGR" (any case) in the student
 // directory, reporting each failed deletion through the message window.
-void deleteSupervisorFiles(sys::Session& session);
+void DeleteSupervisorFiles(sys::Session& session);
 
 // Everything before the command loop. Ends the program (exit code 0) when a
 // main window cannot be created or the keyboard layout cannot be read.
 // logOn, when given, runs at the log-on step (it opens the student file and
 // loads the course); the run then starts at the first line not yet completed.
-void startUp(sys::Session& session, const std::vector<std::string>& directories,
+void StartUp(sys::Session& session, const std::vector<std::string>& directories,
              const std::function<void(sys::Session&)>& logOn = {});
 
 // The question that offers a kept text back (editor/kept_text.h).
@@ -45,6 +45,6 @@ void OfferKeptText(sys::Session& session);
 
 // Creates and shows the three main windows (composing in the screen copy),
 // the keyboard window with its layout drawn.
-void createMainWindows(sys::Session& session);
+void CreateMainWindows(sys::Session& session);
 
 }  // namespace shell

@@ -17,7 +17,7 @@ constexpr std::string_view kTitleTemplate = " Fingerly                     Versi
 constexpr std::size_t kTitleAt = 1, kVersionAt = 38;
 constexpr std::size_t kVersionWidth = 4;
 
-std::string titleRow(std::string_view versionText) {
+std::string TitleRow(std::string_view versionText) {
   std::string row(kTitleTemplate);
   row.replace(kTitleAt, kProductTitle.size(), kProductTitle);
   std::string_view version = versionText.substr(0, kVersionWidth);
@@ -27,12 +27,12 @@ std::string titleRow(std::string_view versionText) {
 
 }  // namespace
 
-void showVersionScreen(platform::Screen& screen, const sys::Configuration& config) {
+void ShowVersionScreen(platform::Screen& screen, const sys::Configuration& config) {
   platform::Attr frame = config.colour(sys::colour::CopyRight, sys::colour::Border);
   platform::Attr text = config.colour(sys::colour::CopyRight, sys::colour::Window);
   screen.drawFrame({kLeft, kTop, kRight, kBottom}, platform::kSingleFrame, frame);
   int width = kRight - kLeft - 1;
-  screen.writeString(2, kTextColumn, titleRow(config.settings().versionText), text);
+  screen.writeString(2, kTextColumn, TitleRow(config.settings().versionText), text);
   for (int row = 3; row <= 6; ++row)
     screen.writeString(row, kTextColumn, std::string(std::size_t(width), ' '), text);
   std::string keys = config.prompt(sys::Prompt::PressF1ForHelpAltEToExit);

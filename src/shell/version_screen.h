@@ -18,6 +18,6 @@ namespace shell {
 inline constexpr std::string_view kProductTitle = "Fingerly     ";
 
 // Drawn in the configuration's colours and texts.
-void showVersionScreen(platform::Screen& screen, const sys::Configuration& config);
+void ShowVersionScreen(platform::Screen& screen, const sys::Configuration& config);
 
 }  // namespace shell

@@ -24,9 +24,9 @@ namespace {
 
 namespace dos = platform::dos;
 
-std::string trimmed(std::string_view text) { return std::string(sys::TrimControls(text)); }
+std::string Trimmed(std::string_view text) { return std::string(sys::TrimControls(text)); }
 
-std::optional<int> smallNumber(std::string_view digits) {
+std::optional<int> SmallNumber(std::string_view digits) {
   if (digits.empty() || digits.size() > 4) return std::nullopt;
   int value = 0;
   for (char c : digits) {
@@ -37,17 +37,17 @@ std::optional<int> smallNumber(std::string_view digits) {
 }
 
 // " 3-Apr-92" as yyyymmdd; nothing when it does not read as a date.
-std::optional<long> dateKey(std::string_view date, const MonthNames& months) {
-  std::string text = trimmed(date);
+std::optional<long> DateKey(std::string_view date, const MonthNames& months) {
+  std::string text = Trimmed(date);
   const std::size_t dash1 = text.find('-');
   const std::size_t dash2 = dash1 == std::string::npos ? dash1 : text.find('-', dash1 + 1);
   if (dash2 == std::string::npos) return std::nullopt;
-  std::optional<int> day = smallNumber(std::string_view(text).substr(0, dash1));
-  std::optional<int> year = smallNumber(std::string_view(text).substr(dash2 + 1));
+  std::optional<int> day = SmallNumber(std::string_view(text).substr(0, dash1));
+  std::optional<int> year = SmallNumber(std::string_view(text).substr(dash2 + 1));
   const std::string month = platform::upperCase(text.substr(dash1 + 1, dash2 - dash1 - 1));
   int monthNumber = 0;
   for (std::size_t m = 0; m < months.size() && monthNumber == 0; ++m)
-    if (platform::upperCase(trimmed(months[m])) == month) monthNumber = int(m) + 1;
+    if (platform::upperCase(Trimmed(months[m])) == month) monthNumber = int(m) + 1;
   if (!day || !year || monthNumber == 0 || *day < 1 || *day > 31) return std::nullopt;
   const int fullYear = *year >= 100 ? *year : *year >= 80 ? 1900 + *year : 2000 + *year;
   return long(fullYear) * 10000 + monthNumber * 100 + *day;
@@ -55,27 +55,27 @@ std::optional<long> dateKey(std::string_view date, const MonthNames& months) {
 
 // " 3-Apr-92" as "1992-04-03"; a date that does not read stays as it is.
 std::string IsoDate(const std::string& date, const MonthNames& months) {
-  const std::optional<long> key = dateKey(date, months);
+  const std::optional<long> key = DateKey(date, months);
   if (!key) return date;
   char text[48];
   std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld", *key / 10000, *key / 100 % 100, *key % 100);
   return text;
 }
 
-std::string shown(const std::string& cp437, bool utf8) {
+std::string Shown(const std::string& cp437, bool utf8) {
   return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
 }
 
-std::string padRight(std::string text, std::size_t width, std::size_t shownWidth) {
+std::string PadRight(std::string text, std::size_t width, std::size_t shownWidth) {
   if (shownWidth < width) text.append(width - shownWidth, ' ');
   return text;
 }
 
-std::string padLeft(const std::string& text, std::size_t width) {
+std::string PadLeft(const std::string& text, std::size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-std::string csvField(const std::string& text) {
+std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {
@@ -85,7 +85,7 @@ std::string csvField(const std::string& text) {
   return out + "\"";
 }
 
-MonthNames monthNamesOfTheProgram() {
+MonthNames MonthNamesOfTheProgram() {
   sys::Configuration config;
   sys::Calendar calendar;
   calendar.load(config);
@@ -95,7 +95,7 @@ MonthNames monthNamesOfTheProgram() {
 }
 
 // The image of one file, or the reason it cannot be read.
-std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std::string& why) {
+std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& path, std::string& why) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     why = sys::ErrorText(dos::errnoToDos(errno, dos::IoKind::Open));
@@ -124,7 +124,7 @@ std::optional<std::vector<std::uint8_t>> readImage(const std::string& path, std:
 
 std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
                                                             std::string& why) {
-  std::optional<std::vector<std::uint8_t>> image = readImage(path, why);
+  std::optional<std::vector<std::uint8_t>> image = ReadImage(path, why);
   if (!image) return std::nullopt;
   StudentFileContents contents = ParseStudentFile(*image);
   if (contents.damage != StudentFileDamage::None) {
@@ -135,8 +135,8 @@ std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& p
 }
 
 int CompareShortDates(std::string_view a, std::string_view b, const MonthNames& months) {
-  const long ka = dateKey(a, months).value_or(-1);
-  const long kb = dateKey(b, months).value_or(-1);
+  const long ka = DateKey(a, months).value_or(-1);
+  const long kb = DateKey(b, months).value_or(-1);
   return ka < kb ? -1 : ka > kb ? 1 : 0;
 }
 
@@ -158,7 +158,7 @@ std::vector<ClassReportRow> ClassReportRows(const StudentFileContents& contents,
       if (latest.empty() || CompareShortDates(record.lastDate, latest, months) > 0)
         latest = record.lastDate;
     }
-    row.lastDate = trimmed(latest);
+    row.lastDate = Trimmed(latest);
     row.lastDateIso = IsoDate(row.lastDate, months);
     if (row.linesAttempted > 0) {
       row.averageWpm = int(platform::checkedQuotient(speeds, row.linesAttempted).value_or(0));
@@ -177,14 +177,14 @@ std::string FormatClassReport(const std::vector<ClassReportRow>& rows, bool utf8
   auto line = [&](const std::string& student, std::size_t studentShown, const std::string& course,
                   const std::string& attempted, const std::string& completed,
                   const std::string& date, const std::string& wpm, const std::string& mistakes) {
-    return padRight(student, nameWidth, studentShown) + "  " + padRight(course, 8, course.size()) +
-           "  " + padLeft(attempted, 9) + "  " + padLeft(completed, 9) + "  " + padLeft(date, 9) +
-           "  " + padLeft(wpm, 7) + "  " + padLeft(mistakes, 12) + "\n";
+    return PadRight(student, nameWidth, studentShown) + "  " + PadRight(course, 8, course.size()) +
+           "  " + PadLeft(attempted, 9) + "  " + PadLeft(completed, 9) + "  " + PadLeft(date, 9) +
+           "  " + PadLeft(wpm, 7) + "  " + PadLeft(mistakes, 12) + "\n";
   };
   std::string out = line(studentTitle, studentTitle.size(), "Course", "Attempted", "Completed",
                          "Last date", "Avg WPM", "Avg mistakes");
   for (const ClassReportRow& row : rows)
-    out += line(shown(row.student, utf8), row.student.size(), shown(row.course, utf8),
+    out += line(Shown(row.student, utf8), row.student.size(), Shown(row.course, utf8),
                 std::to_string(row.linesAttempted), std::to_string(row.linesCompleted),
                 row.lastDate, std::to_string(row.averageWpm), std::to_string(row.averageMistakes));
   return out;
@@ -194,9 +194,9 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   std::string out =
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n";
   for (const ClassReportRow& row : rows)
-    out += csvField(shown(row.student, utf8)) + "," + csvField(shown(row.course, utf8)) + "," +
+    out += CsvField(Shown(row.student, utf8)) + "," + CsvField(Shown(row.course, utf8)) + "," +
            std::to_string(row.linesAttempted) + "," + std::to_string(row.linesCompleted) + "," +
-           csvField(row.lastDateIso) + "," + std::to_string(row.averageWpm) + "," +
+           CsvField(row.lastDateIso) + "," + std::to_string(row.averageWpm) + "," +
            std::to_string(row.averageMistakes) + "\n";
   return out;
 }
@@ -226,7 +226,7 @@ int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors) {
   const std::optional<ReportFolder> folder = ListReportFolder(options.folder, errors);
   if (!folder) return sys::kExitRefused;
-  const MonthNames months = monthNamesOfTheProgram();
+  const MonthNames months = MonthNamesOfTheProgram();
   std::vector<ClassReportRow> rows;
   int status = sys::kExitDone;
   for (const std::string& name : folder->files) {

@@ -9,15 +9,15 @@ namespace course {
 namespace {
 
 // Right-aligned in `width`; a longer text is kept whole.
-std::string rightAligned(std::string_view text, std::size_t width) {
+std::string RightAligned(std::string_view text, std::size_t width) {
   std::string out;
   if (text.size() < width) out.assign(width - text.size(), ' ');
   out += text;
   return out;
 }
 
-std::string number(long value, std::size_t width) {
-  return rightAligned(std::to_string(value), width);
+std::string Number(long value, std::size_t width) {
+  return RightAligned(std::to_string(value), width);
 }
 
 // The test line the exercise report sends first: as long as the printer
@@ -50,19 +50,19 @@ bool ListedInStatistics(const sys::StudentRecord& record, bool todayOnly, std::s
 
 std::string StatisticsRow(const sys::StudentRecord& r, std::string_view completedMark) {
   std::string row;
-  row += number(r.lesson, 5);
-  row += number(r.exercise, 5);
-  row += number(r.lineInExercise, 5);
-  row += number(r.attempts, 6);
+  row += Number(r.lesson, 5);
+  row += Number(r.exercise, 5);
+  row += Number(r.lineInExercise, 5);
+  row += Number(r.attempts, 6);
   row += ' ';
-  row += rightAligned(r.lastDate, 9);
+  row += RightAligned(r.lastDate, 9);
   row += ' ';
-  row += number(r.lastWpm, 7);
-  row += number(r.lastMistakes, 7);
-  row += number(r.fastestWpm, 7);
-  row += number(AverageSpeed(r), 7);
-  row += number(AverageMistakes(r), 7);
-  row += r.completed ? rightAligned(completedMark, 8) : std::string(8, ' ');
+  row += Number(r.lastWpm, 7);
+  row += Number(r.lastMistakes, 7);
+  row += Number(r.fastestWpm, 7);
+  row += Number(AverageSpeed(r), 7);
+  row += Number(AverageMistakes(r), 7);
+  row += r.completed ? RightAligned(completedMark, 8) : std::string(8, ' ');
   return row;
 }
 

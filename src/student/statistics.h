@@ -14,18 +14,18 @@ class Session;
 
 namespace course {
 
-// Average characters (TotalCharacters div Attempts) times 12 div average
-// seconds (TotalSeconds div Attempts); 0 when the average seconds are 0 or
+// Average characters (totalCharacters div attempts) times 12 div average
+// seconds (totalSeconds div attempts); 0 when the average seconds are 0 or
 // the line was never attempted. The averages never contradict the row's
 // other figures: over one run they are that run's (a passage's speed counts
 // the typed text, its totals the source), and a speed is capped at 255 as
 // the stored speeds are.
 int AverageSpeed(const sys::StudentRecord& record);
-// TotalMistakes div Attempts; 0 for a line never attempted.
+// totalMistakes div attempts; 0 for a line never attempted.
 int AverageMistakes(const sys::StudentRecord& record);
 
 // True when the record belongs in the listing: attempted, and with todayOnly
-// last run on `today` (a ShortDate).
+// last run on `today` (a short date, " 3-Apr-92").
 bool ListedInStatistics(const sys::StudentRecord& record, bool todayOnly, std::string_view today);
 
 // The 75-character row: lesson, exercise and line (5 each), attempts (6),

@@ -44,7 +44,7 @@ enum class StudentFileDamage {
   ShortHeader,  // fewer than 1061 bytes
   BadCourseCount,  // the header counts no course, or more than 20 (or the file holds more)
   ShortEntry,  // the file ends inside a course entry or before its counted courses
-  BadLineCount,  // an entry's LineCount is below 0 or above 1985
+  BadLineCount,  // an entry's lineCount is below 0 or above 1985
   BadFilePosition,  // an entry does not stand where it says it does
   NoCurrentCourse,  // the header names a course the file does not hold
 };
@@ -67,7 +67,7 @@ struct StudentFileContents {
 // and rewriting the header leaves one more than it counts); past bytes that
 // cannot be read, the next entry is found again by its own file position,
 // which never changes once written. At most 20 entries are taken. Saved lines
-// outside 1..LineCount become 1.
+// outside 1..lineCount become 1.
 StudentFileContents ParseStudentFile(std::span<const std::uint8_t> image);
 
 // A short text for a damage kind, for the message window.

@@ -8,7 +8,7 @@
 namespace sys {
 namespace {
 
-std::string digits(int value, int width, char fill) {
+std::string Digits(int value, int width, char fill) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%d", value);
   std::string text = buffer;
@@ -20,9 +20,9 @@ std::string digits(int value, int width, char fill) {
 
 void Calendar::load(const Configuration& config) {
   for (int m = 0; m < 12; ++m)
-    names_.months[std::size_t(m)] = config.prompt(promptNumber(Prompt::January) + m);
+    names_.months[std::size_t(m)] = config.prompt(PromptNumber(Prompt::January) + m);
   for (int d = 0; d < 7; ++d)
-    names_.days[std::size_t(d)] = config.prompt(promptNumber(Prompt::Sunday) + d);
+    names_.days[std::size_t(d)] = config.prompt(PromptNumber(Prompt::Sunday) + d);
   names_.am = config.prompt(Prompt::Am);
   names_.pm = config.prompt(Prompt::Pm);
 }
@@ -30,8 +30,8 @@ void Calendar::load(const Configuration& config) {
 void Calendar::BuildDates(platform::Clock& clock) { BuildDates(clock.today()); }
 
 void Calendar::BuildDates(const platform::Date& date) {
-  std::string year = digits(date.year, 4, '0');
-  std::string day = digits(date.day, 2, ' ');
+  std::string year = Digits(date.year, 4, '0');
+  std::string day = Digits(date.day, 2, ' ');
   const std::string& month = names_.months.at(std::size_t((date.month + 11) % 12));
   const std::string& weekday = names_.days.at(std::size_t(((date.dayOfWeek % 7) + 7) % 7));
   dateLine = std::string(TrimControls(weekday)) + " " + std::string(TrimControls(month)) + " " +

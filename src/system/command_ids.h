@@ -1,5 +1,5 @@
 // The id of every command of the command loop; the menu items carry the same
-// ids, and LastCommand keeps one of them (0: none). Use them by name:
+// ids, and session.lastCommand keeps one of them (0: none). Use them by name:
 //
 //   loop.setCommand(sys::command::Statistics, [&] { ShowStatistics(session); });
 //   if (id >= sys::command::Prior && id <= sys::command::LessonIndex) ...

@@ -10,11 +10,11 @@
 namespace sys {
 namespace {
 
-constexpr int kFirstDefaultsLine = promptNumber(Prompt::DefaultsLineBeep);
-constexpr int kFirstColourItemName = promptNumber(Prompt::ColourItemMenu);
+constexpr int kFirstDefaultsLine = PromptNumber(Prompt::DefaultsLineBeep);
+constexpr int kFirstColourItemName = PromptNumber(Prompt::ColourItemMenu);
 constexpr std::size_t kItemNameCapacity = 30;
 
-ColourTable tableOf(const shipped::ColourTableSpec& spec) {
+ColourTable TableOf(const shipped::ColourTableSpec& spec) {
   ColourTable table;
   for (std::size_t item = 0; item < kColourItemCount; ++item)
     for (std::size_t slot = 0; slot < kColourSlotCount; ++slot) {
@@ -24,9 +24,9 @@ ColourTable tableOf(const shipped::ColourTableSpec& spec) {
   return table;
 }
 
-std::array<std::uint8_t, kSettingsImageSize> buildDefaultImage() {
+std::array<std::uint8_t, kSettingsImageSize> BuildDefaultImage() {
   SettingsImage image;
-  image.colours = tableOf(shipped::kDefaultColourTable);
+  image.colours = TableOf(shipped::kDefaultColourTable);
   const auto& s = shipped::kSettings;
   image.settings.versionText = std::string(s.versionText);
   bool* flags[] = {&image.settings.lineBeep,         &image.settings.beepAvailable,
@@ -37,10 +37,10 @@ std::array<std::uint8_t, kSettingsImageSize> buildDefaultImage() {
   for (std::size_t i = 0; i < s.flags.size(); ++i) *flags[i] = s.flags[i];
   image.settings.beepFrequency = s.beepFrequency;
   image.settings.beepDuration = s.beepDuration;
-  return encodeSettingsImage(image);
+  return EncodeSettingsImage(image);
 }
 
-std::size_t checkedIndex(int number) {
+std::size_t CheckedIndex(int number) {
   if (number < 1 || number > kPromptCount) {
     std::fprintf(stderr, "fingerly: prompt number %d out of range\n", number);
     std::abort();
@@ -51,7 +51,7 @@ std::size_t checkedIndex(int number) {
 }  // namespace
 
 Configuration::Configuration() : bytes_(ownBytes_) {
-  auto live = block::programBlock();
+  auto live = block::ProgramBlock();
   std::copy(live.begin(), live.end(), ownBytes_.begin());
   buildWorkingColours();
 }
@@ -78,18 +78,18 @@ std::span<std::uint8_t, kSettingsImageSize> Configuration::image() const {
 
 BasicDefaults Configuration::settings() const {
   BasicDefaults values;
-  decodeSettingsGroup(image().last<kSettingsGroupSize>(), values);
+  DecodeSettingsGroup(image().last<kSettingsGroupSize>(), values);
   values.keyboardLayoutFile =
-      decodeFixedString(bytes_.subspan(block::kKeyboardLayoutOffset, 13), 12);
-  values.defaultCourseFile = decodeFixedString(bytes_.subspan(block::kDefaultCourseOffset, 13), 12);
+      DecodeFixedString(bytes_.subspan(block::kKeyboardLayoutOffset, 13), 12);
+  values.defaultCourseFile = DecodeFixedString(bytes_.subspan(block::kDefaultCourseOffset, 13), 12);
   return values;
 }
 
 void Configuration::setSettings(const BasicDefaults& values) {
-  encodeSettingsGroup(values, image().last<kSettingsGroupSize>());
-  encodeFixedString(values.keyboardLayoutFile, 12,
+  EncodeSettingsGroup(values, image().last<kSettingsGroupSize>());
+  EncodeFixedString(values.keyboardLayoutFile, 12,
                     bytes_.subspan(block::kKeyboardLayoutOffset, 13));
-  encodeFixedString(values.defaultCourseFile, 12, bytes_.subspan(block::kDefaultCourseOffset, 13));
+  EncodeFixedString(values.defaultCourseFile, 12, bytes_.subspan(block::kDefaultCourseOffset, 13));
 }
 
 std::span<const std::uint8_t, kSettingsImageSize> Configuration::settingsImage() const {
@@ -106,7 +106,7 @@ void Configuration::setSettingsGroup(std::span<const std::uint8_t, kSettingsGrou
 }
 
 std::span<const std::uint8_t, kSettingsImageSize> Configuration::defaultSettingsImage() {
-  static const std::array<std::uint8_t, kSettingsImageSize> image = buildDefaultImage();
+  static const std::array<std::uint8_t, kSettingsImageSize> image = BuildDefaultImage();
   return image;
 }
 
@@ -131,19 +131,19 @@ void Configuration::setShiftPair(std::uint8_t code, std::uint8_t key, std::uint8
 // --- Prompts.
 
 const std::string& Configuration::prompt(int number) const {
-  std::size_t i = checkedIndex(number);
+  std::size_t i = CheckedIndex(number);
   std::string& text = promptCache_[i];
-  text = decodeFixedString(bytes_.subspan(block::kPromptOffsets[i], 1 + promptCapacity(number)),
+  text = DecodeFixedString(bytes_.subspan(block::kPromptOffsets[i], 1 + promptCapacity(number)),
                            promptCapacity(number));
   return text;
 }
 
 std::uint8_t Configuration::promptCapacity(int number) const {
-  return shipped::kPromptCapacities[checkedIndex(number)];
+  return shipped::kPromptCapacities[CheckedIndex(number)];
 }
 
 std::size_t Configuration::promptOffset(int number) const {
-  return block::kPromptOffsets[checkedIndex(number)];
+  return block::kPromptOffsets[CheckedIndex(number)];
 }
 
 bool Configuration::setPrompt(int number, std::string_view text) {
@@ -186,7 +186,7 @@ const ColourTable& Configuration::monochromeTable() {
 void Configuration::buildWorkingColours() {
   ++revision_;
   if (colourScreen_) {
-    working_ = decodeColourTable(image().first<kColourTableSize>());
+    working_ = DecodeColourTable(image().first<kColourTableSize>());
     return;
   }
   working_ = monochromeTable();
@@ -195,7 +195,7 @@ void Configuration::buildWorkingColours() {
 }
 
 void Configuration::storeWorkingColours() {
-  if (colourScreen_) encodeColourTable(working_, image().first<kColourTableSize>());
+  if (colourScreen_) EncodeColourTable(working_, image().first<kColourTableSize>());
 }
 
 const std::string& Configuration::colourItemName(int item) const {

@@ -53,8 +53,9 @@ class Configuration {
   void restoreDefaultSettings();
 
   // --- Shift table and sets.
-  // The ShiftTable: for each character code 0-255 the key character and the
-  // shifted character (512 bytes), and the four 256-bit ShiftSets (n = 0..3).
+  // The shift table: for each character code 0-255 the key character and the
+  // shifted character (512 bytes), and the four stored 256-bit shift sets
+  // (shiftSet(n), n = 0..3).
   std::span<const std::uint8_t, 512> shiftTable() const;
   std::span<const std::uint8_t, 32> shiftSet(int n) const;
   void setShiftPair(std::uint8_t code, std::uint8_t key, std::uint8_t shifted);
@@ -62,7 +63,7 @@ class Configuration {
   // --- Prompts.
   // The current text of the entry (CP437; "\x18\x19" for the arrows); a
   // prompt translation changes what this returns.
-  const std::string& prompt(Prompt entry) const { return prompt(promptNumber(entry)); }
+  const std::string& prompt(Prompt entry) const { return prompt(PromptNumber(entry)); }
   // Entries by their number in the table, 1 to kPromptCount.
   const std::string& prompt(int number) const;
   std::uint8_t promptCapacity(int number) const;

@@ -10,7 +10,7 @@ using Block = std::array<std::uint8_t, kSize>;
 
 // A length byte and the text. A text longer than its field would run into the
 // next field; the block is built at compile time, so that stops the build.
-constexpr void putString(Block& block, std::size_t at, std::string_view text,
+constexpr void PutString(Block& block, std::size_t at, std::string_view text,
                          std::size_t capacity) {
   if (text.size() > capacity) throw std::length_error("a shipped text outgrows its field");
   block[at] = std::uint8_t(text.size());
@@ -19,25 +19,25 @@ constexpr void putString(Block& block, std::size_t at, std::string_view text,
 
 // The identification text is put together from pieces here, so that the
 // field in the block is the program file's only copy of the whole pattern.
-constexpr void putIdField(Block& block) {
-  constexpr std::string_view pieces[] = {"Finger", "ly Instal", "lation Area"};
+constexpr void PutIdField(Block& block) {
+  constexpr std::string_view kPieces[] = {"Finger", "ly Instal", "lation Area"};
   std::size_t at = 1;
-  for (std::string_view piece : pieces)
+  for (std::string_view piece : kPieces)
     for (char c : piece) block[at++] = std::uint8_t(c);
   block[0] = std::uint8_t(at - 1);
 }
 
-constexpr void putPromptTable(Block& block) {
+constexpr void PutPromptTable(Block& block) {
   block[kPromptTableOffset] = kSeparator;
   for (std::size_t i = 0; i < shipped::kPrompts.size(); ++i) {
     block[kPromptOffsets[i] - 1] = kSeparator;
-    putString(block, kPromptOffsets[i], shipped::kPrompts[i].text, shipped::kPrompts[i].capacity);
+    PutString(block, kPromptOffsets[i], shipped::kPrompts[i].text, shipped::kPrompts[i].capacity);
   }
   for (std::size_t i = kKeyboardLayoutOffset - 3; i < kKeyboardLayoutOffset; ++i)
     block[i] = kSeparator;
 }
 
-constexpr void putShiftTable(Block& block) {
+constexpr void PutShiftTable(Block& block) {
   auto pair = [&](int code, std::uint8_t key, std::uint8_t shifted) {
     block[kShiftTableOffset + 2 * code] = key;
     block[kShiftTableOffset + 2 * code + 1] = shifted;
@@ -59,7 +59,7 @@ constexpr void putShiftTable(Block& block) {
   }
 }
 
-constexpr void putShiftSets(Block& block) {
+constexpr void PutShiftSets(Block& block) {
   for (std::size_t set = 0; set < shipped::kShiftSets.size(); ++set)
     for (char c : shipped::kShiftSets[set]) {
       auto code = std::uint8_t(c);
@@ -67,16 +67,16 @@ constexpr void putShiftSets(Block& block) {
     }
 }
 
-constexpr void putSettingsImage(Block& block) {
+constexpr void PutSettingsImage(Block& block) {
   std::size_t at = kSettingsImageOffset;
   for (const auto& item : shipped::kColourTable) {
     for (std::size_t slot = 0; slot < 8; ++slot)
-      putString(block, at + 7 * slot, item.names[slot], 6);
+      PutString(block, at + 7 * slot, item.names[slot], 6);
     for (std::size_t slot = 0; slot < 8; ++slot) block[at + 56 + slot] = item.attrs[slot];
     at += 64;
   }
   const auto& s = shipped::kSettings;
-  putString(block, at, s.versionText, 4);
+  PutString(block, at, s.versionText, 4);
   for (std::size_t i = 0; i < s.flags.size(); ++i) block[at + 5 + i] = s.flags[i] ? 1 : 0;
   block[at + 15] = std::uint8_t(s.beepFrequency & 0xFF);
   block[at + 16] = std::uint8_t(s.beepFrequency >> 8);
@@ -84,19 +84,19 @@ constexpr void putSettingsImage(Block& block) {
   block[at + 18] = std::uint8_t(s.beepDuration >> 8);
 }
 
-constexpr Block buildBlock() {
+constexpr Block BuildBlock() {
   Block block{};
-  putIdField(block);
-  putPromptTable(block);
-  putString(block, kKeyboardLayoutOffset, shipped::kKeyboardLayoutFile, 12);
-  putString(block, kDefaultCourseOffset, shipped::kDefaultCourseFile, 12);
-  putShiftTable(block);
-  putShiftSets(block);
-  putSettingsImage(block);
+  PutIdField(block);
+  PutPromptTable(block);
+  PutString(block, kKeyboardLayoutOffset, shipped::kKeyboardLayoutFile, 12);
+  PutString(block, kDefaultCourseOffset, shipped::kDefaultCourseFile, 12);
+  PutShiftTable(block);
+  PutShiftSets(block);
+  PutSettingsImage(block);
   return block;
 }
 
-constexpr bool promptsFit() {
+constexpr bool PromptsFit() {
   for (const auto& p : shipped::kPrompts) {
     if (p.text.size() > p.capacity) return false;
     for (char c : p.text)
@@ -104,7 +104,7 @@ constexpr bool promptsFit() {
   }
   return true;
 }
-static_assert(promptsFit(), "a shipped prompt outgrows its capacity or holds 0xFF");
+static_assert(PromptsFit(), "a shipped prompt outgrows its capacity or holds 0xFF");
 
 }  // namespace
 }  // namespace sys::block
@@ -112,32 +112,32 @@ static_assert(promptsFit(), "a shipped prompt outgrows its capacity or holds 0xF
 // The block itself: writable, initialised data with external linkage, so that
 // it stands in the program file byte for byte and can be rewritten there.
 [[gnu::used]] constinit std::array<std::uint8_t, sys::block::kSize> fingerlyConfigurationBlock =
-    sys::block::buildBlock();
+    sys::block::BuildBlock();
 
 namespace sys::block {
 
-Bytes programBlock() { return Bytes(fingerlyConfigurationBlock); }
+Bytes ProgramBlock() { return Bytes(fingerlyConfigurationBlock); }
 
 namespace {
 
 constexpr std::uint8_t kPatternMask = 0xA5;
 // Read at run time, so that the pattern is never folded into a plain constant.
-const volatile std::uint8_t patternMask = kPatternMask;
+const volatile std::uint8_t kRunTimePatternMask = kPatternMask;
 
-constexpr IdPattern maskedPattern() {
+constexpr IdPattern MaskedPattern() {
   Block field{};
-  putIdField(field);
+  PutIdField(field);
   IdPattern masked{};
   for (std::size_t i = 0; i < masked.size(); ++i) masked[i] = field[i] ^ kPatternMask;
   return masked;
 }
-constexpr IdPattern kMaskedPattern = maskedPattern();
+constexpr IdPattern kMaskedPattern = MaskedPattern();
 
 }  // namespace
 
-IdPattern identificationPattern() {
+IdPattern IdentificationPattern() {
   IdPattern pattern{};
-  const std::uint8_t mask = patternMask;
+  const std::uint8_t mask = kRunTimePatternMask;
   for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = kMaskedPattern[i] ^ mask;
   return pattern;
 }

@@ -1,4 +1,4 @@
-// The ConfigurationBlock: one contiguous byte array in the program's
+// The configuration block: one contiguous byte array in the program's
 // initialised data, byte for byte as it stands in the program file, so that
 // "Save to Fingerly" can find it there by its identification field and write
 // it back in place.
@@ -59,7 +59,7 @@ inline constexpr std::array<std::size_t, shipped::kPromptCount> kPromptOffsets =
 using Bytes = std::span<std::uint8_t, kSize>;
 
 // The live block of this program run.
-Bytes programBlock();
+Bytes ProgramBlock();
 
 // The identification pattern searched for in the program file: the field's
 // length byte and its 26 characters. It is the program's own knowledge of the
@@ -67,6 +67,6 @@ Bytes programBlock();
 // not be found), and it is kept masked so that the block's field stays the
 // program file's only plain copy.
 using IdPattern = std::array<std::uint8_t, kIdTextLength + 1>;
-IdPattern identificationPattern();
+IdPattern IdentificationPattern();
 
 }  // namespace sys::block

@@ -11,7 +11,7 @@
 namespace sys {
 namespace {
 
-std::vector<std::string> splitAtBlanks(const std::string& text) {
+std::vector<std::string> SplitAtBlanks(const std::string& text) {
   constexpr std::string_view kBlanks = " \t\n\v\f\r";
   std::vector<std::string> words;
   for (std::size_t start = text.find_first_not_of(kBlanks); start != std::string::npos;) {
@@ -22,7 +22,7 @@ std::vector<std::string> splitAtBlanks(const std::string& text) {
   return words;
 }
 
-platform::ProgramCall callFor(bool useCommandProcessor, const std::string& commandLine) {
+platform::ProgramCall CallFor(bool useCommandProcessor, const std::string& commandLine) {
   platform::ProgramCall call;
   const bool noCommand = commandLine.find_first_not_of(' ') == std::string::npos;
   if (useCommandProcessor || noCommand) {
@@ -30,13 +30,13 @@ platform::ProgramCall callFor(bool useCommandProcessor, const std::string& comma
     if (!noCommand) call.args = {"-c", commandLine};
     return call;
   }
-  std::vector<std::string> words = splitAtBlanks(commandLine);
+  std::vector<std::string> words = SplitAtBlanks(commandLine);
   call.program = words.front();
   call.args.assign(words.begin() + 1, words.end());
   return call;
 }
 
-std::optional<long> availableNow() {
+std::optional<long> AvailableNow() {
   const std::optional<std::uint64_t> bytes = platform::availableMemory();
   if (!bytes) return std::nullopt;
   return long(*bytes / 1024);
@@ -44,7 +44,7 @@ std::optional<long> availableNow() {
 
 // What the screen shows above the cursor, as lines of plain text: the stage
 // texts, written again on the terminal's own screen above the program's output.
-std::string textAboveCursor(const platform::Screen& screen) {
+std::string TextAboveCursor(const platform::Screen& screen) {
   std::string text;
   for (int row = 1; row <= screen.cursorRow(); ++row) {
     int width = row < screen.cursorRow() ? platform::kScreenCols : screen.cursorCol() - 1;
@@ -59,7 +59,7 @@ std::string textAboveCursor(const platform::Screen& screen) {
 }  // namespace
 
 std::string ProgramToRun(bool useCommandProcessor, const std::string& commandLine) {
-  return callFor(useCommandProcessor, commandLine).program;
+  return CallFor(useCommandProcessor, commandLine).program;
 }
 
 std::string CommandProcessor(const char* comspec, const char* shell) {
@@ -86,14 +86,14 @@ std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {
 
 std::int16_t RunDosCommand(const Session& session, const ShellStage& stage,
                            bool useCommandProcessor, const std::string& commandLine) {
-  platform::ProgramCall call = callFor(useCommandProcessor, commandLine);
+  platform::ProgramCall call = CallFor(useCommandProcessor, commandLine);
   call.directory = session.dirs.student;
   const bool interactive = commandLine.find_first_not_of(' ') == std::string::npos;
   stage(0, 0);
   if (interactive)
-    if (std::optional<long> kilobytes = availableNow()) stage(1, *kilobytes);
+    if (std::optional<long> kilobytes = AvailableNow()) stage(1, *kilobytes);
   const platform::ProgramOutcome outcome =
-      session.runOnTerminal ? session.runOnTerminal(textAboveCursor(session.screen), call)
+      session.runOnTerminal ? session.runOnTerminal(TextAboveCursor(session.screen), call)
                             : platform::runForegroundJob(call, -1);
   const std::int16_t error = DosErrorOf(outcome);
   if (!interactive || error != 0) stage(2, 0);

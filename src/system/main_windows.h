@@ -2,7 +2,7 @@
 // screen. They span all 80 columns; only their rows change. Move them by
 // name:
 //
-//   sys::rows::moveTo(session.windows, *session.main.exercise, sys::rows::ExerciseFull);
+//   sys::rows::MoveTo(session.windows, *session.main.exercise, sys::rows::ExerciseFull);
 //
 // The keyboard and the instructions share rows 2 to 12; the one on top of the
 // window stack is the visible one. The exercise window is always above both.
@@ -34,11 +34,11 @@ inline constexpr RowSpan Exercise{13, 25};
 inline constexpr RowSpan ExerciseFull{2, 25};  // an exercise typed full screen
 
 // The whole-width rectangle of a span.
-constexpr platform::Rect fullWidth(RowSpan span) {
+constexpr platform::Rect FullWidth(RowSpan span) {
   return {1, span.top, platform::kScreenCols, span.bottom};
 }
 
-inline bool moveTo(platform::WindowStack& windows, platform::Window& window, RowSpan span) {
+inline bool MoveTo(platform::WindowStack& windows, platform::Window& window, RowSpan span) {
   return windows.moveTo(window, span.top, span.bottom);
 }
 

@@ -14,15 +14,15 @@ struct Hook {
   Session* session = nullptr;
   bool reporting = false;  // a report is being made: a failure inside it throws
 };
-Hook& hook() {
+Hook& FailureHook() {
   static Hook h;
   return h;
 }
 
-void* allocate(std::size_t bytes) {
+void* Allocate(std::size_t bytes) {
   if (bytes == 0) bytes = 1;
   if (void* p = std::malloc(bytes)) return p;
-  Hook& h = hook();
+  Hook& h = FailureHook();
   if (h.session && !h.reporting) {
     h.reporting = true;
     h.session->memoryRequestFailed(bytes);
@@ -30,11 +30,11 @@ void* allocate(std::size_t bytes) {
   throw std::bad_alloc();
 }
 
-void* allocateOrNull(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
+void* AllocateOrNull(std::size_t bytes) noexcept { return std::malloc(bytes == 0 ? 1 : bytes); }
 
 }  // namespace
 
-void installMemoryFailureHook(Session* session) { hook().session = session; }
+void InstallMemoryFailureHook(Session* session) { FailureHook().session = session; }
 
 bool TryGetMemory(std::size_t bytes, std::unique_ptr<std::uint8_t[]>& block) {
   // The nothrow form never reaches the hook: it answers null instead.
@@ -54,13 +54,13 @@ bool TryGetMemory(std::size_t bytes, std::unique_ptr<std::uint8_t[]>& block) {
 // session's message window with its size and ends the program (exit code
 // 203) instead of throwing; without a session it throws std::bad_alloc as
 // usual. The nothrow forms never report and answer null.
-void* operator new(std::size_t bytes) { return sys::allocate(bytes); }
-void* operator new[](std::size_t bytes) { return sys::allocate(bytes); }
+void* operator new(std::size_t bytes) { return sys::Allocate(bytes); }
+void* operator new[](std::size_t bytes) { return sys::Allocate(bytes); }
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-  return sys::allocateOrNull(bytes);
+  return sys::AllocateOrNull(bytes);
 }
 void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-  return sys::allocateOrNull(bytes);
+  return sys::AllocateOrNull(bytes);
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

@@ -13,7 +13,7 @@ class Session;
 
 // Makes `session` the one that reports failed ordinary requests (null: none,
 // a failed request then throws std::bad_alloc as usual).
-void installMemoryFailureHook(Session* session);
+void InstallMemoryFailureHook(Session* session);
 
 // Requests `bytes` without the failure hook: false and an empty block when the
 // memory cannot be had, and nothing is shown.

@@ -33,7 +33,7 @@ inline constexpr int kErrorCounterCount = 9;
 
 struct ErrorCounts {
   std::array<int, kErrorCounterCount> counts{};
-  int total = 0;  // the analysis' mistakes: what becomes LastMistakes
+  int total = 0;  // the analysis' mistakes: what becomes the record's lastMistakes
 
   int operator[](ErrorCounter c) const { return counts[std::size_t(c)]; }
   int& operator[](ErrorCounter c) { return counts[std::size_t(c)]; }

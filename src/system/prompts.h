@@ -5,7 +5,7 @@
 //
 //   screen.write(session.config.prompt(sys::Prompt::ThanksForUsing));
 //
-// promptNumber() gives an entry's number in the table (1 to kPromptCount),
+// PromptNumber() gives an entry's number in the table (1 to kPromptCount),
 // for the places that walk a run of entries (the month names, the menu).
 #pragma once
 
@@ -24,10 +24,10 @@ enum class Prompt : std::uint8_t {
 inline constexpr int kPromptCount = shipped::kPromptCount;
 static_assert(int(Prompt::End) + 1 == kPromptCount, "one name per prompt entry");
 
-constexpr int promptNumber(Prompt p) { return int(p) + 1; }
-constexpr Prompt promptAt(int number) { return Prompt(number - 1); }
+constexpr int PromptNumber(Prompt p) { return int(p) + 1; }
+constexpr Prompt PromptAt(int number) { return Prompt(number - 1); }
 
 // The entry's text as shipped, before any translation.
-constexpr std::string_view shippedText(Prompt p) { return shipped::kPrompts[std::size_t(p)].text; }
+constexpr std::string_view ShippedText(Prompt p) { return shipped::kPrompts[std::size_t(p)].text; }
 
 }  // namespace sys

@@ -2,7 +2,7 @@
 // of a passage: it asks whether to print, opens the printer "LPT1" (or the
 // destination the command line names), prints page headers with the date and
 // page number and breaks pages by counting lines. A report is printed while
-// the printer is open: isOpen() is the run's PrinterOpen flag.
+// the printer is open: isOpen() says whether a report has it open.
 #pragma once
 
 #include <string>
@@ -36,7 +36,7 @@ class ReportPrinter {
   // Where "LPT1" goes: the spooler unless the command line named another.
   platform::PrinterDestination destination;
 
-  // PrinterOpen: a report has the printer open.
+  // True while a report has the printer open.
   bool isOpen() const { return port_.isOpen(); }
   // Opens the destination as device "LPT1"; LPT1.TXT goes in studentFolder.
   // False with a pending I/O code when it cannot be opened.

@@ -14,14 +14,14 @@ namespace {
 constexpr int kHeapOverflow = 203;
 
 // What the toolkit's key reader gives for a mouse button when the mouse is on.
-platform::KeyWord keyOfClick(const platform::MouseClick& click) {
+platform::KeyWord KeyOfClick(const platform::MouseClick& click) {
   return click.button == 1 ? platform::key::Return : platform::key::Esc;
 }
 
 }  // namespace
 
 Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
-  installMemoryFailureHook(this);
+  InstallMemoryFailureHook(this);
   platform::setFaultReporter([this](int code) { runTimeFault(code); });
   config.startUp(screen.colour());
   calendar.load(config);
@@ -31,7 +31,7 @@ Session::Session(platform::Screen& s) : screen(s), windows(s), messages(*this) {
 Session::~Session() {
   // The screen may outlive the session: its components read the screen again.
   screen.setComponentReader({});
-  installMemoryFailureHook(nullptr);
+  InstallMemoryFailureHook(nullptr);
   platform::setFaultReporter({});
 }
 
@@ -46,7 +46,7 @@ void Session::whileHelpShows(const std::function<void()>& show) {
   helpBusy_ = false;
 }
 
-platform::InputEvent Session::ReadEventWithHelp() {
+platform::InputEvent Session::readEventWithHelp() {
   for (;;) {
     platform::InputEvent event;
     if (screen.mouseEnabled() && screen.backend().mousePresent() && config.settings().useMouse)
@@ -64,8 +64,8 @@ platform::InputEvent Session::ReadEventWithHelp() {
 }
 
 platform::KeyWord Session::ReadKeyWithHelp() {
-  platform::InputEvent event = ReadEventWithHelp();
-  return event.kind == platform::InputEvent::Kind::Mouse ? keyOfClick(event.mouse) : event.key;
+  platform::InputEvent event = readEventWithHelp();
+  return event.kind == platform::InputEvent::Kind::Mouse ? KeyOfClick(event.mouse) : event.key;
 }
 
 void Session::endProgram(int exitCode) {

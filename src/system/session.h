@@ -101,7 +101,7 @@ class Session {
   platform::WindowStack windows;
   Configuration config;  // the configuration block and its working tables
   MessageWindow messages;
-  Calendar calendar;  // the names, DateLine and ShortDate
+  Calendar calendar;  // the names, dateLine and shortDate
 
   // --- The shell: the run's directories and the command loop's state.
   Directories dirs;
@@ -152,7 +152,7 @@ class Session {
   platform::KeyWord ReadKeyWithHelp();
   // The same for the toolkit's components that take mouse clicks as well
   // (when the mouse is on and the settings use it).
-  platform::InputEvent ReadEventWithHelp();
+  platform::InputEvent readEventWithHelp();
 
   // Alt-F1: makes the display be detected again and repainted; installed by
   // the program's start for backends that can do it.

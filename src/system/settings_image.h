@@ -47,23 +47,23 @@ struct SettingsImage {
   BasicDefaults settings;  // the file names are not part of the image
 };
 
-// The group: VersionText string[4], the ten flags, frequency, duration.
-void encodeSettingsGroup(const BasicDefaults& values,
+// The group: versionText string[4], the ten flags, frequency, duration.
+void EncodeSettingsGroup(const BasicDefaults& values,
                          std::span<std::uint8_t, kSettingsGroupSize> out);
 // Reads the group into `values`, leaving its file names alone. A length byte
 // beyond the capacity is read as the capacity; a flag byte is YES when not 0.
-void decodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in,
+void DecodeSettingsGroup(std::span<const std::uint8_t, kSettingsGroupSize> in,
                          BasicDefaults& values);
 
-void encodeColourTable(const ColourTable& table, std::span<std::uint8_t, kColourTableSize> out);
-ColourTable decodeColourTable(std::span<const std::uint8_t, kColourTableSize> in);
+void EncodeColourTable(const ColourTable& table, std::span<std::uint8_t, kColourTableSize> out);
+ColourTable DecodeColourTable(std::span<const std::uint8_t, kColourTableSize> in);
 
-std::array<std::uint8_t, kSettingsImageSize> encodeSettingsImage(const SettingsImage& image);
-SettingsImage decodeSettingsImage(std::span<const std::uint8_t, kSettingsImageSize> in);
+std::array<std::uint8_t, kSettingsImageSize> EncodeSettingsImage(const SettingsImage& image);
+SettingsImage DecodeSettingsImage(std::span<const std::uint8_t, kSettingsImageSize> in);
 
 // Length-prefixed strings of a fixed capacity: the text is cut to the capacity,
 // the unused bytes are zero.
-void encodeFixedString(std::string_view text, std::size_t capacity, std::span<std::uint8_t> out);
-std::string decodeFixedString(std::span<const std::uint8_t> in, std::size_t capacity);
+void EncodeFixedString(std::string_view text, std::size_t capacity, std::span<std::uint8_t> out);
+std::string DecodeFixedString(std::span<const std::uint8_t> in, std::size_t capacity);
 
 }  // namespace sys

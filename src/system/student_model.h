@@ -46,7 +46,7 @@ struct StudentRecord {
   friend bool operator==(const StudentRecord&, const StudentRecord&) = default;
 };
 
-// One course the student has taken, with its records (LineCount of them).
+// One course the student has taken, with its records (lineCount of them).
 struct CourseEntry {
   std::string name;  // string[8], the course file name without ".CRS"
   std::int16_t lineCount = 0;
@@ -56,7 +56,7 @@ struct CourseEntry {
 };
 
 struct StudentHeader {
-  std::string startDate;  // string[9], the ShortDate of registration
+  std::string startDate;  // string[9], the short date of registration
   std::string familyName;  // string[30], upper case
   std::string givenName;  // string[30]
   std::string currentCourse;  // string[8]
@@ -66,7 +66,7 @@ struct StudentHeader {
 
 struct StudentState {
   StudentHeader header;
-  // The CourseTable: entries in file order; at most kMaxCourses.
+  // The course table: entries in file order; at most kMaxCourses.
   std::vector<CourseEntry> courses;
   int currentSlot = 0;  // 1-based slot of the current course; 0 before one is loaded
 

@@ -10,7 +10,7 @@ namespace sys {
 
 namespace {
 
-bool isTrailingLineEnd(char c) { return c == '\n' || c == '\x0C' || c == '\r' || c == '\x1A'; }
+bool IsTrailingLineEnd(char c) { return c == '\n' || c == '\x0C' || c == '\r' || c == '\x1A'; }
 
 }  // namespace
 
@@ -18,7 +18,7 @@ sys::StoredText MakeStoredText(std::string bytes) {
   sys::StoredText text;
   if (bytes.size() > kMaxTextFileSize) bytes.resize(kMaxTextFileSize);
   std::size_t size = bytes.size();
-  while (size > 0 && isTrailingLineEnd(bytes[size - 1])) --size;
+  while (size > 0 && IsTrailingLineEnd(bytes[size - 1])) --size;
   text.textSize = std::uint16_t(size);
   text.trimmedCount = std::uint16_t(bytes.size() - size);
 

@@ -8,7 +8,7 @@ namespace sys {
 
 namespace {
 
-void reportLoadFailure(sys::Session& session, const TextFileRead& read,
+void ReportLoadFailure(sys::Session& session, const TextFileRead& read,
                        const std::string& fileName) {
   auto& window = session.messages;
   window.fileName = fileName;
@@ -33,7 +33,7 @@ bool LoadTextFile(sys::Session& session, int slot, const std::string& fileName) 
   entry->reset();
   TextFileRead read = ReadTextFile(fileName);
   if (read.outcome != TextFileRead::Outcome::Loaded) {
-    reportLoadFailure(session, read, fileName);
+    ReportLoadFailure(session, read, fileName);
     return false;
   }
   *entry = std::move(read.text);

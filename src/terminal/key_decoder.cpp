@@ -272,11 +272,11 @@ constexpr long kKittyFirstPrivate = 57344;  // kitty's private-use block of key 
 // The character Shift makes of a key of the US keyboard.
 char32_t usShifted(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  static constexpr std::string_view plain = "1234567890-=[]\\;',./`";
-  static constexpr std::string_view shifted = "!@#$%^&*()_+{}|:\"<>?~";
+  static constexpr std::string_view kPlain = "1234567890-=[]\\;',./`";
+  static constexpr std::string_view kShifted = "!@#$%^&*()_+{}|:\"<>?~";
   if (c < 0x80) {
-    std::size_t at = plain.find(char(c));
-    if (at != std::string_view::npos) return char32_t(shifted[at]);
+    std::size_t at = kPlain.find(char(c));
+    if (at != std::string_view::npos) return char32_t(kShifted[at]);
   }
   return c;
 }

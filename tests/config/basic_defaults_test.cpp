@@ -16,7 +16,7 @@ using testsupport::ConfigRun;
 using testsupport::ScriptEnded;
 
 // The dialog's line k stands on screen row 4 + k, columns 5 to 51.
-std::string lineOnScreen(const ConfigRun& run, std::size_t wait, int k) {
+std::string LineOnScreen(const ConfigRun& run, std::size_t wait, int k) {
   return run.shownRow(wait, 4 + k).substr(4, 47);
 }
 
@@ -35,10 +35,10 @@ TEST(BasicDefaults, TheSupervisorSeesFourteenLinesOthersTwelve) {
     EXPECT_EQ(run.shownRow(0, 4).substr(3, 49).find("Change Basic Defaults") != std::string::npos,
               true);
     EXPECT_EQ(run.shownRow(0, bottom).substr(5, 21), "ESCAPE to leave OR \x18\x19") << c.rows;
-    EXPECT_EQ(lineOnScreen(run, 0, 1), "Line beep ................................ YES ");
-    EXPECT_EQ(lineOnScreen(run, 0, 12), "Beep duration ( in milliseconds ) ...... 50    ");
+    EXPECT_EQ(LineOnScreen(run, 0, 1), "Line beep ................................ YES ");
+    EXPECT_EQ(LineOnScreen(run, 0, 12), "Beep duration ( in milliseconds ) ...... 50    ");
     if (c.supervisor)
-      EXPECT_EQ(lineOnScreen(run, 0, 14), "Default initial course file ..... KEYS.CRS     ");
+      EXPECT_EQ(LineOnScreen(run, 0, 14), "Default initial course file ..... KEYS.CRS     ");
     else EXPECT_EQ(run.shownRow(0, 4 + 13).substr(4, 15).find("Keyboard"), std::string::npos);
     EXPECT_EQ(DefaultsRowCount(run.session), c.rows);
   }
@@ -69,9 +69,9 @@ TEST(BasicDefaults, FlagsFlipAndTheFileHoldsWhatTheyShowAtClosing) {
   EXPECT_EQ(run.session.config.defaultsLine(6), "See menu ................................. YES ");
   EXPECT_EQ(run.session.config.defaultsLine(9), "See keyboard (else instructions ) ........  NO ");
   // The last wait shows the changed lines, the current one in the Select colour.
-  EXPECT_EQ(lineOnScreen(run, run.snapshots.size() - 1, 6), run.session.config.defaultsLine(6));
+  EXPECT_EQ(LineOnScreen(run, run.snapshots.size() - 1, 6), run.session.config.defaultsLine(6));
   sys::BasicDefaults stored;
-  decodeSettingsGroup(
+  DecodeSettingsGroup(
       std::span<const std::uint8_t, sys::kSettingsGroupSize>(
           run.headerOnDisk().settings.data() + sys::kColourTableSize, sys::kSettingsGroupSize),
       stored);
@@ -142,7 +142,7 @@ TEST(BasicDefaults, ATextThatDidNotReadShowsTheValueAgainAtTheNextOpening) {
   run.type({key::Return, key::Esc, key::Esc});
   BasicDefaultsDialog(run.session);
   BasicDefaultsDialog(run.session);
-  EXPECT_EQ(lineOnScreen(run, run.snapshots.size() - 1, 11),
+  EXPECT_EQ(LineOnScreen(run, run.snapshots.size() - 1, 11),
             "Beep frequency ( in hertz )............. 440   ");
 }
 

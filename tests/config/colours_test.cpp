@@ -121,7 +121,7 @@ TEST(ColourDialog, ChosenAttributesAndTheKeypadPlus) {
   EXPECT_NE(slot4, 0x0E);
   // The working table reached the student's file and the block.
   sys::ColourTable stored =
-      sys::decodeColourTable(std::span<const std::uint8_t, sys::kColourTableSize>(
+      sys::DecodeColourTable(std::span<const std::uint8_t, sys::kColourTableSize>(
           run.headerOnDisk().settings.data(), sys::kColourTableSize));
   EXPECT_EQ(stored, config.workingColours());
   EXPECT_EQ(config.settingsImage()[56], 0x20);  // item 1's first attribute

@@ -102,15 +102,15 @@ class ConfigRun : public HeadlessSession {
     using namespace sys::colour;
     platform::WindowStack& windows = session.windows;
     session.main.instructions =
-        windows.create(spec(Instruction, sys::rows::fullWidth(sys::rows::Instructions), true));
+        windows.create(spec(Instruction, sys::rows::FullWidth(sys::rows::Instructions), true));
     windows.display(*session.main.instructions);
     session.main.keyboard =
-        windows.create(spec(KeyBoard, sys::rows::fullWidth(sys::rows::Keyboard), false));
+        windows.create(spec(KeyBoard, sys::rows::FullWidth(sys::rows::Keyboard), false));
     windows.display(*session.main.keyboard);
     keyboard::ResetKeyboardState(keyboard);
     keyboard::LoadKeyboard(session);
     session.main.exercise =
-        windows.create(spec(MainDisplay, sys::rows::fullWidth(sys::rows::Exercise), true));
+        windows.create(spec(MainDisplay, sys::rows::FullWidth(sys::rows::Exercise), true));
     windows.display(*session.main.exercise);
   }
 };

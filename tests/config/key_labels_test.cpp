@@ -14,11 +14,11 @@ namespace key = platform::key;
 namespace kc = keyboard::keyclass;
 using testsupport::ConfigRun;
 
-std::pair<int, int> pairOf(const sys::Configuration& config, std::uint8_t code) {
+std::pair<int, int> PairOf(const sys::Configuration& config, std::uint8_t code) {
   return {config.shiftTable()[2 * code], config.shiftTable()[2 * code + 1]};
 }
 
-std::string exerciseText(const ConfigRun& run) {
+std::string ExerciseText(const ConfigRun& run) {
   std::string text;
   for (int r = 14; r <= 24; ++r) text += run.row(r, 2, 79) + "\n";
   return text;
@@ -32,9 +32,9 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   ASSERT_TRUE(run.keyboard.rightShiftSet.test('!'));
   run.type("1\r43\r");
   ModifyKeys(run.session);
-  EXPECT_EQ(pairOf(config, '1'), std::make_pair(int('1'), int('+')));
-  EXPECT_EQ(pairOf(config, '+'), std::make_pair(int('1'), int('+')));
-  EXPECT_EQ(pairOf(config, '!'), std::make_pair(int('!'), int('!')));
+  EXPECT_EQ(PairOf(config, '1'), std::make_pair(int('1'), int('+')));
+  EXPECT_EQ(PairOf(config, '+'), std::make_pair(int('1'), int('+')));
+  EXPECT_EQ(PairOf(config, '!'), std::make_pair(int('!'), int('!')));
   const keyboard::KeyMap& map = run.keyboard.keyMap;
   EXPECT_FALSE(map['!'].hasKey());
   EXPECT_EQ(map['1'].shiftedLabel, " + ");
@@ -45,6 +45,10 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   EXPECT_EQ(map['+'].keyClass, kc::Ordinary);
   EXPECT_FALSE(run.keyboard.rightShiftSet.test('!'));
   EXPECT_TRUE(run.keyboard.rightShiftSet.test('+'));
+  // What a drill asks of the keyboard follows: "+" is typed as "!" was.
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.key, '+');
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.modifier, keyboard::KeyShiftRight);
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '!').key.key, 0);
   // The questions were asked in the exercise window; the key was lit while
   // the second was asked and is at rest afterwards.
   EXPECT_NE(run.shownRow(0, 15).find("Enter unshifted key value then press RETURN."),
@@ -98,7 +102,7 @@ TEST(ModifyKeys, RefusalsChangeNothing) {
       EXPECT_EQ(run.keyboard.keyMap[code].shiftedLabel, mapBefore[code].shiftedLabel) << c.what;
     }
     if (*c.message) {
-      EXPECT_NE(exerciseText(run).find(c.message), std::string::npos) << c.what;
+      EXPECT_NE(ExerciseText(run).find(c.message), std::string::npos) << c.what;
     }
   }
 }
@@ -173,7 +177,7 @@ TEST(TestSpecialKeys, RunsUntilEscAndPutsTheFourKeysAtRest) {
   const keyboard::KeyRecord& shift = run.keyboard.keyMap[keyboard::KeyShiftLeft];
   EXPECT_EQ(run.attrAt(tab.row, tab.column), colours.forClass(tab.keyClass));
   EXPECT_EQ(run.attrAt(shift.row, shift.column), colours.lit);
-  EXPECT_NE(exerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"),
+  EXPECT_NE(ExerciseText(run).find("Hold down or Switch ON/OFF the Special Keys"),
             std::string::npos);
   EXPECT_NE(run.row(25).find("Press F1 for HELP, ESC to STOP exercise"), std::string::npos);
 }
@@ -198,6 +202,59 @@ TEST(WithKeyboardInFront, BringsTheKeyboardUpAndTheInstructionsBack) {
     const auto& after = s.windows.shown();
     EXPECT_EQ(after[1], c.keyboardShown ? s.main.keyboard : s.main.instructions);
     EXPECT_EQ(after[2], s.main.exercise);
+  }
+}
+
+}  // namespace
+}  // namespace config
+
+namespace config {
+namespace {
+
+// On each shipped layout that brings its characters, Display Shifted Keys
+// shows a key's own shifted character and the special-key test lights its
+// special keys, AltGr with either Alt (the shift flags cannot tell them apart).
+TEST(TestSpecialKeys, WorkOnEveryShippedLayout) {
+  struct Case {
+    std::string layout, name;
+    std::uint8_t key, shifted;
+  };
+  for (const Case& c :
+       {Case{"UK", "uk", '3', 0x9C}, Case{"GERMAN", "de", '2', '"'}, Case{"FRENCH", "fr", '&', '1'},
+        Case{"SPANISH", "es", 0xA4, 0xA5}, Case{"DVORAK", "dvorak", '\'', '"'},
+        Case{"COLEMAK", "colemak", 'o', 'O'}}) {
+    ConfigRun run;
+    for (const char* ext : {".KEY", ".CHR"})
+      std::filesystem::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + c.layout + ext,
+                                 run.root + c.layout + ext);
+    ASSERT_TRUE(keyboard::ChooseLayoutForRun(run.session, c.name));
+    EXPECT_EQ(keyboard::ShownLayoutFile(run.session), std::string(c.layout) + ".KEY");
+    keyboard::LoadKeyboard(run.session);
+    ASSERT_TRUE(run.keyboard.layoutShiftSets) << c.layout;
+
+    const keyboard::KeyRecord r = run.keyboard.keyMap[c.key];
+    ASSERT_TRUE(r.hasKey()) << c.layout;
+    run.type({platform::charKey('x')});
+    DisplayShiftedKeys(run.session);
+    ASSERT_FALSE(run.snapshots.empty()) << c.layout;
+    EXPECT_EQ(std::uint8_t(run.shownRow(run.snapshots.size() - 1, r.row)[std::size_t(r.column)]),
+              c.shifted)
+        << c.layout;
+    EXPECT_EQ(std::uint8_t(run.row(r.row, r.column + 1, r.column + 1)[0]), c.key) << c.layout;
+
+    keyboard::KeyPainter painter = keyboard::Keys(run.session);
+    DrawSpecialKeys(painter, run.keyboard, platform::shift::Alt | platform::shift::LeftShift, 9);
+    const keyboard::KeyColours colours = keyboard::KeyColoursOf(run.session.config);
+    const bool iso = c.layout != "DVORAK" && c.layout != "COLEMAK";
+    EXPECT_EQ(run.keyboard.keyMap[keyboard::KeyAltGr].hasKey(), iso) << c.layout;
+    for (std::uint8_t code : {keyboard::KeyAlt, keyboard::KeyAltGr, keyboard::KeyShiftLeft,
+                              keyboard::KeyTab, keyboard::KeyShiftRight}) {
+      const keyboard::KeyRecord& k = run.keyboard.keyMap[code];
+      if (!k.hasKey()) continue;
+      const bool lit = code != keyboard::KeyShiftRight;
+      EXPECT_EQ(run.attrAt(k.row, k.column), lit ? colours.lit : colours.ordinary)
+          << c.layout << " code " << int(code);
+    }
   }
 }
 

@@ -35,7 +35,7 @@ const Bytes kPattern = [] {
 }();
 
 // Filler that never contains the pattern's first byte.
-Bytes filler(std::size_t n, std::uint8_t seed = 7) {
+Bytes Filler(std::size_t n, std::uint8_t seed = 7) {
   Bytes bytes(n);
   std::uint32_t x = seed;
   for (auto& b : bytes) {
@@ -74,17 +74,17 @@ class TempFolder {
   std::string path_;
 };
 
-Bytes readFile(const std::string& path) {
+Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-Bytes withPatternAt(Bytes bytes, std::size_t at) {
+Bytes WithPatternAt(Bytes bytes, std::size_t at) {
   std::copy(kPattern.begin(), kPattern.end(), bytes.begin() + std::ptrdiff_t(at));
   return bytes;
 }
 
-std::int64_t search(const TempFolder& folder, const Bytes& bytes, std::int64_t skip = 0) {
+std::int64_t Search(const TempFolder& folder, const Bytes& bytes, std::int64_t skip = 0) {
   dos::pending() = {};
   dos::File file;
   EXPECT_TRUE(file.open(folder.write("search.bin", bytes), dos::Access::Read));
@@ -99,23 +99,26 @@ struct SearchCase {
 };
 
 TEST(FindPatternBackward, FindsTheOccurrenceNearestTheEndAtItsExactOffset) {
-  const std::int64_t L = std::int64_t(kPattern.size());
+  const std::int64_t patternLength = std::int64_t(kPattern.size());
   const std::size_t big = 20000;
   // The second window of a 20000-byte file covers [20000-4096-4069, 20000-4096).
   const std::size_t boundary = big - 4096;
-  const std::size_t secondBoundary = boundary - std::size_t(4096 - L);
+  const std::size_t secondBoundary = boundary - std::size_t(4096 - patternLength);
   const SearchCase cases[] = {
       {"absent", big, {}, 0},
       {"in the last window", big, {big - 500}, std::int64_t(big - 500)},
-      {"at the very end", big, {big - std::size_t(L)}, std::int64_t(big) - L},
+      {"at the very end",
+       big,
+       {big - std::size_t(patternLength)},
+       std::int64_t(big) - patternLength},
       {"straddling the first boundary by one byte",
        big,
        {boundary - 1},
        std::int64_t(boundary - 1)},
       {"straddling the first boundary by all but one",
        big,
-       {boundary - std::size_t(L) + 1},
-       std::int64_t(boundary) - L + 1},
+       {boundary - std::size_t(patternLength) + 1},
+       std::int64_t(boundary) - patternLength + 1},
       {"straddling the second boundary",
        big,
        {secondBoundary - 13},
@@ -129,9 +132,9 @@ TEST(FindPatternBackward, FindsTheOccurrenceNearestTheEndAtItsExactOffset) {
   };
   TempFolder folder;
   for (const auto& c : cases) {
-    Bytes bytes = filler(c.size);
-    for (std::size_t at : c.placed) bytes = withPatternAt(bytes, at);
-    EXPECT_EQ(search(folder, bytes), c.expected) << c.what;
+    Bytes bytes = Filler(c.size);
+    for (std::size_t at : c.placed) bytes = WithPatternAt(bytes, at);
+    EXPECT_EQ(Search(folder, bytes), c.expected) << c.what;
   }
 }
 
@@ -139,14 +142,14 @@ TEST(FindPatternBackward, EveryPlaceInAFileOfThreeWindowsIsFound) {
   TempFolder folder;
   const std::size_t size = 3 * 4096 + 100;
   for (std::size_t at = 204; at + kPattern.size() <= size; at += 97)
-    ASSERT_EQ(search(folder, withPatternAt(filler(size), at)), std::int64_t(at)) << at;
+    ASSERT_EQ(Search(folder, WithPatternAt(Filler(size), at)), std::int64_t(at)) << at;
 }
 
 TEST(FindPatternBackward, SkippedBytesAtTheEndAreNotSearched) {
   TempFolder folder;
-  Bytes bytes = withPatternAt(withPatternAt(filler(9000), 8900), 1000);
-  EXPECT_EQ(search(folder, bytes, 0), 8900);
-  EXPECT_EQ(search(folder, bytes, 100), 1000);
+  Bytes bytes = WithPatternAt(WithPatternAt(Filler(9000), 8900), 1000);
+  EXPECT_EQ(Search(folder, bytes, 0), 8900);
+  EXPECT_EQ(Search(folder, bytes, 100), 1000);
 }
 
 TEST(FindPatternBackward, AClosedFileGivesItsCode) {
@@ -161,8 +164,8 @@ struct ProgramFile {
   Bytes bytes;
   Bytes block;  // the new block, pattern first
   ProgramFile() {
-    bytes = withPatternAt(filler(kSize), kAt);
-    block = filler(kBlockSize, 99);
+    bytes = WithPatternAt(Filler(kSize), kAt);
+    block = Filler(kBlockSize, 99);
     std::copy(kPattern.begin(), kPattern.end(), block.begin());
   }
   Bytes saved() const {
@@ -172,7 +175,7 @@ struct ProgramFile {
   }
 };
 
-SaveRequest requestFor(const std::string& path, const ProgramFile& program) {
+SaveRequest RequestFor(const std::string& path, const ProgramFile& program) {
   SaveRequest request;
   request.path = path;
   request.block = program.block;
@@ -182,7 +185,7 @@ SaveRequest requestFor(const std::string& path, const ProgramFile& program) {
 }
 
 // Sets the file's stamp to 3 May 2020, 14:25:36 local time.
-void setOldStamp(const std::string& path) {
+void SetOldStamp(const std::string& path) {
   std::tm local{};
   local.tm_year = 120;
   local.tm_mon = 4;
@@ -195,7 +198,7 @@ void setOldStamp(const std::string& path) {
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-std::tm stampOf(const std::string& path) {
+std::tm StampOf(const std::string& path) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   std::tm local{};
@@ -209,15 +212,15 @@ TEST(WriteBlockIntoProgramFile, ChangesOnlyTheBlockAndKeepsModeAndTimeOfDay) {
   ProgramFile program;
   std::string path = folder.write("fingerly", program.bytes);
   ::chmod(path.c_str(), 0751);
-  setOldStamp(path);
+  SetOldStamp(path);
   dos::pending() = {};
-  ASSERT_EQ(WriteBlockIntoProgramFile(requestFor(path, program)), SaveResult::Saved);
+  ASSERT_EQ(WriteBlockIntoProgramFile(RequestFor(path, program)), SaveResult::Saved);
   EXPECT_EQ(dos::pending().ioResult, 0);
-  EXPECT_EQ(readFile(path), program.saved());
+  EXPECT_EQ(ReadFile(path), program.saved());
   struct stat st {};
   ::stat(path.c_str(), &st);
   EXPECT_EQ(st.st_mode & 07777, 0751u);
-  std::tm stamp = stampOf(path);
+  std::tm stamp = StampOf(path);
   EXPECT_EQ(stamp.tm_year + 1900, 2026);
   EXPECT_EQ(stamp.tm_mon + 1, 12);
   EXPECT_EQ(stamp.tm_mday, 22);
@@ -236,14 +239,14 @@ TEST(WriteBlockIntoProgramFile, StampModesZeroAndOther) {
     TempFolder folder;
     ProgramFile program;
     std::string path = folder.write("fingerly", program.bytes);
-    setOldStamp(path);
-    SaveRequest request = requestFor(path, program);
+    SetOldStamp(path);
+    SaveRequest request = RequestFor(path, program);
     request.stampMode = c.mode;
     ASSERT_EQ(WriteBlockIntoProgramFile(request), SaveResult::Saved);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    EXPECT_EQ(stampOf(path).tm_year + 1900, c.year ? c.year : local.tm_year + 1900) << c.mode;
+    EXPECT_EQ(StampOf(path).tm_year + 1900, c.year ? c.year : local.tm_year + 1900) << c.mode;
   }
 }
 
@@ -251,10 +254,10 @@ TEST(WriteBlockIntoProgramFile, SavingTwiceLeavesTheSameBytes) {
   TempFolder folder;
   ProgramFile program;
   std::string path = folder.write("fingerly", program.bytes);
-  ASSERT_EQ(WriteBlockIntoProgramFile(requestFor(path, program)), SaveResult::Saved);
-  Bytes first = readFile(path);
-  ASSERT_EQ(WriteBlockIntoProgramFile(requestFor(path, program)), SaveResult::Saved);
-  EXPECT_EQ(readFile(path), first);
+  ASSERT_EQ(WriteBlockIntoProgramFile(RequestFor(path, program)), SaveResult::Saved);
+  Bytes first = ReadFile(path);
+  ASSERT_EQ(WriteBlockIntoProgramFile(RequestFor(path, program)), SaveResult::Saved);
+  EXPECT_EQ(ReadFile(path), first);
 }
 
 TEST(WriteBlockIntoProgramFile, RefusalsLeaveTheFileAsItWas) {
@@ -267,7 +270,7 @@ TEST(WriteBlockIntoProgramFile, RefusalsLeaveTheFileAsItWas) {
   Bytes altered = program.bytes;
   altered[ProgramFile::kAt + 5] ^= 0x20;
   // The pattern so near the end that no whole block follows it.
-  Bytes cut = withPatternAt(filler(6000), 6000 - 100);
+  Bytes cut = WithPatternAt(Filler(6000), 6000 - 100);
   const Case cases[] = {
       {"altered identification", altered, SaveResult::NotFound},
       {"no whole block after the pattern", cut, SaveResult::NotFound},
@@ -275,11 +278,11 @@ TEST(WriteBlockIntoProgramFile, RefusalsLeaveTheFileAsItWas) {
   for (const auto& c : cases) {
     TempFolder folder;
     std::string path = folder.write("fingerly", c.bytes);
-    setOldStamp(path);
-    std::tm before = stampOf(path);
-    EXPECT_EQ(WriteBlockIntoProgramFile(requestFor(path, program)), c.expected) << c.what;
-    EXPECT_EQ(readFile(path), c.bytes) << c.what;
-    EXPECT_EQ(stampOf(path).tm_mday, before.tm_mday) << c.what;
+    SetOldStamp(path);
+    std::tm before = StampOf(path);
+    EXPECT_EQ(WriteBlockIntoProgramFile(RequestFor(path, program)), c.expected) << c.what;
+    EXPECT_EQ(ReadFile(path), c.bytes) << c.what;
+    EXPECT_EQ(StampOf(path).tm_mday, before.tm_mday) << c.what;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"fingerly"}) << c.what;
   }
 }
@@ -288,7 +291,7 @@ TEST(WriteBlockIntoProgramFile, AMissingFileLeavesFileNotFound) {
   TempFolder folder;
   ProgramFile program;
   dos::pending() = {};
-  EXPECT_EQ(WriteBlockIntoProgramFile(requestFor(folder.path() + "nothing", program)),
+  EXPECT_EQ(WriteBlockIntoProgramFile(RequestFor(folder.path() + "nothing", program)),
             SaveResult::Failed);
   EXPECT_EQ(dos::takeIoResult(), dos::code::FileNotFound);
 }
@@ -306,7 +309,7 @@ TEST(WriteBlockIntoProgramFile, AKilledSaveLeavesTheOldOrTheNewFile) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      SaveRequest request = requestFor(path, program);
+      SaveRequest request = RequestFor(path, program);
       request.observer = [killedAt](SaveStep step) {
         if (step == killedAt) ::raise(SIGKILL);
       };
@@ -316,7 +319,7 @@ TEST(WriteBlockIntoProgramFile, AKilledSaveLeavesTheOldOrTheNewFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << int(killedAt);
-    Bytes now = readFile(path);
+    Bytes now = ReadFile(path);
     bool renamed = killedAt == SaveStep::Renamed;
     EXPECT_EQ(now, renamed ? program.saved() : program.bytes) << int(killedAt);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"fingerly"}) << int(killedAt);

@@ -11,9 +11,9 @@ namespace {
 
 using testsupport::ConfigRun;
 
-sys::BasicDefaults groupOf(const sys::StudentHeader& header) {
+sys::BasicDefaults GroupOf(const sys::StudentHeader& header) {
   sys::BasicDefaults values;
-  sys::decodeSettingsGroup(
+  sys::DecodeSettingsGroup(
       std::span<const std::uint8_t, sys::kSettingsGroupSize>(
           header.settings.data() + sys::kColourTableSize, sys::kSettingsGroupSize),
       values);
@@ -21,7 +21,7 @@ sys::BasicDefaults groupOf(const sys::StudentHeader& header) {
 }
 
 // A student whose file holds changed settings, logged on (applied).
-void changeStudentSettings(ConfigRun& run) {
+void ChangeStudentSettings(ConfigRun& run) {
   sys::Session& s = run.session;
   sys::BasicDefaults values = s.config.settings();
   values.beepFrequency = 1000;
@@ -32,18 +32,18 @@ void changeStudentSettings(ConfigRun& run) {
   s.config.setSettings(values);
   s.config.setColour(sys::colour::ProseSource, 6, 0x4F);
   course::StoreStudentSettings(s);
-  ASSERT_EQ(groupOf(run.headerOnDisk()).beepFrequency, 1000);
-  ASSERT_TRUE(groupOf(run.headerOnDisk()).seeMenu);
+  ASSERT_EQ(GroupOf(run.headerOnDisk()).beepFrequency, 1000);
+  ASSERT_TRUE(GroupOf(run.headerOnDisk()).seeMenu);
 }
 
 TEST(RestoreDefaults, BringsTheShippedSettingsBackOnDisk) {
   ConfigRun run;
-  changeStudentSettings(run);
+  ChangeStudentSettings(run);
   RestoreDefaults(run.session);
   const sys::StudentHeader header = run.headerOnDisk();
   const auto defaults = sys::Configuration::defaultSettingsImage();
   EXPECT_TRUE(std::equal(defaults.begin(), defaults.end(), header.settings.begin()));
-  sys::BasicDefaults stored = groupOf(header);
+  sys::BasicDefaults stored = GroupOf(header);
   EXPECT_EQ(stored.beepFrequency, 440);
   EXPECT_EQ(stored.beepDuration, 50);
   EXPECT_FALSE(stored.seeMenu);
@@ -67,12 +67,12 @@ TEST(RestoreDefaults, OnMonochromeOnlyTheGroupReachesTheFile) {
   // The header's colour part is the student's own and must stay.
   s.student.header.settings[56] = 0x5A;
   course::WriteStudentHeader(s);
-  changeStudentSettings(run);
+  ChangeStudentSettings(run);
   RestoreDefaults(s);
   const sys::StudentHeader header = run.headerOnDisk();
   EXPECT_EQ(header.settings[56], 0x5A);
-  EXPECT_EQ(groupOf(header).beepFrequency, 440);
-  EXPECT_FALSE(groupOf(header).seeMenu);
+  EXPECT_EQ(GroupOf(header).beepFrequency, 440);
+  EXPECT_FALSE(GroupOf(header).seeMenu);
   // Drawing keeps the monochrome table.
   EXPECT_EQ(s.config.workingColours(), [] {
     sys::ColourTable t = sys::Configuration::monochromeTable();

@@ -52,7 +52,7 @@ TEST(PromptPage, PagingKeys) {
   }
 }
 
-std::vector<std::uint8_t> entryBytes(const sys::Configuration& config, int number) {
+std::vector<std::uint8_t> PromptEntryBytes(const sys::Configuration& config, int number) {
   auto bytes = config.bytes();
   auto at = bytes.begin() + std::ptrdiff_t(config.promptOffset(number));
   return {at, at + 1 + config.promptCapacity(number)};
@@ -114,12 +114,12 @@ TEST(TranslatePrompts, TrailingBlanksStayAndEscLeavesTheEntryByteForByte) {
   };
   for (const auto& c : cases) {
     ConfigRun run;
-    const auto before = entryBytes(run.session.config, 1);
+    const auto before = PromptEntryBytes(run.session.config, 1);
     const auto wholeBefore = std::vector<std::uint8_t>(run.session.config.bytes().begin(),
                                                        run.session.config.bytes().end());
     run.keys.insert(run.keys.end(), c.keys.begin(), c.keys.end());
     TranslatePrompts(run.session);
-    EXPECT_EQ(entryBytes(run.session.config, 1), before) << c.what;
+    EXPECT_EQ(PromptEntryBytes(run.session.config, 1), before) << c.what;
     EXPECT_TRUE(
         std::equal(wholeBefore.begin(), wholeBefore.end(), run.session.config.bytes().begin()))
         << c.what;

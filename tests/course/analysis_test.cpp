@@ -14,7 +14,7 @@ using course::AnalysisResult;
 using testsupport::Text;
 namespace message = course::message;
 
-std::vector<AnalysisMessage> texts(const AnalysisResult& result) { return result.messages; }
+std::vector<AnalysisMessage> Texts(const AnalysisResult& result) { return result.messages; }
 
 struct FailureCase {
   const char* name;
@@ -102,7 +102,7 @@ TEST(AnalyseCourse, EveryFailureShowsItsMessages) {
   for (const auto& c : cases) {
     AnalysisResult result = AnalyseCourseText(c.text, c.storedLineCount);
     EXPECT_FALSE(result.ok) << c.name;
-    EXPECT_EQ(texts(result), c.messages) << c.name;
+    EXPECT_EQ(Texts(result), c.messages) << c.name;
     EXPECT_EQ(result.linesReplaced, c.linesReplaced) << c.name;
     for (const auto& m : result.messages) EXPECT_TRUE(m.prompt.has_value()) << c.name;
   }
@@ -298,10 +298,10 @@ TEST(AnalyseCourse, DeclaredCountsOutsideTheLimitsAreRefused) {
   for (const char* number : {"-5", "5000", "1986", "32768", "-32769", "99999999999"}) {
     AnalysisResult result = AnalyseCourseText(Text({std::string(".NUMBER ") + number}), 0);
     EXPECT_FALSE(result.ok) << number;
-    EXPECT_EQ(texts(result), std::vector<AnalysisMessage>{message::NumberMissing}) << number;
+    EXPECT_EQ(Texts(result), std::vector<AnalysisMessage>{message::NumberMissing}) << number;
     EXPECT_FALSE(result.linesReplaced) << number;
   }
-  EXPECT_EQ(texts(AnalyseCourseText(Text({".NUMBER 1985"}), 0)),
+  EXPECT_EQ(Texts(AnalyseCourseText(Text({".NUMBER 1985"}), 0)),
             std::vector<AnalysisMessage>{message::CountDiffers});
 }
 
@@ -313,23 +313,23 @@ TEST(AnalyseCourse, RandomBytesAreRefused) {
     if (!bytes.empty() && bytes[0] == '.') bytes[0] = 'x';
     AnalysisResult result = AnalyseCourseText(sys::MakeStoredText(bytes), 0);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(texts(result), std::vector<AnalysisMessage>{message::FirstLineNotDot});
+    EXPECT_EQ(Texts(result), std::vector<AnalysisMessage>{message::FirstLineNotDot});
   }
 }
 
 TEST(AnalyseCourse, NulBytesAreRefused) {
   AnalysisResult zeros = AnalyseCourseText(sys::MakeStoredText(std::string(5000, '\0')), 0);
-  EXPECT_EQ(texts(zeros), std::vector<AnalysisMessage>{message::FirstLineNotDot});
+  EXPECT_EQ(Texts(zeros), std::vector<AnalysisMessage>{message::FirstLineNotDot});
 
   std::string withNul = testsupport::Lines({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "a"});
   withNul.insert(9, 1, '\0');  // ".NUMBER 1\0"
   AnalysisResult inNumber = AnalyseCourseText(sys::MakeStoredText(withNul), 0);
-  EXPECT_EQ(texts(inNumber), std::vector<AnalysisMessage>{message::NumberMissing});
+  EXPECT_EQ(Texts(inNumber), std::vector<AnalysisMessage>{message::NumberMissing});
 
   std::string inCommand = testsupport::Lines({".NUMBER 1", ".LES", ".EXER", ".LINES", "a"});
   inCommand.insert(inCommand.find(".LES") + 4, std::string("\0SON", 4));
   AnalysisResult nulCommand = AnalyseCourseText(sys::MakeStoredText(inCommand), 0);
-  EXPECT_EQ(texts(nulCommand),
+  EXPECT_EQ(Texts(nulCommand),
             (std::vector<AnalysisMessage>{message::UnrecognisedCommand, message::AnalysisFailed}));
 }
 
@@ -352,7 +352,7 @@ TEST(AnalyseCourse, OverlongLinesReadAsAbsent) {
       Text({".NUMBER 1", ".LESSON", ".EXER", ".LINES", "ok", longDrill, "after"}), 0);
   EXPECT_TRUE(result.ok);
   // An over-long first line is no dot line.
-  EXPECT_EQ(texts(AnalyseCourseText(Text({"." + longDrill}), 0)),
+  EXPECT_EQ(Texts(AnalyseCourseText(Text({"." + longDrill}), 0)),
             std::vector<AnalysisMessage>{message::FirstLineNotDot});
 }
 

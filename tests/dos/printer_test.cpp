@@ -20,7 +20,7 @@ using Kind = platform::PrinterDestination::Kind;
 namespace dos = platform::dos;
 using testsupport::TempFolder;
 
-std::string slurp(const std::string& path) {
+std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -128,9 +128,9 @@ TEST_F(PrinterPortTest, TheSpoolerGetsUtf8OnItsInput) {
   p.write(kCp437Text);
   p.write("\n");
   EXPECT_TRUE(p.close());
-  EXPECT_EQ(slurp(folder.path() + "lp-input"), std::string(kUtf8Text) + "\n");
+  EXPECT_EQ(Slurp(folder.path() + "lp-input"), std::string(kUtf8Text) + "\n");
   EXPECT_EQ(p.went(), PrinterPort::Went::Spooler);
-  EXPECT_EQ(slurp(folder.path() + "lp-args"), "-s\n");
+  EXPECT_EQ(Slurp(folder.path() + "lp-args"), "-s\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "LPT1.TXT"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(PrinterPortTest, WithoutASpoolerLpt1TxtInTheFolderIsAppendedTo) {
     p.write("\n");
     EXPECT_TRUE(p.close());
   }
-  EXPECT_EQ(slurp(folder.path() + "LPT1.TXT"),
+  EXPECT_EQ(Slurp(folder.path() + "LPT1.TXT"),
             "earlier\n" + std::string(kUtf8Text) + "\n" + kUtf8Text + "\n");
 }
 
@@ -156,7 +156,7 @@ TEST_F(PrinterPortTest, Lpt1TxtIsNeverOpenedThroughALinkOrAsAFolder) {
   EXPECT_FALSE(p.open({Kind::Spooler, ""}, folder.path()));
   EXPECT_EQ(dos::takeIoResult(), dos::code::AccessDenied);
   EXPECT_FALSE(p.isOpen());
-  EXPECT_EQ(slurp(victim), "keep");
+  EXPECT_EQ(Slurp(victim), "keep");
 
   TempFolder other;
   other.folder("LPT1.TXT");
@@ -173,7 +173,7 @@ TEST_F(PrinterPortTest, ANamedFileGetsUtf8WhenTheLocaleIsUtf8) {
     p.write(kCp437Text);
     p.write("\n");
     EXPECT_TRUE(p.close());
-    EXPECT_EQ(slurp(path), std::string(utf8 ? kUtf8Text : kCp437Text) + "\n") << utf8;
+    EXPECT_EQ(Slurp(path), std::string(utf8 ? kUtf8Text : kCp437Text) + "\n") << utf8;
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(PrinterPortTest, ACommandReadsTheTextOnItsInput) {
   p.write(kCp437Text);
   p.write("\n");
   EXPECT_TRUE(p.close());
-  EXPECT_EQ(slurp(out), std::string(kUtf8Text) + "\n");
+  EXPECT_EQ(Slurp(out), std::string(kUtf8Text) + "\n");
 }
 
 TEST_F(PrinterPortTest, FailuresAreReportedByTheirCodes) {

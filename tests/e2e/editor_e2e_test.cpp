@@ -37,7 +37,7 @@ constexpr const char* kParagraph =
     "milking begins in the barn.";
 
 // The paragraph as the editor wraps it at the right margin of 76.
-std::vector<std::string> wrappedParagraph() {
+std::vector<std::string> WrappedParagraph() {
   return {"The quick brown fox jumps over the lazy dog while the farmer watches from",
           "the gate and wonders whether the dog will ever wake up before the evening",
           "milking begins in the barn."};
@@ -51,7 +51,7 @@ std::vector<std::string> wrappedParagraph() {
                                        << s.screen().screenText();
 }
 
-void openEditor(PtySession& s) {
+void OpenEditor(PtySession& s) {
   s.send(key::AltF5);
   ASSERT_TRUE(s.waitUntil(
       [](const TerminalModel& m) { return RowHas(m, 1, " Edit ") && RowHas(m, 2, "Line"); },
@@ -66,11 +66,11 @@ TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
   ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   const std::string mainScreen = s->screen().screenText();
 
-  openEditor(*s);
+  OpenEditor(*s);
   EXPECT_TRUE(RowHas(s->screen(), 2, "NONAME.STU"));
   EXPECT_TRUE(RowHas(s->screen(), 3, "1       10        20"));
   s->send(kParagraph);
-  const auto lines = wrappedParagraph();
+  const auto lines = WrappedParagraph();
   ASSERT_TRUE(s->waitUntil([&](const TerminalModel& m) { return RowHas(m, 7, lines[2]); }, kWaitMs))
       << s->screen().screenText();
   EXPECT_TRUE(RowHas(s->screen(), 5, lines[0]));
@@ -86,7 +86,7 @@ TEST(EditorEndToEnd, TypedParagraphWrapsIsSavedWithLineEndsAndReadsBack) {
   EXPECT_EQ(ReadText(folder.path() + "/LETTER.STU"),
             lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2]);
 
-  openEditor(*s);
+  OpenEditor(*s);
   s->send(key::F3);
   ASSERT_TRUE(s->waitForText("LETTER.STU", kWaitMs)) << s->screen().screenText();
   s->send("\x1b[B\r");  // past ".." to the file
@@ -109,7 +109,7 @@ TEST(EditorEndToEnd, ControlKeysReachTheEditorAndCtrlBackslashLeavesWithoutSavin
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::ReachMainScreen(*s));
   const std::string mainScreen = s->screen().screenText();
-  openEditor(*s);
+  OpenEditor(*s);
   s->send("one two three");
   s->send("\x11s");  // ^Q S: start of the line
   s->send("X");
@@ -131,7 +131,7 @@ TEST(EditorEndToEnd, LettersBeyondAsciiAreSavedInCodePage437) {
   auto s = testsupport::StartIn(folder);
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::ReachMainScreen(*s));
-  openEditor(*s);
+  OpenEditor(*s);
   s->send("Gr\u00fc\u00dfe aus dem Caf\u00e9\r");
   ASSERT_TRUE(s->waitUntil(
       [](const TerminalModel& m) { return RowHas(m, 5, "Grüße aus dem Café"); }, kWaitMs))
@@ -203,7 +203,7 @@ TEST(EditorEndToEnd, TypingKeyByKeyKeepsTextStatusAndFrameInTheirColoursInEveryC
     auto s = testsupport::StartProgram(options);
     ASSERT_TRUE(s);
     ASSERT_TRUE(testsupport::ReachMainScreen(*s));
-    openEditor(*s);
+    OpenEditor(*s);
     // Each key waits for the column it leads to, so that no two share a frame.
     auto type = [&](char c, int column) {
       s->send(std::string(1, c));
@@ -276,7 +276,7 @@ TEST(EditorEndToEnd, AnUnsavedTextIsKeptWhenTheTerminalEndsAndOfferedBackOnce) {
       auto s = testsupport::StartIn(folder);
       ASSERT_TRUE(s);
       ASSERT_TRUE(testsupport::ReachMainScreen(*s));
-      openEditor(*s);
+      OpenEditor(*s);
       s->send(typed);
       ASSERT_TRUE(testsupport::ShowsOnRow(*s, 8, "\xe2\x94\x82  Ann"));
       if (ending.signal) s->signal(ending.signal);
@@ -301,7 +301,7 @@ TEST(EditorEndToEnd, AnUnsavedTextIsKeptWhenTheTerminalEndsAndOfferedBackOnce) {
         EXPECT_EQ(ReadText(folder.path() + "/NONAME.STU"), kept);
       } else {
         ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
-        openEditor(*s);
+        OpenEditor(*s);
         EXPECT_FALSE(s->screen().contains("Dear Zo")) << "declined: the editor starts empty";
         s->send(key::Esc);
         ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));

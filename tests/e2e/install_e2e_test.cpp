@@ -36,6 +36,18 @@ const std::set<std::string> kInstalledFiles = {
     "share/fingerly/GERMAN.WRD",
     "share/fingerly/SPANISH.WRD",
     "share/fingerly/IBMPCRN.KEY",
+    "share/fingerly/UK.KEY",
+    "share/fingerly/UK.CHR",
+    "share/fingerly/GERMAN.KEY",
+    "share/fingerly/GERMAN.CHR",
+    "share/fingerly/FRENCH.KEY",
+    "share/fingerly/FRENCH.CHR",
+    "share/fingerly/SPANISH.KEY",
+    "share/fingerly/SPANISH.CHR",
+    "share/fingerly/DVORAK.KEY",
+    "share/fingerly/DVORAK.CHR",
+    "share/fingerly/COLEMAK.KEY",
+    "share/fingerly/COLEMAK.CHR",
     "share/fingerly/FINGERLY.TXT",
     "share/fingerly/FINGERLY.HLP",
     "share/man/man1/fingerly.1.gz",
@@ -59,7 +71,7 @@ struct Output {
   std::string text;  // standard output, and standard error when asked
 };
 
-Output run(const std::string& command) {
+Output RunCommand(const std::string& command) {
   Output out;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return out;
@@ -71,7 +83,7 @@ Output run(const std::string& command) {
   return out;
 }
 
-std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+std::string ShellQuoted(const std::string& s) { return "'" + s + "'"; }
 
 // True when the built program asks for no program interpreter (it is linked
 // statically): the ELF program headers hold no PT_INTERP entry.
@@ -96,11 +108,11 @@ bool ProgramIsStatic() {
   return in.good();
 }
 
-bool haveCommand(const char* name) {
-  return run(std::string("command -v ") + name + " >/dev/null 2>&1").status == 0;
+bool HaveCommand(const char* name) {
+  return RunCommand(std::string("command -v ") + name + " >/dev/null 2>&1").status == 0;
 }
 
-std::set<std::string> filesUnder(const std::string& root) {
+std::set<std::string> FilesUnder(const std::string& root) {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
     if (!entry.is_directory()) files.insert(std::filesystem::relative(entry.path(), root).string());
@@ -109,7 +121,7 @@ std::set<std::string> filesUnder(const std::string& root) {
 
 // The names of an ELF file's sections (empty when it is no 64-bit
 // little-endian ELF file).
-std::set<std::string> elfSectionNames(const std::string& path) {
+std::set<std::string> ElfSectionNames(const std::string& path) {
   const std::string bytes = testsupport::ReadText(path);
   auto read = [&bytes](std::size_t at, std::size_t size) -> std::uint64_t {
     std::uint64_t value = 0;
@@ -137,12 +149,13 @@ std::set<std::string> elfSectionNames(const std::string& path) {
 
 // The Debian package of the build, made by cpack into out/ for the given
 // maintainer; empty when cpack failed (its output in `said`).
-std::string buildDebianPackage(const TempFolder& out, const std::string& maintainer,
+std::string BuildDebianPackage(const TempFolder& out, const std::string& maintainer,
                                std::string& said) {
-  Output packed = run(std::string(FINGERLY_CPACK) + " -G DEB --config " +
-                      shellQuoted(std::string(FINGERLY_BINARY_DIR) + "/CPackConfig.cmake") +
-                      " -B " + shellQuoted(out.path()) + " -D " +
-                      shellQuoted("CPACK_DEBIAN_PACKAGE_MAINTAINER=" + maintainer) + " 2>&1");
+  Output packed =
+      RunCommand(std::string(FINGERLY_CPACK) + " -G DEB --config " +
+                 ShellQuoted(std::string(FINGERLY_BINARY_DIR) + "/CPackConfig.cmake") + " -B " +
+                 ShellQuoted(out.path()) + " -D " +
+                 ShellQuoted("CPACK_DEBIAN_PACKAGE_MAINTAINER=" + maintainer) + " 2>&1");
   said = packed.text;
   if (packed.status != 0) return "";
   for (const auto& entry : std::filesystem::directory_iterator(out.path()))
@@ -153,13 +166,13 @@ std::string buildDebianPackage(const TempFolder& out, const std::string& maintai
 TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgDataHome) {
   TempFolder prefix, empty, data;
   Output installed =
-      run(std::string(FINGERLY_CMAKE) + " --install " + shellQuoted(FINGERLY_BINARY_DIR) +
-          " --prefix " + shellQuoted(prefix.path()) + " 2>&1");
+      RunCommand(std::string(FINGERLY_CMAKE) + " --install " + ShellQuoted(FINGERLY_BINARY_DIR) +
+                 " --prefix " + ShellQuoted(prefix.path()) + " 2>&1");
   ASSERT_EQ(installed.status, 0) << installed.text;
-  EXPECT_EQ(filesUnder(prefix.path()), kInstalledFiles);
+  EXPECT_EQ(FilesUnder(prefix.path()), kInstalledFiles);
 
   const std::string program = prefix.path() + "bin/fingerly";
-  Output help = run(shellQuoted(program) + " --help");
+  Output help = RunCommand(ShellQuoted(program) + " --help");
   EXPECT_NE(help.text.find(prefix.path() + "share/fingerly/"), std::string::npos) << help.text;
 
   // The installed program, started in an empty folder.
@@ -185,12 +198,12 @@ TEST(Installed, FindsItsShareFolderFromAnEmptyFolderAndKeepsStudentsUnderXdgData
 TEST(Installed, TheProgramIsStrippedAndTheReadmeIsTheUsersPart) {
   TempFolder prefix;
   Output installed =
-      run(std::string(FINGERLY_CMAKE) + " --install " + shellQuoted(FINGERLY_BINARY_DIR) +
-          " --prefix " + shellQuoted(prefix.path()) + " 2>&1");
+      RunCommand(std::string(FINGERLY_CMAKE) + " --install " + ShellQuoted(FINGERLY_BINARY_DIR) +
+                 " --prefix " + ShellQuoted(prefix.path()) + " 2>&1");
   ASSERT_EQ(installed.status, 0) << installed.text;
   // The build's copy keeps what a debugger needs; the installed one does not.
-  const std::set<std::string> built = elfSectionNames(FINGERLY_EXECUTABLE);
-  const std::set<std::string> program = elfSectionNames(prefix.path() + "bin/fingerly");
+  const std::set<std::string> built = ElfSectionNames(FINGERLY_EXECUTABLE);
+  const std::set<std::string> program = ElfSectionNames(prefix.path() + "bin/fingerly");
   ASSERT_TRUE(built.count(".text")) << "the built program is no ELF file";
   ASSERT_TRUE(program.count(".text")) << "the installed program is no ELF file";
   for (const char* section : {".symtab", ".debug_info", ".debug_line"})
@@ -214,12 +227,12 @@ TEST(Installed, TheProgramIsStrippedAndTheReadmeIsTheUsersPart) {
 }
 
 TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
-  if (!haveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  if (!HaveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   TempFolder out;
   std::string said;
-  const std::string deb = buildDebianPackage(out, kTestMaintainer, said);
+  const std::string deb = BuildDebianPackage(out, kTestMaintainer, said);
   ASSERT_FALSE(deb.empty()) << said;
-  Output listing = run("dpkg-deb -c " + shellQuoted(deb));
+  Output listing = RunCommand("dpkg-deb -c " + ShellQuoted(deb));
   ASSERT_EQ(listing.status, 0);
   std::set<std::string> files;
   for (std::size_t at = 0, end; at < listing.text.size(); at = end + 1) {
@@ -233,8 +246,8 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
   expected.insert(kDebianOnlyFiles.begin(), kDebianOnlyFiles.end());
   EXPECT_EQ(files, expected) << listing.text;
 
-  Output overrides = run("dpkg-deb --fsys-tarfile " + shellQuoted(deb) +
-                         " | tar -xOf - ./usr/share/lintian/overrides/fingerly");
+  Output overrides = RunCommand("dpkg-deb --fsys-tarfile " + ShellQuoted(deb) +
+                                " | tar -xOf - ./usr/share/lintian/overrides/fingerly");
   EXPECT_NE(overrides.text.find("fingerly: national-encoding [usr/share/fingerly/*.WRD]\n"),
             std::string::npos)
       << overrides.text;
@@ -242,10 +255,10 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
             ProgramIsStatic())
       << overrides.text;
 
-  Output fields = run("dpkg-deb -f " + shellQuoted(deb) + " Maintainer Section");
+  Output fields = RunCommand("dpkg-deb -f " + ShellQuoted(deb) + " Maintainer Section");
   EXPECT_EQ(fields.text, std::string("Maintainer: ") + kTestMaintainer + "\nSection: education\n");
-  Output changelog = run("dpkg-deb --fsys-tarfile " + shellQuoted(deb) +
-                         " | tar -xOf - ./usr/share/doc/fingerly/changelog.gz | gzip -dc");
+  Output changelog = RunCommand("dpkg-deb --fsys-tarfile " + ShellQuoted(deb) +
+                                " | tar -xOf - ./usr/share/doc/fingerly/changelog.gz | gzip -dc");
   EXPECT_TRUE(
       changelog.text.starts_with("fingerly (" FINGERLY_VERSION ") unstable; urgency=medium\n"))
       << changelog.text;
@@ -257,13 +270,13 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
 // override it ships is for the static program, which lintian takes for a
 // shared library that names no libraries.)
 TEST(Installed, TheDebianPackagePassesLintian) {
-  if (!haveCommand("lintian") || !haveCommand("dpkg-deb"))
+  if (!HaveCommand("lintian") || !HaveCommand("dpkg-deb"))
     GTEST_SKIP() << "lintian is not installed (tools/install-deps test installs it)";
   TempFolder out;
   std::string said;
-  const std::string deb = buildDebianPackage(out, kTestMaintainer, said);
+  const std::string deb = BuildDebianPackage(out, kTestMaintainer, said);
   ASSERT_FALSE(deb.empty()) << said;
-  Output checked = run("lintian --fail-on error,warning " + shellQuoted(deb) + " 2>&1");
+  Output checked = RunCommand("lintian --fail-on error,warning " + ShellQuoted(deb) + " 2>&1");
   EXPECT_EQ(checked.status, 0) << checked.text;
   for (std::size_t at = 0, end; at < checked.text.size(); at = end + 1) {
     end = checked.text.find('\n', at);
@@ -274,21 +287,21 @@ TEST(Installed, TheDebianPackagePassesLintian) {
 }
 
 TEST(Installed, TheDebianPackageIsRefusedWithoutAMaintainer) {
-  if (!haveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  if (!HaveCommand("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   TempFolder out;
   std::string said;
-  EXPECT_EQ(buildDebianPackage(out, "", said), "");
+  EXPECT_EQ(BuildDebianPackage(out, "", said), "");
   EXPECT_NE(said.find("-DFINGERLY_PACKAGE_MAINTAINER=\"Name <address>\""), std::string::npos)
       << said;
 }
 
 TEST(Installed, TheManualPageRendersWithoutWarnings) {
-  if (!haveCommand("man")) GTEST_SKIP() << "man is not installed";
-  const std::string page = shellQuoted(std::string(FINGERLY_BINARY_DIR) + "/fingerly.1");
-  Output warnings = run("MANWIDTH=80 man -l --warnings " + page + " 2>&1 >/dev/null");
+  if (!HaveCommand("man")) GTEST_SKIP() << "man is not installed";
+  const std::string page = ShellQuoted(std::string(FINGERLY_BINARY_DIR) + "/fingerly.1");
+  Output warnings = RunCommand("MANWIDTH=80 man -l --warnings " + page + " 2>&1 >/dev/null");
   EXPECT_EQ(warnings.status, 0);
   EXPECT_EQ(warnings.text, "");
-  Output shown = run("MANWIDTH=80 man -l " + page + " 2>/dev/null");
+  Output shown = RunCommand("MANWIDTH=80 man -l " + page + " 2>/dev/null");
   for (const char* part :
        {"SYNOPSIS", "FOLDERS", "OPTIONS", "FILES", "ENVIRONMENT", "EXIT STATUS", "SUPERVISOR",
         "XDG_DATA_HOME", "NO_COLOR", "COMSPEC", "LPT1.TXT", "IBMPCRN.KEY", "--printer"})

@@ -14,7 +14,7 @@ struct ProgramRun {
   int exitCode = -1;
 };
 
-ProgramRun runProgram(const std::string& path) {
+ProgramRun RunProgram(const std::string& path) {
   ProgramRun run;
   FILE* pipe = ::popen(path.c_str(), "r");
   if (!pipe) return run;
@@ -26,7 +26,7 @@ ProgramRun runProgram(const std::string& path) {
 }
 
 TEST(MemoryFailure, ImpossibleRequestIsReportedAndEndsWith203) {
-  ProgramRun run = runProgram(std::string(FINGERLY_BINARY_DIR) + "/tests/e2e/memory_failure");
+  ProgramRun run = RunProgram(std::string(FINGERLY_BINARY_DIR) + "/tests/e2e/memory_failure");
   EXPECT_EQ(run.exitCode, 203) << run.output;
   std::string expected = "Memory Request for " + std::to_string(SIZE_MAX / 2) + " bytes failed";
   EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;

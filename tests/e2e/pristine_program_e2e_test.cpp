@@ -42,7 +42,7 @@ Bytes WholeFile(const std::string& path) {
 // Where the block starts in the file's bytes: at its identification pattern;
 // the size of the bytes when the pattern is not there.
 std::size_t BlockIn(const Bytes& file) {
-  const block::IdPattern pattern = block::identificationPattern();
+  const block::IdPattern pattern = block::IdentificationPattern();
   const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
   return std::size_t(std::search(file.begin(), file.end(), searcher) - file.begin());
 }
@@ -55,7 +55,7 @@ std::optional<std::string> ChangedSettingsIn(const std::string& path) {
   const std::size_t start = BlockIn(file);
   if (start == file.size() || file.size() - start < block::kSize)
     return path + ": holds no configuration block";
-  const block::Bytes compiled = block::programBlock();
+  const block::Bytes compiled = block::ProgramBlock();
   if (!std::equal(compiled.begin(), compiled.end(), file.begin() + std::ptrdiff_t(start)))
     return path +
            ": its configuration block differs from the compiled one (settings were saved into "

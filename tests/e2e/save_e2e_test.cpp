@@ -50,7 +50,7 @@ const Bytes kPattern = [] {
   return Bytes(text.begin(), text.end());
 }();
 
-std::vector<std::size_t> occurrences(const Bytes& file) {
+std::vector<std::size_t> Occurrences(const Bytes& file) {
   std::vector<std::size_t> found;
   for (auto at = file.begin();
        (at = std::search(at, file.end(), kPattern.begin(), kPattern.end())) != file.end(); ++at)
@@ -66,7 +66,7 @@ struct BlockInFile {
   std::size_t end = 0;
 
   explicit BlockInFile(const Bytes& file) {
-    auto found = occurrences(file);
+    auto found = Occurrences(file);
     if (found.size() != 1) return;
     start = found.front();
     std::size_t at = start + kIdFieldSize;  // the start marker
@@ -93,7 +93,7 @@ struct BlockInFile {
   }
 };
 
-std::vector<std::size_t> differences(const Bytes& a, const Bytes& b) {
+std::vector<std::size_t> Differences(const Bytes& a, const Bytes& b) {
   std::vector<std::size_t> at;
   for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     if (a[i] != b[i]) at.push_back(i);
@@ -168,21 +168,21 @@ class ProgramCopy {
 
 // The supervisor registers (the reserved given name, any family name) and
 // opens the Configure menu.
-void registerSupervisor(PtySession& s, const std::string& newPerson = testsupport::kNewPerson) {
+void RegisterSupervisor(PtySession& s, const std::string& newPerson = testsupport::kNewPerson) {
   ASSERT_TRUE(testsupport::RegisterSupervisorAtConfigure(s, newPerson, kWaitMs));
 }
 
 // Chooses a Configure item by its hot key; the submenu is open.
-void configure(PtySession& s, const std::string& hotKey) { s.send(hotKey); }
+void Configure(PtySession& s, const std::string& hotKey) { s.send(hotKey); }
 
 // "New Person" (entry 8) becomes "Newcomer".
-void translateNewPerson(PtySession& s) {
+void TranslateNewPerson(PtySession& s) {
   ASSERT_TRUE(testsupport::TranslateNewPerson(s, "Newcomer", kWaitMs));
 }
 
 // "Log On Windows" Select (70) becomes 60: the picker's Left.
-void recolourLogOnSelect(PtySession& s) {
-  configure(s, "c");
+void RecolourLogOnSelect(PtySession& s) {
+  Configure(s, "c");
   ASSERT_TRUE(s.waitForText("Colour Configuration Table", kWaitMs)) << s.screen().screenText();
   testsupport::SendTimes(s, key::Down, 7);
   testsupport::SendTimes(s, key::Right, 3);
@@ -194,10 +194,10 @@ void recolourLogOnSelect(PtySession& s) {
   ASSERT_TRUE(testsupport::BackAtConfigureMenu(s, "Colour Configuration Table", kWaitMs));
 }
 
-void save(PtySession& s) { testsupport::SaveToFingerly(s); }
+void Save(PtySession& s) { testsupport::SaveToFingerly(s); }
 
 // The pen of the first cell that shows the text.
-std::optional<testsupport::ModelPen> penOf(const TerminalModel& m, const std::string& text) {
+std::optional<testsupport::ModelPen> PenOf(const TerminalModel& m, const std::string& text) {
   for (int row = 1; row <= m.rows(); ++row) {
     std::string line = m.rowText(row);
     std::size_t at = line.find(text);
@@ -223,11 +223,11 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
     auto s = copy.start();
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->waitForText("New Person", kWaitMs));
-    oldPen = *penOf(s->screen(), "New Person");
-    registerSupervisor(*s);
-    translateNewPerson(*s);
-    recolourLogOnSelect(*s);
-    save(*s);
+    oldPen = *PenOf(s->screen(), "New Person");
+    RegisterSupervisor(*s);
+    TranslateNewPerson(*s);
+    RecolourLogOnSelect(*s);
+    Save(*s);
     EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
     EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
@@ -245,7 +245,7 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
   }
   expected.push_back(block.colour(8, 4));
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(differences(original, saved), expected);
+  EXPECT_EQ(Differences(original, saved), expected);
   EXPECT_EQ(BlockInFile(saved).entry(saved, 8), "Newcomer");
   EXPECT_EQ(saved.at(block.colour(8, 4)), 0x60);
   // The stamp: today's date, the old time of day; the mode as it was.
@@ -270,12 +270,12 @@ TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->waitForText("Newcomer", kWaitMs)) << s->screen().screenText();
     EXPECT_FALSE(s->screen().contains("New Person"));
-    testsupport::ModelPen newPen = *penOf(s->screen(), "Newcomer");
+    testsupport::ModelPen newPen = *PenOf(s->screen(), "Newcomer");
     EXPECT_EQ(newPen.fg, oldPen.fg);
     EXPECT_NE(newPen.bg, oldPen.bg);
     // The supervisor's file was a work file of the last run: register again.
-    registerSupervisor(*s, "Newcomer");
-    save(*s);
+    RegisterSupervisor(*s, "Newcomer");
+    Save(*s);
     EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
   EXPECT_EQ(testsupport::ReadBytes(copy.program()), saved);
@@ -292,12 +292,12 @@ TEST(SaveToFingerly, TwoSavesInOneRunBothReachTheFile) {
   {
     auto s = copy.start();
     ASSERT_TRUE(s);
-    registerSupervisor(*s);
-    translateNewPerson(*s);
-    save(*s);
+    RegisterSupervisor(*s);
+    TranslateNewPerson(*s);
+    Save(*s);
     EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
-    recolourLogOnSelect(*s);
-    save(*s);
+    RecolourLogOnSelect(*s);
+    Save(*s);
     EXPECT_FALSE(s->screen().contains("Message Window")) << s->screen().screenText();
     EXPECT_TRUE(testsupport::LeaveWithAltE(*s, kWaitMs));
   }
@@ -311,7 +311,7 @@ TEST(SaveToFingerly, TwoSavesInOneRunBothReachTheFile) {
 TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
   ProgramCopy copy;
   Bytes altered = testsupport::ReadBytes(copy.program());
-  auto found = occurrences(altered);
+  auto found = Occurrences(altered);
   ASSERT_EQ(found.size(), 1u);
   altered[found.front() + 1] = 'G';  // "Gingerly Installation Area"
   testsupport::WriteBytes(copy.program(), altered);
@@ -320,8 +320,8 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
 
   auto s = copy.start();
   ASSERT_TRUE(s);
-  registerSupervisor(*s);
-  save(*s);
+  RegisterSupervisor(*s);
+  Save(*s);
   ASSERT_TRUE(s->waitForText("Fingerly Identification String not Found", kWaitMs))
       << s->screen().screenText();
   s->send("\r");
@@ -335,7 +335,7 @@ TEST(SaveToFingerly, AnAlteredIdentificationStringLeavesTheFileAsItWas) {
 
 // The line of a message window that begins "File ", without the frame and
 // the blanks after the text; empty when no window shows one.
-std::string fileNamedInMessage(const TerminalModel& m) {
+std::string FileNamedInMessage(const TerminalModel& m) {
   const std::string frame = "\u2502";
   for (int row = 1; row <= m.rows(); ++row) {
     const std::string line = m.rowText(row);
@@ -391,13 +391,13 @@ TEST(SaveToFingerly, AReadOnlyFolderIsReportedAndLeavesTheFileAsItWas) {
   if (!readOnly.ready()) GTEST_SKIP() << "cannot make a read-only folder here: " << readOnly.why();
   auto s = copy.start();
   ASSERT_TRUE(s);
-  registerSupervisor(*s);
-  translateNewPerson(*s);
-  save(*s);
+  RegisterSupervisor(*s);
+  TranslateNewPerson(*s);
+  Save(*s);
   ASSERT_TRUE(s->waitForText("File access denied", kWaitMs)) << s->screen().screenText();
   // The window names the program file: its whole path, or "..." and the
   // path's end, the file name, when the path is wider than the window.
-  const std::string named = fileNamedInMessage(s->screen());
+  const std::string named = FileNamedInMessage(s->screen());
   const std::string path = copy.program(), cut = "File ...";
   EXPECT_TRUE(named == "File " + path ||
               (named.starts_with(cut) && named.ends_with("/bin/fingerly") &&
@@ -425,16 +425,16 @@ TEST_P(SaveKilled, AProgramKilledDuringASaveLeavesTheOldOrTheNewFile) {
   ASSERT_TRUE(block.found());
   auto s = copy.start();
   ASSERT_TRUE(s);
-  registerSupervisor(*s);
-  translateNewPerson(*s);
-  configure(*s, "f");
+  RegisterSupervisor(*s);
+  TranslateNewPerson(*s);
+  Configure(*s, "f");
   if (delayMs) ::usleep(useconds_t(delayMs) * 1000);
   s->signal(SIGKILL);
   s->waitExit(kWaitMs);
   const Bytes now = testsupport::ReadBytes(copy.program());
   ASSERT_EQ(now.size(), original.size());
   if (now == original) return;
-  for (std::size_t at : differences(original, now)) {
+  for (std::size_t at : Differences(original, now)) {
     ASSERT_GE(at, block.start);
     ASSERT_LT(at, block.end);
   }
@@ -464,10 +464,10 @@ TEST(SaveToFingerly, ThirtyKilledSavesLeaveNoFileButTheProgram) {
   {
     auto s = copy.start();
     ASSERT_TRUE(s);
-    registerSupervisor(*s);
+    RegisterSupervisor(*s);
     const ino_t before = InodeOf(copy.program());
     const auto start = std::chrono::steady_clock::now();
-    configure(*s, "f");
+    Configure(*s, "f");
     while (InodeOf(copy.program()) == before) ::usleep(200);
     saveUs = long(std::chrono::duration_cast<std::chrono::microseconds>(
                       std::chrono::steady_clock::now() - start)
@@ -480,8 +480,8 @@ TEST(SaveToFingerly, ThirtyKilledSavesLeaveNoFileButTheProgram) {
   for (int i = 0; i < kKills; ++i) {
     auto s = copy.start();
     ASSERT_TRUE(s);
-    registerSupervisor(*s);
-    configure(*s, "f");
+    RegisterSupervisor(*s);
+    Configure(*s, "f");
     ::usleep(useconds_t(delayUs(random)));
     s->signal(SIGKILL);
     s->waitExit(kWaitMs);

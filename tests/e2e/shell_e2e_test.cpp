@@ -38,7 +38,8 @@ struct ShellEnvironment {
 };
 
 // The program with the shell's environment set.
-std::unique_ptr<PtySession> startIn(const RunFolder& folder, const ShellEnvironment& env = {}) {
+std::unique_ptr<PtySession> StartWithShell(const RunFolder& folder,
+                                           const ShellEnvironment& env = {}) {
   PtySession::Options options = testsupport::ProgramIn(folder);
   options.env["COMSPEC"] = env.comspec;
   options.env["SHELL"] = env.shell;
@@ -53,16 +54,16 @@ struct Picture {
   bool operator==(const Picture& other) const {
     if (cells.size() != other.cells.size()) return false;
     for (std::size_t i = 0; i < cells.size(); ++i)
-      if (!testsupport::sameLook(cells[i], other.cells[i])) return false;
+      if (!testsupport::SameLook(cells[i], other.cells[i])) return false;
     return true;
   }
 };
 
 // Where two pictures first differ, for a failure's message.
-std::string firstDifference(const Picture& a, const Picture& b, int cols) {
+std::string FirstDifference(const Picture& a, const Picture& b, int cols) {
   for (std::size_t i = 0; i < a.cells.size() && i < b.cells.size(); ++i) {
     const ModelCell &x = a.cells[i], &y = b.cells[i];
-    if (testsupport::sameLook(x, y)) continue;
+    if (testsupport::SameLook(x, y)) continue;
     std::ostringstream out;
     out << "row " << i / std::size_t(cols) + 1 << " col " << i % std::size_t(cols) + 1 << ": U+"
         << std::hex << unsigned(x.ch) << " fg " << x.pen.fg.value << " bg " << x.pen.bg.value
@@ -72,7 +73,7 @@ std::string firstDifference(const Picture& a, const Picture& b, int cols) {
   return "no cell differs";
 }
 
-Picture pictureOf(const TerminalModel& m) {
+Picture PictureOf(const TerminalModel& m) {
   Picture p;
   for (int row = 1; row <= m.rows(); ++row)
     for (int col = 1; col <= m.cols(); ++col) p.cells.push_back(m.cell(row, col));
@@ -110,10 +111,10 @@ bool AtShellPrompt(PtySession& s, std::size_t prompts) {
 // Back from the shell: the tutor's screen, cell for cell as it was.
 void ExpectBackTo(PtySession& s, const Picture& before) {
   EXPECT_TRUE(s.waitUntil(
-      [&before](const TerminalModel& m) { return m.altScreen() && pictureOf(m) == before; },
+      [&before](const TerminalModel& m) { return m.altScreen() && PictureOf(m) == before; },
       kWaitMs))
       << s.screen().screenText()
-      << firstDifference(pictureOf(s.screen()), before, s.screen().cols());
+      << FirstDifference(PictureOf(s.screen()), before, s.screen().cols());
   EXPECT_TRUE(s.screen().unexpected().empty()) << s.screen().unexpected().front();
 }
 
@@ -133,10 +134,10 @@ void ExpectTutorGoesOn(PtySession& s) {
 
 TEST(ShellEndToEnd, AShellInTheStudentFolderAndBackToTheSameScreen) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = StartWithShell(folder);
   ASSERT_TRUE(s);
   ReachUtilitiesMenu(*s);
-  const Picture before = pictureOf(s->screen());
+  const Picture before = PictureOf(s->screen());
 
   s->send("\r");
   ASSERT_TRUE(AtShellPrompt(*s, 1)) << s->screen().screenText();
@@ -187,10 +188,10 @@ TEST(ShellEndToEnd, AMissingCommandProcessorIsReportedAndTheTutorGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunFolder folder;
-    auto s = startIn(folder, c.env);
+    auto s = StartWithShell(folder, c.env);
     ASSERT_TRUE(s);
     ReachUtilitiesMenu(*s);
-    const Picture before = pictureOf(s->screen());
+    const Picture before = PictureOf(s->screen());
     s->send("\r");
     ASSERT_TRUE(s->waitForText("Press Any Key to Continue", kWaitMs)) << s->screen().screenText();
     EXPECT_TRUE(s->screen().contains("Type EXIT to return to Fingerly"));
@@ -205,10 +206,10 @@ TEST(ShellEndToEnd, AMissingCommandProcessorIsReportedAndTheTutorGoesOn) {
 
 TEST(ShellEndToEnd, CtrlCAndCtrlZInTheShellLeaveTheTutorRunning) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = StartWithShell(folder);
   ASSERT_TRUE(s);
   ReachUtilitiesMenu(*s);
-  const Picture before = pictureOf(s->screen());
+  const Picture before = PictureOf(s->screen());
   s->send("\r");
   ASSERT_TRUE(AtShellPrompt(*s, 1)) << s->screen().screenText();
 
@@ -265,7 +266,7 @@ TEST(ShellEndToEnd, TheTerminalClosedOrTheTutorKilledInTheShellLosesNothing) {
     SCOPED_TRACE(c.what);
     RunFolder folder;
     const std::string student = folder.path() + "/LEE1.FGR";
-    auto s = startIn(folder);
+    auto s = StartWithShell(folder);
     ASSERT_TRUE(s);
     ReachUtilitiesMenu(*s);
     s->send("\r");
@@ -291,7 +292,7 @@ TEST(ShellEndToEnd, TheTerminalClosedOrTheTutorKilledInTheShellLosesNothing) {
 // given back.
 TEST(ShellEndToEnd, SigtermWhileTheShellRunsEndsTheTutorOnceTheShellIsLeft) {
   RunFolder folder;
-  auto s = startIn(folder);
+  auto s = StartWithShell(folder);
   ASSERT_TRUE(s);
   ReachUtilitiesMenu(*s);
   s->send("\r");

@@ -22,7 +22,7 @@ using Size = std::pair<int, int>;  // rows, columns
 constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
 // The program on a terminal of the size given, whose window may grow when asked.
-std::unique_ptr<PtySession> startAt(const RunFolder& folder, Size size, bool growsWhenAsked) {
+std::unique_ptr<PtySession> StartAt(const RunFolder& folder, Size size, bool growsWhenAsked) {
   PtySession::Options options = testsupport::ProgramIn(folder);
   options.rows = size.first;
   options.cols = size.second;
@@ -30,7 +30,7 @@ std::unique_ptr<PtySession> startAt(const RunFolder& folder, Size size, bool gro
   return testsupport::StartProgram(options);
 }
 
-void expectEndWithTheTerminalGivenBack(PtySession& s) {
+void ExpectEndWithTheTerminalGivenBack(PtySession& s) {
   EXPECT_TRUE(testsupport::EndsWithCode(s, 0));
   EXPECT_TRUE(testsupport::TerminalGivenBack(s));
 }
@@ -45,7 +45,7 @@ TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
                  Case{"Alt-E", key::AltE}}) {
     SCOPED_TRACE(c.name);
     RunFolder folder;
-    auto s = startAt(folder, {23, 80}, false);
+    auto s = StartAt(folder, {23, 80}, false);
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->waitForText("at least 80 columns wide and 24 rows high", kWaitMs))
         << s->screen().screenText();
@@ -55,7 +55,7 @@ TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
     // Asked once to grow; it did not, so nothing is asked back at the end.
     EXPECT_EQ(s->screen().sizeRequests(), (std::vector<Size>{{25, 80}}));
     s->send(c.bytes);
-    expectEndWithTheTerminalGivenBack(*s);
+    ExpectEndWithTheTerminalGivenBack(*s);
     EXPECT_NE(s->received().find("Thanks for using FINGERLY"), std::string::npos);
     EXPECT_EQ(s->screen().sizeRequests().size(), 1u);
   }
@@ -63,7 +63,7 @@ TEST(SmallTerminal, TheNoticeNamesTheSizeAndEachLeavingKeyEndsTheRun) {
 
 TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
   RunFolder folder;
-  auto s = startAt(folder, {25, 80}, false);
+  auto s = StartAt(folder, {25, 80}, false);
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitUntil(
@@ -74,7 +74,7 @@ TEST(SmallTerminal, LeavingFromTheNoticeAfterLogOnSavesTheStudentAsAltEDoes) {
   ASSERT_TRUE(s->waitForText("It is now 79 columns wide and 24 rows high.", kWaitMs))
       << s->screen().screenText();
   s->send(testsupport::key::CtrlC);
-  expectEndWithTheTerminalGivenBack(*s);
+  ExpectEndWithTheTerminalGivenBack(*s);
   EXPECT_NE(s->received().find("Thanks for using FINGERLY"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(folder.path() + "/LEE1.FGR"));
 }
@@ -83,14 +83,14 @@ TEST(SmallTerminal, AWindowThatGrowsWhenAskedGoesOnAndIsAskedBackAtTheEnd) {
   for (Size start : {Size{23, 80}, Size{20, 100}, Size{30, 79}}) {
     SCOPED_TRACE(std::to_string(start.first) + " x " + std::to_string(start.second));
     RunFolder folder;
-    auto s = startAt(folder, start, true);
+    auto s = StartAt(folder, start, true);
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
     EXPECT_FALSE(s->screen().contains("at least 80 columns"));
     const Size grown{std::max(start.first, 25), std::max(start.second, 80)};
     EXPECT_EQ(s->screen().sizeRequests(), std::vector<Size>{grown});
     s->send(testsupport::key::AltE);  // in the student list
-    expectEndWithTheTerminalGivenBack(*s);
+    ExpectEndWithTheTerminalGivenBack(*s);
     EXPECT_EQ(s->screen().sizeRequests(), (std::vector<Size>{grown, start}));
   }
 }

@@ -19,7 +19,7 @@ using testsupport::RegisterStudent;
 using testsupport::RunFolder;
 
 // The program with the arguments given.
-std::unique_ptr<PtySession> startFingerly(const RunFolder& folder, std::vector<std::string> args) {
+std::unique_ptr<PtySession> StartFingerly(const RunFolder& folder, std::vector<std::string> args) {
   PtySession::Options options = testsupport::ProgramIn(folder);
   options.args = std::move(args);
   return testsupport::StartProgram(options);
@@ -27,7 +27,7 @@ std::unique_ptr<PtySession> startFingerly(const RunFolder& folder, std::vector<s
 
 TEST(StartUp, TwoParametersShowInvalidParametersAndGoOn) {
   RunFolder folder;
-  auto s = startFingerly(folder, {"students/", "courses/"});
+  auto s = StartFingerly(folder, {"students/", "courses/"});
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->waitForText("Invalid Parameters", kWaitMs)) << s->screen().screenText();
   ASSERT_TRUE(s->waitForText("Message Window", kWaitMs));
@@ -42,7 +42,7 @@ TEST(StartUp, TwoParametersShowInvalidParametersAndGoOn) {
 
 TEST(StartUp, FirstScreenHasTheDateLineAndAltEEnds) {
   RunFolder folder;
-  auto s = startFingerly(folder, {});
+  auto s = StartFingerly(folder, {});
   ASSERT_TRUE(s);
   // The version box stands at the top right while the student logs on.
   ASSERT_TRUE(s->waitForText("Version 3.21", kWaitMs)) << s->screen().screenText();

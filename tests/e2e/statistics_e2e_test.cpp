@@ -37,15 +37,15 @@ constexpr const char* kColumns =
     "  Lssn Exer Line Attpts  Date       WPM   Mstk   Peak    WPM   Mstk  Comptd";
 
 // The program with the arguments and environment given.
-std::unique_ptr<PtySession> startIn(const RunFolder& folder, std::vector<std::string> args = {},
-                                    std::map<std::string, std::optional<std::string>> env = {}) {
+std::unique_ptr<PtySession> StartWith(const RunFolder& folder, std::vector<std::string> args = {},
+                                      std::map<std::string, std::optional<std::string>> env = {}) {
   PtySession::Options options = testsupport::ProgramIn(folder);
   options.args = std::move(args);
   options.env = std::move(env);
   return testsupport::StartProgram(options);
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -57,7 +57,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-std::string trimmedRight(std::string text) {
+std::string TrimmedRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -83,9 +83,9 @@ std::vector<std::string> ListedRows(const TerminalModel& m) {
   for (int r = 6; r <= 24; ++r) {
     std::string text = m.rowText(r);
     const std::size_t from = text.find(' ');  // past the frame character
-    text = trimmedRight(from == std::string::npos ? "" : text.substr(from));
+    text = TrimmedRight(from == std::string::npos ? "" : text.substr(from));
     // The frame's right edge is the last character.
-    if (text.size() >= 3) text = trimmedRight(text.substr(0, text.size() - 3));
+    if (text.size() >= 3) text = TrimmedRight(text.substr(0, text.size() - 3));
     if (!text.empty()) rows.push_back(text);
   }
   return rows;
@@ -95,7 +95,7 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
   RunFolder folder;
   const std::string printed = folder.path() + "/printed.txt";
   const std::string today = testsupport::TodayAsStored();
-  auto s = startIn(folder, {"--printer=" + printed});
+  auto s = StartWith(folder, {"--printer=" + printed});
   ASSERT_TRUE(s);
   ASSERT_TRUE(testsupport::RegisterStudent(*s));
   ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
@@ -132,14 +132,14 @@ TEST(StatisticsEndToEnd, TwoDrillLinesListedOnScreenAndPrintedToTheFile) {
   ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
   EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
-  const std::vector<std::string> lines = linesOf(ReadText(printed));
+  const std::vector<std::string> lines = LinesOf(ReadText(printed));
   ASSERT_EQ(lines.size(), 66u) << ReadText(printed);
   EXPECT_TRUE(lines[0].ends_with("Page 1")) << lines[0];
   EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos) << lines[3];
   EXPECT_TRUE(lines[7].starts_with("Details for  Ann LEE  produced ")) << lines[7];
   EXPECT_EQ(lines[10], kColumns);
-  EXPECT_EQ(trimmedRight(lines[11]), rows[0]);
-  EXPECT_EQ(trimmedRight(lines[12]), rows[1]);
+  EXPECT_EQ(TrimmedRight(lines[11]), rows[0]);
+  EXPECT_EQ(TrimmedRight(lines[12]), rows[1]);
   for (std::size_t i = 13; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
 }
 
@@ -156,7 +156,7 @@ TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
                                  << "/lp-args'\n/bin/cat > '" << folder.path() << "/spooled'\n";
       ::chmod((bin + "/lp").c_str(), 0755);
     }
-    auto s = startIn(folder, {}, {{"PATH", bin}});
+    auto s = StartWith(folder, {}, {{"PATH", bin}});
     ASSERT_TRUE(s);
     ASSERT_TRUE(testsupport::RegisterStudent(*s, {"José", "Müller"}));
     ASSERT_TRUE(s->waitForText(kLine1, kWaitMs)) << s->screen().screenText();
@@ -173,7 +173,7 @@ TEST(StatisticsEndToEnd, TheLpt1PrinterIsTheSpoolerOrLpt1Txt) {
     EXPECT_TRUE(testsupport::LeaveWithAltE(*s));
 
     const std::string spooled = ReadText(folder.path() + (withSpooler ? "/spooled" : "/LPT1.TXT"));
-    const std::vector<std::string> lines = linesOf(spooled);
+    const std::vector<std::string> lines = LinesOf(spooled);
     ASSERT_EQ(lines.size(), 66u) << withSpooler;
     EXPECT_NE(lines[3].find("FINGERLY STATISTICS: Course KEYS"), std::string::npos);
     EXPECT_TRUE(lines[7].starts_with("Details for  José MÜLLER  produced ")) << lines[7];

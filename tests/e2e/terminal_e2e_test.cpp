@@ -16,7 +16,7 @@ namespace {
 
 const std::string kDemo = std::string(FINGERLY_BINARY_DIR) + "/tests/e2e/pty_demo";
 
-std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
+std::unique_ptr<PtySession> StartDemo(PtySession::Options options = {}) {
   options.program = kDemo;
   std::string error;
   auto session = PtySession::start(options, &error);
@@ -29,7 +29,7 @@ std::unique_ptr<PtySession> startDemo(PtySession::Options options = {}) {
 }
 
 TEST(TerminalEndToEnd, DrawsInColourReadsKeysAndLeavesCleanly) {
-  auto s = startDemo();
+  auto s = StartDemo();
   ASSERT_TRUE(s);
   const std::string& bytes = s->received();
   EXPECT_NE(bytes.find("\x1b[?1049h"), std::string::npos) << "alternate screen";
@@ -78,7 +78,7 @@ TEST(TerminalEndToEnd, RepeatsCharactersOnlyWhereTheTerminalShowsItDoes) {
     PtySession::Options options;
     options.knowsRepeat = c.knowsRepeat;
     options.repeatsOnlyAscii = c.repeatsOnlyAscii;
-    auto s = startDemo(options);
+    auto s = StartDemo(options);
     ASSERT_TRUE(s);
     // The whole first frame, which may reach us in pieces.
     ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.cell(25, 80).ch == U'\u2591'; }, 3000))
@@ -109,7 +109,7 @@ TEST(TerminalEndToEnd, GivesTheTerminalBackOnEveryWayOut) {
         WayOut{"SIGSEGV", SIGSEGV, 0}, WayOut{"SIGQUIT", SIGQUIT, 0}, WayOut{"SIGUSR1", SIGUSR1, 0},
         WayOut{"SIGALRM", SIGALRM, 0}, WayOut{"SIGUSR2", SIGUSR2, 0}, WayOut{"std::exit", 0, 4}}) {
     SCOPED_TRACE(way.name);
-    auto s = startDemo();
+    auto s = StartDemo();
     ASSERT_TRUE(s);
     s->send("m");  // mouse on, so that it must be switched off again
     ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
@@ -140,7 +140,7 @@ TEST(TerminalEndToEnd, AnArithmeticFaultIsShownThenEndsWithItsCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto s = startDemo();
+    auto s = StartDemo();
     ASSERT_TRUE(s);
     s->send("m");
     ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
@@ -161,7 +161,7 @@ TEST(TerminalEndToEnd, AnArithmeticFaultIsShownThenEndsWithItsCode) {
 TEST(TerminalEndToEnd, BrokenPipesAndTheFileSizeLimitDoNotEndTheProgram) {
   for (int sig : {SIGPIPE, SIGXFSZ}) {
     SCOPED_TRACE(sig);
-    auto s = startDemo();
+    auto s = StartDemo();
     ASSERT_TRUE(s);
     s->signal(sig);
     s->send("\x1bOP");
@@ -176,7 +176,7 @@ TEST(TerminalEndToEnd, BrokenPipesAndTheFileSizeLimitDoNotEndTheProgram) {
 }
 
 TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainRepainted) {
-  auto s = startDemo();
+  auto s = StartDemo();
   ASSERT_TRUE(s);
   s->send("m");
   ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));
@@ -202,7 +202,7 @@ TEST(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgainRepainte
 TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {
   PtySession::Options options;
   options.answerKittyQuery = true;
-  auto s = startDemo(options);
+  auto s = StartDemo(options);
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->waitUntil([](const auto& m) { return !m.kittyStack().empty(); }, 3000));
   EXPECT_EQ(s->screen().kittyStack().back(), 31);
@@ -219,7 +219,7 @@ TEST(TerminalEndToEnd, KittyKeyboardWhenTheTerminalAnswers) {
 }
 
 TEST(TerminalEndToEnd, PlainTerminalStaysPlainAndMouseClicksArrive) {
-  auto s = startDemo();
+  auto s = StartDemo();
   ASSERT_TRUE(s);
   EXPECT_NE(s->received().find("\x1b[?u\x1b[c"), std::string::npos) << "kitty query fenced by DA";
   s->send("m");
@@ -231,7 +231,7 @@ TEST(TerminalEndToEnd, PlainTerminalStaysPlainAndMouseClicksArrive) {
 }
 
 TEST(TerminalEndToEnd, SmallTerminalShowsANoticeUntilResized) {
-  auto s = startDemo();
+  auto s = StartDemo();
   ASSERT_TRUE(s);
   s->resize(20, 60);
   ASSERT_TRUE(s->waitForText("at least 80 columns", 3000)) << s->screen().screenText();
@@ -256,7 +256,7 @@ TEST(TerminalEndToEnd, TheStartAsksForMetaSendsEscapeAndTheLeavingRestoresTheTer
     SCOPED_TRACE(own ? "the terminal's own setting on" : "off, as Debian's xterm ships");
     PtySession::Options options;
     options.metaSendsEscape = own;
-    auto s = startDemo(options);
+    auto s = StartDemo(options);
     ASSERT_TRUE(s);
     const std::string& bytes = s->received();
     const std::size_t saved = bytes.find("\x1b[?1036s"), set = bytes.find("\x1b[?1036h");
@@ -295,7 +295,7 @@ TEST(TerminalEndToEnd, MouseClicksMapThroughTheView) {
     PtySession::Options options;
     options.rows = c.rows;
     options.cols = c.cols;
-    auto s = startDemo(options);
+    auto s = StartDemo(options);
     ASSERT_TRUE(s);
     s->send("m");
     ASSERT_TRUE(s->waitUntil([](const auto& m) { return m.mouseReporting(); }, 3000));

@@ -106,7 +106,7 @@ void ExpectScreenAt(const TerminalModel& m, Origin origin) {
       if (row >= origin.row && row <= origin.row + 24 && col >= origin.col &&
           col <= origin.col + 79)
         continue;
-      ASSERT_TRUE(testsupport::sameLook(m.cell(row, col), testsupport::ModelCell{}))
+      ASSERT_TRUE(testsupport::SameLook(m.cell(row, col), testsupport::ModelCell{}))
           << "beside the screen at " << row << "," << col << "\n"
           << m.screenText();
     }

@@ -19,7 +19,7 @@ namespace key = platform::key;
 using testsupport::ReadBytes;
 using testsupport::WriteText;
 
-platform::KeyWord ctrl(char letter) { return platform::charKey(std::uint8_t(letter - '@')); }
+platform::KeyWord Ctrl(char letter) { return platform::charKey(std::uint8_t(letter - '@')); }
 
 std::string FileText(const std::string& path) {
   auto bytes = ReadBytes(path);
@@ -73,9 +73,9 @@ TEST_F(RunEditorTest, EscWithoutAChangeLeavesAtOnceAndPutsTheScreenBack) {
 TEST_F(RunEditorTest, TheWindowItsStatusRowRulerAndMarks) {
   keepGrids();
   type("ab");
-  type({key::Ins, ctrl('Q'), platform::charKey('W'), ctrl('O'), platform::charKey('R')});
+  type({key::Ins, Ctrl('Q'), platform::charKey('W'), Ctrl('O'), platform::charKey('R')});
   type("40\r");
-  type({ctrl('Y'), key::Esc, key::Esc});  // still changed: Esc in the name box too
+  type({Ctrl('Y'), key::Esc, key::Esc});  // still changed: Esc in the name box too
   run();
   // Text rows 5 to 24 in columns 2 to 79; the frame around rows 1 to 25.
   const std::string& first = snapshots.front();
@@ -138,7 +138,7 @@ TEST_F(RunEditorTest, ControlCharactersShowByTheirLetterOnlyInADifferentColour) 
 }
 
 TEST_F(RunEditorTest, RightMarginAcceptsTwoToSeventySix) {
-  type({ctrl('O'), platform::charKey('r')});
+  type({Ctrl('O'), platform::charKey('r')});
   type("1\r");
   type({key::Esc});  // past "Invalid number"
   type("77\r");
@@ -283,7 +283,7 @@ TEST_F(RunEditorTest, AStudentReadsOnlyStuFilesAndNamesStayInTheFolder) {
   type({key::F3, key::Down});
   type("\r");
   type("x");
-  type({ctrl('K'), platform::charKey('W')});
+  type({Ctrl('K'), platform::charKey('W')});
   for (int i = 0; i < 8; ++i) type({key::Backspace});
   type("UP/x\r");
   type({key::Esc});
@@ -359,8 +359,8 @@ TEST_F(RunEditorTest, ProofReadingIgnoresTheFileKeysAndEscLeavesAtOnce) {
   request.proofMode = true;
   request.title = " Proof Reading ";
   request.text = &passage;
-  type({key::F2, key::F3, ctrl('K'), platform::charKey('R'), ctrl('K'), platform::charKey('S'),
-        ctrl('K'), platform::charKey('W'), key::Right, key::Right, key::Right});
+  type({key::F2, key::F3, Ctrl('K'), platform::charKey('R'), Ctrl('K'), platform::charKey('S'),
+        Ctrl('K'), platform::charKey('W'), key::Right, key::Right, key::Right});
   type("l");
   type({key::Esc});
   auto outcome = run();
@@ -394,11 +394,11 @@ TEST_F(RunEditorTest, ALongPathKeepsItsEndOnTheStatusRowAndInTheQuestion) {
   deep = folder.folder(deep.substr(folder.path().size()) + "deep");
   const std::string target = deep + "LETTER.TXT";
   type("keep me");
-  type({ctrl('K'), platform::charKey('W')});
+  type({Ctrl('K'), platform::charKey('W')});
   for (int i = 0; i < 10; ++i) type({key::Backspace});  // NONAME.STU
   type(target + "\r");
   type("!");
-  type({ctrl('K'), platform::charKey('S')});  // the question, answered no
+  type({Ctrl('K'), platform::charKey('S')});  // the question, answered no
   type("n");
   type({key::Esc, key::Esc});  // leave, the name box left with Esc
   run();
@@ -478,7 +478,7 @@ TEST_F(RunEditorTest, SavingReplacesTheFileAndKeepsItsMode) {
   ::chmod(in("NOTE.STU").c_str(), 0640);
   type({key::F3, key::Down});
   type("\r");
-  type({ctrl('Y')});
+  type({Ctrl('Y')});
   type("new");
   type({key::F2});
   type("\r");  // yes

@@ -126,7 +126,7 @@ TEST(ReformatParagraph, JoinsShortLinesSplitsLongOnesAndStopsAtTheEmptyLine) {
 TEST(ReformatParagraph, ChangesNothingWhenTheResultWouldNotFit) {
   TextBuffer buffer(12);  // 11 bytes of text
   buffer.assign("aaa bbb ccc");
-  EXPECT_EQ(ReformatParagraph(buffer, 0, 3), TextBuffer::npos);
+  EXPECT_EQ(ReformatParagraph(buffer, 0, 3), TextBuffer::kNoPosition);
   EXPECT_EQ(buffer.text(), "aaa bbb ccc");
 }
 

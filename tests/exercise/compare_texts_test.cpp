@@ -24,18 +24,18 @@ class CompareFilesTest : public ::testing::Test {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "fingerly-compare-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    dir_ = pattern;
+    dir = pattern;
   }
   ~CompareFilesTest() override {
     std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    std::filesystem::remove_all(dir, ignored);
   }
   std::string file(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
+    std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  std::string dir_;
+  std::string dir;
 };
 
 const char* const kCounts[] = {
@@ -110,7 +110,7 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
   std::string many;
   for (int k = 0; k < 9000; ++k) many += "word ";
   const std::string big = file("big", many), small = file("small", "a b c");
-  const std::string missing = dir_ + "/nothing-here";
+  const std::string missing = dir + "/nothing-here";
 
   const auto refused = CompareFiles({big, big});
   EXPECT_EQ(refused.status, 1);
@@ -131,7 +131,7 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
 
   const struct {
     std::string path, reason;
-  } unreadable[] = {{missing, "No such file"}, {dir_, "Is a directory"}};
+  } unreadable[] = {{missing, "No such file"}, {dir, "Is a directory"}};
   for (const auto& u : unreadable) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{small, u.path}, {u.path, small}}) {
@@ -173,7 +173,7 @@ TEST_F(CompareFilesTest, ReadsATextFromAPipe) {
   ASSERT_EQ(fromFiles.status, 0) << fromFiles.err;
   EXPECT_EQ(fromFiles.out, CountsText({1, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
-  const std::string fifo = dir_ + "/typed-pipe";
+  const std::string fifo = dir + "/typed-pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << typed; });
   const auto fromPipe = CompareFiles({sourceFile, fifo});
@@ -206,10 +206,10 @@ TEST_F(CompareFilesTest, TheProgramComparesWithoutATerminal) {
 
   // Counts that cannot be written are not a success.
   const std::string full = std::string(FINGERLY_EXECUTABLE) + " --compare " + source + " " + typed +
-                           " >/dev/full 2>" + dir_ + "/err";
+                           " >/dev/full 2>" + dir + "/err";
   const int unwritten = std::system(full.c_str());
   EXPECT_EQ(WEXITSTATUS(unwritten), 2);
-  std::ifstream err(dir_ + "/err");
+  std::ifstream err(dir + "/err");
   const std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("standard output: No space left on device"), std::string::npos) << said;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
+std::string Shipped(sys::Prompt entry) { return std::string(sys::ShippedText(entry)); }
 // Marks every prompt so that a test sees which pieces came from the table.
 std::string Pieces(sys::Prompt entry) { return "[" + Shipped(entry) + "]"; }
 
@@ -50,11 +50,11 @@ TEST(ExerciseTitle, CourseAndPosition) {
 
 TEST(ExerciseStatus, OneTextPerSituation) {
   using exercise::StatusSituation;
-  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Menu)),
+  EXPECT_EQ(sys::ShippedText(exercise::StatusPrompt(StatusSituation::Menu)),
             " Select Function or Press ESC or F10 to leave menu ");
-  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Exercise)),
+  EXPECT_EQ(sys::ShippedText(exercise::StatusPrompt(StatusSituation::Exercise)),
             "Press F1 for HELP, ESC to STOP exercise, F10 for MENU, Alt-E to EXIT ");
-  EXPECT_EQ(sys::shippedText(exercise::StatusPrompt(StatusSituation::Idle)),
+  EXPECT_EQ(sys::ShippedText(exercise::StatusPrompt(StatusSituation::Idle)),
             "Press F1 for HELP, F9 to DO exercise, F10 for MENU, Alt-E to EXIT ");
 }
 

@@ -12,7 +12,7 @@ using exercise::LineRequirements;
 using exercise::LineRun;
 using exercise::RunRecord;
 
-std::string Shipped(sys::Prompt entry) { return std::string(sys::shippedText(entry)); }
+std::string Shipped(sys::Prompt entry) { return std::string(sys::ShippedText(entry)); }
 
 using Rows = std::vector<std::string>;
 
@@ -134,7 +134,7 @@ TEST(LineResults, ShowTextAndUpdateTheRecord) {
 
 TEST(LineResults, TextsComeFromThePromptTable) {
   auto upper = [](sys::Prompt entry) {
-    std::string out(sys::shippedText(entry));
+    std::string out(sys::ShippedText(entry));
     for (char& ch : out) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return out;
   };

@@ -17,8 +17,8 @@ namespace {
 
 using help::MessageKind;
 using help_test::HelpFolder;
-using help_test::u16At;
-using help_test::u32At;
+using help_test::U16At;
+using help_test::U32At;
 
 const std::string A = "\x01", D = "\x04", E = "\x05";
 
@@ -278,7 +278,7 @@ TEST(HelpCompilerCrossReferences, AnOpenReferenceRunsIntoTheNextTopics) {
 
 // Every warning is a window line ended inside reference text: each empty
 // line below ends one while the reference is open.
-std::vector<std::string> sourceWithWarnings(int warnings) {
+std::vector<std::string> SourceWithWarnings(int warnings) {
   std::vector<std::string> source{"!TOPIC 1 A", D + "1" + E + "open"};
   source.push_back("");  // column above 0: two line ends, two warnings
   for (int i = 2; i < warnings; ++i) source.push_back("");
@@ -288,12 +288,12 @@ std::vector<std::string> sourceWithWarnings(int warnings) {
 
 TEST(HelpCompilerWarnings, EightEndTheRunSevenDoNot) {
   HelpFolder seven;
-  EXPECT_TRUE(seven.compile(sourceWithWarnings(7)));
+  EXPECT_TRUE(seven.compile(SourceWithWarnings(7)));
   EXPECT_EQ(seven.output.messages.size(), 7u);
   EXPECT_TRUE(seven.hlpExists());
 
   HelpFolder eight;
-  EXPECT_FALSE(eight.compile(sourceWithWarnings(8)));
+  EXPECT_FALSE(eight.compile(SourceWithWarnings(8)));
   EXPECT_EQ(eight.output.messages.size(), 8u);
   for (const auto& m : eight.output.messages) EXPECT_EQ(m.kind, MessageKind::Warning);
   EXPECT_FALSE(eight.hlpExists()) << "the eighth warning erases the output";
@@ -356,8 +356,8 @@ TEST(HelpCompilerTopics, GapsAndEmptyTopics) {
   EXPECT_EQ(h.highestTopic, 5);
   for (std::uint16_t missing : {3, 4}) {
     std::size_t entry = h.fileIndexOffset() + (missing - 1u) * 6;
-    EXPECT_EQ(u32At(b, entry), 0xFFFFFFFFu);
-    EXPECT_EQ(u16At(b, entry + 4), 0xFFFF);
+    EXPECT_EQ(U32At(b, entry), 0xFFFFFFFFu);
+    EXPECT_EQ(U16At(b, entry + 4), 0xFFFF);
     EXPECT_EQ(folder.topicText(missing), "<none>");
     EXPECT_EQ(file->topicName(missing), "");
   }
@@ -365,13 +365,13 @@ TEST(HelpCompilerTopics, GapsAndEmptyTopics) {
   EXPECT_EQ(folder.topicText(5), "");
   EXPECT_EQ(folder.topicText(2), "");
   // Topics follow each other in source order, each on a whole byte.
-  std::uint32_t start1 = u32At(b, h.fileIndexOffset());
-  std::uint32_t start5 = u32At(b, h.fileIndexOffset() + 24);
-  std::uint32_t start2 = u32At(b, h.fileIndexOffset() + 6);
+  std::uint32_t start1 = U32At(b, h.fileIndexOffset());
+  std::uint32_t start5 = U32At(b, h.fileIndexOffset() + 24);
+  std::uint32_t start2 = U32At(b, h.fileIndexOffset() + 6);
   EXPECT_EQ(start1, h.textOffset());
-  EXPECT_EQ(start5, start1 + u16At(b, h.fileIndexOffset() + 4));
-  EXPECT_EQ(start2, start5 + u16At(b, h.fileIndexOffset() + 28));
-  EXPECT_EQ(start2 + u16At(b, h.fileIndexOffset() + 10), b.size());
+  EXPECT_EQ(start5, start1 + U16At(b, h.fileIndexOffset() + 4));
+  EXPECT_EQ(start2, start5 + U16At(b, h.fileIndexOffset() + 28));
+  EXPECT_EQ(start2 + U16At(b, h.fileIndexOffset() + 10), b.size());
 }
 
 TEST(HelpCompilerTopics, TheIndexIsSortedByKeyThenName) {
@@ -388,8 +388,8 @@ TEST(HelpCompilerTopics, TheIndexIsSortedByKeyThenName) {
   EXPECT_EQ(file->header().namedTopics, 7);
   // Behind the index: the NOINDEX topic, then the topic without a name.
   std::vector<std::uint8_t> b = folder.hlpBytes();
-  EXPECT_EQ(u16At(b, file->header().sortedMapOffset() + 14), 7);
-  EXPECT_EQ(u16At(b, file->header().sortedMapOffset() + 16), 8);
+  EXPECT_EQ(U16At(b, file->header().sortedMapOffset() + 14), 7);
+  EXPECT_EQ(U16At(b, file->header().sortedMapOffset() + 16), 8);
 }
 
 TEST(HelpCompilerTopics, SummaryOfThreeTopics) {
@@ -437,8 +437,8 @@ TEST(HelpCompilerCoding, HalfBytesOverTheFifteenCommonest) {
   EXPECT_EQ(h.charTable[0], ' ');
   EXPECT_EQ(h.charTable[1], 'e');
   EXPECT_EQ(h.charTable[2], 't');
-  std::uint32_t start = u32At(b, h.fileIndexOffset());
-  ASSERT_EQ(u16At(b, h.fileIndexOffset() + 4), 3);
+  std::uint32_t start = U32At(b, h.fileIndexOffset());
+  ASSERT_EQ(U16At(b, h.fileIndexOffset() + 4), 3);
   EXPECT_EQ(b[start], 0x01);
   EXPECT_EQ(b[start + 1], 0xF2);
   EXPECT_EQ(b[start + 2], 0x00);
@@ -449,13 +449,13 @@ TEST(HelpCompilerCoding, EndMarkAloneIsOneOrTwoBytes) {
   ASSERT_TRUE(few.compile({"!TOPIC 1 A", "!TOPIC 2 B", "ab"}));
   auto b = few.hlpBytes();
   auto file = few.open();
-  EXPECT_EQ(u16At(b, file->header().fileIndexOffset() + 4), 1);
+  EXPECT_EQ(U16At(b, file->header().fileIndexOffset() + 4), 1);
 
   HelpFolder many;
   ASSERT_TRUE(many.compile({"!TOPIC 1 A", "!TOPIC 2 B", "abcdefghijklmnopqrstuvwxyz"}));
   b = many.hlpBytes();
   file = many.open();
-  EXPECT_EQ(u16At(b, file->header().fileIndexOffset() + 4), 2);
+  EXPECT_EQ(U16At(b, file->header().fileIndexOffset() + 4), 2);
 }
 
 TEST(HelpCompilerCoding, CharacterTableTiesGoToTheLowerCode) {
@@ -485,7 +485,7 @@ TEST(HelpCompilerFiles, TheResultIsReadOnlyAndCanBeRewritten) {
 }
 
 // Every entry of the folder, so that a temporary file left behind shows.
-std::vector<std::string> folderEntries(const HelpFolder& folder) {
+std::vector<std::string> FolderEntries(const HelpFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.folder))
     names.push_back(entry.path().filename().string());
@@ -505,7 +505,7 @@ TEST(HelpCompilerFiles, TheOldHelpFileStaysUntilANewOneIsFinished) {
       {"an error in pass 2", {"!TOPIC 1 A", "x", "see " + D + "ab" + E + "x" + E}, false},
       {"no topics", {"only text"}, false},
       {"tables too big", {"!TOPIC 10921 Big", "x"}, false},
-      {"eight warnings", sourceWithWarnings(8), false},
+      {"eight warnings", SourceWithWarnings(8), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -517,7 +517,7 @@ TEST(HelpCompilerFiles, TheOldHelpFileStaysUntilANewOneIsFinished) {
     std::ifstream reader(folder.hlpPath(), std::ios::binary);
 
     EXPECT_EQ(folder.compile(c.source), c.compiles);
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}))
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}))
         << "no temporary file is left";
     struct stat st {};
     ASSERT_EQ(::stat(folder.hlpPath().c_str(), &st), 0);
@@ -572,7 +572,7 @@ TEST(HelpCompilerFiles, AFullDiskIsReportedOnceAndLeavesTheOldHelpFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "reports of the help file (100: compiled, or not named)";
   EXPECT_EQ(folder.hlpBytes(), old);
-  EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}));
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}));
 }
 
 TEST(HelpCompilerFiles, MissingSourceAndSameNames) {

@@ -11,10 +11,10 @@ namespace {
 
 using help::HelpFile;
 using help_test::HelpFolder;
-using help_test::putU16;
-using help_test::putU32;
-using help_test::u16At;
-using help_test::u32At;
+using help_test::PutU16;
+using help_test::PutU32;
+using help_test::U16At;
+using help_test::U32At;
 namespace open_result = help::open_result;
 
 TEST(HelpFileCoding, ExpandsTheCodingExample) {
@@ -97,13 +97,13 @@ TEST_F(DamagedHelpFile, WholeFileRefusals) {
       {"an empty file", [](auto& b, auto&) { b.clear(); }, open_result::ReadFailed},
       {"tables cut short", [](auto& b, auto& h) { b.resize(h.textOffset() - 1); },
        open_result::ReadFailed},
-      {"topic numbers beyond the index's limit", [](auto& b, auto&) { putU16(b, 4, 10921); },
+      {"topic numbers beyond the index's limit", [](auto& b, auto&) { PutU16(b, 4, 10921); },
        open_result::InvalidFormat},
-      {"more named topics than topics", [](auto& b, auto&) { putU16(b, 8, 4); },
+      {"more named topics than topics", [](auto& b, auto&) { PutU16(b, 8, 4); },
        open_result::InvalidFormat},
       {"topics without name records", [](auto& b, auto&) { b[10] = 0; },
        open_result::InvalidFormat},
-      {"tables larger than the file", [](auto& b, auto&) { putU16(b, 4, 10000); },
+      {"tables larger than the file", [](auto& b, auto&) { PutU16(b, 4, 10000); },
        open_result::ReadFailed},
   };
   const std::vector<std::uint8_t> good = bytes;
@@ -122,21 +122,21 @@ TEST_F(DamagedHelpFile, OneTopicRefusedTheOthersRead) {
     std::function<void(DamagedHelpFile&)> damage;
   } cases[] = {
       {"length beyond the file",
-       [](DamagedHelpFile& t) { putU16(t.bytes, t.entry(2) + 4, 0x3000); }},
+       [](DamagedHelpFile& t) { PutU16(t.bytes, t.entry(2) + 4, 0x3000); }},
       {"length larger than the topic buffer",
        [](DamagedHelpFile& t) {
          // Room at the end of the file, so that only the buffer refuses it.
          t.bytes.resize(t.bytes.size() + t.header.biggestTopic + 10, 0);
-         putU16(t.bytes, t.entry(2) + 4, std::uint16_t(t.header.biggestTopic + 1));
+         PutU16(t.bytes, t.entry(2) + 4, std::uint16_t(t.header.biggestTopic + 1));
        }},
-      {"start past the end", [](DamagedHelpFile& t) { putU32(t.bytes, t.entry(2), 0x7FFFFFF0); }},
+      {"start past the end", [](DamagedHelpFile& t) { PutU32(t.bytes, t.entry(2), 0x7FFFFFF0); }},
       {"start just past the end",
-       [](DamagedHelpFile& t) { putU32(t.bytes, t.entry(2), std::uint32_t(t.bytes.size())); }},
-      {"zero length", [](DamagedHelpFile& t) { putU16(t.bytes, t.entry(2) + 4, 0); }},
+       [](DamagedHelpFile& t) { PutU32(t.bytes, t.entry(2), std::uint32_t(t.bytes.size())); }},
+      {"zero length", [](DamagedHelpFile& t) { PutU16(t.bytes, t.entry(2) + 4, 0); }},
       {"no end mark in the text",
        [](DamagedHelpFile& t) {
-         std::uint32_t start = u32At(t.bytes, t.entry(2));
-         std::uint16_t length = u16At(t.bytes, t.entry(2) + 4);
+         std::uint32_t start = U32At(t.bytes, t.entry(2));
+         std::uint16_t length = U16At(t.bytes, t.entry(2) + 4);
          // Every half-byte the code of one and the same common character.
          std::uint8_t common = 0;
          while (t.header.charTable[common] == 0) ++common;
@@ -144,7 +144,7 @@ TEST_F(DamagedHelpFile, OneTopicRefusedTheOthersRead) {
            t.bytes[i] = std::uint8_t(common | (common << 4));
        }},
       {"a number no topic uses",
-       [](DamagedHelpFile& t) { putU32(t.bytes, t.entry(2), 0xFFFFFFFF); }},
+       [](DamagedHelpFile& t) { PutU32(t.bytes, t.entry(2), 0xFFFFFFFF); }},
   };
   const std::vector<std::uint8_t> good = bytes;
   for (const auto& c : cases) {
@@ -161,8 +161,8 @@ TEST_F(DamagedHelpFile, OneTopicRefusedTheOthersRead) {
 }
 
 TEST_F(DamagedHelpFile, IndexEntriesNamingNoTopicAreLeftOut) {
-  putU16(bytes, header.sortedMapOffset(), 0);
-  putU16(bytes, header.sortedMapOffset() + 2, 999);
+  PutU16(bytes, header.sortedMapOffset(), 0);
+  PutU16(bytes, header.sortedMapOffset() + 2, 999);
   std::unique_ptr<HelpFile> file;
   ASSERT_EQ(HelpFolder::openBytes(bytes, file), 0);
   auto index = file->readIndex();

@@ -118,18 +118,18 @@ class HelpFolder {
   RecordingOutput output;
 };
 
-inline std::uint16_t u16At(const std::vector<std::uint8_t>& b, std::size_t at) {
+inline std::uint16_t U16At(const std::vector<std::uint8_t>& b, std::size_t at) {
   return std::uint16_t(b[at] | (b[at + 1] << 8));
 }
-inline std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+inline std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
   return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8) | (std::uint32_t(b[at + 2]) << 16) |
          (std::uint32_t(b[at + 3]) << 24);
 }
-inline void putU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
+inline void PutU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
   b[at] = std::uint8_t(v);
   b[at + 1] = std::uint8_t(v >> 8);
 }
-inline void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+inline void PutU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 

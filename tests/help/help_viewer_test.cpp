@@ -17,10 +17,10 @@ using help_test::HelpFolder;
 
 const std::string A = "\x01", B = "\x02", C = "\x03", D = "\x04", E = "\x05";
 
-std::string ref(int topic, const std::string& text) {
+std::string Ref(int topic, const std::string& text) {
   return D + std::to_string(topic) + E + text + E;
 }
-std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // A viewer on a compiled source, and a user who answers each wait with the
 // next step: a look at the screen, then a key or a click.
@@ -83,7 +83,7 @@ class ViewerTest : public ::testing::Test {
 
 TEST_F(ViewerTest, ThirtyLinesAreTwoPagesOfTwentyOneAndNine) {
   std::vector<std::string> source{"!WIDTH 40", "!TOPIC 1 Thirty"};
-  for (int i = 1; i <= 30; ++i) source.push_back(" Line " + twoDigits(i));
+  for (int i = 1; i <= 30; ++i) source.push_back(" Line " + TwoDigits(i));
   open(source);
 
   std::vector<std::uint8_t> text;
@@ -137,7 +137,7 @@ TEST_F(ViewerTest, AtMostNineteenPagesAndPageBreaks) {
 
 TEST_F(ViewerTest, SixtyCrossReferencesOfWhichFiftyCanBeChosen) {
   std::vector<std::string> source{"!WIDTH 40", "!TOPIC 1 Many"};
-  for (int i = 1; i <= 60; ++i) source.push_back(" " + ref(100 + i, "Ref " + twoDigits(i)));
+  for (int i = 1; i <= 60; ++i) source.push_back(" " + Ref(100 + i, "Ref " + TwoDigits(i)));
   source.insert(source.end(), {"!TOPIC 150 Fiftieth", "the fiftieth", "!TOPIC 151 Next", "x"});
   open(source);
 
@@ -168,7 +168,7 @@ TEST_F(ViewerTest, SixtyCrossReferencesOfWhichFiftyCanBeChosen) {
 }
 
 TEST_F(ViewerTest, AMissingTopicShowsNothing) {
-  open({"!TOPIC 1 One", "text", "!TOPIC 3 Three", ref(7, "nowhere")});
+  open({"!TOPIC 1 One", "text", "!TOPIC 3 Three", Ref(7, "nowhere")});
   const platform::CellGrid before = screen.display();
   EXPECT_FALSE(viewer.show(2));
   EXPECT_FALSE(viewer.show(99));
@@ -183,7 +183,7 @@ TEST_F(ViewerTest, AMissingTopicShowsNothing) {
 }
 
 TEST_F(ViewerTest, AltF1GoesBackThroughTheTopicsShown) {
-  open({"!TOPIC 1 First", ref(2, "to second"), "!TOPIC 2 Second", ref(3, "to third"),
+  open({"!TOPIC 1 First", Ref(2, "to second"), "!TOPIC 2 Second", Ref(3, "to third"),
         "!TOPIC 3 Third", "end"});
   then(key::Return, [&] { EXPECT_TRUE(titleIs("First")); });
   then(key::Return, [&] { EXPECT_TRUE(titleIs("Second")); });
@@ -217,7 +217,7 @@ TEST_F(ViewerTest, F1ShowsTheIndexInsteadOfASecondViewer) {
 
 TEST_F(ViewerTest, HighlightsNestAndReferencesHaveTheirColours) {
   open({"!TOPIC 1 Colours", A + "one" + B + "two" + B + "one" + A + " plain " + C + "three" + C +
-                                " " + ref(1, "link")});
+                                " " + Ref(1, "link")});
   then(key::Esc, [&] {
     const int r = 3, c = 9;  // the first column inside the window
     EXPECT_EQ(attrAt(r, c), colours.highlight[0]);
@@ -252,8 +252,8 @@ TEST_F(ViewerTest, FrameHintsWhenTheWindowIsWideEnough) {
 }
 
 TEST_F(ViewerTest, ClicksSelectAndOpenReferencesAndTurnPages) {
-  std::vector<std::string> source{"!WIDTH 40", "!TOPIC 1 Clicks", " " + ref(2, "first"),
-                                  " " + ref(3, "second")};
+  std::vector<std::string> source{"!WIDTH 40", "!TOPIC 1 Clicks", " " + Ref(2, "first"),
+                                  " " + Ref(3, "second")};
   for (int i = 0; i < 25; ++i) source.push_back(" filler");
   source.insert(source.end(), {"!TOPIC 2 Two", "two", "!TOPIC 3 Three", "three"});
   open(source);
@@ -274,7 +274,7 @@ TEST_F(ViewerTest, ClicksSelectAndOpenReferencesAndTurnPages) {
 
 TEST_F(ViewerTest, PageHintClicks) {
   std::vector<std::string> source{"!WIDTH 40", "!TOPIC 1 Pages"};
-  for (int i = 1; i <= 30; ++i) source.push_back(" Line " + twoDigits(i));
+  for (int i = 1; i <= 30; ++i) source.push_back(" Line " + TwoDigits(i));
   open(source);
   backend.setMousePresent(true);
   screen.setMouseEnabled(true);

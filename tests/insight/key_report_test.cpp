@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,27 @@ TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
   EXPECT_EQ(insight::RunKeyReport({folder.folder("empty"), false}, out, err), 1);
   EXPECT_EQ(err.str(), "fingerly: --report: " + folder.path() +
                            "empty/: no student file (*.FGR) in this folder\n");
+}
+
+// The tests may run as root, whom a folder's permissions do not stop: the
+// report runs in a child that gives root's rights up first.
+TEST_F(KeyReport, AFolderThatCannotBeListedIsRefusedNotReportedEmpty) {
+  WriteStudent(folder.path() + "LEE1.FGR", "Ann", "LEE");
+  ::chmod(folder.path().c_str(), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const int code = report();
+    const bool said =
+        err.str() == "fingerly: --report: " + folder.path() + ": the folder cannot be read\n";
+    ::_exit(code == 1 && said && out.str().empty() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(folder.path().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: rights not given up, 1: not refused with its message";
 }
 
 // A file the class report leaves out as damaged is left out here too, with

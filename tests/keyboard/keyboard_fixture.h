@@ -37,7 +37,7 @@ class KeyboardScreen {
  public:
   explicit KeyboardScreen(const std::vector<std::uint8_t>& image,
                           platform::AdapterType adapter = platform::AdapterType::Colour)
-      : screen(backend_init(adapter)) {
+      : screen(backendInit(adapter)) {
     keyboard::ResetKeyboardState(state);
     keyboard::ShowKeyboard(screen, state, image, UsShiftTable(), ShippedShiftSets(),
                            ShippedColours(), adapter == platform::AdapterType::Colour);
@@ -77,7 +77,7 @@ class KeyboardScreen {
   keyboard::KeyboardState state;
 
  private:
-  platform::Backend& backend_init(platform::AdapterType adapter) {
+  platform::Backend& backendInit(platform::AdapterType adapter) {
     backend.setAdapter(adapter);
     return backend;
   }

@@ -12,7 +12,7 @@ namespace {
 
 CommandLine Parsed(std::vector<const char*> args) {
   args.insert(args.begin(), "fingerly");
-  return parseCommandLine(int(args.size()), args.data());
+  return ParseCommandLine(int(args.size()), args.data());
 }
 
 TEST(CommandLineFaults, EachWrongLineNamesItsFault) {
@@ -21,6 +21,8 @@ TEST(CommandLineFaults, EachWrongLineNamesItsFault) {
     std::string fault;
   } cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--layout=klingon"}, "--layout needs one of us, uk, de, fr, es, dvorak, colemak"},
+      {{"--layout"}, "unknown option --layout"},
       {{"--help", "--frobnicate"}, "unknown option --frobnicate"},
       {{"--compile-help"}, "--compile-help needs a SOURCE, the help source to compile"},
       {{"--compile-help", "--report", "S/"},
@@ -50,6 +52,7 @@ TEST(CommandLineFaults, LinesThatGoTogetherHaveNone) {
   const std::vector<const char*> fine[] = {
       {},
       {"S/", "C/", "P/", "--printer=report.txt"},
+      {"--layout=de", "S/", "C/", "P/"},
       {"--report", "S/", "--csv"},
       {"--keys", "--report", "S/"},
       {"--compile-help", "FINGERLY.TXT"},

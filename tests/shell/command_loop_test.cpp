@@ -52,7 +52,7 @@ class CommandLoopTest : public testsupport::SessionTest {
     writeCourse("KEYS.CRS", CourseText());
     backend.pushKey(key::Return);  // a new person
     backend.pushText("Ann\rLEE\r");
-    startUp(
+    StartUp(
         session,
         {session.dirs.student, session.dirs.course, std::string(FINGERLY_BINARY_DIR) + "/program/"},
         course::LogOn);

@@ -268,19 +268,19 @@ class HelpKeys : public ::testing::Test {
  protected:
   // Where the help puts a key beside a command's topic: that key issues the
   // command whose help topic it is.
-  void ExpectIssuesCommandOfTopic(const std::string& name, int topic, const char* where) {
-    const int id = shell::commandForKey(KeysOfName(name)->front());
+  void expectIssuesCommandOfTopic(const std::string& name, int topic, const char* where) {
+    const int id = shell::CommandForKey(KeysOfName(name)->front());
     EXPECT_NE(id, 0) << name << " " << where << ": no command is bound to it";
     if (id != 0) {
-      EXPECT_EQ(shell::helpContextOf(id), topic)
+      EXPECT_EQ(shell::HelpContextOf(id), topic)
           << name << " " << where << ": it issues command " << id;
     }
   }
 
-  void ExpectBoundOnTheMainScreen(const std::string& name) {
+  void expectBoundOnTheMainScreen(const std::string& name) {
     const KeyWord k = KeysOfName(name)->front();
     if (k == key::F10) return;  // the menu itself
-    const int id = shell::commandForKey(k);
+    const int id = shell::CommandForKey(k);
     ASSERT_NE(id, 0) << name << " is no key of the main screen";
     if (id >= sys::command::ScrollDown && id <= sys::command::PageUp) return;
     const auto menuKeys = shell::MainMenuSelectKeys();
@@ -290,7 +290,7 @@ class HelpKeys : public ::testing::Test {
 
   // A key table's row, checked against the words that say what it does;
   // false when the row is no row of such a table.
-  bool CheckRow(Place place, const KeyRow& row) {
+  bool checkRow(Place place, const KeyRow& row) {
     if (place == Place::Editor) {
       auto said = kEditorWords.find(row.words);
       if (said == kEditorWords.end()) return false;
@@ -311,18 +311,18 @@ class HelpKeys : public ::testing::Test {
     return true;
   }
 
-  void CheckLine(const Topic& topic, const std::string& line);
+  void checkLine(const Topic& topic, const std::string& line);
 
   std::set<std::string> checkedRows;
 };
 
-void HelpKeys::CheckLine(const Topic& topic, const std::string& line) {
+void HelpKeys::checkLine(const Topic& topic, const std::string& line) {
   const Place place = PlaceOf(topic.number);
   std::set<std::string> inRow;
   if (place != Place::MainScreen)
     if (auto row = KeyRowOf(line)) {
       // A row whose words are not in the tables above: say here what it does.
-      EXPECT_TRUE(CheckRow(place, *row)) << "a key row this test cannot read: " << line;
+      EXPECT_TRUE(checkRow(place, *row)) << "a key row this test cannot read: " << line;
       checkedRows.insert(row->words);
       for (const auto& group : row->groups) inRow.insert(group.begin(), group.end());
     }
@@ -336,7 +336,7 @@ void HelpKeys::CheckLine(const Topic& topic, const std::string& line) {
     if (keys[i].at > 0 && line[keys[i].at - 1] == '(' &&
         (after.starts_with(",") || after.starts_with(")"))) {
       // "Statistics (F6)": the command of the topic named there.
-      ExpectIssuesCommandOfTopic(name, topic.number, "beside the topic's command");
+      expectIssuesCommandOfTopic(name, topic.number, "beside the topic's command");
       continue;
     }
     if (place == Place::Editor) {
@@ -349,14 +349,14 @@ void HelpKeys::CheckLine(const Topic& topic, const std::string& line) {
           << name << " does nothing in the help window";
       continue;
     }
-    ExpectBoundOnTheMainScreen(name);
+    expectBoundOnTheMainScreen(name);
     // "F6  Statistics": the cross-reference after the key, before the next key.
     const std::size_t until = i + 1 < keys.size() ? keys[i + 1].at : line.size();
     static const std::regex kReference("\\{([0-9]+)\\}");
     std::smatch m;
     const std::string between = line.substr(keys[i].at, until - keys[i].at);
     if (std::regex_search(between, m, kReference))
-      ExpectIssuesCommandOfTopic(name, std::stoi(m[1]), "beside a cross-reference");
+      expectIssuesCommandOfTopic(name, std::stoi(m[1]), "beside a cross-reference");
   }
 }
 
@@ -364,7 +364,7 @@ TEST_F(HelpKeys, EveryKeyTheHelpNamesDoesWhatTheHelpSays) {
   const std::vector<Topic> topics = ShippedTopics();
   ASSERT_GT(topics.size(), 30u) << "data/program/FINGERLY.TXT was not read";
   for (const Topic& topic : topics)
-    for (const std::string& line : topic.lines) CheckLine(topic, line);
+    for (const std::string& line : topic.lines) checkLine(topic, line);
   // The tables were read as tables: every row their words know was met.
   for (const auto& [words, commands] : kEditorWords)
     EXPECT_TRUE(checkedRows.count(words)) << "no key row of the editor says \"" << words << "\"";
@@ -392,7 +392,7 @@ TEST_F(HelpKeys, AKeyTheProgramDoesNotBindOrBindsOtherwiseIsFound) {
       ::testing::ScopedFakeTestPartResultReporter reporter(
           ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
       const Topic topic{c.topic, {c.line}};
-      CheckLine(topic, c.line);
+      checkLine(topic, c.line);
     }
     EXPECT_GT(failures.size(), 0) << "passed: " << c.line;
   }

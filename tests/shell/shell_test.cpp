@@ -32,7 +32,7 @@ class ShellTest : public testsupport::SessionTest {
   // Runs the whole program on the headless screen; returns the exit code.
   int run() {
     try {
-      runSession(session, directories());
+      RunSession(session, directories());
     } catch (const ProgramEnded& ended) {
       return ended.code;
     }
@@ -45,23 +45,32 @@ class ShellTest : public testsupport::SessionTest {
     return {session.dirs.student, session.dirs.course,
             std::string(FINGERLY_BINARY_DIR) + "/program"};
   }
-  void startUp() { shell::startUp(session, directories()); }
+  void startUp() { shell::StartUp(session, directories()); }
 };
 
 TEST(CommandLine, OptionsNeverCountAsDirectories) {
   const char* argv[] = {"fingerly", "--version", "A/", "--frobnicate", "B", "--help"};
-  CommandLine line = parseCommandLine(6, argv);
+  CommandLine line = ParseCommandLine(6, argv);
   EXPECT_EQ(line.directories, (std::vector<std::string>{"A/", "B"}));
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.help);
   EXPECT_EQ(line.fault, "unknown option --frobnicate");
 }
 
+TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
+  const char* argv[] = {"fingerly", "--layout=fr"};
+  CommandLine line = ParseCommandLine(2, argv);
+  EXPECT_TRUE(line.layoutGiven);
+  EXPECT_EQ(line.layout, "fr");
+  EXPECT_EQ(line.fault, "");
+  EXPECT_TRUE(line.directories.empty());
+}
+
 TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
   const char* argv[] = {"fingerly", "--import-typ", "q.typ",      "--to",   "C/",
                         "--wpm",    "15",           "--accuracy", "95",     "--reps",
                         "3",        "--name",       "Q",          "--force"};
-  CommandLine line = parseCommandLine(14, argv);
+  CommandLine line = ParseCommandLine(14, argv);
   EXPECT_EQ(line.importTyp, "q.typ");
   EXPECT_EQ(line.to, "C/");
   EXPECT_EQ(line.wpm, "15");
@@ -71,14 +80,14 @@ TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
   EXPECT_TRUE(line.force);
   EXPECT_TRUE(line.directories.empty()) << "no value counts as a directory";
   const char* last[] = {"fingerly", "--make-course", "t.txt", "--to"};
-  line = parseCommandLine(4, last);
+  line = ParseCommandLine(4, last);
   EXPECT_EQ(line.makeCourse, "t.txt");
   EXPECT_EQ(line.fault, "--to needs a value");
   EXPECT_FALSE(line.to);
 }
 
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
-  showVersionScreen(session.screen, session.config);
+  ShowVersionScreen(session.screen, session.config);
   screen.present();
   EXPECT_EQ(shownRow(2, 32, 74), " Fingerly                     Version 3.21 ");
   EXPECT_EQ(shownRow(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
@@ -93,7 +102,7 @@ TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
   std::string saved = settings.versionText;
   settings.versionText = "4";
   session.config.setSettings(settings);
-  showVersionScreen(session.screen, session.config);
+  ShowVersionScreen(session.screen, session.config);
   settings.versionText = saved;
   session.config.setSettings(settings);
   screen.present();
@@ -101,11 +110,11 @@ TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
 }
 
 TEST_F(ShellTest, DirectoriesGetASlash) {
-  auto dirs = takeDirectories(session, {"/tmp/students", "courses/", "prog"});
+  auto dirs = TakeDirectories(session, {"/tmp/students", "courses/", "prog"});
   EXPECT_EQ(dirs.student, "/tmp/students/");
   EXPECT_EQ(dirs.course, "courses/");
   EXPECT_EQ(dirs.program, "prog/");
-  auto none = takeDirectories(session, {});
+  auto none = TakeDirectories(session, {});
   std::string cwd = std::filesystem::current_path().string() + "/";
   EXPECT_EQ(none.student, cwd);
   EXPECT_EQ(none.program, cwd);
@@ -113,7 +122,7 @@ TEST_F(ShellTest, DirectoriesGetASlash) {
 
 TEST_F(ShellTest, WrongCountShowsInvalidParametersAndTakesTheCurrentDirectory) {
   backend.pushKey(key::Return);
-  auto dirs = takeDirectories(session, {"a", "b"});
+  auto dirs = TakeDirectories(session, {"a", "b"});
   EXPECT_NE(shownRow(11).find("Invalid Parameters"), std::string::npos);
   std::string cwd = std::filesystem::current_path().string() + "/";
   EXPECT_EQ(dirs.student, cwd);
@@ -130,7 +139,7 @@ TEST_F(ShellTest, SupervisorWorkFilesAreDeleted) {
   for (const char* name : {"SUPERV1.FGR", "superv22.fgr", "SMITH1.FGR"})
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
-  deleteSupervisorFiles(session);
+  DeleteSupervisorFiles(session);
   EXPECT_FALSE(std::filesystem::exists(dir / "SUPERV1.FGR"));
   EXPECT_FALSE(std::filesystem::exists(dir / "superv22.fgr"));
   EXPECT_TRUE(std::filesystem::exists(dir / "SMITH1.FGR"));
@@ -146,7 +155,7 @@ TEST_F(ShellTest, RunShowsTheWindowsAndEndsWithAltE) {
   const std::string courses = std::string(FINGERLY_SOURCE_DIR) + "/data/courses/";
   int code = -1;
   try {
-    runSession(session, {session.dirs.student, courses, program});
+    RunSession(session, {session.dirs.student, courses, program});
   } catch (const ProgramEnded& ended) {
     code = ended.code;
   }
@@ -220,15 +229,15 @@ TEST_F(ShellTest, CursorKeysDoNothingWhileTheKeyboardIsShown) {
 }
 
 TEST(CommandKeys, KeysAndHelpContextsFollowTheCommandTable) {
-  EXPECT_EQ(commandForKey(key::F9), sys::command::Do);
-  EXPECT_EQ(commandForKey(key::AltE), sys::command::Exit);
-  EXPECT_EQ(commandForKey(key::AltF2), sys::command::GoTo);
-  EXPECT_EQ(commandForKey(key::PgUp), sys::command::PageUp);
-  EXPECT_EQ(commandForKey(key::F10), 0);
-  EXPECT_EQ(commandForKey(key::AltF1), 0);
-  EXPECT_EQ(helpContextOf(sys::command::Do), 15);
-  EXPECT_EQ(helpContextOf(sys::command::RestoreDefaults), 22);
-  EXPECT_EQ(helpContextOf(sys::command::Prior), -1);
+  EXPECT_EQ(CommandForKey(key::F9), sys::command::Do);
+  EXPECT_EQ(CommandForKey(key::AltE), sys::command::Exit);
+  EXPECT_EQ(CommandForKey(key::AltF2), sys::command::GoTo);
+  EXPECT_EQ(CommandForKey(key::PgUp), sys::command::PageUp);
+  EXPECT_EQ(CommandForKey(key::F10), 0);
+  EXPECT_EQ(CommandForKey(key::AltF1), 0);
+  EXPECT_EQ(HelpContextOf(sys::command::Do), 15);
+  EXPECT_EQ(HelpContextOf(sys::command::RestoreDefaults), 22);
+  EXPECT_EQ(HelpContextOf(sys::command::Prior), -1);
 }
 
 }  // namespace

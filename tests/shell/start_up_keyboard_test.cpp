@@ -41,7 +41,7 @@ TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
   ASSERT_EQ(image.size(), keyboard::kLayoutBytes);
   std::ofstream(folder.path() + "IBMPCRN.KEY", std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-  startUp(session, directories());
+  StartUp(session, directories());
   EXPECT_EQ(session.keyboard.keyMap['q'].row, 5);
   // The picture's key rows are on the display, drawn keys in their classes.
   for (int row = 3; row <= 11; row += 2)
@@ -57,7 +57,7 @@ TEST_F(StartUpKeyboard, DrawsTheLayoutInTheKeyboardWindow) {
 TEST_F(StartUpKeyboard, MissingLayoutEndsTheRunAfterTheMessage) {
   backend.pushKey(platform::key::Return);
   try {
-    startUp(session, directories());
+    StartUp(session, directories());
     FAIL() << "start-up went on without a keyboard layout";
   } catch (const testsupport::ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);

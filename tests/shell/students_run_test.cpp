@@ -28,7 +28,7 @@ class StudentRun : public testsupport::SessionTest {
 
   int run() {
     try {
-      runSession(session,
+      RunSession(session,
                  {session.dirs.student, std::string(FINGERLY_SOURCE_DIR) + "/data/courses/",
                   std::string(FINGERLY_BINARY_DIR) + "/program/"});
     } catch (const testsupport::ProgramEnded& ended) {

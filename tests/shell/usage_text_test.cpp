@@ -24,7 +24,7 @@ std::set<std::string> OptionsNamedIn(const std::string& text) {
 }
 
 TEST(UsageText, EveryOptionBlockIsAlignedAlike) {
-  const std::string text = shell::usageText();
+  const std::string text = shell::UsageText();
   const std::size_t start = text.find("Options:\n");
   ASSERT_NE(start, std::string::npos) << text;
   std::size_t at = start + 9;
@@ -66,7 +66,7 @@ TEST(UsageText, TheManualPageNamesTheOptionsOfHelp) {
   const std::size_t options = page.find(".SH OPTIONS"), files = page.find(".SH FILES");
   ASSERT_LT(options, files);
   EXPECT_EQ(OptionsNamedIn(page.substr(options, files - options)),
-            OptionsNamedIn(shell::usageText()));
+            OptionsNamedIn(shell::UsageText()));
 }
 
 }  // namespace

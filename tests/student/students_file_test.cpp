@@ -83,7 +83,7 @@ TEST_F(StudentFile, NewStudentFileIsHeaderEntryAndRecords) {
   auto image = session.config.settingsImage();
   EXPECT_TRUE(std::equal(image.begin(), image.end(), file.begin() + 82));
   EXPECT_EQ(b.str(1061), "KEYS");
-  EXPECT_EQ(b.i16(1061 + 9), 5);  // LineCount
+  EXPECT_EQ(b.i16(1061 + 9), 5);  // line count
   EXPECT_EQ(b.i16(1061 + 11), 1);  // saved line
   EXPECT_EQ(b.i32(1061 + 13), 1061);
   for (int i = 0; i < 5; ++i) {

@@ -52,7 +52,7 @@ class LogOn : public StudentRun {
     writeStudent(file, bytes);
   }
 
-  void register_(const std::string& given, const std::string& family) {
+  void registerStudent(const std::string& given, const std::string& family) {
     backend.pushKey(key::Return);  // "New Person"
     backend.pushText(given + "\r");
     if (!family.empty()) backend.pushText(family + "\r");
@@ -95,7 +95,7 @@ TEST_F(LogOn, ReturnAndEscBothTakeTheHighlightedStudent) {
 }
 
 TEST_F(LogOn, NewPersonGetsCapitalisedNamesAndAFile) {
-  register_("mARY-ann o'NEIL", "smith");
+  registerStudent("mARY-ann o'NEIL", "smith");
   logOn();
   EXPECT_EQ(session.student.header.givenName, "Mary-Ann O'Neil");
   EXPECT_EQ(session.student.header.familyName, "SMITH");
@@ -105,14 +105,14 @@ TEST_F(LogOn, NewPersonGetsCapitalisedNamesAndAFile) {
 }
 
 TEST_F(LogOn, SameFamilyNamesCountUpAndDuplicatesAreRefused) {
-  register_("John", "SMITH");
+  registerStudent("John", "SMITH");
   logOn();
   logOff();
-  register_("Anne", "SMITH");
+  registerStudent("Anne", "SMITH");
   logOn();
   EXPECT_EQ(session.student.fileName, "SMITH2.FGR");
   logOff();
-  register_("John", "SMITH");
+  registerStudent("John", "SMITH");
   // Refused: the dialog asks for the given name again; "Jim" is accepted.
   backend.pushKeys({key::Backspace, key::Backspace, key::Backspace, key::Backspace});
   backend.pushText("Jim\r\r");
@@ -124,14 +124,14 @@ TEST_F(LogOn, SameFamilyNamesCountUpAndDuplicatesAreRefused) {
 
 TEST_F(LogOn, DuplicateNameMessageIsShown) {
   addStudent("SMITH1.FGR", "John", "SMITH");
-  register_("John", "SMITH");
+  registerStudent("John", "SMITH");
   std::string shown = screenWhenWaiting();
   EXPECT_NE(shown.find("Duplicate Names not allowed: Please ReEnter Name"), std::string::npos);
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
 }
 
 TEST_F(LogOn, FileNamesComeFromTheFamilyNameWithoutBlanks) {
-  register_("Dick", "van dyke");
+  registerStudent("Dick", "van dyke");
   logOn();
   EXPECT_EQ(session.student.header.familyName, "VAN DYKE");
   EXPECT_EQ(session.student.fileName, "VANDYK1.FGR");
@@ -139,20 +139,20 @@ TEST_F(LogOn, FileNamesComeFromTheFamilyNameWithoutBlanks) {
 }
 
 TEST_F(LogOn, HostileFamilyNamesStayInTheStudentFolder) {
-  register_("Eve", "../../X");
+  registerStudent("Eve", "../../X");
   logOn();
   EXPECT_EQ(session.student.fileName, "X1.FGR");
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"X1.FGR"});
 }
 
 TEST_F(LogOn, FamilyNameWithNothingUsableSaysInvalidFileName) {
-  register_("Eve", "../..");
+  registerStudent("Eve", "../..");
   EXPECT_NE(screenWhenWaiting().find("Invalid File Name"), std::string::npos);
   EXPECT_TRUE(studentFiles().empty());
 }
 
 TEST_F(LogOn, AStudentWhoseNameBeginsLikeTheSupervisorsKeepsTheFile) {
-  register_("Anna", "Supervielle");
+  registerStudent("Anna", "Supervielle");
   logOn();
   EXPECT_EQ(session.student.fileName, "SUPER1.FGR");
   logOff();
@@ -166,7 +166,7 @@ TEST_F(LogOn, AStudentWhoseNameBeginsLikeTheSupervisorsKeepsTheFile) {
 TEST_F(LogOn, InvalidFileNameGoesBackToTheDialogWithTheTypedNames) {
   for (const char* family : {"..", "---", "1234"}) {
     SCOPED_TRACE(family);
-    register_("Eve", family);
+    registerStudent("Eve", family);
     backend.pushKey(key::Space);  // answers the message
     backend.pushKey(key::Return);  // the given name as it was
     for (std::size_t i = 0; i < std::string(family).size(); ++i) backend.pushKey(key::Backspace);
@@ -181,14 +181,14 @@ TEST_F(LogOn, InvalidFileNameGoesBackToTheDialogWithTheTypedNames) {
 }
 
 TEST_F(LogOn, AltEAtInvalidFileNameEndsTheProgram) {
-  register_("Eve", "..");
+  registerStudent("Eve", "..");
   backend.pushKey(key::AltE);
   EXPECT_THROW(course::LogOn(session), ProgramEnded);
   EXPECT_TRUE(studentFiles().empty());
 }
 
 TEST_F(LogOn, AccentedNamesKeepTheirAccentsInsideAnAsciiFileName) {
-  register_(platform::utf8ToCp437("josé"), platform::utf8ToCp437("müller"));
+  registerStudent(platform::utf8ToCp437("josé"), platform::utf8ToCp437("müller"));
   logOn();
   EXPECT_EQ(session.student.header.givenName, platform::utf8ToCp437("José"));
   EXPECT_EQ(session.student.header.familyName, platform::utf8ToCp437("MÜLLER"));
@@ -218,7 +218,7 @@ TEST_F(LogOn, SupervisorIsRecognisedWithBlanksInAnyCase) {
   std::string name(sys::kSupervisorName);
   name[0] = char(std::tolower(name[0]));
   name[3] = char(std::tolower(name[3]));
-  register_("  " + name + "  ", "");
+  registerStudent("  " + name + "  ", "");
   logOn();
   EXPECT_TRUE(session.supervisorMode);
   EXPECT_EQ(session.student.header.familyName, "SUPERVISOR");
@@ -232,7 +232,7 @@ TEST_F(LogOn, AtMostTwoHundredAndFiftyFourStudentsButTheSupervisorStillComesIn) 
   for (int i = 0; i < 254; ++i)
     addStudent("S" + std::to_string(i) + ".FGR", "Student", "NUMBER" + std::to_string(i));
   EXPECT_EQ(course::BuildStudentList(session).names.size(), 255u);
-  register_("Newcomer", "");
+  registerStudent("Newcomer", "");
   std::string shown = screenWhenWaiting();
   EXPECT_NE(shown.find("Maximum number of users reached"), std::string::npos);
 
@@ -311,12 +311,12 @@ TEST_F(LogOn, OnlyRegularStudentFilesAreListedOrOpened) {
 TEST_F(LogOn, ANewStudentsFileAppearsOnlyWhole) {
   std::filesystem::remove(session.dirs.course + "KEYS.CRS");
   writeCourse("OTHER", CourseText(4));
-  register_("Ann", "Smith");
+  registerStudent("Ann", "Smith");
   type({key::Space});  // the missing course's message; the list then waits
   EXPECT_THROW(course::LogOn(session), ScriptEnded);
   EXPECT_TRUE(studentFiles().empty());
 
-  register_("Ann", "Smith");
+  registerStudent("Ann", "Smith");
   type({key::Space, key::Down, key::Return});  // the message, OTHER from the list (after "..")
   logOn();
   EXPECT_EQ(studentFiles(), std::vector<std::string>{"SMITH1.FGR"});
@@ -357,7 +357,7 @@ TEST_F(LogOn, TwoRunsRegisteringTheSameNameTogetherMakeOneStudent) {
       char c;
       close(go[1]);
       if (read(go[0], &c, 1) < 0) _exit(3);  // the end of the pipe is the start signal
-      register_("John", "SMITH");
+      registerStudent("John", "SMITH");
       try {
         course::LogOn(session);
         _exit(0);
@@ -465,7 +465,7 @@ TEST_F(ReadOnlyFolder, StudentsPractiseAndAreToldOnceThatNothingIsSaved) {
 }
 
 TEST_F(ReadOnlyFolder, RegisteringNamesTheFolderAndGoesBackToTheList) {
-  register_("Ann", "NEW");
+  registerStudent("Ann", "NEW");
   type({key::Space});  // the folder cannot be written
   type({key::Down, key::Return, key::Space});  // Anne JONES instead, and the notice
   const int status = AsAnotherUser([&] {

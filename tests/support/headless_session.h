@@ -9,7 +9,7 @@
 //     writeCourse("KEYS.CRS", text);
 //     type("Ann\r");
 //     type({platform::key::F9});
-//     EXPECT_THROW(shell::runSession(session, directories()), testsupport::ProgramEnded);
+//     EXPECT_THROW(shell::RunSession(session, directories()), testsupport::ProgramEnded);
 //   }
 //
 // Keys pushed onto the backend's own script (backend.pushKeys) come first, as

@@ -19,13 +19,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int remainingMs(Clock::time_point deadline) {
+int RemainingMs(Clock::time_point deadline) {
   auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left < 0 ? 0 : int(left);
 }
 
-termios defaultModes() {
+termios DefaultModes() {
   termios t{};
   t.c_iflag = ICRNL | IXON | BRKINT | IUTF8;
   t.c_oflag = OPOST | ONLCR;
@@ -51,7 +51,7 @@ std::unique_ptr<PtySession> PtySession::start(const Options& options, std::strin
   s->growsWhenAsked_ = options.growsWhenAsked;
   s->model_.setMetaSendsEscape(options.metaSendsEscape);
   s->metaSendsEscapeAtStart_ = options.metaSendsEscape;
-  s->startModes_ = defaultModes();
+  s->startModes_ = DefaultModes();
   winsize size{};
   size.ws_row = static_cast<unsigned short>(options.rows);
   size.ws_col = static_cast<unsigned short>(options.cols);
@@ -159,7 +159,7 @@ bool PtySession::waitUntil(const std::function<bool(const TerminalModel&)>& read
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (ready(model_)) return true;
-    int left = remainingMs(deadline);
+    int left = RemainingMs(deadline);
     if (left == 0) return false;
     readAvailable(left < 20 ? left : 20);
   }
@@ -204,7 +204,7 @@ std::optional<ExitStatus> PtySession::waitExit(int timeoutMs) {
       status_ = e;
       break;
     }
-    int left = remainingMs(deadline);
+    int left = RemainingMs(deadline);
     if (left == 0) return std::nullopt;
     readAvailable(left < 10 ? left : 10);
   }
@@ -218,7 +218,7 @@ bool PtySession::termiosNow(termios* modes) const {
   return tcgetattr(master_, modes) == 0;
 }
 
-bool sameTerminalModes(const termios& a, const termios& b) {
+bool SameTerminalModes(const termios& a, const termios& b) {
   if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_lflag != b.c_lflag ||
       (a.c_cflag & (CSIZE | PARENB)) != (b.c_cflag & (CSIZE | PARENB)))
     return false;

@@ -115,6 +115,6 @@ class PtySession {
 
 // Whether two sets of terminal modes agree in the flags and control characters
 // a full-screen program changes.
-bool sameTerminalModes(const termios& a, const termios& b);
+bool SameTerminalModes(const termios& a, const termios& b);
 
 }  // namespace testsupport

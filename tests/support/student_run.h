@@ -274,7 +274,7 @@ inline std::string EndText(const ExitStatus& end) {
 [[nodiscard]] inline ::testing::AssertionResult TerminalGivenBack(const PtySession& s) {
   termios now{};
   if (!s.termiosNow(&now)) return ::testing::AssertionFailure() << "no terminal modes to read";
-  if (!sameTerminalModes(now, s.termiosAtStart()))
+  if (!SameTerminalModes(now, s.termiosAtStart()))
     return ::testing::AssertionFailure() << "terminal modes not restored";
   const TerminalModel& m = s.screen();
   if (m.altScreen()) return ::testing::AssertionFailure() << "still on the alternate screen";

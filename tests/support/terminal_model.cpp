@@ -6,7 +6,7 @@
 namespace testsupport {
 namespace {
 
-std::string utf8(char32_t c) {
+std::string Utf8(char32_t c) {
   std::string s;
   if (c < 0x80) {
     s.push_back(char(c));
@@ -26,7 +26,7 @@ std::string utf8(char32_t c) {
   return s;
 }
 
-std::string printable(std::string_view s) {
+std::string Printable(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
     if (c == 0x1B) out += "ESC";
@@ -36,7 +36,7 @@ std::string printable(std::string_view s) {
   return out;
 }
 
-int param(const std::vector<int>& p, std::size_t i, int fallback) {
+int Param(const std::vector<int>& p, std::size_t i, int fallback) {
   return i < p.size() && p[i] >= 0 ? p[i] : fallback;
 }
 
@@ -62,7 +62,7 @@ const ModelCell& TerminalModel::cell(int row, int col) const {
 
 std::string TerminalModel::rowText(int row) const {
   std::string s;
-  for (int c = 1; c <= cols_; ++c) s += utf8(cell(row, c).ch);
+  for (int c = 1; c <= cols_; ++c) s += Utf8(cell(row, c).ch);
   return s;
 }
 
@@ -114,7 +114,7 @@ void TerminalModel::feed(std::string_view bytes) {
           pendingWrap_ = false;
           break;
         case '\a': ++bells_; break;
-        default: unexpected_.push_back(printable(s.substr(i, 1)));
+        default: unexpected_.push_back(Printable(s.substr(i, 1)));
       }
       ++i;
       continue;
@@ -166,7 +166,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
         pendingWrap_ = false;
         clampCursor();
         break;
-      default: unexpected_.push_back(printable(s.substr(i, 2)));
+      default: unexpected_.push_back(Printable(s.substr(i, 2)));
     }
     return 2;
   }
@@ -190,7 +190,7 @@ std::size_t TerminalModel::parseEscape(std::string_view s, std::size_t i) {
       csi(priv, params, intermediates, c, s.substr(i, j + 1 - i));
       return j + 1 - i;
     } else {
-      unexpected_.push_back("broken CSI " + printable(s.substr(i, j + 1 - i)));
+      unexpected_.push_back("broken CSI " + Printable(s.substr(i, j + 1 - i)));
       return j - i;
     }
   }
@@ -203,43 +203,43 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
     switch (final) {
       case 'H':
       case 'f':
-        row_ = param(p, 0, 1);
-        col_ = param(p, 1, 1);
+        row_ = Param(p, 0, 1);
+        col_ = Param(p, 1, 1);
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'A':
-        row_ -= std::max(1, param(p, 0, 1));
+        row_ -= std::max(1, Param(p, 0, 1));
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'B':
-        row_ += std::max(1, param(p, 0, 1));
+        row_ += std::max(1, Param(p, 0, 1));
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'C':
-        col_ += std::max(1, param(p, 0, 1));
+        col_ += std::max(1, Param(p, 0, 1));
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'D':
-        col_ -= std::max(1, param(p, 0, 1));
+        col_ -= std::max(1, Param(p, 0, 1));
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'G':
-        col_ = param(p, 0, 1);
+        col_ = Param(p, 0, 1);
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'd':
-        row_ = param(p, 0, 1);
+        row_ = Param(p, 0, 1);
         pendingWrap_ = false;
         clampCursor();
         return;
       case 'J': {
-        int mode = param(p, 0, 0);
+        int mode = Param(p, 0, 0);
         if (mode == 2 || mode == 3) {
           for (int r = 1; r <= rows_; ++r) erase(r, 1, cols_);
         } else if (mode == 0) {
@@ -251,37 +251,37 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
         return;
       }
       case 'K': {
-        int mode = param(p, 0, 0);
+        int mode = Param(p, 0, 0);
         if (mode == 0) erase(row_, col_, cols_);
         else if (mode == 1) erase(row_, 1, col_);
         else erase(row_, 1, cols_);
         return;
       }
       case 'X':
-        erase(row_, col_, col_ + std::max(1, param(p, 0, 1)) - 1);
+        erase(row_, col_, col_ + std::max(1, Param(p, 0, 1)) - 1);
         pendingWrap_ = false;
         return;
-      case '@': shift(std::max(1, param(p, 0, 1))); return;
-      case 'P': shift(-std::max(1, param(p, 0, 1))); return;
+      case '@': shift(std::max(1, Param(p, 0, 1))); return;
+      case 'P': shift(-std::max(1, Param(p, 0, 1))); return;
       case 'b': {
         // Only straight after a character: a terminal may lose it across
         // other sequences.
         if (!lastPrinted_ || !knowsRepeat_) break;
         char32_t c = *lastPrinted_;
         if (repeatsOnlyAscii_ && c > 0x7F) return;
-        for (int n = std::max(1, param(p, 0, 1)); n > 0; --n) print(c);
+        for (int n = std::max(1, Param(p, 0, 1)); n > 0; --n) print(c);
         return;
       }
       case 'm': sgr(p, whole); return;
       case 't':
-        if (param(p, 0, 0) != 8) break;
-        sizeRequests_.emplace_back(param(p, 1, rows_), param(p, 2, cols_));
+        if (Param(p, 0, 0) != 8) break;
+        sizeRequests_.emplace_back(Param(p, 1, rows_), Param(p, 2, cols_));
         return;
       case 'c':
         if (answerDa_) replies_ += "\x1b[?62;22c";
         return;
       case 'n':
-        if (param(p, 0, 0) == 6)
+        if (Param(p, 0, 0) == 6)
           replies_ += "\x1b[" + std::to_string(row_) + ';' + std::to_string(col_) + 'R';
         return;
     }
@@ -294,7 +294,7 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
   if (priv == '?' && (final == 's' || final == 'r') && !p.empty()) {
     for (int mode : p) {
       if (mode != 1036) {
-        unexpected_.push_back(printable(whole));
+        unexpected_.push_back(Printable(whole));
         continue;
       }
       if (final == 's') savedMetaSendsEscape_.push_back(metaSendsEscape_);
@@ -306,15 +306,15 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
     return;
   }
   if (priv == 0 && inter == " " && final == 'q') {
-    cursorShape_ = param(p, 0, 0);
+    cursorShape_ = Param(p, 0, 0);
     return;
   }
   if (final == 'u' && priv == '>') {
-    kittyStack_.push_back(param(p, 0, 0));
+    kittyStack_.push_back(Param(p, 0, 0));
     return;
   }
   if (final == 'u' && priv == '<') {
-    for (int n = std::max(1, param(p, 0, 1)); n > 0 && !kittyStack_.empty(); --n)
+    for (int n = std::max(1, Param(p, 0, 1)); n > 0 && !kittyStack_.empty(); --n)
       kittyStack_.pop_back();
     return;
   }
@@ -323,7 +323,7 @@ void TerminalModel::csi(char priv, const std::vector<int>& p, std::string_view i
       replies_ += "\x1b[?" + std::to_string(kittyStack_.empty() ? 0 : kittyStack_.back()) + 'u';
     return;
   }
-  unexpected_.push_back(printable(whole));
+  unexpected_.push_back(Printable(whole));
 }
 
 void TerminalModel::privateMode(int mode, bool on, std::string_view whole) {
@@ -350,23 +350,23 @@ void TerminalModel::privateMode(int mode, bool on, std::string_view whole) {
       altScreen_ = on;
       return;
   }
-  unexpected_.push_back(printable(whole));
+  unexpected_.push_back(Printable(whole));
 }
 
 void TerminalModel::sgr(const std::vector<int>& p, std::string_view whole) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     int v = p[i] < 0 ? 0 : p[i];
     auto extended = [&](ModelColour& colour) {
-      int kind = param(p, i + 1, -1);
+      int kind = Param(p, i + 1, -1);
       if (kind == 5 && i + 2 < p.size()) {
-        colour = {ModelColour::Kind::Indexed, param(p, i + 2, 0)};
+        colour = {ModelColour::Kind::Indexed, Param(p, i + 2, 0)};
         i += 2;
       } else if (kind == 2 && i + 4 < p.size()) {
         colour = {ModelColour::Kind::Rgb,
-                  (param(p, i + 2, 0) << 16) | (param(p, i + 3, 0) << 8) | param(p, i + 4, 0)};
+                  (Param(p, i + 2, 0) << 16) | (Param(p, i + 3, 0) << 8) | Param(p, i + 4, 0)};
         i += 4;
       } else {
-        unexpected_.push_back(printable(whole));
+        unexpected_.push_back(Printable(whole));
         i = p.size();
       }
     };
@@ -389,7 +389,7 @@ void TerminalModel::sgr(const std::vector<int>& p, std::string_view whole) {
     else if (v == 49) pen_.bg = {};
     else if (v == 38) extended(pen_.fg);
     else if (v == 48) extended(pen_.bg);
-    else unexpected_.push_back(printable(whole));
+    else unexpected_.push_back(Printable(whole));
   }
 }
 

@@ -38,7 +38,7 @@ struct ModelCell {
 
 // Whether two cells look the same: a blank shows its background (and
 // reverse, underline, blink) but neither foreground colour nor bold.
-inline bool sameLook(const ModelCell& a, const ModelCell& b) {
+inline bool SameLook(const ModelCell& a, const ModelCell& b) {
   if (a.ch != b.ch) return false;
   if (a.ch != U' ') return a.pen == b.pen;
   return a.pen.bg == b.pen.bg && a.pen.reverse == b.pen.reverse &&

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Calendar, TranslatedNamesComeFromThePromptTable) {
   std::array<std::uint8_t, block::kSize> bytes{};
-  auto live = block::programBlock();
+  auto live = block::ProgramBlock();
   std::copy(live.begin(), live.end(), bytes.begin());
   Configuration config{block::Bytes(bytes)};
   ASSERT_TRUE(config.setPrompt(145, "Ap"));  // April

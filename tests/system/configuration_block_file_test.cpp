@@ -335,7 +335,7 @@ struct Reader {
   }
 };
 
-std::vector<std::size_t> findAll(const std::vector<std::uint8_t>& data,
+std::vector<std::size_t> FindAll(const std::vector<std::uint8_t>& data,
                                  const std::vector<std::uint8_t>& pattern) {
   std::vector<std::size_t> hits;
   for (auto it = data.begin();; ++it) {
@@ -345,7 +345,7 @@ std::vector<std::size_t> findAll(const std::vector<std::uint8_t>& data,
   }
 }
 
-std::vector<std::uint8_t> identification() {
+std::vector<std::uint8_t> Identification() {
   std::string text = std::string("Fingerly ") + "Installation " + "Area";
   std::vector<std::uint8_t> pattern{std::uint8_t(text.size())};
   pattern.insert(pattern.end(), text.begin(), text.end());
@@ -355,22 +355,22 @@ std::vector<std::uint8_t> identification() {
 class ConfigurationBlockFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    data_ = testsupport::ReadBytes(FINGERLY_EXECUTABLE);
-    ASSERT_GT(data_.size(), 100000u) << FINGERLY_EXECUTABLE;
-    auto hits = findAll(data_, identification());
+    data = testsupport::ReadBytes(FINGERLY_EXECUTABLE);
+    ASSERT_GT(data.size(), 100000u) << FINGERLY_EXECUTABLE;
+    auto hits = FindAll(data, Identification());
     ASSERT_EQ(hits.size(), 1u) << "the identification pattern must occur exactly once";
-    base_ = hits[0];
+    base = hits[0];
     // The prompt table's size from the expected capacities.
-    promptSize_ = 1;
-    for (int capacity : kCapacities) promptSize_ += 2 + std::size_t(capacity);
-    promptSize_ += 3;
-    ASSERT_LE(base_ + promptSize_ + 1678, data_.size());
+    promptSize = 1;
+    for (int capacity : kCapacities) promptSize += 2 + std::size_t(capacity);
+    promptSize += 3;
+    ASSERT_LE(base + promptSize + 1678, data.size());
   }
-  Reader block() const { return Reader{data_, base_}; }
+  Reader block() const { return Reader{data, base}; }
 
-  std::vector<std::uint8_t> data_;
-  std::size_t base_ = 0;
-  std::size_t promptSize_ = 0;
+  std::vector<std::uint8_t> data;
+  std::size_t base = 0;
+  std::size_t promptSize = 0;
 };
 
 TEST_F(ConfigurationBlockFile, IdentificationFieldHasItsCapacity) {
@@ -394,7 +394,7 @@ TEST_F(ConfigurationBlockFile, PromptTableHoldsEveryEntryWithItsCapacity) {
   }
   EXPECT_EQ(b.string(at - 4, 3), "End");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(b.byte(at + std::size_t(k)), 0xFF) << "end marker";
-  EXPECT_EQ(at + 3, 33 + promptSize_);
+  EXPECT_EQ(at + 3, 33 + promptSize);
 }
 
 TEST_F(ConfigurationBlockFile, ArrowsAreCodePage437Characters) {
@@ -408,14 +408,14 @@ TEST_F(ConfigurationBlockFile, ArrowsAreCodePage437Characters) {
 
 TEST_F(ConfigurationBlockFile, FileNamesFollowThePromptTable) {
   Reader b = block();
-  std::size_t p = promptSize_;
+  std::size_t p = promptSize;
   EXPECT_EQ(b.string(33 + p, 12), "IBMPCRN.KEY");
   EXPECT_EQ(b.string(46 + p, 12), "KEYS.CRS");
 }
 
 TEST_F(ConfigurationBlockFile, ShiftTablePairsTheKeysOfAUsKeyboard) {
   Reader b = block();
-  std::size_t table = 59 + promptSize_;
+  std::size_t table = 59 + promptSize;
   auto pair = [&](int code) {
     return std::pair<int, int>(b.byte(table + 2 * std::size_t(code)),
                                b.byte(table + 2 * std::size_t(code) + 1));
@@ -456,14 +456,14 @@ TEST_F(ConfigurationBlockFile, ShiftSetsHoldTheirCharacters) {
     for (const char* c = sets[set]; *c; ++c) expected.set(std::uint8_t(*c));
     ASSERT_EQ(expected.count(), counts[set]);
     for (std::size_t code = 0; code < 256; ++code)
-      stored[code] = (b.byte(571 + promptSize_ + 32 * set + code / 8) >> (code % 8)) & 1;
+      stored[code] = (b.byte(571 + promptSize + 32 * set + code / 8) >> (code % 8)) & 1;
     EXPECT_EQ(stored, expected) << "set " << set;
   }
 }
 
 TEST_F(ConfigurationBlockFile, SettingsImageEndsTheBlock) {
   Reader b = block();
-  std::size_t image = 699 + promptSize_;
+  std::size_t image = 699 + promptSize;
   for (std::size_t item = 0; item < 15; ++item)
     for (std::size_t slot = 0; slot < 8; ++slot) {
       std::size_t at = image + 64 * item;
@@ -472,8 +472,8 @@ TEST_F(ConfigurationBlockFile, SettingsImageEndsTheBlock) {
       EXPECT_EQ(b.byte(at + 56 + slot), kColours[item].attrs[slot]) << item + 1 << "/" << slot + 1;
     }
   for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(b.byte(image + 960 + i), kGroup[i]) << i;
-  // BeepDuration is the block's last field: the block is P + 1678 bytes long.
-  EXPECT_EQ(image + 960 + 19, promptSize_ + 1678);
+  // The beep duration is the block's last field: the block is P + 1678 bytes long.
+  EXPECT_EQ(image + 960 + 19, promptSize + 1678);
 }
 
 }  // namespace

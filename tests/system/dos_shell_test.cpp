@@ -59,40 +59,40 @@ class RunDosCommandTest : public ::testing::Test {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "fingerly-shell-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    folder_ = pattern;
-    session_.dirs.student = folder_ + "/";
+    folder = pattern;
+    session.dirs.student = folder + "/";
   }
   ~RunDosCommandTest() override {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(folder, ignored);
   }
   std::int16_t run(const std::string& commandLine) {
     return RunDosCommand(
-        session_, [this](int stage, long) { stages_.push_back(stage); }, false, commandLine);
+        session, [this](int stage, long) { stages.push_back(stage); }, false, commandLine);
   }
 
-  platform::HeadlessBackend backend_;
-  platform::Screen screen_{backend_};
-  Session session_{screen_};
-  std::string folder_;
-  std::vector<int> stages_;
+  platform::HeadlessBackend backend;
+  platform::Screen screen{backend};
+  Session session{screen};
+  std::string folder;
+  std::vector<int> stages;
 };
 
 TEST_F(RunDosCommandTest, AProgramRunsInTheStudentFolderWithTheStagesAroundIt) {
   EXPECT_EQ(run("/usr/bin/env touch made by the program"), 0);
-  EXPECT_EQ(stages_, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(stages, (std::vector<int>{0, 2, 3}));
   for (const char* name : {"made", "by", "the", "program"})
-    EXPECT_TRUE(std::filesystem::exists(folder_ + "/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + name)) << name;
 }
 
 TEST_F(RunDosCommandTest, AProgramNotFoundIsFileNotFoundAndStillEndsWithTheStages) {
   EXPECT_EQ(run("/nonexistent/program with words"), 2);
-  EXPECT_EQ(stages_, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(stages, (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(run("no-such-program-anywhere-in-path"), 2);
 }
 
 TEST_F(RunDosCommandTest, AStudentFolderThatIsGoneIsPathNotFound) {
-  session_.dirs.student = folder_ + "/gone/";
+  session.dirs.student = folder + "/gone/";
   EXPECT_EQ(run("/usr/bin/env true"), 3);
 }
 

@@ -15,7 +15,7 @@ namespace key = platform::key;
 
 // Every cell different from its neighbours, so that a cell put back in the
 // wrong place, or not at all, shows.
-void fillPattern(platform::Screen& screen, std::uint8_t seed) {
+void FillPattern(platform::Screen& screen, std::uint8_t seed) {
   for (int row = 1; row <= platform::kScreenRows; ++row)
     for (int col = 1; col <= platform::kScreenCols; ++col)
       screen.putCell(row, col,
@@ -42,7 +42,7 @@ class MessageRestore : public testsupport::SessionTest {
 };
 
 TEST_F(MessageRestore, DisplayIsBackAfterTheWindow) {
-  fillPattern(screen, 0);
+  FillPattern(screen, 0);
   const platform::CellGrid before = screen.display();
   screen.present();
   showMessage();
@@ -52,12 +52,12 @@ TEST_F(MessageRestore, DisplayIsBackAfterTheWindow) {
 }
 
 TEST_F(MessageRestore, WhileComposingTheDisplayAndTheCopyAreBothKept) {
-  fillPattern(screen, 0);
+  FillPattern(screen, 0);
   const platform::CellGrid shownBefore = screen.display();
   screen.present();
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  fillPattern(screen, 40);  // the redraw under way, not shown yet
+  FillPattern(screen, 40);  // the redraw under way, not shown yet
   const platform::CellGrid composed = screen.offScreenCopy();
   showMessage();
   EXPECT_NE(backend.shown(), shownBefore) << "the message is shown on the visible screen";
@@ -74,7 +74,7 @@ TEST_F(MessageRestore, WhileComposingTheDisplayAndTheCopyAreBothKept) {
 TEST_F(MessageRestore, DialogsBelowStillComeOffCleanly) {
   for (bool composing : {false, true}) {
     SCOPED_TRACE(composing ? "composing" : "on the display");
-    fillPattern(screen, 3);
+    FillPattern(screen, 3);
     const platform::CellGrid under = screen.display();
     if (composing) {
       screen.copyDisplayToCopy();

@@ -35,30 +35,30 @@ class MessageWindowTest : public testsupport::SessionTest {
     return text;
   }
 
-  MessageWindow& messages_ = session.messages;
+  MessageWindow& messages = session.messages;
 };
 
 TEST_F(MessageWindowTest, NothingToReportShowsNothingAndResetsTheInputs) {
-  messages_.fileName = "A.TXT";
-  messages_.offersExit = false;
+  messages.fileName = "A.TXT";
+  messages.offersExit = false;
   int presents = backend.presents();
-  EXPECT_EQ(messages_.report({2}), 0);
-  EXPECT_TRUE(messages_.allClear);
+  EXPECT_EQ(messages.report({2}), 0);
+  EXPECT_TRUE(messages.allClear);
   EXPECT_EQ(backend.presents(), presents);
-  EXPECT_TRUE(messages_.fileName.empty());
-  EXPECT_TRUE(messages_.offersExit);
+  EXPECT_TRUE(messages.fileName.empty());
+  EXPECT_TRUE(messages.offersExit);
   // What one call expected, the next does not.
   backend.pushKey(key::Esc);
   platform::dos::pending().ioResult = 2;
-  EXPECT_TRUE(messages_.show());
+  EXPECT_TRUE(messages.show());
   EXPECT_EQ(backend.keysLeft(), 0u) << "the failure is shown";
 }
 
 TEST_F(MessageWindowTest, ExpectedFailureIsSilentButNotAllClear) {
   backend.pushKey(key::Esc);
   platform::dos::pending().ioResult = 2;
-  EXPECT_EQ(messages_.report({18, 2}), 2);
-  EXPECT_FALSE(messages_.allClear);
+  EXPECT_EQ(messages.report({18, 2}), 2);
+  EXPECT_FALSE(messages.allClear);
   EXPECT_EQ(backend.keysLeft(), 1u) << "no key may be awaited";
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
 }
@@ -85,9 +85,9 @@ TEST_F(MessageWindowTest, EveryPendingCodeIsShownOnceOrExpected) {
     platform::dos::pending() = {};
     platform::dos::pending().ioResult = c.io;
     platform::dos::pending().dosError = c.dos;
-    messages_.code = c.code;
+    messages.code = c.code;
     if (!c.lines.empty()) backend.pushKey(key::Return);
-    EXPECT_EQ(messages_.report({c.expected}), c.met) << c.name;
+    EXPECT_EQ(messages.report({c.expected}), c.met) << c.name;
     EXPECT_EQ(backend.keysLeft(), 0u) << c.name;
     std::vector<std::string> shown;
     for (int row = 11; row < 11 + int(c.lines.size()); ++row)
@@ -101,7 +101,7 @@ TEST_F(MessageWindowTest, EveryPendingCodeIsShownOnceOrExpected) {
     EXPECT_EQ(platform::dos::pending().ioResult, 0) << c.name;
     EXPECT_EQ(platform::dos::pending().dosError, 0) << c.name;
     int presents = backend.presents();
-    EXPECT_TRUE(messages_.show()) << c.name;
+    EXPECT_TRUE(messages.show()) << c.name;
     EXPECT_EQ(backend.presents(), presents) << c.name << ": nothing left to show";
   }
 }
@@ -110,8 +110,8 @@ TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
   backend.pushKey(key::Return);
   std::string message;
   for (int i = 0; i < 100; ++i) message.push_back(char('A' + i % 26));
-  messages_.text = message;
-  messages_.show();
+  messages.text = message;
+  messages.show();
   EXPECT_EQ(shownChar(10, 1), 0xDA);
   EXPECT_EQ(shownChar(10, 80), 0xBF);
   EXPECT_EQ(shownChar(13, 1), 0xC0);
@@ -134,9 +134,9 @@ TEST_F(MessageWindowTest, ALongPathIsShownByItsEndInsideTheWindow) {
   };
   for (const auto& c : cases) {
     backend.pushKey(key::Return);
-    messages_.fileName = c.fileName;
-    messages_.text = "Disk trouble";
-    messages_.show();
+    messages.fileName = c.fileName;
+    messages.text = "Disk trouble";
+    messages.show();
     const std::string row = shownRow(11);
     const std::size_t left = row.find('\xB3'), right = row.rfind('\xB3');
     ASSERT_LT(left, right) << row;
@@ -146,8 +146,8 @@ TEST_F(MessageWindowTest, ALongPathIsShownByItsEndInsideTheWindow) {
 
 TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
   backend.pushKey(key::Return);
-  messages_.text = "Invalid Parameters";
-  messages_.show();
+  messages.text = "Invalid Parameters";
+  messages.show();
   // Width 56: columns 12 to 70.
   EXPECT_EQ(shownChar(10, 12), 0xDA);
   EXPECT_EQ(shownChar(10, 70), 0xBF);
@@ -160,8 +160,8 @@ TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
 
 TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
   backend.pushKey(key::Return);
-  messages_.text = " ";
-  EXPECT_TRUE(messages_.show());
+  messages.text = " ";
+  EXPECT_TRUE(messages.show());
   EXPECT_EQ(shownChar(10, 12), 0xDA);
   EXPECT_EQ(shownChar(13, 12), 0xC0);
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "");
@@ -172,27 +172,27 @@ TEST_F(MessageWindowTest, SingleBlankPausesWithAnEmptyLine) {
 
 TEST_F(MessageWindowTest, NoticeOffersNoExitAndStaysAllClear) {
   backend.pushKey(key::AltE);
-  messages_.text = "Saved";
-  messages_.isError = false;
-  EXPECT_TRUE(messages_.show());
-  EXPECT_TRUE(messages_.allClear);
+  messages.text = "Saved";
+  messages.isError = false;
+  EXPECT_TRUE(messages.show());
+  EXPECT_TRUE(messages.allClear);
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "Press Any Key To Continue");
 }
 
 TEST_F(MessageWindowTest, ErrorWithoutExitOfferShowsContinueOnly) {
   backend.pushKey(key::AltE);
-  messages_.text = "Fingerly Identification String not Found";
-  messages_.offersExit = false;
-  EXPECT_TRUE(messages_.show());
-  EXPECT_FALSE(messages_.allClear);
+  messages.text = "Fingerly Identification String not Found";
+  messages.offersExit = false;
+  EXPECT_TRUE(messages.show());
+  EXPECT_FALSE(messages.allClear);
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "Press Any Key To Continue");
 }
 
 TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
   backend.pushKey(key::AltE);
-  messages_.text = "Disk trouble";
+  messages.text = "Disk trouble";
   try {
-    messages_.show();
+    messages.show();
     FAIL() << "the program should have ended";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.code, 0);
@@ -202,12 +202,12 @@ TEST_F(MessageWindowTest, AltEEndsTheProgramWhereOffered) {
 TEST_F(MessageWindowTest, AMessageCutShortByTheEndIsNeverShownAgain) {
   for (platform::KeyWord ending : {key::AltE, platform::KeyWord(0)}) {
     if (ending != 0) backend.pushKey(ending);  // else the test's keys run out
-    messages_.text = "Disk trouble";
-    messages_.fileName = "A.TXT";
+    messages.text = "Disk trouble";
+    messages.fileName = "A.TXT";
     platform::dos::pending().dosError = 3;
-    EXPECT_ANY_THROW(messages_.show());
+    EXPECT_ANY_THROW(messages.show());
     int presents = backend.presents();
-    EXPECT_TRUE(messages_.show());
+    EXPECT_TRUE(messages.show());
     EXPECT_EQ(backend.presents(), presents) << "nothing is left to show";
   }
 }
@@ -215,7 +215,7 @@ TEST_F(MessageWindowTest, AMessageCutShortByTheEndIsNeverShownAgain) {
 TEST_F(MessageWindowTest, AltEWithAFaultPendingLeavesTheEndToTheFault) {
   backend.pushKey(key::AltE);
   platform::dos::pending().runtimeFault = 200;
-  EXPECT_FALSE(messages_.show());
+  EXPECT_FALSE(messages.show());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "Division by zero");
   EXPECT_EQ(platform::dos::pending().runtimeFault, 200);
 }
@@ -225,9 +225,9 @@ TEST_F(MessageWindowTest, FailedOpenIsReportedWithItsDosText) {
   std::string path = std::string(FINGERLY_BINARY_DIR) + "/no-such-folder/STUDENT.FGR";
   platform::dos::File file;
   ASSERT_FALSE(file.open(path, platform::dos::Access::Read));
-  messages_.fileName = "STUDENT.FGR";
-  EXPECT_TRUE(messages_.show());
-  EXPECT_FALSE(messages_.allClear);
+  messages.fileName = "STUDENT.FGR";
+  EXPECT_TRUE(messages.show());
+  EXPECT_FALSE(messages.allClear);
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "File STUDENT.FGR");
   EXPECT_EQ(trimmed(shownRow(12, 13, 69)), "File not found");
   EXPECT_EQ(platform::dos::pending().ioResult, 0);
@@ -239,10 +239,10 @@ TEST_F(MessageWindowTest, LinesComeInTheirOrder) {
   pending.ioResult = 101;
   pending.criticalError = 2;
   pending.dosError = 18;
-  messages_.text = "Everything at once";
-  messages_.fileName = "X";
-  messages_.code = -3;
-  messages_.show();
+  messages.text = "Everything at once";
+  messages.fileName = "X";
+  messages.code = -3;
+  messages.show();
   const char* expected[] = {"File X",
                             "Everything at once",
                             "File does not exist",
@@ -260,8 +260,8 @@ TEST_F(MessageWindowTest, WindowIsDrawnOnTheDisplayWhileComposing) {
   backend.pushKey(key::Return);
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
-  messages_.text = "While composing";
-  messages_.show();
+  messages.text = "While composing";
+  messages.show();
   EXPECT_TRUE(screen.writingToCopy());
   EXPECT_EQ(trimmed(shownRow(11, 13, 69)), "While composing");
   EXPECT_EQ(screen.offScreenCopy()[std::size_t(platform::cellIndex(10, 12))].ch, ' ');
@@ -326,7 +326,7 @@ TEST_F(KeyReaderTest, EventReaderPassesClicksAndTakesF1) {
   screen.setMouseEnabled(true);
   backend.pushKeys({key::F1, key::Esc});
   backend.pushClick(5, 7);
-  platform::InputEvent e = session.ReadEventWithHelp();
+  platform::InputEvent e = session.readEventWithHelp();
   session.config.setSettings(before);
   ASSERT_EQ(e.kind, platform::InputEvent::Kind::Mouse);
   EXPECT_EQ(e.mouse.row, 5);

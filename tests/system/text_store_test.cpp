@@ -18,14 +18,14 @@ class TempFile {
  public:
   explicit TempFile(const std::string& bytes) {
     path_ = std::filesystem::temp_directory_path() /
-            ("fingerly_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+            ("fingerly_store_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::ofstream(path_, std::ios::binary) << bytes;
   }
   ~TempFile() { std::filesystem::remove(path_); }
   std::string path() const { return path_.string(); }
 
  private:
-  static inline int counter_ = 0;
+  static inline int counter = 0;
   std::filesystem::path path_;
 };
 

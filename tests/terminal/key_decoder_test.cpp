@@ -14,7 +14,7 @@ namespace shift = platform::shift;
 
 namespace {
 
-std::vector<KeyWord> keysOf(const std::vector<DecodedEvent>& events) {
+std::vector<KeyWord> KeysOf(const std::vector<DecodedEvent>& events) {
   std::vector<KeyWord> keys;
   for (const DecodedEvent& e : events) {
     if (e.kind != DecodedEvent::Kind::Input) continue;  // terminal answers are no keys
@@ -26,7 +26,7 @@ std::vector<KeyWord> keysOf(const std::vector<DecodedEvent>& events) {
 
 // Feeds the bytes in one piece and then one byte at a time; both must give the
 // same keys. Lone ESCs and such are settled by the timeout at the end.
-std::vector<KeyWord> decode(const std::string& bytes,
+std::vector<KeyWord> Decode(const std::string& bytes,
                             TerminalDialect dialect = TerminalDialect::Standard) {
   KeyDecoder whole(dialect);
   auto events = whole.feed(bytes);
@@ -40,11 +40,11 @@ std::vector<KeyWord> decode(const std::string& bytes,
   }
   auto tail = split.expire();
   bytewise.insert(bytewise.end(), tail.begin(), tail.end());
-  EXPECT_EQ(keysOf(bytewise), keysOf(events)) << "fed byte by byte";
-  return keysOf(events);
+  EXPECT_EQ(KeysOf(bytewise), KeysOf(events)) << "fed byte by byte";
+  return KeysOf(events);
 }
 
-std::string hex(const std::vector<KeyWord>& keys) {
+std::string Hex(const std::vector<KeyWord>& keys) {
   std::string s;
   char buf[8];
   for (KeyWord k : keys) {
@@ -60,7 +60,7 @@ struct Case {
   std::vector<KeyWord> keys;
 };
 
-const std::vector<Case>& legacyCases() {
+const std::vector<Case>& LegacyCases() {
   static const std::vector<Case> cases = {
       // xterm
       {"xterm F1", "\x1bOP", {key::F1}},
@@ -167,41 +167,41 @@ const std::vector<Case>& legacyCases() {
 }
 
 TEST(KeyDecoder, LegacySequencesGiveBiosKeyWords) {
-  for (const Case& c : legacyCases()) EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys)) << c.terminal;
+  for (const Case& c : LegacyCases()) EXPECT_EQ(Hex(Decode(c.bytes)), Hex(c.keys)) << c.terminal;
 }
 
 TEST(KeyDecoder, RxvtNumbersItsShiftedFunctionKeysItsOwnWay) {
-  EXPECT_EQ(hex(decode("\x1b[23~\x1b[25~\x1b[34~", TerminalDialect::Rxvt)),
-            hex({key::ShiftF1, 0x5600, key::ShiftF10}));
-  EXPECT_EQ(hex(decode("\x1b[23^", TerminalDialect::Rxvt)), hex({key::CtrlF1}));
-  EXPECT_EQ(hex(decode("\x1b[23~", TerminalDialect::Standard)), hex({0x8500}));
+  EXPECT_EQ(Hex(Decode("\x1b[23~\x1b[25~\x1b[34~", TerminalDialect::Rxvt)),
+            Hex({key::ShiftF1, 0x5600, key::ShiftF10}));
+  EXPECT_EQ(Hex(Decode("\x1b[23^", TerminalDialect::Rxvt)), Hex({key::CtrlF1}));
+  EXPECT_EQ(Hex(Decode("\x1b[23~", TerminalDialect::Standard)), Hex({0x8500}));
 }
 
 TEST(KeyDecoder, LoneEscWaitsForTheTimeout) {
   KeyDecoder d;
   EXPECT_TRUE(d.feed("\x1b").empty());
   EXPECT_TRUE(d.waiting());
-  EXPECT_EQ(hex(keysOf(d.expire())), hex({key::Esc}));
+  EXPECT_EQ(Hex(KeysOf(d.expire())), Hex({key::Esc}));
   EXPECT_FALSE(d.waiting());
   // The rest of a sequence arriving late is still one key.
   EXPECT_TRUE(d.feed("\x1b[1;").empty());
-  EXPECT_EQ(hex(keysOf(d.feed("5C"))), hex({key::CtrlRight}));
+  EXPECT_EQ(Hex(KeysOf(d.feed("5C"))), Hex({key::CtrlRight}));
   // A sequence cut short is dropped, and what follows decodes.
   EXPECT_TRUE(d.feed("\x1b[1;5").empty());
   EXPECT_TRUE(d.expire().empty());
-  EXPECT_EQ(hex(keysOf(d.feed("a"))), hex({0x1E61}));
+  EXPECT_EQ(Hex(KeysOf(d.feed("a"))), Hex({0x1E61}));
 }
 
 TEST(KeyDecoder, CursorReportOnlyWhenAsked) {
   KeyDecoder d;
-  EXPECT_EQ(hex(keysOf(d.feed("\x1b[1;2R"))), hex({0x5600}));  // Shift-F3
+  EXPECT_EQ(Hex(KeysOf(d.feed("\x1b[1;2R"))), Hex({0x5600}));  // Shift-F3
   d.expectCursorReport();
   auto events = d.feed("\x1b[12;40R");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, DecodedEvent::Kind::CursorPosition);
   EXPECT_EQ(events[0].row, 12);
   EXPECT_EQ(events[0].col, 40);
-  EXPECT_EQ(hex(keysOf(d.feed("\x1b[1;2R"))), hex({0x5600}));
+  EXPECT_EQ(Hex(KeysOf(d.feed("\x1b[1;2R"))), Hex({0x5600}));
 }
 
 TEST(KeyDecoder, TerminalAnswersAreReportedNotKeys) {
@@ -259,7 +259,7 @@ TEST(KeyDecoder, KittyReportsGiveTheSameKeyWords) {
       {"F13 and media keys have no key word", "\x1b[57376u\x1b[57428u", {}},
       {"Shift key alone", "\x1b[57441;2u", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(hex(decode(c.bytes)), hex(c.keys)) << c.terminal;
+  for (const Case& c : cases) EXPECT_EQ(Hex(Decode(c.bytes)), Hex(c.keys)) << c.terminal;
 }
 
 TEST(KeyDecoder, KittyModifierKeysKeepTheShiftFlags) {
@@ -328,7 +328,7 @@ TEST(KeyDecoder, GarbageNeverCrashesAndAlwaysSettles) {
   }
   d.expire();
   EXPECT_FALSE(d.waiting());
-  EXPECT_EQ(hex(keysOf(d.feed("x"))), hex({0x2D78}));
+  EXPECT_EQ(Hex(KeysOf(d.feed("x"))), Hex({0x2D78}));
 }
 
 }  // namespace

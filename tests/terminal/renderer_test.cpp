@@ -31,7 +31,7 @@ constexpr int kVgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0
                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int xtermRgb(int index) {
+int XtermRgb(int index) {
   const int levels[6] = {0, 95, 135, 175, 215, 255};
   if (index >= 232) {
     int v = 8 + 10 * (index - 232);
@@ -41,19 +41,19 @@ int xtermRgb(int index) {
   return (levels[i / 36] << 16) | (levels[(i / 6) % 6] << 8) | levels[i % 6];
 }
 
-int distance(int a, int b) {
+int Distance(int a, int b) {
   int dr = ((a >> 16) & 255) - ((b >> 16) & 255), dg = ((a >> 8) & 255) - ((b >> 8) & 255),
       db = (a & 255) - (b & 255);
   return dr * dr + dg * dg + db * db;
 }
 
 // How near the nearest of the 256 colours (cube and grey ramp) comes to a PC colour.
-int nearestDistance(int pc) {
+int NearestDistance(int pc) {
   static const std::vector<int> table = [] {
     std::vector<int> t;
     for (int c = 0; c < 16; ++c) {
       int best = 1 << 30;
-      for (int i = 16; i < 256; ++i) best = std::min(best, distance(xtermRgb(i), kVgaRgb[c]));
+      for (int i = 16; i < 256; ++i) best = std::min(best, Distance(XtermRgb(i), kVgaRgb[c]));
       t.push_back(best);
     }
     return t;
@@ -63,7 +63,7 @@ int nearestDistance(int pc) {
 
 // Checks that the model's cell shows the attribute as the mode should. A
 // blank shows no foreground: neither its colour nor bold can be seen.
-::testing::AssertionResult showsAttr(const testsupport::ModelCell& cell, Attr attr,
+::testing::AssertionResult ShowsAttr(const testsupport::ModelCell& cell, Attr attr,
                                      ColourMode mode) {
   const bool blank = cell.ch == U' ';
   int fg = attr & 15, bg = (attr >> 4) & 7;
@@ -86,7 +86,7 @@ int nearestDistance(int pc) {
         if (!shown) continue;
         if (colour.kind != ModelColour::Kind::Indexed || colour.value < 16)
           return fail("256 index");
-        if (distance(xtermRgb(colour.value), kVgaRgb[want]) != nearestDistance(want))
+        if (Distance(XtermRgb(colour.value), kVgaRgb[want]) != NearestDistance(want))
           return fail("not the nearest of 256");
       }
       break;
@@ -110,14 +110,14 @@ int nearestDistance(int pc) {
   return ::testing::AssertionSuccess();
 }
 
-void expectModelShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
+void ExpectModelShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
                       ColourMode mode) {
   for (int row = 1; row <= platform::kScreenRows; ++row)
     for (int col = 1; col <= platform::kScreenCols; ++col) {
       const Cell& want = grid[platform::cellIndex(row, col)];
       const auto& got = model.cell(row, col);
       ASSERT_EQ(got.ch, platform::cp437ToUnicode(want.ch)) << "row " << row << " col " << col;
-      ASSERT_TRUE(showsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
+      ASSERT_TRUE(ShowsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
     }
   ASSERT_EQ(model.cursorVisible(), cursor.shape != CursorShape::Hidden);
   if (cursor.shape != CursorShape::Hidden) {
@@ -128,7 +128,7 @@ void expectModelShows(const TerminalModel& model, const CellGrid& grid, const Cu
   ASSERT_EQ(model.scrolls(), 0);
 }
 
-CellGrid blankGrid() {
+CellGrid BlankGrid() {
   CellGrid g;
   g.fill(Cell{' ', 0x07});
   return g;
@@ -136,7 +136,7 @@ CellGrid blankGrid() {
 
 // One random change of the kind the toolkit makes: a filled box, a framed
 // window, a string, attribute changes, single cells.
-void randomChange(CellGrid& g, std::mt19937& rng) {
+void RandomChange(CellGrid& g, std::mt19937& rng) {
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   int r1 = pick(1, 25), r2 = pick(r1, 25), c1 = pick(1, 80), c2 = pick(c1, 80);
   Attr attr = Attr(pick(0, 255));
@@ -206,7 +206,7 @@ void randomChange(CellGrid& g, std::mt19937& rng) {
 }
 
 // How often the bytes hold a sequence.
-int countOf(const std::string& bytes, std::string_view sequence) {
+int CountOf(const std::string& bytes, std::string_view sequence) {
   int n = 0;
   for (std::size_t at = bytes.find(sequence); at != std::string::npos;
        at = bytes.find(sequence, at + 1))
@@ -216,7 +216,7 @@ int countOf(const std::string& bytes, std::string_view sequence) {
 
 // Writes n left-aligned in a field of three cells at row 2, column 23, in the
 // colour of a status row.
-void putField(CellGrid& grid, int n) {
+void PutField(CellGrid& grid, int n) {
   std::string text = std::to_string(n);
   text.resize(3, ' ');
   for (int i = 0; i < 3; ++i)
@@ -229,7 +229,7 @@ struct Wiring {
   bool repeatChars, eraseChars, shiftChars;
 };
 
-std::string wiringName(const ::testing::TestParamInfo<Wiring>& info) {
+std::string WiringName(const ::testing::TestParamInfo<Wiring>& info) {
   const char* modes[] = {"TrueColour", "Colour256", "Ansi16", "Monochrome"};
   std::string name = modes[int(info.param.mode)];
   if (info.param.repeatChars) name += "Repeat";
@@ -253,7 +253,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
   TerminalModel model;
   model.brightForegroundBolds(mode == ColourMode::Ansi16);
   std::mt19937 rng(2024);
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   // Every code page 437 code once, in every attribute that a row allows.
   for (int i = 0; i < 256; ++i) grid[std::size_t(i)] = Cell{std::uint8_t(i), Attr(i)};
   CursorState cursor{1, 1, CursorShape::Normal};
@@ -276,9 +276,9 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenAfterManyChanges) {
                     "\x1b"
                     "8") != std::string::npos;
     model.feed(bytes);
-    expectModelShows(model, grid, cursor, mode);
+    ExpectModelShows(model, grid, cursor, mode);
     if (HasFatalFailure()) return;
-    randomChange(grid, rng);
+    RandomChange(grid, rng);
     if (typist() % 3 != 0) {
       const int at = platform::cellIndex(22, 1) + typedAt++ % (3 * platform::kScreenCols);
       grid[std::size_t(at)] =
@@ -311,17 +311,17 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenWhileAFieldIsRewrittenAmongOt
   TerminalModel model;
   model.brightForegroundBolds(mode == ColourMode::Ansi16);
   std::mt19937 rng(1989);
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   CursorState cursor{12, 40, CursorShape::Fat};
   int restores = 0;
   for (int step = 0; step < 1000; ++step) {
     const std::string bytes = renderer.render(grid, cursor);
-    restores += countOf(bytes, "\0338");
+    restores += CountOf(bytes, "\0338");
     model.feed(bytes);
-    expectModelShows(model, grid, cursor, mode);
+    ExpectModelShows(model, grid, cursor, mode);
     if (HasFatalFailure()) return;
-    if (step % 3 == 0) randomChange(grid, rng);
-    putField(grid, step % 120);
+    if (step % 3 == 0) RandomChange(grid, rng);
+    PutField(grid, step % 120);
     cursor = CursorState{int(rng() % 25) + 1, int(rng() % 80) + 1,
                          rng() % 5 ? CursorShape::Fat : CursorShape::Hidden};
     if (step % 89 == 0) renderer.invalidate();
@@ -331,7 +331,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheScreenWhileAFieldIsRewrittenAmongOt
 
 TEST_P(RendererModes, UnchangedCellsAreNeverSentAgain) {
   Renderer renderer(options());
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   CursorState cursor{5, 5, CursorShape::Normal};
   renderer.render(grid, cursor);
   EXPECT_EQ(renderer.render(grid, cursor), "");
@@ -366,13 +366,13 @@ TEST_P(RendererModes, AFieldRewrittenOnEveryFrameIsReachedByGoingBackToItsKeptPl
     for (int typed = 0; typed < 40; ++typed) {
       grid[platform::cellIndex(12, cursor.col)] = Cell{std::uint8_t('a' + typed % 26), 0x1E};
       ++cursor.col;
-      putField(grid, cursor.col);
+      PutField(grid, cursor.col);
       const std::string bytes = renderer.render(grid, cursor);
       model.feed(bytes);
-      expectModelShows(model, grid, cursor, mode());
+      ExpectModelShows(model, grid, cursor, mode());
       if (HasFatalFailure()) return;
-      keeps += countOf(bytes, "\0337");
-      restores += countOf(bytes, "\0338");
+      keeps += CountOf(bytes, "\0337");
+      restores += CountOf(bytes, "\0338");
       total[keep] += bytes.size();
     }
     if (keep) {
@@ -385,7 +385,7 @@ TEST_P(RendererModes, AFieldRewrittenOnEveryFrameIsReachedByGoingBackToItsKeptPl
   EXPECT_LT(total[1], total[0]);
 }
 
-std::vector<Wiring> everyWiring() {
+std::vector<Wiring> EveryWiring() {
   std::vector<Wiring> all;
   for (ColourMode m :
        {ColourMode::TrueColour, ColourMode::Colour256, ColourMode::Ansi16, ColourMode::Monochrome})
@@ -398,7 +398,7 @@ std::vector<Wiring> everyWiring() {
 // The screen through a view on a terminal of another size: the rows it shows
 // where the view puts them, every other cell blank in the terminal's own
 // colours, the cursor where the program put it when it is in view.
-void expectViewShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
+void ExpectViewShows(const TerminalModel& model, const CellGrid& grid, const CursorState& cursor,
                      ColourMode mode, const platform::View& view) {
   for (int row = 1; row <= model.rows(); ++row)
     for (int col = 1; col <= model.cols(); ++col) {
@@ -407,9 +407,9 @@ void expectViewShows(const TerminalModel& model, const CellGrid& grid, const Cur
       if (view.shows(screenRow) && screenCol >= 1 && screenCol <= platform::kScreenCols) {
         const Cell& want = grid[platform::cellIndex(screenRow, screenCol)];
         ASSERT_EQ(got.ch, platform::cp437ToUnicode(want.ch)) << "row " << row << " col " << col;
-        ASSERT_TRUE(showsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
+        ASSERT_TRUE(ShowsAttr(got, want.attr, mode)) << "row " << row << " col " << col;
       } else {
-        ASSERT_TRUE(sameLook(got, testsupport::ModelCell{}))
+        ASSERT_TRUE(SameLook(got, testsupport::ModelCell{}))
             << "beside the screen: row " << row << " col " << col;
       }
     }
@@ -438,7 +438,7 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheViewOnTerminalsOfOtherSizes) {
     model.brightForegroundBolds(mode == ColourMode::Ansi16);
     model.feed("junk everywhere\x1b[44m\x1b[2J");
     std::mt19937 rng(size.rows * 1000 + size.cols);
-    CellGrid grid = blankGrid();
+    CellGrid grid = BlankGrid();
     CursorState cursor{25, 1, CursorShape::Hidden};
     platform::ViewHint hint;
     int moves = 0;
@@ -449,9 +449,9 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheViewOnTerminalsOfOtherSizes) {
       moves += step > 0 && !(view == last);
       last = view;
       EXPECT_EQ(view, platform::chooseView(size.rows, size.cols, cursor, hint));
-      expectViewShows(model, grid, cursor, mode, view);
+      ExpectViewShows(model, grid, cursor, mode, view);
       if (HasFatalFailure()) return;
-      randomChange(grid, rng);
+      RandomChange(grid, rng);
       if (rng() % 4 == 0)
         hint.wanted = rng() % 2 ? platform::ViewHint::Edge::Top : platform::ViewHint::Edge::Bottom;
       if (rng() % 5 == 0) hint.focusRow = int(rng() % 26);
@@ -463,10 +463,10 @@ TEST_P(RendererModes, ReplayedOutputEqualsTheViewOnTerminalsOfOtherSizes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes, ::testing::ValuesIn(everyWiring()), wiringName);
+INSTANTIATE_TEST_SUITE_P(AllModes, RendererModes, ::testing::ValuesIn(EveryWiring()), WiringName);
 
 // The SGR sequences in bytes, in order.
-std::vector<std::string> sgrsIn(const std::string& bytes) {
+std::vector<std::string> SgrsIn(const std::string& bytes) {
   std::vector<std::string> found;
   for (std::size_t at = bytes.find("\x1b["); at != std::string::npos;
        at = bytes.find("\x1b[", at + 1)) {
@@ -482,7 +482,7 @@ std::vector<std::string> sgrsIn(const std::string& bytes) {
 struct ShownScreen {
   Renderer renderer;
   TerminalModel model;
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   CursorState cursor{1, 1, CursorShape::Hidden};
   ColourMode mode;
 
@@ -537,8 +537,8 @@ TEST(Renderer, APenChangeSendsOnlyWhatDiffersOrAResetWhenThatIsShorter) {
     ShownScreen shown(c.mode, c.from);
     shown.frame();
     shown.put(12, 40, Cell{'X', c.to});
-    EXPECT_EQ(sgrsIn(shown.frame()), c.sgr);
-    expectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
+    EXPECT_EQ(SgrsIn(shown.frame()), c.sgr);
+    ExpectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
   }
 }
 
@@ -583,7 +583,7 @@ TEST(Renderer, TheCursorTakesTheShortestWayToTheNextChangedCell) {
     shown.frame();
     shown.put(c.toRow, c.toCol, Cell{'B', 0x07});
     EXPECT_EQ(shown.frame(), c.bytes + "B");
-    expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
+    ExpectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
   }
 }
 
@@ -600,7 +600,7 @@ TEST(Renderer, ChangesNearTheCursorGoFirstWhenThatIsShorter) {
     shown.put(9, col, Cell{std::uint8_t("Shift"[col - 52]), 0x1E});
   std::string out = shown.frame();
   EXPECT_EQ(out.rfind("\x1b[5D\x1b[44mShift", 0), 0u) << out;
-  expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
+  ExpectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::Ansi16);
 }
 
 struct Stretch {
@@ -740,7 +740,7 @@ TEST(Renderer, AStretchOfOneCellGoesAsARepeatOrAnEraseWhereThatIsShorter) {
     for (int col = c.first; col <= c.last; ++col) shown.put(12, col, c.cell);
     if (c.after.ch != 0) shown.put(12, c.last + 1, c.after);
     EXPECT_EQ(shown.frame(), "\x1b[12;" + std::to_string(c.first) + "H" + c.bytes);
-    expectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
+    ExpectModelShows(shown.model, shown.grid, shown.cursor, c.mode);
   }
 }
 
@@ -750,7 +750,7 @@ TEST(Renderer, ARepaintErasesBlankRowsWhereTheTerminalTakesIt) {
     ShownScreen shown(platform::RendererOptions{ColourMode::TrueColour, true, false, erase}, 0x1E);
     shown.put(3, 10, Cell{'A', 0x1E});
     const std::string bytes = shown.frame();
-    expectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::TrueColour);
+    ExpectModelShows(shown.model, shown.grid, shown.cursor, ColourMode::TrueColour);
     if (erase) EXPECT_LT(bytes.size(), 200u);
     else EXPECT_GT(bytes.size(), 2000u);
   }
@@ -771,7 +771,7 @@ TEST(Renderer, AFrameComesBackToTheLineBeingTypedByRestoringTheSavedCursor) {
       if (i > 0) shown.put(5, 10 + 4 * (i - 1), Cell{'K', 0x07});
       shown.put(5, 10 + 4 * i, Cell{'K', 0x4F});
       const std::string bytes = shown.frame();
-      expectModelShows(shown.model, shown.grid, shown.cursor, mode);
+      ExpectModelShows(shown.model, shown.grid, shown.cursor, mode);
       // The typed character needs neither a move nor a pen: the frame begins
       // where the last one left off, or DECRC takes it back there (and at
       // most writes a cell already shown again on its way).
@@ -786,7 +786,7 @@ TEST(Renderer, AFrameComesBackToTheLineBeingTypedByRestoringTheSavedCursor) {
 
 TEST(Renderer, OneCellChangeIsCheapInTheSameColours) {
   Renderer renderer({ColourMode::TrueColour, true});
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   CursorState cursor{25, 80, CursorShape::Normal};
   renderer.render(grid, cursor);
   grid[platform::cellIndex(1, 1)] = Cell{0xC9, 0x07};  // a 3-byte UTF-8 box corner
@@ -841,7 +841,7 @@ TEST(Renderer, TypingInTheMiddleOfALineShiftsTheRestOfItInsteadOfSendingItAgain)
         for (int col = 1; col <= 80; ++col) shown.put(5, col, row[std::size_t(col - 1)]);
         shown.cursor.col = c.col + int(c.typed.size());
         const std::string bytes = shown.frame();
-        expectModelShows(shown.model, shown.grid, shown.cursor, mode);
+        ExpectModelShows(shown.model, shown.grid, shown.cursor, mode);
         EXPECT_EQ(bytes.find(c.shift) != std::string::npos, shifts) << bytes;
         // The rest of the line stays where the shift put it: none of it goes again.
         if (shifts) {
@@ -857,7 +857,7 @@ TEST(Renderer, FullRepaintOnALargerTerminalFillsTheTopLeft) {
   Renderer renderer({ColourMode::Ansi16, true});
   TerminalModel model(40, 120);
   model.feed("junk everywhere");
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   grid[platform::cellIndex(25, 80)] = Cell{'Z', 0x4F};
   CursorState cursor{3, 3, CursorShape::Normal};
   model.feed(renderer.render(grid, cursor));
@@ -924,7 +924,7 @@ TEST(RendererView, AViewMovedByARowScrollsAndSendsOnlyTheRowBroughtIn) {
   Renderer renderer({ColourMode::Ansi16, true});
   renderer.setTerminalSize(24, 80);
   TerminalModel model(24, 80);
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   for (int row = 1; row <= platform::kScreenRows; ++row)
     for (int col = 1; col <= platform::kScreenCols; ++col)
       grid[platform::cellIndex(row, col)] = Cell{std::uint8_t('A' + (row + col) % 26), 0x1E};
@@ -936,7 +936,7 @@ TEST(RendererView, AViewMovedByARowScrollsAndSendsOnlyTheRowBroughtIn) {
     model.feed(bytes);
     EXPECT_EQ(renderer.view().firstRow, firstRow);
     EXPECT_LT(bytes.size(), 120u) << "more than a scroll and a row";
-    expectViewShows(model, grid, hidden, ColourMode::Ansi16, renderer.view());
+    ExpectViewShows(model, grid, hidden, ColourMode::Ansi16, renderer.view());
   }
   EXPECT_EQ(model.scrolls(), 2);
 }
@@ -950,7 +950,7 @@ TEST(RendererView, BesideTheScreenNothingIsErasedOrShiftedIn) {
   for (int cols : {80, 120}) {
     Renderer renderer(options);
     renderer.setTerminalSize(25, cols);
-    CellGrid grid = blankGrid();
+    CellGrid grid = BlankGrid();
     for (int col = 1; col <= platform::kScreenCols; ++col)
       grid[platform::cellIndex(5, col)] = Cell{std::uint8_t('a' + col % 26), 0x17};
     renderer.render(grid, {1, 1, CursorShape::Hidden});
@@ -972,7 +972,7 @@ TEST(RendererView, BesideTheScreenNothingIsErasedOrShiftedIn) {
 
 TEST(Renderer, CursorShapesOnlyWhereTheTerminalTakesThem) {
   Renderer withShapes({ColourMode::Ansi16, true}), without({ColourMode::Ansi16, false});
-  CellGrid grid = blankGrid();
+  CellGrid grid = BlankGrid();
   CursorState block{1, 1, CursorShape::Block};
   EXPECT_NE(withShapes.render(grid, block).find(" q"), std::string::npos);
   EXPECT_EQ(without.render(grid, block).find(" q"), std::string::npos);

@@ -9,7 +9,7 @@ using testsupport::HeadlessScreen;
 
 namespace {
 
-LineEditSpec fieldSpec() {
+LineEditSpec FieldSpec() {
   LineEditSpec spec;
   spec.row = 10;
   spec.col = 5;
@@ -59,7 +59,7 @@ TEST(LineEditor, EditingKeys) {
     std::string text = c.start;
     for (KeyWord k : c.keys) s.backend.pushKey(k);
     s.backend.pushKey(key::Return);
-    LineEditResult r = editor.edit(fieldSpec(), text);
+    LineEditResult r = editor.edit(FieldSpec(), text);
     EXPECT_TRUE(r.accepted()) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
   }
@@ -69,7 +69,7 @@ TEST(LineEditor, ShowsPromptAndFieldAndPlacesTheCursor) {
   HeadlessScreen s;
   LineEditor editor(s.screen);
   std::string text = "abc";
-  LineEditSpec spec = fieldSpec();
+  LineEditSpec spec = FieldSpec();
   spec.cursorAtEnd = false;
   s.backend.pushKey(key::Right);
   s.backend.onScriptEnd([&] {
@@ -93,7 +93,7 @@ TEST(LineEditor, EscRestoresTheOldText) {
   LineEditor editor(s.screen);
   std::string text = "old";
   s.backend.pushKeys({key::Backspace, charKey('X'), key::Esc});
-  LineEditResult r = editor.edit(fieldSpec(), text);
+  LineEditResult r = editor.edit(FieldSpec(), text);
   EXPECT_TRUE(r.escaped());
   EXPECT_EQ(text, "old");
   EXPECT_EQ(s.row(10, 11, 16), "old   ") << "the field shows the old text again";
@@ -102,7 +102,7 @@ TEST(LineEditor, EscRestoresTheOldText) {
 TEST(LineEditor, ForcedUpperCaseAndExitKeys) {
   HeadlessScreen s;
   LineEditor editor(s.screen);
-  LineEditSpec spec = fieldSpec();
+  LineEditSpec spec = FieldSpec();
   spec.forceUpper = true;
   spec.exitKeys = {key::AltE};
   std::string text;
@@ -120,7 +120,7 @@ TEST(LineEditor, ForcedUpperCaseAndExitKeys) {
 TEST(LineEditor, LongTextsScrollInsideTheField) {
   HeadlessScreen s;
   LineEditor editor(s.screen);
-  LineEditSpec spec = fieldSpec();
+  LineEditSpec spec = FieldSpec();
   spec.width = 5;
   spec.maxLength = 20;
   std::string text;
@@ -137,7 +137,7 @@ TEST(LineEditor, LongTextsScrollInsideTheField) {
 TEST(LineEditor, ClearOnFirstCharacter) {
   HeadlessScreen s;
   LineEditor editor(s.screen);
-  LineEditSpec spec = fieldSpec();
+  LineEditSpec spec = FieldSpec();
   spec.clearOnFirstChar = true;
   std::string text = "12";
   s.backend.pushText("7\r");
@@ -152,7 +152,7 @@ TEST(LineEditor, ClearOnFirstCharacter) {
 TEST(LineEditor, IntegerEntryReEditsAfterAnInvalidNumber) {
   HeadlessScreen s;
   LineEditor editor(s.screen);
-  LineEditSpec spec = fieldSpec();
+  LineEditSpec spec = FieldSpec();
   spec.prompt = "Lesson (1 to 9) ";
   spec.width = 5;
   long value = 3;
@@ -182,7 +182,7 @@ TEST(LineEditor, IntegerEntryEscapeKeepsTheValue) {
   LineEditor editor(s.screen);
   long value = 3;
   s.backend.pushKeys({charKey('5'), key::Esc});
-  NumberResult r = editor.readInteger(fieldSpec(), value, 1, 99);
+  NumberResult r = editor.readInteger(FieldSpec(), value, 1, 99);
   EXPECT_EQ(r.key, key::Esc);
   EXPECT_EQ(value, 3);
 }
@@ -237,7 +237,7 @@ TEST(LineEditor, F1IsPassedOverAndClicksMoveInTheField) {
   s.backend.pushKey(key::F1);
   s.backend.pushClick(10, 13);  // on "c"
   s.backend.pushKeys({charKey('X'), key::F1, key::Return});
-  editor.edit(fieldSpec(), text);
+  editor.edit(FieldSpec(), text);
   EXPECT_EQ(text, "abXcdef");
 }
 
@@ -255,7 +255,7 @@ TEST(LineEditor, AnInstalledReaderDecidesWhatTheEditorSees) {
   };
   std::string text = "ab";
   s.backend.pushKeys({key::F1, charKey('c'), key::F1, key::Return});
-  editor.edit(fieldSpec(), text);
+  editor.edit(FieldSpec(), text);
   EXPECT_EQ(helpRequests, 2);
   EXPECT_EQ(text, "abc");
 }

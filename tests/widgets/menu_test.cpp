@@ -12,7 +12,7 @@ namespace {
 const MenuColours kColours =
     MenuColours::fromSlots({0x1A, 0x1B, 0x17, 0x70, 0x1E, 0x4F, 0x07, 0x74});
 
-MenuLevelStyle barStyle() {
+MenuLevelStyle BarStyle() {
   MenuLevelStyle s;
   s.orientation = MenuOrientation::Horizontal;
   s.left = 1;
@@ -22,7 +22,7 @@ MenuLevelStyle barStyle() {
   return s;
 }
 
-MenuLevelStyle hanging(int left) {
+MenuLevelStyle Hanging(int left) {
   MenuLevelStyle s;
   s.left = left;
   s.top = 4;
@@ -38,13 +38,13 @@ class MenuTest : public ::testing::Test {
     before = s.screen.display();
     menu.addItem("Do (F9)", 2, 1, 1, "Start the Exercise");
     menu.addItem("Move", 14, 1, 2, "Movement");
-    menu.beginSubmenu(hanging(13));
+    menu.beginSubmenu(Hanging(13));
     menu.addItem("Prior (F3)", 1, 1, 21, "Move to Previous Exercise");
     menu.addItem("Next (F4)", 2, 1, 22, "Move to Next Exercise");
     menu.addItem("Lesson Index (F2)", 3, 8, 26, "Choose from a Lesson Index");
     menu.endSubmenu();
     menu.addItem("Utilities", 24, 1, 6, "More");
-    menu.beginSubmenu(hanging(23));
+    menu.beginSubmenu(Hanging(23));
     menu.addItem("Display", 1, 1, 11, "Display Results");
     menu.addItem("Editor", 2, 1, 16, "Word Processor");
     menu.endSubmenu();
@@ -62,7 +62,7 @@ class MenuTest : public ::testing::Test {
 
   HeadlessScreen s;
   CellGrid before;
-  Menu menu{s.screen, barStyle()};
+  Menu menu{s.screen, BarStyle()};
 };
 
 TEST_F(MenuTest, BarLayoutHighlightAndHelpLine) {
@@ -242,14 +242,14 @@ TEST_F(MenuTest, MouseClicksChooseItems) {
 
 TEST(MenuBuild, RefusesMenusThatCannotBeShown) {
   HeadlessScreen s;
-  Menu offScreen(s.screen, barStyle());
+  Menu offScreen(s.screen, BarStyle());
   offScreen.addItem("A label far to the right", 70, 1, 1, "");
   EXPECT_FALSE(offScreen.finish());
   EXPECT_EQ(offScreen.run().key, key::Esc);
 
-  Menu unclosed(s.screen, barStyle());
+  Menu unclosed(s.screen, BarStyle());
   unclosed.addItem("Item", 2, 1, 1, "");
-  unclosed.beginSubmenu(hanging(1));
+  unclosed.beginSubmenu(Hanging(1));
   unclosed.addItem("Sub", 1, 1, 2, "");
   EXPECT_FALSE(unclosed.finish());
 }
@@ -258,7 +258,7 @@ TEST(MenuBuild, AHotKeyBeyondItsLabelIsNone) {
   // A label retranslated shorter than its hot-key position keeps the menu
   // working; only that item loses its hot key.
   HeadlessScreen s;
-  Menu menu(s.screen, barStyle());
+  Menu menu(s.screen, BarStyle());
   menu.addItem("Ab", 2, 3, 1, "");
   menu.addItem("Cd", 8, 1, 2, "");
   ASSERT_TRUE(menu.finish());
@@ -268,7 +268,7 @@ TEST(MenuBuild, AHotKeyBeyondItsLabelIsNone) {
 
 TEST(MenuBuild, KeepsItsOwnCopiesOfTheTexts) {
   HeadlessScreen s;
-  Menu menu(s.screen, barStyle());
+  Menu menu(s.screen, BarStyle());
   std::string label = "Do", help = "Help text";
   menu.addItem(label, 2, 1, 1, help);
   label = "XX";

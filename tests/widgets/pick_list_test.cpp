@@ -9,9 +9,9 @@ using testsupport::HeadlessScreen;
 
 namespace {
 
-std::string itemName(int i) { return "Item " + std::to_string(i); }
+std::string ItemName(int i) { return "Item " + std::to_string(i); }
 
-PickWindowSpec windowSpec() {
+PickWindowSpec ListWindowSpec() {
   PickWindowSpec spec;
   spec.rect = Rect{4, 3, 20, 9};  // five rows inside
   spec.header = "List";
@@ -41,10 +41,10 @@ TEST(PickList, PagingKeysMoveTheCurrentAndFirstVisibleItems) {
   };
   for (const Case& c : cases) {
     HeadlessScreen s;
-    PickList list(s.screen, s.windows, 13, itemName);
+    PickList list(s.screen, s.windows, 13, ItemName);
     for (KeyWord k : c.keys) s.backend.pushKey(k);
     s.backend.pushKey(key::Return);
-    PickResult r = list.runInWindow(windowSpec());
+    PickResult r = list.runInWindow(ListWindowSpec());
     EXPECT_EQ(r.key, key::Return) << c.name;
     EXPECT_EQ(r.current, c.current) << c.name;
     EXPECT_EQ(r.first, c.first) << c.name;
@@ -55,14 +55,14 @@ TEST(PickList, DrawsItsWindowAndPutsTheScreenBack) {
   HeadlessScreen s;
   s.pattern();
   CellGrid before = s.screen.display();
-  PickList list(s.screen, s.windows, 13, itemName);
+  PickList list(s.screen, s.windows, 13, ItemName);
   CellGrid during{};
   s.backend.pushKey(key::Down);
   s.backend.onScriptEnd([&] {
     during = s.screen.display();
     return InputEvent::ofKey(key::Esc);
   });
-  PickResult r = list.runInWindow(windowSpec());
+  PickResult r = list.runInWindow(ListWindowSpec());
   EXPECT_EQ(r.key, key::Esc);
   EXPECT_EQ(r.current, 2);
   EXPECT_EQ(s.screen.display(), before);
@@ -97,14 +97,14 @@ TEST(PickList, TheLitLineIsTheFocusOfTheView) {
     HeadlessScreen s;
     const ViewHint before{ViewHint::Edge::Top, 0};
     s.screen.setViewHint(before);
-    PickList list(s.screen, s.windows, 13, itemName);
+    PickList list(s.screen, s.windows, 13, ItemName);
     for (KeyWord k : c.keys) s.backend.pushKey(k);
     ViewHint during;
     s.backend.onScriptEnd([&] {
       during = s.backend.shownHint();
       return InputEvent::ofKey(key::Esc);
     });
-    list.runInWindow(windowSpec());
+    list.runInWindow(ListWindowSpec());
     EXPECT_EQ(during, (ViewHint{ViewHint::Edge::Top, c.focusRow}));
     EXPECT_EQ(s.screen.viewHint(), before);
   }
@@ -112,19 +112,19 @@ TEST(PickList, TheLitLineIsTheFocusOfTheView) {
 
 TEST(PickList, ExitKeysAndTheStartingPosition) {
   HeadlessScreen s;
-  PickList list(s.screen, s.windows, 30, itemName);
+  PickList list(s.screen, s.windows, 30, ItemName);
   list.setExitKeys({key::AltE});
   s.backend.pushKeys({key::Down, key::AltE});
-  PickResult r = list.runInWindow(windowSpec(), 20, 18);
+  PickResult r = list.runInWindow(ListWindowSpec(), 20, 18);
   EXPECT_EQ(r.key, key::AltE);
   EXPECT_EQ(r.current, 21);
   EXPECT_EQ(r.first, 18);
   // A first visible item that would hide the current one is corrected.
   s.backend.pushKey(key::Esc);
-  r = list.runInWindow(windowSpec(), 20, 2);
+  r = list.runInWindow(ListWindowSpec(), 20, 2);
   EXPECT_EQ(r.first, 16);
   s.backend.pushKey(key::Esc);
-  r = list.runInWindow(windowSpec(), 99, 0);
+  r = list.runInWindow(ListWindowSpec(), 99, 0);
   EXPECT_EQ(r.current, 30);
   EXPECT_EQ(r.first, 26);
 }
@@ -148,18 +148,18 @@ TEST(PickList, MouseClickPicksAnItem) {
   HeadlessScreen s;
   s.backend.setMousePresent(true);
   s.screen.setMouseEnabled(true);
-  PickList list(s.screen, s.windows, 13, itemName);
+  PickList list(s.screen, s.windows, 13, ItemName);
   s.backend.pushClick(2, 2);  // outside the list: ignored
   s.backend.pushKey(key::PgDn);
   s.backend.pushClick(6, 8);  // third visible row
-  PickResult r = list.runInWindow(windowSpec());
+  PickResult r = list.runInWindow(ListWindowSpec());
   EXPECT_EQ(r.key, key::Return);
   EXPECT_EQ(r.current, 8);
 }
 
 TEST(PickList, F1PassedOverAlternateItemsAndEmptyLists) {
   HeadlessScreen s;
-  PickList list(s.screen, s.windows, 4, itemName);
+  PickList list(s.screen, s.windows, 4, ItemName);
   list.setAlternate([](int i) { return i % 2 == 0; });
   s.backend.pushKeys({key::Down, key::F1});
   s.backend.onScriptEnd([&] {
@@ -168,14 +168,14 @@ TEST(PickList, F1PassedOverAlternateItemsAndEmptyLists) {
     EXPECT_EQ(s.screen.cell(6, 5).attr, 0x17);
     return InputEvent::ofKey(key::Return);
   });
-  PickResult picked = list.runInWindow(windowSpec());
+  PickResult picked = list.runInWindow(ListWindowSpec());
   EXPECT_EQ(picked.key, key::Return) << "F1 does not end the list";
   EXPECT_EQ(picked.current, 2);
 
-  PickList empty(s.screen, s.windows, 0, itemName);
+  PickList empty(s.screen, s.windows, 0, ItemName);
   s.backend.onScriptEnd({});
   s.backend.pushKeys({key::Down, key::End, key::Return});
-  PickResult r = empty.runInWindow(windowSpec());
+  PickResult r = empty.runInWindow(ListWindowSpec());
   EXPECT_EQ(r.key, key::Return);
   EXPECT_EQ(r.current, 0);
   EXPECT_EQ(r.first, 0);
@@ -196,21 +196,21 @@ TEST(ComponentReader, ServesEveryComponentWithoutAReaderOfItsOwn) {
     while (k == key::F1) k = s.screen.readKey();  // the program's reader takes F1
     return InputEvent::ofKey(k);
   });
-  PickList list(s.screen, s.windows, 4, itemName);
+  PickList list(s.screen, s.windows, 4, ItemName);
   s.backend.pushKeys({key::F1, key::Down, key::F1, key::Return});
-  PickResult r = list.runInWindow(windowSpec());
+  PickResult r = list.runInWindow(ListWindowSpec());
   EXPECT_EQ(r.current, 2);
   EXPECT_EQ(reads, 2);
 
-  PickList own(s.screen, s.windows, 4, itemName);
+  PickList own(s.screen, s.windows, 4, ItemName);
   own.input.keyReader = [&] { return s.screen.readKey(); };
   s.backend.pushKeys({key::End, key::Return});
-  EXPECT_EQ(own.runInWindow(windowSpec()).current, 4);
+  EXPECT_EQ(own.runInWindow(ListWindowSpec()).current, 4);
   EXPECT_EQ(reads, 2);
 
   s.screen.setComponentReader({});
   s.backend.pushKeys({key::Return});
-  EXPECT_EQ(list.runInWindow(windowSpec()).current, 1);
+  EXPECT_EQ(list.runInWindow(ListWindowSpec()).current, 1);
   EXPECT_EQ(reads, 2);
 }
 

@@ -45,7 +45,7 @@ class StackModel {
   std::map<Window*, SavedRect> pictures_;
 };
 
-WindowSpec spec(Rect r, Attr a, std::string header = {}) {
+WindowSpec Spec(Rect r, Attr a, std::string header = {}) {
   WindowSpec s;
   s.rect = r;
   s.windowAttr = a;
@@ -62,7 +62,7 @@ class WindowStackTest : public ::testing::Test {
     model = std::make_unique<StackModel>(s);
     const Rect rects[4] = {{5, 3, 40, 12}, {20, 6, 60, 16}, {30, 2, 50, 20}, {10, 10, 70, 14}};
     for (int i = 0; i < 4; ++i) {
-      Window* w = s.windows.create(spec(rects[i], Attr(0x10 * (i + 1)), "W" + std::to_string(i)));
+      Window* w = s.windows.create(Spec(rects[i], Attr(0x10 * (i + 1)), "W" + std::to_string(i)));
       ASSERT_NE(w, nullptr);
       ASSERT_TRUE(s.windows.display(*w));
       s.screen.write("window " + std::to_string(i) + " text that wraps around the inside");
@@ -132,7 +132,7 @@ TEST_F(WindowStackTest, DisposeTakesADisplayedWindowOff) {
 
 TEST(WindowFrame, FrameAndCentredHeaderInTheirColours) {
   HeadlessScreen s;
-  WindowSpec w = spec(Rect{1, 1, 20, 5}, 0x1E, "Title");
+  WindowSpec w = Spec(Rect{1, 1, 20, 5}, 0x1E, "Title");
   w.frame = kDoubleFrame;
   Window* win = s.windows.create(w);
   ASSERT_NE(win, nullptr);
@@ -151,9 +151,9 @@ TEST(WindowFrame, FrameAndCentredHeaderInTheirColours) {
 
 TEST(WindowFrame, UnusableSpecsAreRefused) {
   HeadlessScreen s;
-  EXPECT_EQ(s.windows.create(spec(Rect{70, 1, 81, 5}, 7)), nullptr);
-  EXPECT_EQ(s.windows.create(spec(Rect{1, 1, 2, 5}, 7)), nullptr);
-  WindowSpec bare = spec(Rect{1, 1, 1, 1}, 7);
+  EXPECT_EQ(s.windows.create(Spec(Rect{70, 1, 81, 5}, 7)), nullptr);
+  EXPECT_EQ(s.windows.create(Spec(Rect{1, 1, 2, 5}, 7)), nullptr);
+  WindowSpec bare = Spec(Rect{1, 1, 1, 1}, 7);
   bare.framed = false;
   EXPECT_NE(s.windows.create(bare), nullptr);
 }

@@ -21,13 +21,13 @@ namespace {
 // The processor's own division fault is what the fault routine must catch, so
 // the undefined-behaviour sanitizer's check of this one division is off (it
 // would end the program before the processor divides).
-__attribute__((no_sanitize("integer-divide-by-zero"))) int divideByZero() {
+__attribute__((no_sanitize("integer-divide-by-zero"))) int DivideByZero() {
   // Both unknown to the compiler, so that the processor divides.
   volatile int dividend = 7, zero = 0;
   return dividend / zero;
 }
 
-void echo(platform::Screen& screen, const platform::InputEvent& e) {
+void Echo(platform::Screen& screen, const platform::InputEvent& e) {
   char line[64];
   if (e.kind == platform::InputEvent::Kind::Mouse)
     std::snprintf(line, sizeof line, "Click %d,%d button %d   ", e.mouse.row, e.mouse.col,
@@ -77,10 +77,10 @@ int main() {
       if (e.key == platform::charKey('x')) std::exit(4);
       if (e.key == platform::charKey('m')) screen.setMouseEnabled(true);
       if (e.key == platform::charKey('/')) {
-        std::printf("%d\n", divideByZero());
+        std::printf("%d\n", DivideByZero());
       }
     }
-    echo(screen, e);
+    Echo(screen, e);
   }
   return 0;
 }
