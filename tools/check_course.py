@@ -73,10 +73,10 @@ COLEMAK_PROGRESSION = [
     "arstneio ", "dh", "pl", "fu", "wy", "c,", "vm", "gj", "bk", "x.", "q;",
     "z/", CAPITALS, "'-?!:\"", DIGITS,
 ]
-# German QWERTZ: z sits where y is elsewhere, the umlauts right of the home
-# row, the sharp s and the hyphen on the right of the top and bottom rows.
+# German QWERTZ: n comes early for the language's sake; z sits where y is
+# elsewhere, the umlauts right of the home row, the sharp s on the top row.
 DEUTSCH_PROGRESSION = [
-    "asdfjklö ", "ei", "ru", "gh", "tz", "ow", "qp", "c,", "vm", "bn", "x.",
+    "asdfjklö ", "ei", "ru", "tn", "gh", "ow", "zm", "c,", "vb", "pq", "x.",
     "y-", "äü", CAPITALS + "ÄÖÜ", "ß", "?!:;\"", DIGITS,
 ]
 # French AZERTY: the figures are shifted, the accented letters unshifted on
