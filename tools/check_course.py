@@ -82,7 +82,7 @@ DEUTSCH_PROGRESSION = [
 # French AZERTY: the figures are shifted, the accented letters unshifted on
 # the top row, the full stop shifted on the bottom row.
 FRANCAIS_PROGRESSION = [
-    "qsdfjklm ", "ei", "ru", "ap", "oz", "gh", "ty", "c,", "vn", "b;", "x:",
+    "qsdfjklm ", "ei", "ru", "ap", "tn", "oz", "gh", "vy", "c,", "b;", "x:",
     "w!", CAPITALS + ".", "éèàùç'-", "êâîôûëï", "?", DIGITS,
 ]
 COURSE_PROGRESSIONS = {"KEYS": KEYS_PROGRESSION, "DVORAK": DVORAK_PROGRESSION,
