@@ -37,7 +37,7 @@ void repaint(sys::Session& session, platform::Window* window, int item) {
 
 void ApplyColours(sys::Session& session) {
   platform::Screen& screen = session.screen;
-  sys::MainWindows& main = session.main;
+  const sys::MainWindows& main = session.main;
   const bool composing = screen.writingToCopy();
   if (!composing) {
     screen.copyDisplayToCopy();
@@ -59,7 +59,7 @@ void ApplyColours(sys::Session& session) {
 }
 
 void WithKeyboardInFront(sys::Session& session, const std::function<void()>& work) {
-  sys::MainWindows& main = session.main;
+  const sys::MainWindows& main = session.main;
   const bool instructionsVisible = !session.flags.keyboardShown;
   if (instructionsVisible && main.keyboard && main.exercise) {
     session.windows.bringToTop(*main.keyboard);

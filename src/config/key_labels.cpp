@@ -20,12 +20,12 @@ constexpr std::size_t kAnswerCapacity = 255;
 // Rounds of the special-key test are this far apart, so that it does not spin.
 constexpr int kPollMs = 20;
 
-bool fixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }
-
-std::string label(std::uint8_t c) { return std::string(" ") + char(c) + " "; }
+bool fixedCode(std::uint8_t code) {
+  return code >= keyboard::kFirstFixedCode && code <= keyboard::kLastFixedCode;
+}
 
 // The exercise window cleared, as the text window, in its own colours.
-void clearExerciseWindow(sys::Session& session) {
+void clearExerciseWindow(const sys::Session& session) {
   if (!session.main.exercise) return;
   session.screen.setWindow(session.main.exercise->inside());
   session.screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, sys::colour::Window));
@@ -33,7 +33,8 @@ void clearExerciseWindow(sys::Session& session) {
 }
 
 // The entries one a line; an empty place is an empty line.
-void writeLines(sys::Session& session, std::initializer_list<std::optional<sys::Prompt>> lines) {
+void writeLines(const sys::Session& session,
+                std::initializer_list<std::optional<sys::Prompt>> lines) {
   for (const auto& line : lines)
     session.screen.writeLine(line ? session.config.prompt(*line) : std::string());
 }
@@ -68,7 +69,7 @@ std::optional<long> wholeNumber(std::string text) {
   return value;
 }
 
-void drawKey(sys::Session& session, KeyboardState& keyboard, std::uint8_t code, bool shifted,
+void drawKey(sys::Session& session, const KeyboardState& keyboard, std::uint8_t code, bool shifted,
              int keyClass) {
   const keyboard::KeyRecord& r = keyboard.keyMap[code];
   keyboard::Keys(session).DrawKey(shifted ? r.shiftedLabel : r.label, code, keyClass);
@@ -76,38 +77,8 @@ void drawKey(sys::Session& session, KeyboardState& keyboard, std::uint8_t code, 
 
 }  // namespace
 
-ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t v) {
-  KeyboardState& keyboard = session.keyboard;
-  keyboard::KeyMap& map = keyboard.keyMap;
-  auto table = session.config.shiftTable();
-  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0)
-    return ShiftChange::NotConfigurable;
-  if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
-  const std::uint8_t old = table[2 * c + 1];
-  if (old != c) {
-    session.config.setShiftPair(old, old, old);
-    map[old].column = 0;
-  }
-  session.config.setShiftPair(c, c, v);
-  session.config.setShiftPair(v, c, v);
-  map[c].shiftedLabel = label(v);
-  keyboard::KeyRecord& shifted = map[v];
-  shifted.column = map[c].column;
-  shifted.row = map[c].row;
-  shifted.label = label(c);
-  shifted.shiftedLabel = label(v);
-  shifted.keyClass = kc::Ordinary;
-  for (keyboard::CharSet* set : {&keyboard.leftShiftSet, &keyboard.rightShiftSet})
-    if (set->test(old)) {
-      set->reset(old);
-      set->set(v);
-      break;
-    }
-  return ShiftChange::Done;
-}
-
 void ModifyKeys(sys::Session& session) {
-  KeyboardState& keyboard = session.keyboard;
+  const KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
   clearExerciseWindow(session);
   screen.setCursorShape(platform::CursorShape::Normal);
@@ -134,10 +105,10 @@ void ModifyKeys(sys::Session& session) {
     std::optional<long> v = wholeNumber(readAnswer(session));
     // Codes beyond one byte are no characters: they are taken as no answer.
     if (v && *v >= 1 && *v <= 255) {
-      switch (ChangeShiftedKey(session, c, std::uint8_t(*v))) {
-        case ShiftChange::Done: break;
-        case ShiftChange::NotConfigurable: refuse(); break;
-        case ShiftChange::AlreadyUnshifted:
+      switch (keyboard::ChangeShiftedKey(session, c, std::uint8_t(*v))) {
+        case keyboard::ShiftChange::Done: break;
+        case keyboard::ShiftChange::NotConfigurable: refuse(); break;
+        case keyboard::ShiftChange::AlreadyUnshifted:
           writeLines(session, {sys::Prompt::ShiftedKeyAlreadyUnshifted,
                                sys::Prompt::ChangeKeyboardScreenAndRerun});
           break;
@@ -149,7 +120,7 @@ void ModifyKeys(sys::Session& session) {
 }
 
 void DisplayShiftedKeys(sys::Session& session) {
-  KeyboardState& keyboard = session.keyboard;
+  const KeyboardState& keyboard = session.keyboard;
   clearExerciseWindow(session);
   writeLines(session,
              {std::nullopt, sys::Prompt::KeyboardShowsShiftedValues, std::nullopt, std::nullopt});
@@ -189,7 +160,7 @@ void DrawSpecialKeys(keyboard::KeyPainter& painter, const KeyboardState& keyboar
 }
 
 void TestSpecialKeys(sys::Session& session) {
-  KeyboardState& keyboard = session.keyboard;
+  const KeyboardState& keyboard = session.keyboard;
   platform::Screen& screen = session.screen;
   exercise::ShowExerciseStatus(session);
   clearExerciseWindow(session);

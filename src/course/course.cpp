@@ -22,9 +22,14 @@ void showAnalysisMessage(sys::Session& session, const AnalysisMessage& message) 
   window.show();
 }
 
+// A line outside the course is taken as its last line (line 1 of an empty one).
+std::uint16_t lineWithinCourse(const sys::CourseState& course, int line) {
+  if (line >= 1 && line <= course.lineCount) return std::uint16_t(line);
+  return std::uint16_t(course.lineCount >= 1 ? course.lineCount : 1);
+}
+
 void keepCurrentLineInCourse(sys::CourseState& course) {
-  if (course.currentLine < 1 || course.currentLine > course.lineCount)
-    course.currentLine = std::uint16_t(course.lineCount >= 1 ? course.lineCount : 1);
+  course.currentLine = lineWithinCourse(course, course.currentLine);
 }
 
 platform::KeyReader keysWithHelp(sys::Session& session) {
@@ -101,11 +106,10 @@ void SelectCurrentLine(sys::Session& session) {
     view.requiredAccuracy = unit->requiredAccuracy;
     view.repetitions = unit->repetitions;
   }
-  auto& student = session.student;
+  const sys::StudentState& student = session.student;
   if (student.hasCourse() && course.currentLine >= 1 &&
       course.currentLine <= student.current().records.size()) {
-    auto& entry = student.current();
-    entry.savedLine = std::int16_t(course.currentLine);
+    const sys::CourseEntry& entry = student.current();
     course.name = entry.name;
     const auto& record = entry.records[course.currentLine - 1];
     view.lesson = record.lesson;
@@ -114,6 +118,11 @@ void SelectCurrentLine(sys::Session& session) {
     view.attempts = record.attempts;
   }
   course.view = view;
+}
+
+void GoToLine(sys::Session& session, int line) {
+  session.course.currentLine = lineWithinCourse(session.course, line);
+  SelectCurrentLine(session);
 }
 
 void PriorLine(sys::Session& session) { PriorLine(session.course); }

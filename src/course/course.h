@@ -50,6 +50,11 @@ std::string CourseLineText(const sys::Session& session, int n);
 // CurrentLine.
 void SelectCurrentLine(sys::Session& session);
 
+// Makes `line` the current line (kept within the course's lines) and
+// refreshes its view: how the other rooms move the student, after a run or
+// when a course resumes at its saved line.
+void GoToLine(sys::Session& session, int line);
+
 // The student's progress as navigation and the current view need it. While no
 // student course is open these come from the ExerciseLine table.
 std::vector<LinePosition> SearchPositions(const sys::Session& session);

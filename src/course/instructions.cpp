@@ -29,13 +29,13 @@ platform::Attr selectAttr(const sys::Session& session) {
   return session.config.colour(Instruction, sys::colour::Select);
 }
 
-void writeRow(sys::Session& session, const TextArea& area, int row, int fileLine) {
+void writeRow(const sys::Session& session, const TextArea& area, int row, int fileLine) {
   std::string text = fileLine ? CourseLineText(session, fileLine) : std::string();
   text.resize(std::size_t(area.width), ' ');
   session.screen.writeString(area.frame.y1 + row, area.frame.x1 + 1, text, textAttr(session));
 }
 
-void writeRows(sys::Session& session, const TextArea& area, const InstructionPages& pages) {
+void writeRows(const sys::Session& session, const TextArea& area, const InstructionPages& pages) {
   for (int r = 1; r <= area.rows; ++r) writeRow(session, area, r, pages.lineInRow(r));
 }
 
@@ -80,7 +80,7 @@ void showHints(sys::Session& session, platform::Window& target, const Instructio
 void placeInstructionsWindow(sys::Session& session) {
   const auto& flags = session.flags;
   auto& atTop = session.course.instructionsWindow.atTop;
-  auto& main = session.main;
+  const auto& main = session.main;
   if (!main.instructions) return;
   bool moved = false;
   if (flags.menuShown && atTop) {

@@ -148,7 +148,7 @@ namespace {
 namespace key = platform::key;
 constexpr int kRowsPerStrip = sys::kStripRows + 1;  // with the empty row after it
 
-void DrawStrip(sys::Session& session, const sys::DifferenceStrip& strip, int topRow) {
+void DrawStrip(const sys::Session& session, const sys::DifferenceStrip& strip, int topRow) {
   const platform::Rect inside = ExerciseInside(session);
   const platform::Attr blank = session.screen.textAttr();
   const int columns = std::min(inside.width(), kStripColumns);
@@ -161,7 +161,7 @@ void DrawStrip(sys::Session& session, const sys::DifferenceStrip& strip, int top
 }
 
 // The strips from `first` on, as many as fit.
-void DrawStripsFrom(sys::Session& session, std::size_t first, int fitting) {
+void DrawStripsFrom(const sys::Session& session, std::size_t first, int fitting) {
   session.screen.clearWindow();
   const auto& strips = session.passage.strips;
   for (int k = 0; k < fitting && first + std::size_t(k) < strips.size(); ++k)

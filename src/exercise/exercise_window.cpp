@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "student/student_names.h"
+#include "system/session.h"
 #include "system/text_store.h"
 
 namespace exercise {
@@ -78,7 +79,7 @@ platform::Rect ExerciseInside(const sys::Session& session) {
   return session.main.exercise->inside();
 }
 
-void SelectExerciseTextWindow(sys::Session& session) {
+void SelectExerciseTextWindow(const sys::Session& session) {
   session.screen.setWindow(ExerciseInside(session));
   session.screen.setTextAttr(session.config.colour(MainDisplay, sys::colour::Window));
 }
@@ -96,7 +97,7 @@ sys::ExerciseKind CurrentKind(const sys::Session& session) {
   return line ? line->kind : sys::KindLines;
 }
 
-void ShowExerciseHeader(sys::Session& session) {
+void ShowExerciseHeader(const sys::Session& session) {
   if (!ExerciseWindowShown(session)) return;
   platform::Screen& screen = session.screen;
   const PromptLookup prompt = PromptsOf(session);

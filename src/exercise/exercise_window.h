@@ -8,7 +8,12 @@
 #include <string>
 
 #include "exercise/exercise_texts.h"
-#include "system/session.h"
+#include "system/course_model.h"
+#include "terminal/cells.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 
@@ -33,7 +38,7 @@ void ShowTitleOnly(sys::Session& session);
 
 // The header: passage mode row, attempts row, requirement row and the line to
 // copy on row 5 (or "Line not found").
-void ShowExerciseHeader(sys::Session& session);
+void ShowExerciseHeader(const sys::Session& session);
 // The status line followed by the header, as after every command.
 void ShowStatusAndHeader(sys::Session& session);
 
@@ -45,6 +50,6 @@ sys::ExerciseKind CurrentKind(const sys::Session& session);
 // The inside of the exercise window, the text window for its writes.
 platform::Rect ExerciseInside(const sys::Session& session);
 // Makes the inside the text window, in the "Window" colour of the exercise item.
-void SelectExerciseTextWindow(sys::Session& session);
+void SelectExerciseTextWindow(const sys::Session& session);
 
 }  // namespace exercise

@@ -8,6 +8,7 @@
 #include "journal/student_journal.h"
 #include "keyboard/keyboard.h"
 #include "student/student_file.h"
+#include "system/session.h"
 #include "system/stopwatch.h"
 
 namespace exercise {
@@ -80,9 +81,11 @@ bool RunLineDrill(sys::Session& session) {
       TypeDrillLine(session, *text, std::max<int>(line->repetitions, 1), true);
   if (!typed) return false;
   FinishLineRun(session, typed->run, typed->keys);
-  session.exercise.active = false;
+  EndExercise(session);
   return true;
 }
+
+void EndExercise(sys::Session& session) { session.exercise.active = false; }
 
 std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text,
                                         int repetitions, bool keepForDisplay) {
@@ -190,23 +193,20 @@ void FinishLineRun(sys::Session& session, const LineRun& run,
   sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
 
   const sys::ExerciseLine* line = session.course.current();
-  sys::CourseState& course = session.course;
-  if (!line || !session.student.hasCourse() ||
-      int(session.student.current().records.size()) < course.currentLine)
-    return;
-  sys::StudentRecord& record = session.student.record(course.currentLine);
+  const sys::CourseState& course = session.course;
+  const int typedLine = course.currentLine;
+  const sys::StudentRecord* record = course::LineRecord(session.student, typedLine);
+  if (!line || !record) return;
 
   const LineRequirements req{
       line->kind == sys::KindPlainLines ? sys::KindPlainLines : sys::KindLines, line->requiredWpm,
       line->requiredAccuracy};
   const LineResults results =
-      ComputeLineResults(record, run, req, session.calendar.shortDate, PromptsOf(session));
+      ComputeLineResults(*record, run, req, session.calendar.shortDate, PromptsOf(session));
   for (const std::string& row : results.text) screen.writeLine(row);
-  record = results.record;
+  course::StoreLineRecord(session, typedLine, results.record);
 
-  course.currentLine =
-      std::uint16_t(LineAfterRun(course.currentLine, course.lineCount, results.completed));
-  course::SelectCurrentLine(session);
+  course::GoToLine(session, LineAfterRun(typedLine, course.lineCount, results.completed));
   // On disk before the prompt waits: the run survives the terminal closing
   // there. The journal follows the student file: it never holds a run the
   // student file could not take.

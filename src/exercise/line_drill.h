@@ -12,7 +12,10 @@
 #include "exercise/line_results.h"
 #include "journal/journal.h"
 #include "keyboard/key_map.h"
-#include "system/session.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 
@@ -36,6 +39,11 @@ struct TypedDrill {
 };
 std::optional<TypedDrill> TypeDrillLine(sys::Session& session, std::string_view text,
                                         int repetitions, bool keepForDisplay);
+
+// Ends the exercise that TypeDrillLine started: the status line shows none
+// running. RunLineDrill ends it after the results; a drill typed for another
+// purpose ends it itself.
+void EndExercise(sys::Session& session);
 
 // The results of a normally ended drill: the results text in the exercise
 // window, the current line's record, the completion rule (a completed line

@@ -13,6 +13,7 @@
 #include "journal/student_journal.h"
 #include "student/student_file.h"
 #include "system/colour_slots.h"
+#include "system/session.h"
 #include "system/stopwatch.h"
 #include "system/text_store.h"
 #include "terminal/keys.h"
@@ -448,35 +449,32 @@ bool RunPassageExercise(sys::Session& session) {
 
 void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   const sys::ExerciseLine* line = session.course.current();
-  sys::CourseState& course = session.course;
-  if (!line || !session.student.hasCourse() ||
-      int(session.student.current().records.size()) < course.currentLine) {
+  const sys::CourseState& course = session.course;
+  const std::uint16_t typedLine = course.currentLine;
+  const sys::StudentRecord* record = course::LineRecord(session.student, typedLine);
+  if (!line || !record) {
     if (run.analysed) ShowDifferenceStrips(session);
     return;
   }
-  sys::StudentRecord& record = session.student.record(course.currentLine);
   sys::JournalRun entry = sys::NewJournalRun(session);  // before the course moves on
   const PassageOutcome outcome = ComputePassageResults(
-      record, run, line->requiredWpm, line->requiredAccuracy, session.calendar.shortDate);
-  record = outcome.record;
+      *record, run, line->requiredWpm, line->requiredAccuracy, session.calendar.shortDate);
+  course::StoreLineRecord(session, typedLine, outcome.record);
   sys::PassageResult& stored = session.passage;
   stored.sourceLength = run.sourceLength;
   stored.typedLength = run.typedLength;
   stored.completed = outcome.completed;
-  stored.line = course.currentLine;
+  stored.line = typedLine;
 
   // The run and the line it leads to are on disk before any of its screens
   // waits for a key: it survives the terminal closing there. The screens
-  // still show the line that was typed.
-  const std::uint16_t typedLine = course.currentLine;
+  // still show the line that was typed, which stays current until then.
   const std::uint16_t nextLine =
       outcome.completed ? std::uint16_t(LineAfterRun(typedLine, course.lineCount, true))
                         : typedLine;
-  course.currentLine = nextLine;
   // The journal follows the student file: it never holds a run the student
   // file could not take.
-  const bool written = course::WriteCourseProgress(session);
-  course.currentLine = typedLine;
+  const bool written = course::WriteCourseProgress(session, nextLine);
   entry.characters = run.typedLength;
   entry.seconds = outcome.record.lastSeconds;
   entry.mistakes = outcome.record.lastMistakes;
@@ -493,9 +491,10 @@ void FinishPassageRun(sys::Session& session, const PassageRun& run) {
   }
   ShowClassification(session);
   if (!stored.stored) stored.discard();
-  course.currentLine = nextLine;
-  course::SelectCurrentLine(session);
+  course::GoToLine(session, nextLine);
 }
+
+void DiscardPassageResult(sys::Session& session) { session.passage.discard(); }
 
 void ShowClassification(sys::Session& session) {
   if (!session.main.exercise) return;

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "exercise/passage_results.h"
-#include "system/session.h"
+#include "system/course_model.h"
+
+namespace sys {
+class Session;
+}
 
 namespace exercise {
 
@@ -33,6 +37,10 @@ bool RunPassageExercise(sys::Session& session);
 // (when the analysis was not refused) and the results and classification
 // screen.
 void FinishPassageRun(sys::Session& session, const PassageRun& run);
+
+// Forgets the stored classification of the last passage run: the commands
+// that move the current line away from the line it was typed on call this.
+void DiscardPassageResult(sys::Session& session);
 
 // The results and classification screen of the stored classification, then
 // the continue prompt.

@@ -150,7 +150,6 @@ void ContextHelp::makeHelpFile() {
 }
 
 void StartHelp(sys::Session& session) {
-  session.helpContext = sys::help_context::StartUp;
   auto help = std::make_unique<ContextHelp>(session);
   ContextHelp& opened = *help;
   session.help = std::move(help);
@@ -165,10 +164,7 @@ ContextHelp* contextHelpOf(sys::Session& session) {
 
 void RunHelpCommand(sys::Session& session) {
   ContextHelp* help = contextHelpOf(session);
-  if (!help || session.helpBusy) return;
-  session.helpBusy = true;
-  help->runIndex();
-  session.helpBusy = false;
+  if (help) session.whileHelpShows([help] { help->runIndex(); });
 }
 
 void RunMakeHelpFile(sys::Session& session) {

@@ -48,8 +48,8 @@ class ContextHelp final : public sys::HelpService {
   HelpViewer viewer_;
 };
 
-// Start-up: HelpContext 4, the session's help service, and the help file
-// opened as above. The service is the session's for the rest of the run.
+// Start-up (the shell has set the start-up help context): the session's help service, and the help
+// file opened as above. The service is the session's for the rest of the run.
 void StartHelp(sys::Session& session);
 // The commands, on the session's help service (nothing without one).
 void RunHelpCommand(sys::Session& session);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "journal/student_journal.h"
+#include "system/session.h"
 
 namespace insight {
 

@@ -7,6 +7,7 @@
 #include "exercise/line_drill.h"
 #include "insight/journal_tables.h"
 #include "journal/student_journal.h"
+#include "system/session.h"
 #include "system/text_store.h"
 #include "system/typing_speed.h"
 
@@ -56,7 +57,7 @@ std::string KeyList(const std::vector<std::uint8_t>& keys) {
   return list;
 }
 
-void ShowPracticeHeader(sys::Session& session, const std::vector<std::uint8_t>& keys,
+void ShowPracticeHeader(const sys::Session& session, const std::vector<std::uint8_t>& keys,
                         const std::string& line, int repetitions) {
   platform::Screen& screen = session.screen;
   exercise::SelectExerciseTextWindow(session);
@@ -72,7 +73,7 @@ void ShowPracticeHeader(sys::Session& session, const std::vector<std::uint8_t>& 
 }
 
 // The results of the practice line: its figures as a drill shows them.
-void ShowPracticeResults(sys::Session& session, const std::vector<std::uint8_t>& keys,
+void ShowPracticeResults(const sys::Session& session, const std::vector<std::uint8_t>& keys,
                          const exercise::LineRun& run, std::int64_t characters, std::int64_t wpm,
                          int accuracy) {
   platform::Screen& screen = session.screen;
@@ -160,7 +161,7 @@ void PractiseWeakKeys(sys::Session& session) {
   ShowPracticeHeader(session, keys, line, repetitions);
   const std::optional<exercise::TypedDrill> typed =
       exercise::TypeDrillLine(session, line, repetitions, false);
-  session.exercise.active = false;
+  exercise::EndExercise(session);
   if (!typed) return;
   const exercise::LineRun& run = typed->run;
   const std::int64_t characters = std::int64_t(run.lineLength) * std::max(run.repetitions, 1);

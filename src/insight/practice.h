@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "insight/key_analysis.h"
-#include "system/session.h"
+
+namespace sys {
+class Session;
+}
 
 namespace insight {
 

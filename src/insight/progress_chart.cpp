@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exercise/exercise_window.h"
+#include "system/session.h"
 #include "terminal/keys.h"
 
 namespace insight {
@@ -44,7 +45,7 @@ std::string ScopeTitle(const ChartPlace& place, ChartScope scope, const sys::Ses
 
 // One chart at a column of the window's inside: its name, the rows with the
 // scale's labels, the axis.
-void DrawChart(sys::Session& session, int column, const std::string& name,
+void DrawChart(const sys::Session& session, int column, const std::string& name,
                const std::vector<int>& values, const Scale& scale, int required) {
   platform::Screen& screen = session.screen;
   const platform::Rect in = exercise::ExerciseInside(session);
@@ -75,7 +76,7 @@ void DrawChart(sys::Session& session, int column, const std::string& name,
                      std::string(1, kCorner) + std::string(kRunsShown, kRule), text);
 }
 
-void ShowScope(sys::Session& session, const JournalTables& tables, const ChartPlace& place,
+void ShowScope(const sys::Session& session, const JournalTables& tables, const ChartPlace& place,
                ChartScope scope) {
   platform::Screen& screen = session.screen;
   exercise::SelectExerciseTextWindow(session);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "insight/journal_tables.h"
-#include "system/session.h"
+
+namespace sys {
+class Session;
+}
 
 namespace insight {
 

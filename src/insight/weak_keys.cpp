@@ -6,6 +6,7 @@
 #include "exercise/exercise_window.h"
 #include "insight/journal_tables.h"
 #include "keyboard/keyboard.h"
+#include "system/session.h"
 #include "terminal/keys.h"
 
 namespace insight {
@@ -74,7 +75,7 @@ void RestoreKeys(sys::Session& session) {
 }
 
 // The scale's samples: none in the keys' own colour, then each step.
-void DrawLegend(sys::Session& session, int row, int column) {
+void DrawLegend(const sys::Session& session, int row, int column) {
   const bool colour = session.config.colourScreen();
   const platform::Attr own = keyboard::KeyColoursOf(session.config).ordinary;
   const std::string_view labels[kHeatSteps] = {" none ", " under 5% ", " 5-9% ", " 10-19% ",
@@ -89,7 +90,7 @@ void DrawLegend(sys::Session& session, int row, int column) {
   }
 }
 
-void ShowScope(sys::Session& session, const KeyTable& table, bool allCourses) {
+void ShowScope(const sys::Session& session, const KeyTable& table, bool allCourses) {
   platform::Screen& screen = session.screen;
   screen.copyDisplayToCopy();
   screen.writeToCopy(true);
@@ -132,7 +133,7 @@ std::vector<std::string> WeakKeyLines(const KeyTable& table, int width) {
   return lines;
 }
 
-void PaintHeat(sys::Session& session, const KeyTable& table) {
+void PaintHeat(const sys::Session& session, const KeyTable& table) {
   const bool colour = session.config.colourScreen();
   const keyboard::KeyColours colours = keyboard::KeyColoursOf(session.config);
   const sys::KeyboardState& state = session.keyboard;

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "insight/key_analysis.h"
-#include "system/session.h"
+
+namespace sys {
+class Session;
+}
 
 namespace insight {
 
@@ -22,6 +25,6 @@ std::vector<std::string> WeakKeyLines(const KeyTable& table, int width);
 void ShowWeakKeys(sys::Session& session);
 
 // Colours every key of the picture by its step on the scale.
-void PaintHeat(sys::Session& session, const KeyTable& table);
+void PaintHeat(const sys::Session& session, const KeyTable& table);
 
 }  // namespace insight

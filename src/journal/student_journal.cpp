@@ -1,5 +1,7 @@
 #include "journal/student_journal.h"
 
+#include "system/session.h"
+
 namespace sys {
 namespace {
 
@@ -26,7 +28,7 @@ std::string StudentJournalPath(const Session& session) {
   return session.dirs.student + JournalNameFor(session.student.fileName);
 }
 
-JournalRun NewJournalRun(Session& session) {
+JournalRun NewJournalRun(const Session& session) {
   JournalRun run;
   platform::Clock& clock = session.screen.clock();
   const platform::Date date = clock.today();

@@ -7,16 +7,17 @@
 #include <string>
 
 #include "journal/journal.h"
-#include "system/session.h"
 
 namespace sys {
+
+class Session;
 
 // The journal's path, or empty before a student file is open.
 std::string StudentJournalPath(const Session& session);
 
 // A record of a run ending now on the current line: date and time, course,
 // line, lesson, exercise, kind and the line's requirements filled in.
-JournalRun NewJournalRun(Session& session);
+JournalRun NewJournalRun(const Session& session);
 
 // Appends the run and commits it; nothing for a student file that opened
 // read-only. A failure is shown in the message window with the journal's

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "system/session.h"
 
 namespace keyboard {
 
@@ -91,6 +92,44 @@ void LoadKeyboard(sys::Session& session) {
 KeyPainter Keys(sys::Session& session) {
   return KeyPainter(session.screen, session.keyboard, StoredShiftSetsOf(session.config),
                     KeyColoursOf(session.config));
+}
+
+namespace {
+
+bool fixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }
+
+std::string label(std::uint8_t c) { return std::string(" ") + char(c) + " "; }
+
+}  // namespace
+
+ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t v) {
+  sys::KeyboardState& keyboard = session.keyboard;
+  KeyMap& map = keyboard.keyMap;
+  auto table = session.config.shiftTable();
+  if (!map[c].hasKey() || fixedCode(c) || fixedCode(v) || v == 0)
+    return ShiftChange::NotConfigurable;
+  if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
+  const std::uint8_t old = table[2 * c + 1];
+  if (old != c) {
+    session.config.setShiftPair(old, old, old);
+    map[old].column = 0;
+  }
+  session.config.setShiftPair(c, c, v);
+  session.config.setShiftPair(v, c, v);
+  map[c].shiftedLabel = label(v);
+  KeyRecord& shifted = map[v];
+  shifted.column = map[c].column;
+  shifted.row = map[c].row;
+  shifted.label = label(c);
+  shifted.shiftedLabel = label(v);
+  shifted.keyClass = keyclass::Ordinary;
+  for (CharSet* set : {&keyboard.leftShiftSet, &keyboard.rightShiftSet})
+    if (set->test(old)) {
+      set->reset(old);
+      set->set(v);
+      break;
+    }
+  return ShiftChange::Done;
 }
 
 }  // namespace keyboard

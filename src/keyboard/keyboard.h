@@ -6,11 +6,16 @@
 // functions and the painters they make write it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "keyboard/key_map.h"
 #include "keyboard/key_painter.h"
-#include "system/session.h"
+
+namespace sys {
+class Configuration;
+class Session;
+}  // namespace sys
 
 namespace keyboard {
 
@@ -27,5 +32,18 @@ void LoadKeyboard(sys::Session& session);
 // A painter on the session's screen with the configuration as it now is:
 //   Keys(session).LightKeys("H");
 KeyPainter Keys(sys::Session& session);
+
+// Codes that cannot be configured: the special-key codes and the picture's
+// line-drawing characters.
+inline constexpr std::uint8_t kFirstFixedCode = 179, kLastFixedCode = 219;
+
+// What asking for a new shifted character `shifted` of the key that types
+// `key` unshifted leads to.
+enum class ShiftChange { Done, NotConfigurable, AlreadyUnshifted };
+
+// Gives the key of `key` the shifted character `shifted` ("Modify Keys"): the
+// shift table in the configuration, the key map and the working shift sets
+// follow.
+ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t key, std::uint8_t shifted);
 
 }  // namespace keyboard

@@ -6,11 +6,37 @@
 
 namespace shell {
 
+namespace {
+
+// The options of the course-making modes that take a value.
+std::optional<std::string>* ValueOption(CommandLine& line, std::string_view arg) {
+  if (arg == "--to") return &line.to;
+  if (arg == "--name") return &line.name;
+  if (arg == "--wpm") return &line.wpm;
+  if (arg == "--accuracy") return &line.accuracy;
+  if (arg == "--reps") return &line.reps;
+  return nullptr;
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (!arg.starts_with("--")) {
+    const bool valueFollows = i + 1 < argc;
+    if (std::optional<std::string>* value = ValueOption(line, arg)) {
+      if (!valueFollows) line.withoutValue = arg;
+      else *value = argv[++i];
+    } else if ((arg == "--import-typ" || arg == "--make-course") && !valueFollows) {
+      line.withoutValue = arg;
+    } else if (arg == "--import-typ") {
+      line.importTyp = argv[++i];
+    } else if (arg == "--make-course") {
+      line.makeCourse = argv[++i];
+    } else if (arg == "--force") {
+      line.force = true;
+    } else if (!arg.starts_with("--")) {
       line.directories.emplace_back(arg);
     } else if (arg == "--help") {
       line.help = true;
@@ -61,7 +87,27 @@ std::string usageText() {
          "                       student files in STUDENTS/, without a terminal\n"
          "  --csv                with --report: comma-separated, with a header row\n"
          "  --keys               with --report: one line per student with the five\n"
-         "                       weakest keys of the student's run journal\n" +
+         "                       weakest keys of the student's run journal\n"
+         "  --import-typ FILE.typ\n"
+         "                       make courses of a GNU Typist lesson file: banners\n"
+         "                       start lessons, drills become drill lines, speed\n"
+         "                       tests passages, tutorials and instructions the\n"
+         "                       instructions of the exercise after them\n"
+         "  --make-course TEXT   make courses of continuous passages of a plain\n"
+         "                       text (UTF-8 or code page 437), paragraphs\n"
+         "                       separated by blank lines\n"
+         "  --to COURSES/        with --import-typ or --make-course: the folder\n"
+         "                       the courses go to (the current one without it)\n"
+         "  --name NAME          the courses' name, 1 to 6 letters or digits, to\n"
+         "                       which each part adds its number (NAME1.CRS, ...);\n"
+         "                       made of the file's name without it\n"
+         "  --wpm N              the speed each lesson asks for (0 to 100, 0: not\n"
+         "                       judged; 20 without it)\n"
+         "  --accuracy N         the accuracy in percent each lesson asks for (0 to\n"
+         "                       100; 90 without it)\n"
+         "  --reps N             with --import-typ: times each drill line is typed\n"
+         "                       (1 to 100; 2 without it)\n"
+         "  --force              replace courses of the same names\n" +
          std::string(exercise::CompareUsage());
 }
 

@@ -19,6 +19,18 @@ struct CommandLine {
   bool report = false;  // --report STUDENTS/: the class report of that folder
   bool csv = false;  // --csv: the class report as CSV
   bool keys = false;  // --keys: with --report, each student's weakest keys
+  // --import-typ FILE.typ and --make-course TEXT, with the options they take
+  // (each as given; empty when not given).
+  std::string importTyp;
+  std::string makeCourse;
+  std::optional<std::string> to;  // --to COURSES/
+  std::optional<std::string> name;  // --name NAME
+  std::optional<std::string> wpm;  // --wpm N
+  std::optional<std::string> accuracy;  // --accuracy N
+  std::optional<std::string> reps;  // --reps N
+  bool force = false;  // --force
+  // An option that takes a value came last, without one.
+  std::string withoutValue;
   std::vector<std::string> unknownOptions;
   // --compare and everything after it.
   std::optional<std::vector<std::string>> compare;

@@ -6,6 +6,7 @@
 #include "course/course.h"
 #include "editor/kept_text.h"
 #include "editor/run_editor.h"
+#include "exercise/passage_run.h"
 #include "exercise/statistics_screen.h"
 #include "help/context_help.h"
 #include "insight/insight.h"
@@ -144,7 +145,7 @@ void CommandLoop::installCommands() {
   setCommand(command::PractiseWeakKeys, [&s] { insight::PractiseWeakKeys(s); });
   setCommand(command::ProgressChart, [&s] { insight::ShowProgressChart(s); });
   setCommand(command::NewCourse, [&s] {
-    s.passage.discard();
+    exercise::DiscardPassageResult(s);
     course::ChooseCourse(s);
     RefreshCurrentLine(s);
   });
@@ -157,7 +158,7 @@ void CommandLoop::installCommands() {
       const int lineBefore = s.course.currentLine;
       course::RunCourseCommand(s, id);
       if ((id != command::Prior && id != command::Next) || s.course.currentLine != lineBefore)
-        s.passage.discard();
+        exercise::DiscardPassageResult(s);
       RefreshCurrentLine(s);
     });
   for (int id : {command::ScrollDown, command::PageDown, command::ScrollUp, command::PageUp})

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/command_loop.h"
+#include "system/session.h"
 
 namespace shell {
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "system/session.h"
 #include "widgets/menu.h"
+
+namespace sys {
+class Session;
+}
 
 namespace shell {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exercise/exercise_window.h"
+#include "student/student_file.h"
 #include "system/dos_shell.h"
 #include "system/session.h"
 
@@ -52,6 +53,8 @@ void OperatingSystem(sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setCursorShape(platform::CursorShape::Normal);
   ShellCallback callback(session);
+  // Everything the student did is on disk before anyone else gets the terminal.
+  course::CommitStudentFile(session);
   const std::int16_t result = sys::RunDosCommand(
       session, [&callback](int stage, long value) { callback(stage, value); }, false, "");
   // A command processor that could not be started is named with the reason.

@@ -17,6 +17,7 @@
 #include "keyboard/key_map.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
+#include "shell/course_making.h"
 #include "shell/main_menu.h"
 #include "shell/run_folders.h"
 #include "shell/start_up.h"
@@ -117,6 +118,8 @@ int runProgram(int argc, char** argv) {
                  usageText().c_str());
     return 2;
   }
+  if (!line.withoutValue.empty()) return usageError(line.withoutValue + " needs a value");
+  if (WantsCourseMaking(line)) return RunCourseMaking(line);
   if (line.compare) {
     const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
     // Each stream in one write, as nothing else is printed on this path. Counts

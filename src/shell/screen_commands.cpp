@@ -5,6 +5,7 @@
 #include "exercise/line_drill.h"
 #include "exercise/passage_run.h"
 #include "keyboard/key_map.h"
+#include "student/student_file.h"
 #include "system/session.h"
 
 namespace shell {
@@ -38,11 +39,10 @@ class Composing {
 };
 
 bool instructionsDue(const sys::Session& session) {
-  const sys::StudentState& student = session.student;
-  const int line = session.course.currentLine;
   bool due = !session.config.settings().instructionsOnce;
-  if (student.hasCourse() && line >= 1 && line <= int(student.current().records.size()))
-    due = due || !student.record(line).instructionsSeen;
+  if (const sys::StudentRecord* record =
+          course::LineRecord(session.student, session.course.currentLine))
+    due = due || !record->instructionsSeen;
   // The visible instructions window has been read to its end already.
   if (session.course.instructionsWindow.atEnd && !session.flags.keyboardShown) due = false;
   return due;
@@ -82,13 +82,6 @@ bool runExercise(sys::Session& session) {
   return false;
 }
 
-void markInstructionsSeen(sys::Session& session) {
-  sys::StudentState& student = session.student;
-  const int line = session.course.currentLine;
-  if (student.hasCourse() && line >= 1 && line <= int(student.current().records.size()))
-    student.record(line).instructionsSeen = true;
-}
-
 }  // namespace
 
 void PageInstructionsUntilStart(sys::Session& session, platform::Window& target) {
@@ -123,7 +116,7 @@ void DoExercise(sys::Session& session) {
   }
   exercise::ShowStatusAndHeader(session);
 
-  if (runExercise(session)) markInstructionsSeen(session);
+  if (runExercise(session)) course::MarkInstructionsSeen(session);
 
   Composing composing(session.screen);
   if (flags.fullScreenMode) sys::rows::moveTo(windows, *session.main.exercise, sys::rows::Exercise);

@@ -36,14 +36,14 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
-void clearScreen(sys::Session& session) {
+void clearScreen(const sys::Session& session) {
   platform::Screen& screen = session.screen;
   screen.setTextAttr(session.config.colour(sys::colour::MainDisplay, Window));
   screen.setWindow(platform::kFullScreen);
   screen.clearWindow();
 }
 
-void writeDateLine(sys::Session& session) {
+void writeDateLine(const sys::Session& session) {
   session.screen.writeString(1, 1, session.calendar.dateLine, session.screen.textAttr());
 }
 
@@ -167,7 +167,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   session.calendar.BuildDates(screen.clock());
   writeDateLine(session);
   // The version box.
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   // The supervisor's work files of an earlier run.
   deleteSupervisorFiles(session);
   // Cursor below the version box.
@@ -180,6 +180,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   // and the help file opened (without it the run goes on without help). The
   // help context is the start-up one until a command sets another.
   screen.setComponentReader([&session] { return session.ReadEventWithHelp(); });
+  session.helpContext = sys::help_context::StartUp;
   help::StartHelp(session);
   // Log-on: the student file, the student's settings and course, and
   // supervisor mode. F1 in the list and the name dialog tells about students
@@ -196,8 +197,7 @@ void startUp(sys::Session& session, const std::vector<std::string>& directories,
   screen.setCursorShape(platform::CursorShape::Hidden);
   // The first line not yet completed, or the last line.
   if (session.student.hasCourse()) {
-    session.course.currentLine = std::uint16_t(course::FirstUncompletedLine(session.student));
-    course::SelectCurrentLine(session);
+    course::GoToLine(session, course::FirstUncompletedLine(session.student));
   }
   // Loop flags and the typed-line store.
   setInitialFlags(session);

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "system/session.h"
+#include "system/configuration.h"
+#include "terminal/screen.h"
 
 namespace shell {
 namespace {
@@ -26,9 +27,7 @@ std::string titleRow(std::string_view versionText) {
 
 }  // namespace
 
-void showVersionScreen(sys::Session& session) {
-  platform::Screen& screen = session.screen;
-  const sys::Configuration& config = session.config;
+void showVersionScreen(platform::Screen& screen, const sys::Configuration& config) {
   platform::Attr frame = config.colour(sys::colour::CopyRight, sys::colour::Border);
   platform::Attr text = config.colour(sys::colour::CopyRight, sys::colour::Window);
   screen.drawFrame({kLeft, kTop, kRight, kBottom}, platform::kSingleFrame, frame);

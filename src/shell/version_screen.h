@@ -5,8 +5,11 @@
 
 #include <string_view>
 
+namespace platform {
+class Screen;
+}
 namespace sys {
-class Session;
+class Configuration;
 }
 
 namespace shell {
@@ -14,6 +17,7 @@ namespace shell {
 // The product title as the data image holds it: 13 characters.
 inline constexpr std::string_view kProductTitle = "Fingerly     ";
 
-void showVersionScreen(sys::Session& session);
+// Drawn in the configuration's colours and texts.
+void showVersionScreen(platform::Screen& screen, const sys::Configuration& config);
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include "course/course.h"
 #include "student/student_file.h"
 #include "student/student_names.h"
+#include "system/session.h"
 
 namespace course {
 namespace {
@@ -28,12 +29,11 @@ void BackTo(sys::Session& session, int oldSlot) {
     session.student.file.close();
     EndProgramClearingScreen(session);
   }
-  session.course.currentLine = std::uint16_t(session.student.current().savedLine);
+  GoToLine(session, session.student.current().savedLine);
 }
 
 void ResumeKnownCourse(sys::Session& session, int slot) {
-  session.course.currentLine =
-      std::uint16_t(session.student.courses[std::size_t(slot - 1)].savedLine);
+  GoToLine(session, session.student.courses[std::size_t(slot - 1)].savedLine);
   WriteStudentHeader(session);
   BuildLessonIndex(session);
 }
@@ -45,7 +45,7 @@ void StartNewCourse(sys::Session& session, const std::string& name) {
   student.currentSlot = int(student.courses.size());
   student.header.currentCourse = student.current().name;
   student.header.courseCount = std::uint8_t(student.courses.size());
-  session.course.currentLine = 1;
+  GoToLine(session, 1);
   WriteCourseProgress(session);
   student.appendAt +=
       sys::kCourseEntrySize + std::int64_t(student.current().lineCount) * sys::kStudentRecordSize;

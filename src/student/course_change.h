@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "system/session.h"
+#include "system/student_model.h"
+
+namespace sys {
+class Session;
+}
 
 namespace course {
 

@@ -9,6 +9,7 @@
 #include "student/student_codec.h"
 #include "student/student_file.h"
 #include "student/student_names.h"
+#include "system/session.h"
 #include "widgets/line_editor.h"
 #include "widgets/pick_list.h"
 
@@ -201,7 +202,7 @@ void ShowLocked(sys::Session& session, const std::string& fileName) {
 
 // The full names of the students whose files are in the student folder now,
 // read without a word (the list showed what could not be read).
-std::vector<std::string> NamesOnDisk(sys::Session& session) {
+std::vector<std::string> NamesOnDisk(const sys::Session& session) {
   const dos::PendingCodes before = dos::pending();
   std::vector<std::string> names;
   for (const auto& entry : dos::findFiles(session.dirs.student + "*.FGR")) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "system/session.h"
+namespace sys {
+class Session;
+}
 
 namespace course {
 

@@ -2,7 +2,8 @@
 // files say of the students.
 //
 //   student_codec.h       the student file's bytes: encode and decode
-//   student_file.h        the logged-on student's file: open, lock, save
+//   student_file.h        the logged-on student's file: open, lock, save; the
+//                         records of the current course as runs change them
 //   student_names.h       names as kept and shown, file names, the supervisor
 //   log_on.h              the log-on dialogs and the list of students
 //   course_change.h       "New Course (F5)": the switch of the student's course

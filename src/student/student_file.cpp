@@ -11,6 +11,7 @@
 #include "student/course_change.h"
 #include "student/student_codec.h"
 #include "student/student_names.h"
+#include "system/session.h"
 
 namespace course {
 namespace {
@@ -68,7 +69,8 @@ struct Copy {
   std::string name;
   bool madeNow = false;
 };
-std::optional<Copy> CopyBeside(sys::Session& session, const std::vector<std::uint8_t>& image) {
+std::optional<Copy> CopyBeside(const sys::Session& session,
+                               const std::vector<std::uint8_t>& image) {
   const std::string& name = session.student.fileName;
   const std::string copy = name.substr(0, name.rfind('.')) + ".FG~";
   dos::File file;
@@ -307,13 +309,32 @@ int FirstUncompletedLine(const sys::StudentState& student) {
   return line;
 }
 
+const sys::StudentRecord* LineRecord(const sys::StudentState& student, int line) {
+  if (!student.hasCourse() || line < 1 || line > int(student.current().records.size()))
+    return nullptr;
+  return &student.record(line);
+}
+
+void StoreLineRecord(sys::Session& session, int line, const sys::StudentRecord& record) {
+  if (LineRecord(session.student, line)) session.student.record(line) = record;
+}
+
+void MarkInstructionsSeen(sys::Session& session) {
+  const int line = session.course.currentLine;
+  if (LineRecord(session.student, line)) session.student.record(line).instructionsSeen = true;
+}
+
 bool WriteCourseProgress(sys::Session& session) {
+  return WriteCourseProgress(session, session.course.currentLine);
+}
+
+bool WriteCourseProgress(sys::Session& session, int resumeLine) {
   auto& student = session.student;
-  if (!student.hasCourse() || !student.file.isOpen() || student.readOnly) return true;
-  KeepFileAtItsName(session);
+  if (!student.hasCourse()) return true;
   auto& entry = student.current();
-  if (session.course.currentLine >= 1 && session.course.currentLine <= entry.lineCount)
-    entry.savedLine = std::int16_t(session.course.currentLine);
+  if (resumeLine >= 1 && resumeLine <= entry.lineCount) entry.savedLine = std::int16_t(resumeLine);
+  if (!student.file.isOpen() || student.readOnly) return true;
+  KeepFileAtItsName(session);
   const bool written = WriteAt(session, entry.filePosition, EncodeCourseBlock(entry));
   ReportFileResult(session);
   return written;
@@ -334,6 +355,10 @@ void SaveStudentFile(sys::Session& session) {
   WriteCourseProgress(session);
   student.file.close();
   ReportFileResult(session);
+}
+
+void CommitStudentFile(sys::Session& session) {
+  if (session.student.file.isOpen()) session.student.file.commit();
 }
 
 void StoreStudentSettings(sys::Session& session) {

@@ -1,6 +1,6 @@
-// The open student file: opening or creating it at log-on, writing the
-// current course's progress after every run, the header after settings and
-// course changes, and saving it at the end of the run.
+// The open student file: opening or creating it at log-on, the records of the
+// current course as runs change them, writing its progress after every run, the header after
+// settings and course changes, and saving it at the end of the run.
 //
 // Every write is committed (fsync) before the program goes on. An open file is
 // held under an advisory lock so that two runs never write the same student.
@@ -10,7 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "system/session.h"
+#include "system/student_model.h"
+
+namespace sys {
+class Session;
+}
 
 namespace course {
 
@@ -50,14 +54,36 @@ OpenOutcome CreateStudentFile(sys::Session& session, const std::string& fileName
 // The start of a run: the first line not yet completed, or the last line.
 int FirstUncompletedLine(const sys::StudentState& student);
 
+// --- The current course's records, as the exercise engine and the shell
+// change them.
+
+// The current course's record of line `line` (1-based); null when no course
+// is current or the course has no such line.
+const sys::StudentRecord* LineRecord(const sys::StudentState& student, int line);
+
+// A run's outcome becomes the record of line `line` of the current course
+// (nothing when LineRecord has none). It is written with the course's progress
+// (WriteCourseProgress).
+void StoreLineRecord(sys::Session& session, int line, const sys::StudentRecord& record);
+
+// The current line's instructions count as read (a run after them ended normally).
+void MarkInstructionsSeen(sys::Session& session);
+
 // Writes the current entry and its records at the entry's place; committed.
+// The entry's saved line (where the course resumes) becomes resumeLine, the
+// current line unless a run has just moved the student on; it is kept even
+// when the file cannot be written, for a change of course in this run.
 // False when the write failed (and was reported); a file that is not open,
 // or opened for reading only, is no failure.
 bool WriteCourseProgress(sys::Session& session);
+bool WriteCourseProgress(sys::Session& session, int resumeLine);
 // Writes the header at offset 0; committed. The message window reports errors.
 void WriteStudentHeader(sys::Session& session);
 // The end of the run: header, progress, then the file is closed (and unlocked).
 void SaveStudentFile(sys::Session& session);
+// Everything written to the open file is on disk (before the terminal is lent
+// to another program).
+void CommitStudentFile(sys::Session& session);
 
 // The student's settings into the header and the file: the working colour
 // table (colour screens only) and the per-student group of the settings.

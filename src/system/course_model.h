@@ -1,7 +1,9 @@
 // The loaded course: its name, the ExerciseLine table built by the analysis,
 // the current line and its values, and the lesson index. The course text
 // itself sits in slot 1 of the text file store (system/text_slots.h). The
-// course subsystem fills and changes all of it.
+// course room (course/course.h) fills and changes all of it; the others move
+// the current line with course::GoToLine. It lives in the system library only
+// because the session holds it.
 #pragma once
 
 #include <cstdint>

@@ -84,16 +84,14 @@ std::int16_t DosErrorOf(const platform::ProgramOutcome& outcome) {
   return 0;
 }
 
-std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCommandProcessor,
-                           const std::string& commandLine) {
+std::int16_t RunDosCommand(const Session& session, const ShellStage& stage,
+                           bool useCommandProcessor, const std::string& commandLine) {
   platform::ProgramCall call = callFor(useCommandProcessor, commandLine);
   call.directory = session.dirs.student;
   const bool interactive = commandLine.find_first_not_of(' ') == std::string::npos;
   stage(0, 0);
   if (interactive)
     if (std::optional<long> kilobytes = availableNow()) stage(1, *kilobytes);
-  // Everything the student did is on disk before anyone else gets the terminal.
-  if (session.student.file.isOpen()) session.student.file.commit();
   const platform::ProgramOutcome outcome =
       session.runOnTerminal ? session.runOnTerminal(textAboveCursor(session.screen), call)
                             : platform::runForegroundJob(call, -1);

@@ -26,8 +26,8 @@ using ShellStage = std::function<void(int stage, long value)>;
 // or the program that commandLine names up to its first blank, with the
 // rest as its parameters, in the student folder. Returns 0, or the DOS error
 // of starting it (2 when the program is not found).
-std::int16_t RunDosCommand(Session& session, const ShellStage& stage, bool useCommandProcessor,
-                           const std::string& commandLine);
+std::int16_t RunDosCommand(const Session& session, const ShellStage& stage,
+                           bool useCommandProcessor, const std::string& commandLine);
 
 // The program RunDosCommand starts for these arguments: the command
 // processor, or the command line's first word.

@@ -1,5 +1,6 @@
 // What the word processor keeps from one run to the next until the program
 // ends: the margins, the last file mask entered, and a text left unsaved.
+// Only the word processor (editor/) writes it.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // The exercise engine's run as the session keeps it (session.exercise):
 // whether an exercise is being typed, what was typed in the last line drill,
-// and the passage being typed. Only the exercise engine writes it; start-up empties it.
+// and the passage being typed. Only the exercise engine writes it (a drill
+// typed elsewhere ends with exercise::EndExercise); start-up empties it.
 #pragma once
 
 #include <array>

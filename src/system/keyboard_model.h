@@ -2,7 +2,9 @@
 // code, where its key stands in the picture and what to write there, and the
 // lock states the picture shows. The session holds the one KeyboardState
 // (session.keyboard); only the keyboard subsystem (keyboard/keyboard.h) writes
-// it, every other part reads it or asks the keyboard subsystem to draw.
+// it, every other part reads it or asks the keyboard subsystem to draw or to
+// change a key. It lives in the system library only because the session
+// holds it.
 #pragma once
 
 #include <array>

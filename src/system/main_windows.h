@@ -13,7 +13,8 @@
 
 namespace sys {
 
-// The three windows themselves, created by start-up.
+// The three windows themselves, created by start-up (the shell's group); the
+// window stack moves and raises them.
 struct MainWindows {
   platform::Window* keyboard = nullptr;
   platform::Window* instructions = nullptr;

@@ -4,7 +4,8 @@
 // strips (source, markers and typed text, word under word). The exercise
 // engine fills it after an analysis; the "Display" command and the
 // statistics show or print it again; every command that changes the current
-// line discards it.
+// line discards it (exercise::DiscardPassageResult). It lives in the system
+// library only because the session holds it.
 #pragma once
 
 #include <array>

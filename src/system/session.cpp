@@ -36,10 +36,14 @@ Session::~Session() {
 }
 
 void Session::showContextHelp() {
-  if (helpBusy || !help) return;
-  helpBusy = true;
-  help->showTopic(helpContext);
-  helpBusy = false;
+  if (help) whileHelpShows([this] { help->showTopic(helpContext); });
+}
+
+void Session::whileHelpShows(const std::function<void()>& show) {
+  if (helpBusy_) return;
+  helpBusy_ = true;
+  show();
+  helpBusy_ = false;
 }
 
 platform::InputEvent Session::ReadEventWithHelp() {
@@ -52,7 +56,7 @@ platform::InputEvent Session::ReadEventWithHelp() {
     if (event.key == platform::key::F1) {
       showContextHelp();
     } else if (event.key == platform::key::AltF1) {
-      if (!helpBusy && redetectDisplay) redetectDisplay();
+      if (!helpBusy_ && redetectDisplay) redetectDisplay();
     } else {
       return event;
     }

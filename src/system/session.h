@@ -1,23 +1,43 @@
 // The state the system keeps for the whole run, in one place. Start-up makes
 // one Session; every subsystem is handed it. It is kept in groups, and each
-// group has one owner that writes it (start-up may set a group to its first
-// values); everyone else only reads it:
+// group is written only by the room that owns it; the other rooms read it
+// (through const views where they only read) and change it by calling the
+// owner's functions. Start-up (shell/start_up.cpp) may give any group its
+// first values.
 //
-//   services (screen, windows, config, messages, calendar)  the system itself
-//   dirs, flags, helpContext, lastCommand                   the shell
-//   supervisorMode                                          the log-on (course)
-//   main                                                    start-up makes the windows;
-//                                                           the shell and the
-//                                                           instructions arrange them
-//   keyboard                                                the keyboard subsystem
-//   textStore, course, student                              the course subsystem
-//   exercise, passage                                       the exercise engine
-//   editor                                                  the word processor
-//   printer                                                 the statistics
-//   journal                                                 the run journal
-//                                                           (student_journal.h)
+// The system's services are everyone's to use through their own functions:
+// screen, windows, messages, calendar and the report printer (printer, in the
+// system because the statistics and the passage report both print).
 //
-// A new subsystem adds its state as one group here, with its owner named.
+// The models of the rooms' groups (course_model.h, student_model.h,
+// keyboard_model.h, ...) live in the system library only because the session
+// holds them; each says which room writes it. tools/check-layers reads this
+// table and refuses a write to a group from a room not named as its writer
+// (an assignment, a mutable reference, or a changing call on the group).
+//
+//   group                   written by                      others change it through
+//   dirs flags lastCommand  shell
+//   helpContext             shell
+//   supervisorMode          student                         the log-on
+//   main                    shell                           start-up makes the windows; the window
+//                                                           stack moves them
+//   keyboard                keyboard                        ChangeShiftedKey, Keys (keyboard.h)
+//   textStore               system                          LoadTextFile (text_store.h), for the
+//                                                           course's text
+//   course                  course                          GoToLine, the line commands (course.h)
+//   student                 student                         StoreLineRecord, MarkInstructionsSeen,
+//                                                           WriteCourseProgress, CommitStudentFile
+//                                                           (student_file.h)
+//   exercise passage        exercise                        EndExercise (line_drill.h),
+//                                                           DiscardPassageResult (passage_run.h)
+//   editor                  editor
+//   journal                 journal                         AddToJournal (student_journal.h)
+//   help                    help                            StartHelp installs the service
+//   config                  config student keyboard system  Configuration's own functions: the
+//                                                           dialogs, the student's settings, a
+//                                                           changed shifted key, start-up
+//
+// A new room adds its state as one group here, with its writer named.
 #pragma once
 
 #include <array>
@@ -88,15 +108,16 @@ class Session {
   LoopFlags flags;
   std::uint16_t helpContext = help_context::StartUp;
   std::uint32_t lastCommand = command::None;
-  // --- The log-on.
+  // --- The log-on (the student room).
   bool supervisorMode = false;
 
-  // --- The display: the three windows of the run and the on-screen keyboard.
+  // --- The display: the three windows of the run (the shell's) and the
+  // on-screen keyboard (the keyboard's).
   MainWindows main;
   KeyboardState keyboard;
 
-  // --- The course subsystem: the text file store (slot 1: the course text),
-  // the loaded course and the current line, the open student file.
+  // --- The text file store (slot 1: the course text), the loaded course and
+  // the current line (the course's), the open student file (the student's).
   TextSlots textStore;
   CourseState course;
   StudentState student;
@@ -109,22 +130,23 @@ class Session {
   // --- The word processor's margins and file mask.
   EditorMemory editor;
 
-  // --- The statistics: the report printer, open while a report prints (the
-  // PrinterOpen flag).
+  // --- The report printer, open while a report prints (printer.isOpen()):
+  // a service of the printed reports.
   ReportPrinter printer;
 
   // --- The run journal beside the student file: what of it was reported.
   JournalState journal;
 
-  // Help: the service of the help subsystem (none until start-up gives one)
-  // and the flag that is set while help is on the screen, so that F1 inside
-  // help never opens it a second time.
+  // Help: the service of the help subsystem (none until start-up gives one).
   std::unique_ptr<HelpService> help;
-  bool helpBusy = false;
-  // Shows topic HelpContext unless help is already on the screen. This is
+  // Shows topic helpContext unless help is already on the screen. This is
   // the one way to help: ReadKeyWithHelp calls it on F1, and the menus, pick
   // lists and line editors read their keys through ReadKeyWithHelp.
   void showContextHelp();
+  // Runs `show` (help on the screen) unless help is there already, so that
+  // F1 inside help never opens it a second time.
+  void whileHelpShows(const std::function<void()>& show);
+  bool helpShowing() const { return helpBusy_; }
 
   // Reads a key, opening help on F1 (and re-detecting the display on Alt-F1).
   platform::KeyWord ReadKeyWithHelp();
@@ -160,6 +182,9 @@ class Session {
   // Alt-E offered; Alt-E ends the program with the fault's code, any other
   // key returns and the faulting operation is skipped.
   void runTimeFault(int code);
+
+ private:
+  bool helpBusy_ = false;
 };
 
 // Makes a toolkit component (line editor, pick list, menu) read its keys the

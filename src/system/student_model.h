@@ -1,6 +1,7 @@
 // The open student file: header, course entries and per-line records.
-// The course subsystem's student-file code fills and changes it; the exercise
-// engine changes the current course's records and asks for them to be written.
+// The student room (student/) fills and changes it; the exercise engine and
+// the shell change the current course's records through student/student_file.h.
+// It lives in the system library only because the session holds it.
 #pragma once
 
 #include <array>

@@ -11,9 +11,9 @@
 //   text_store.h           text files of up to 65520 bytes held by line in numbered slots
 //   typing_speed.h         words per minute and accuracy from raw counts
 //   stopwatch.h            the exercise stopwatch (across midnight) and the error beep
-//   course_model.h, student_model.h, text_slots.h
-//                          the records of the loaded course, the student file and
-//                          the text store, held by the session
+//   course_model.h, student_model.h, keyboard_model.h, text_slots.h, ...
+//                          the records of the rooms' groups, here because the
+//                          session holds them; session.h names each one's writer
 #pragma once
 
 #include "system/calendar.h"

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,8 +47,10 @@ const std::set<std::string> kInstalledFiles = {
 // program, the lintian override that says it is no shared library.
 const std::set<std::string> kDebianOnlyFiles = {
     "share/doc/fingerly/changelog.gz",
-    "share/lintian/overrides/fingerly",
 };
+// Only a static program carries the override of lintian's shared-library
+// check (a sanitizer build links the shared runtime).
+constexpr const char* kStaticProgramOverride = "share/lintian/overrides/fingerly";
 
 // The packager the tests' packages name (the build's own setting may be empty).
 constexpr const char* kTestMaintainer = "Ann Lee <ann.lee@example.org>";
@@ -69,6 +73,29 @@ Output run(const std::string& command) {
 }
 
 std::string shellQuoted(const std::string& s) { return "'" + s + "'"; }
+
+// True when the built program asks for no program interpreter (it is linked
+// statically): the ELF program headers hold no PT_INTERP entry.
+bool ProgramIsStatic() {
+  std::ifstream in(FINGERLY_EXECUTABLE, std::ios::binary);
+  unsigned char header[64] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto number = [](const unsigned char* at, int size) {
+    std::uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | at[i];
+    return value;
+  };
+  const std::uint64_t table = number(header + 32, 8);
+  const std::uint64_t entrySize = number(header + 54, 2), entries = number(header + 56, 2);
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    unsigned char entry[4] = {};
+    in.seekg(std::streamoff(table + i * entrySize));
+    in.read(reinterpret_cast<char*>(entry), sizeof entry);
+    if (!in) return false;
+    if (number(entry, 4) == 3) return false;  // PT_INTERP
+  }
+  return in.good();
+}
 
 bool haveCommand(const char* name) {
   return run(std::string("command -v ") + name + " >/dev/null 2>&1").status == 0;
@@ -205,6 +232,7 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
   }
   std::set<std::string> expected = kInstalledFiles;
   expected.insert(kDebianOnlyFiles.begin(), kDebianOnlyFiles.end());
+  if (ProgramIsStatic()) expected.insert(kStaticProgramOverride);
   EXPECT_EQ(files, expected) << listing.text;
 
   Output fields = run("dpkg-deb -f " + shellQuoted(deb) + " Maintainer Section");

@@ -105,7 +105,7 @@ TEST_F(ContextHelpTest, F1ShowsTheTopicOfTheContextAndNeverASecondViewer) {
   session.helpContext = 15;
   std::size_t windowsBefore = session.windows.shown().size();
   std::vector<bool> busy;  // at each wait
-  beforeEachKey([&] { busy.push_back(session.helpBusy); });
+  beforeEachKey([&] { busy.push_back(session.helpShowing()); });
   type({key::F1, key::F1, key::Esc, key::Esc, platform::charKey('x')});
   EXPECT_EQ(session.ReadKeyWithHelp(), platform::charKey('x'));
   // Waits: before F1, in the topic, in the index, in the topic, after help.
@@ -115,7 +115,7 @@ TEST_F(ContextHelpTest, F1ShowsTheTopicOfTheContextAndNeverASecondViewer) {
   EXPECT_NE(snapshots[3].find("Doing an exercise"), std::string::npos);
   EXPECT_EQ(snapshots[4], snapshots[0]) << "help leaves the screen as it was";
   EXPECT_EQ(busy, (std::vector<bool>{false, true, true, true, false}));
-  EXPECT_FALSE(session.helpBusy);
+  EXPECT_FALSE(session.helpShowing());
   EXPECT_EQ(session.windows.shown().size(), windowsBefore);
   // The help window stands at column 8 after start-up.
   EXPECT_EQ(help.viewer().windowRect().x1, 8);
@@ -154,7 +154,7 @@ TEST_F(ContextHelpTest, TheHelpCommandShowsTheIndexUntilEsc) {
   EXPECT_NE(snapshots[2].find("The main screen."), std::string::npos) << snapshots[2];
   EXPECT_NE(snapshots[3].find(" Topics "), std::string::npos) << "the index again";
   EXPECT_EQ(session.helpContext, 15) << "the Help command leaves the context alone";
-  EXPECT_FALSE(session.helpBusy);
+  EXPECT_FALSE(session.helpShowing());
 }
 
 TEST_F(ContextHelpTest, MakeHelpFileCompilesAndOpensTheNewFileFurtherRight) {

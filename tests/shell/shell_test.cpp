@@ -57,8 +57,28 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
 }
 
+TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
+  const char* argv[] = {"fingerly", "--import-typ", "q.typ",      "--to",   "C/",
+                        "--wpm",    "15",           "--accuracy", "95",     "--reps",
+                        "3",        "--name",       "Q",          "--force"};
+  CommandLine line = parseCommandLine(14, argv);
+  EXPECT_EQ(line.importTyp, "q.typ");
+  EXPECT_EQ(line.to, "C/");
+  EXPECT_EQ(line.wpm, "15");
+  EXPECT_EQ(line.accuracy, "95");
+  EXPECT_EQ(line.reps, "3");
+  EXPECT_EQ(line.name, "Q");
+  EXPECT_TRUE(line.force);
+  EXPECT_TRUE(line.directories.empty()) << "no value counts as a directory";
+  const char* last[] = {"fingerly", "--make-course", "t.txt", "--to"};
+  line = parseCommandLine(4, last);
+  EXPECT_EQ(line.makeCourse, "t.txt");
+  EXPECT_EQ(line.withoutValue, "--to");
+  EXPECT_FALSE(line.to);
+}
+
 TEST_F(ShellTest, VersionBoxShowsTitleVersionAndKeys) {
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   screen.present();
   EXPECT_EQ(shownRow(2, 32, 74), " Fingerly                     Version 3.21 ");
   EXPECT_EQ(shownRow(7, 32, 74), " Press F1 for Help,  Alt-E to Exit         ");
@@ -73,7 +93,7 @@ TEST_F(ShellTest, ShortVersionTextLeavesTheRestOfTheTemplate) {
   std::string saved = settings.versionText;
   settings.versionText = "4";
   session.config.setSettings(settings);
-  showVersionScreen(session);
+  showVersionScreen(session.screen, session.config);
   settings.versionText = saved;
   session.config.setSettings(settings);
   screen.present();

@@ -2,6 +2,7 @@
 // course and a 21st course change nothing, a failing course leads back.
 #include <gtest/gtest.h>
 
+#include "course/course.h"
 #include "student/course_change.h"
 #include "student/student_codec.h"
 #include "student/student_file.h"
@@ -61,6 +62,19 @@ TEST_F(CourseChange, CourseTakenBeforeResumesAtItsSavedLine) {
   EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 21 + 33 + 4), 7);  // WORDS was written back
   EXPECT_EQ(b.i16(1061 + 21 + 4 * 33 + 11), 4);  // with the line it was left at
   EXPECT_EQ(file.size(), twoCourseSize());
+}
+
+TEST_F(CourseChange, InARunThatCannotSaveACourseLeftResumesWhereItWasLeft) {
+  openTwoCourseStudent();
+  session.student.readOnly = true;
+  const auto before = readStudent("JONES1.FGR");
+  course::GoToLine(session, 5);
+  ASSERT_TRUE(course::ChangeCourse(session, "KEYS", true));
+  EXPECT_EQ(session.course.currentLine, 3);
+  ASSERT_TRUE(course::ChangeCourse(session, "WORDS", true));
+  EXPECT_EQ(session.course.currentLine, 5);
+  EXPECT_EQ(session.course.view.line, session.student.record(5).lineInExercise);
+  EXPECT_EQ(readStudent("JONES1.FGR"), before) << "nothing is written";
 }
 
 TEST_F(CourseChange, NewCourseIsAppendedAtTheEnd) {
