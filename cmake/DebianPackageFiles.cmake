@@ -1,7 +1,7 @@
 # Run by cpack once the files are staged (CPACK_PRE_BUILD_SCRIPTS): the Debian
 # package's own files, which an install under another prefix has no use for.
 #   share/doc/fingerly/changelog.gz          this version, by the maintainer
-#   share/lintian/overrides/fingerly         for the static program only
+#   share/lintian/overrides/fingerly         the word lists' encoding; the static program
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -31,9 +31,15 @@ if(NOT zipped EQUAL 0)
   message(FATAL_ERROR "gzip could not compress ${changelog}")
 endif()
 
+# The word lists are code page 437, the encoding the program reads them in,
+# as its courses and help are; lintian takes that for a national encoding.
+set(overrides
+    "# The word lists are code page 437 text, the program's own encoding.\n"
+    "fingerly: national-encoding [usr/share/fingerly/*.WRD]\n")
 if(CPACK_FINGERLY_STATIC_PROGRAM)
-  file(WRITE "${root}/share/lintian/overrides/fingerly"
-       "# A static position-independent executable, no shared library: it needs\n"
-       "# no other library, so it names none.\n"
-       "fingerly: shared-library-lacks-prerequisites [usr/bin/fingerly]\n")
+  string(APPEND overrides
+         "# A static position-independent executable, no shared library: it needs\n"
+         "# no other library, so it names none.\n"
+         "fingerly: shared-library-lacks-prerequisites [usr/bin/fingerly]\n")
 endif()
+file(WRITE "${root}/share/lintian/overrides/fingerly" ${overrides})

@@ -2,7 +2,7 @@
 # same (`cpack -G DEB` in the build folder):
 #   bin/fingerly          stripped (the build's own copy keeps its debug
 #                         information)
-#   share/fingerly/       the courses, the keyboard layout, the help source
+#   share/fingerly/       the courses, the keyboard layouts, the help source
 #                         and the compiled help file
 #   share/man/man1/fingerly.1.gz
 #   share/doc/fingerly/README.md    the user's part of README.md
@@ -82,8 +82,16 @@ if(FINGERLY_INSTALL_STRIPPED)
 endif()
 install(TARGETS fingerly RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB shipped_courses CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/courses/*.CRS)
-install(FILES ${shipped_courses}
-              ${FINGERLY_PROGRAM_DIR}/IBMPCRN.KEY
+set(shipped_layouts)
+foreach(layout ${FINGERLY_KEYBOARD_LAYOUTS})
+  list(APPEND shipped_layouts ${FINGERLY_PROGRAM_DIR}/${layout}.KEY)
+endforeach()
+foreach(layout ${FINGERLY_LAYOUT_CHARACTERS})
+  list(APPEND shipped_layouts ${FINGERLY_PROGRAM_DIR}/${layout}.CHR)
+endforeach()
+file(GLOB shipped_word_lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/words/*.WRD)
+install(FILES ${shipped_courses} ${shipped_word_lists}
+              ${shipped_layouts}
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.TXT
               ${FINGERLY_PROGRAM_DIR}/FINGERLY.HLP
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/fingerly)
@@ -114,8 +122,8 @@ and the progress over time.
 A teacher logs on as the supervisor to adapt the keyboard labels, the
 prompts and the help, and prints a report of the whole class without a
 terminal. Six courses come with it, in English for the US, Dvorak and
-Colemak keyboards and in German and French for those keyboards, with a
-keyboard layout and the help.]])
+Colemak keyboards and in German and French for those keyboards, with
+seven keyboard layouts and the help.]])
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FINGERLY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_CONTACT "${FINGERLY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -152,7 +152,9 @@ void DrawSpecialKeys(keyboard::KeyPainter& painter, const KeyboardState& keyboar
   draw(keyboard::KeyCtrlRight, flags & kCtrl);
   draw(keyboard::KeyShiftLeft, flags & kLeftShift);
   draw(keyboard::KeyShiftRight, flags & kRightShift);
+  // The BIOS flags tell neither Alt key from the other: AltGr lights with both.
   draw(keyboard::KeyAlt, flags & kAlt);
+  draw(keyboard::KeyAltGr, flags & kAlt);
   draw(keyboard::KeyTopRowS, flags & kScrollLock);
   for (std::uint8_t code :
        {keyboard::KeyBackspace, keyboard::KeyTab, keyboard::KeyEnter, keyboard::KeyEsc})

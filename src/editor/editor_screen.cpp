@@ -4,6 +4,7 @@
 #include <string>
 
 #include "system/configuration.h"
+#include "widgets/shortened_path.h"
 
 namespace editor {
 
@@ -111,7 +112,9 @@ void EditorScreen::drawStatus(const EditorState& state, std::string_view fileNam
   put(kInsertField, state.insertMode() ? "Insert " : "Replace");
   put(kWrapField, state.wrapMode() ? "Wrap  " : "NoWrap");
   put(kSpeedField, std::to_string(std::min(state.wpm(), kLargestShownSpeed)));
-  put(kNameField, fileName);
+  // A path longer than the room left keeps its end, the file's own name.
+  const int nameRoom = area_.x2 - (area_.x1 + kNameField.offset) + 1;
+  put(kNameField, platform::shortenedPath(fileName, std::size_t(std::max(nameRoom, 0))));
 }
 
 void EditorScreen::drawTextRow(int row, std::string_view bytes, int firstColumn) {

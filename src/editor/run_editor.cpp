@@ -13,6 +13,7 @@
 #include "system/text_store.h"
 #include "widgets/dir_pick.h"
 #include "widgets/line_editor.h"
+#include "widgets/shortened_path.h"
 
 namespace editor {
 
@@ -319,9 +320,13 @@ class EditorRun {
       if (!box.shown()) return WriteResult::Cancelled;
       platform::LineEditor editor(session_.screen);
       editor.input = input_;
-      std::string question = std::string(kSaveQuestion) + fileName_;
-      // The question and its one-letter answer stay inside the box.
-      question.resize(std::min(question.size(), std::size_t(wideBox().x2 - 1 - (area_.x1 + 3))));
+      // The question and its one-letter answer stay inside the box; a long
+      // path gives up its start, so that the file's own name is still read.
+      const std::size_t room = std::size_t(wideBox().x2 - 1 - (area_.x1 + 3));
+      std::string question =
+          std::string(kSaveQuestion) +
+          platform::shortenedPath(fileName_, room - std::min(room, kSaveQuestion.size()));
+      question.resize(std::min(question.size(), room));
       answer = editor.askYesNo(area_.y1 + 2, area_.x1 + 3, question,
                                session_.config.colour(PopUp, Window),
                                session_.config.colour(PopUp, Select), true);

@@ -15,6 +15,7 @@
 #include "exercise/passage_results.h"
 #include "exercise/word_analysis.h"
 #include "system/configuration_block.h"
+#include "system/exit_status.h"
 #include "system/prompts.h"
 #include "system/settings_image.h"
 #include "system/shipped_tables.h"
@@ -203,16 +204,17 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
     if (arg == "--strips") {
       strips = true;
     } else if (arg.starts_with("--")) {
-      result.status = 2;
-      result.err = "fingerly: --compare: unknown option " + arg + "\n";
+      result.status = sys::kExitMisuse;
+      result.misuse = "unknown option " + arg;
       return result;
     } else {
       files.push_back(arg);
     }
   }
   if (files.size() != 2) {
-    result.status = 2;
-    result.err = "usage: fingerly --compare SOURCE TYPED [--strips]\n";
+    result.status = sys::kExitMisuse;
+    result.misuse = files.size() < 2 ? "needs SOURCE and TYPED, the two texts to compare"
+                                     : "takes two texts, not also " + files[2];
     return result;
   }
 
@@ -220,13 +222,13 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
   for (int k = 0; k < 2; ++k) {
     ReadResult read = ReadFile(files[std::size_t(k)]);
     if (!read.bytes) {
-      result.status = 2;
+      result.status = sys::kExitRefused;
       result.err = "fingerly: " + files[std::size_t(k)] + ": " + read.reason + "\n";
       return result;
     }
     if (!read.tooLong) texts[k] = PassageTextIn(std::move(*read.bytes));
     if (read.tooLong || texts[k].size() > kMaxTextBytes) {
-      result.status = 1;
+      result.status = sys::kExitRefused;
       result.err = "fingerly: " + files[std::size_t(k)] + ": Too many words to analyse\n";
       return result;
     }
@@ -235,14 +237,18 @@ CompareOutput CompareFiles(const std::vector<std::string>& args) {
   const int prime = WordTablePrime(texts[0].size());
   const WordList source = BuildWordListInPlace(std::move(texts[0]), prime);
   const WordList typed = BuildWordListInPlace(std::move(texts[1]), prime);
-  for (int k = 0; k < 2; ++k)
-    if ((k == 0 ? source : typed).overflowed())
-      result.err += "fingerly: " + files[std::size_t(k)] + ": Too many Words in string \n";
+  // The words that did not fit are left out of the analysis, as on the
+  // screen; the counts are printed, but of part of the text only.
+  for (int k = 0; k < 2; ++k) {
+    if (!(k == 0 ? source : typed).overflowed()) continue;
+    result.err += "fingerly: " + files[std::size_t(k)] + ": Too many Words in string \n";
+    result.status = sys::kExitRefused;
+  }
   // The counts alone unless the strips are shown.
   const PassageAnalysis analysis =
       AnalysePassage(source, typed, strips ? AnalysisDetail::Entries : AnalysisDetail::CountsOnly);
   if (analysis.refused) {
-    result.status = 1;
+    result.status = sys::kExitRefused;
     result.err += "fingerly: " + files[0] + ", " + files[1] + ": Too many words to analyse\n";
     return result;
   }

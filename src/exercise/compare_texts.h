@@ -16,9 +16,12 @@ namespace exercise {
 std::string PassageTextOf(std::string_view fileBytes);
 
 struct CompareOutput {
-  int status = 0;  // 0 analysed, 1 refused, 2 misuse or an unreadable file
+  int status = 0;  // sys::kExitDone analysed, kExitRefused refused or unreadable, kExitMisuse
   std::string out;
   std::string err;
+  // Arguments that are wrong: what is wrong with them, for the program's
+  // usage error ("unknown option --strip"); err stays empty.
+  std::string misuse;
 };
 
 // The arguments after --compare.

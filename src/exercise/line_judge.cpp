@@ -49,7 +49,11 @@ Judgement LineJudge::judgeCharacter(std::uint8_t ch) {
   bool separatorDue = position_ == separator();
   if ((separatorDue && ch != kBlank) || (!separatorDue && ch == kReturn))
     return mistake(ch, !continueOnWrongKey_);
-  if (!printable(ch)) return mistake(ch, !continueOnWrongKey_);
+  // A letter of a national keyboard (code page 437 above 127: ä, é, ñ, £)
+  // that the line holds is typed as any other; other codes stay mistakes.
+  const bool nationalLetter = ch >= 128 && ch != 255;
+  if (!printable(ch) && !(nationalLetter && ch == expected()))
+    return mistake(ch, !continueOnWrongKey_);
   if (ch == expected()) {
     Judgement j{Verdict::Right, false, ch, position_, repetition_, true, false};
     record(ch);

@@ -24,6 +24,12 @@ namespace exercise {
 static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
 
 namespace {
+// The letters and signs of the national keyboards (code page 437 above 127:
+// ä, é, ñ, £) are typed as any other character.
+bool isNationalLetter(std::uint8_t ch) { return ch >= 128 && ch != 255; }
+}  // namespace
+
+namespace {
 
 namespace key = platform::key;
 using sys::colour::ProseSource;
@@ -250,7 +256,7 @@ std::string TypeContinuousPassage(sys::Session& session, SourceWindow* source,
       else if (k != key::Up && k != key::Down) sys::ErrorBeep(screen, settings);
     } else if (ch == kEsc) {
       done = true;
-    } else if (ch >= 32 && ch <= 126) {
+    } else if ((ch >= 32 && ch <= 126) || isNationalLetter(ch)) {
       pad.append(char(ch));
       if (!settings.returnNeeded && ch != ' ' && pad.wrapWord() && source) source->next();
     } else if (ch == kBackspace) {

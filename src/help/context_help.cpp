@@ -4,6 +4,7 @@
 
 #include "dos/dos.h"
 #include "help/help_compiler.h"
+#include "system/exit_status.h"
 #include "system/session.h"
 
 namespace help {
@@ -50,6 +51,10 @@ class StreamOutput final : public CompilerOutput {
  public:
   explicit StreamOutput(std::string source) : source_(std::move(source)) {}
 
+  // Whether the help file could not be made or written (rather than the
+  // source being refused or unreadable).
+  bool helpFileFailed() const { return helpFileFailed_; }
+
   void write(std::string_view text) override {
     for (char c : text)
       if (c != '\r') std::fputc(c, stdout);
@@ -65,12 +70,14 @@ class StreamOutput final : public CompilerOutput {
     if (!sourceLine.empty()) std::fprintf(stderr, "  %s\n", sourceLine.c_str());
   }
   void fileFailed(const std::string& fileName) override {
+    if (fileName == HelpFileNameFor(source_)) helpFileFailed_ = true;
     std::fprintf(stderr, "%s: %s\n", fileName.c_str(), sys::ErrorText(dos::takeIoResult()).c_str());
   }
   void pause() override {}
 
  private:
   std::string source_;
+  bool helpFileFailed_ = false;
 };
 
 }  // namespace
@@ -173,7 +180,8 @@ void RunMakeHelpFile(sys::Session& session) {
 
 int CompileHelpFromCommandLine(const std::string& sourcePath) {
   StreamOutput output(sourcePath);
-  return CompileHelp(sourcePath, output) ? 0 : 1;
+  if (CompileHelp(sourcePath, output)) return sys::kExitDone;
+  return output.helpFileFailed() ? sys::kExitMisuse : sys::kExitRefused;
 }
 
 }  // namespace help

@@ -57,7 +57,9 @@ void RunMakeHelpFile(sys::Session& session);
 
 // The compiler's output on the command line: the summary on stdout, each
 // message on stderr with the source's name and line number.
-// Returns the exit code: 0 compiled, 1 refused.
+// Returns the exit status: sys::kExitDone compiled; kExitRefused when the
+// source is refused or cannot be read; kExitMisuse when the help file cannot
+// be made or written.
 int CompileHelpFromCommandLine(const std::string& sourcePath);
 
 }  // namespace help

@@ -6,6 +6,7 @@
 #include "student/class_report.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
+#include "system/exit_status.h"
 #include "system/message_window.h"
 
 namespace insight {
@@ -32,15 +33,12 @@ std::string KeyReportLine(const std::string& name, const KeyTable& table, bool u
 
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors) {
-  std::string folder = options.folder.empty() ? "./" : options.folder;
-  if (folder.back() != '/') folder += '/';
-  if (!dos::isDirectory(folder)) {
-    errors << "fingerly: --report: " << options.folder << ": not a folder\n";
-    return 2;
-  }
-  for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
-    if (entry.isDirectory) continue;
-    const std::string path = folder + entry.name;
+  const std::optional<course::ReportFolder> folder =
+      course::ListReportFolder(options.folder, errors);
+  if (!folder) return sys::kExitRefused;
+  int status = sys::kExitDone;
+  for (const std::string& name : folder->files) {
+    const std::string path = folder->path + name;
     // The files the class report leaves out are left out here too: the
     // names of a damaged file are not to be trusted.
     std::string why;
@@ -48,25 +46,29 @@ int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
         course::ReadStudentFileForReport(path, why);
     if (!contents) {
       errors << "fingerly: " << path << ": " << why << ", skipped\n";
+      status = sys::kExitRefused;
       continue;
     }
     const sys::StudentHeader& header = contents->header;
 
     KeyTable table;
-    const std::string journalPath = folder + sys::JournalNameFor(entry.name);
+    const std::string journalPath = folder->path + sys::JournalNameFor(name);
     sys::JournalReader reader([&](const sys::JournalRun& run) { table.add(run); });
     const sys::JournalFileState state = sys::ReadJournalFile(journalPath, reader);
-    if (state == sys::JournalFileState::Unreadable)
+    if (state == sys::JournalFileState::Unreadable) {
       errors << "fingerly: " << journalPath << ": " << sys::ErrorText(dos::takeIoResult()) << "\n";
+      status = sys::kExitRefused;
+    }
     const sys::JournalReadSummary summary = reader.finish();
-    if (summary.damaged > 0)
+    if (summary.damaged > 0) {
       errors << "fingerly: " << journalPath << ": " << summary.damaged
              << (summary.damaged == 1 ? " damaged line" : " damaged lines")
              << " passed over, the first at line " << summary.firstDamagedLine << "\n";
+      status = sys::kExitRefused;
+    }
     out << KeyReportLine(course::StudentFullName(header), table, options.utf8) << "\n";
   }
-  dos::pending().dosError = 0;  // the end of the search is no error
-  return 0;
+  return status;
 }
 
 }  // namespace insight

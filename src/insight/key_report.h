@@ -22,7 +22,10 @@ struct KeyReportOptions {
 // One student's line (without its line end).
 std::string KeyReportLine(const std::string& name, const KeyTable& table, bool utf8);
 
-// Prints the report. Returns 0, or 2 when the folder cannot be read.
+// Prints the report. Returns the exit status: sys::kExitDone;
+// kExitRefused when the folder gives no student files
+// (course::ListReportFolder), or a student file or journal, or a line of a
+// journal, could not be read (the lines of the others are still printed).
 int RunKeyReport(const KeyReportOptions& options, platform::TextOut& out,
                  platform::TextOut& errors);
 

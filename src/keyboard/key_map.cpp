@@ -10,7 +10,6 @@ constexpr std::uint8_t kFullBlock = 219;
 constexpr int kTopKeyRow = 3;
 constexpr int kLastKeyRow = 11;
 constexpr int kRightHalf = 41;  // first column of the right half
-constexpr int kKeypadOnly = 61;  // "." and "/" from here on belong to the keypad
 
 enum class CellKind { Nothing, KeyChar, Marker, FullBlock };
 
@@ -56,8 +55,8 @@ std::uint8_t keypadCode(std::uint8_t c, int col) {
     case '+': return KeyPadPlus;
     case '-': return KeyPadMinus;
     case '*': return KeyPadStar;
-    case '.': return col >= kKeypadOnly ? KeyPadPoint : c;
-    case '/': return col >= kKeypadOnly ? KeyPadSlash : c;
+    case '.': return col >= kKeypadFirstColumn ? KeyPadPoint : c;
+    case '/': return col >= kKeypadFirstColumn ? KeyPadSlash : c;
     default: return c;
   }
 }
@@ -75,8 +74,9 @@ void fillCharKey(KeyMap& map, std::uint8_t code, int row, int col, std::uint8_t 
 }
 
 // A key character at col: fills the records of the key that types it.
-void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row, int col) {
-  if (state.keypadPresent && row >= 5) c = keypadCode(c, col);
+void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, int row, int col,
+                 int keypadFrom) {
+  if (state.keypadPresent && row >= 5 && col >= keypadFrom) c = keypadCode(c, col);
   const std::uint8_t u = table[2 * c], s = table[2 * c + 1];
   if (c != u && c != s) {
     fillCharKey(state.keyMap, c, row, col, u, s);
@@ -93,11 +93,12 @@ void readKeyChar(KeyboardState& state, const ShiftTable& table, std::uint8_t c, 
 // A marker at col: the special key and its label, the letters from col on.
 // Returns the column where the scan goes on.
 int readMarker(const platform::Screen& screen, KeyboardState& state, int row, int col) {
-  const std::uint8_t code = markerCode(screen.cell(row, col).ch, row, col);
+  std::uint8_t code = markerCode(screen.cell(row, col).ch, row, col);
   std::string label;
   int end = col;
   for (; end <= platform::kScreenCols && isLetter(screen.cell(row, end).ch); ++end)
     if (label.size() < std::size_t(kLabelCapacity)) label.push_back(char(screen.cell(row, end).ch));
+  if (label == "AltGr") code = KeyAltGr;
   if (code != 0) {
     KeyRecord& r = state.keyMap[code];
     r.column = std::uint8_t(col);
@@ -154,8 +155,10 @@ void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> ima
   }
 }
 
-void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable,
-                 KeyboardState& state) {
+bool IsKeyCharacter(std::uint8_t c) { return kindOf(c) == CellKind::KeyChar; }
+
+void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable, KeyboardState& state,
+                 int keypadFrom) {
   state.keyMap.fill(KeyRecord{});
   state.keypadPresent = false;
   state.spaceBarWidth = 0;
@@ -165,7 +168,7 @@ void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable,
       const std::uint8_t c = screen.cell(row, col).ch;
       switch (kindOf(c)) {
         case CellKind::KeyChar:
-          readKeyChar(state, shiftTable, c, row, col);
+          readKeyChar(state, shiftTable, c, row, col, keypadFrom);
           ++col;
           break;
         case CellKind::Marker: col = readMarker(screen, state, row, col); break;

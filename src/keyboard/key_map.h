@@ -22,6 +22,12 @@ inline constexpr std::uint8_t KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeyEs
                               KeyNumLock = 185, KeyTopRowS = 186, KeyMarkerP = 187, KeyPad0 = 188,
                               KeyPad9 = 197, KeyPadPlus = 198, KeyPadMinus = 199, KeyPadPoint = 200,
                               KeyPadStar = 201, KeyPadSlash = 202;
+// The right Alt key of national keyboards, a marker "A" whose name is "AltGr".
+inline constexpr std::uint8_t KeyAltGr = 203;
+// Keys of a layout's own that type no code page 437 character (a dead accent
+// such as the acute or the diaeresis) take codes from this range, which no
+// picture can hold as a key character.
+inline constexpr std::uint8_t KeyFirstUntyped = 204, KeyLastUntyped = 218;
 
 // The keyboard's state lives in the session (system/keyboard_model.h); these
 // are its names here.
@@ -58,9 +64,19 @@ inline constexpr std::size_t kLayoutBytes = std::size_t(kLayoutRows) * platform:
 void ShowLayoutImage(platform::Screen& screen, std::span<const std::uint8_t> image,
                      bool colourScreen = true);
 
+// A picture character that stands for the key typing it (not blank, marker,
+// frame or space bar).
+bool IsKeyCharacter(std::uint8_t c);
+
+// The first column of the keypad: a layout that brings its own characters
+// types + - * and digits on its main keys, so only there are they keypad keys.
+inline constexpr int kKeypadFirstColumn = 61;
+
 // Reads the key rows (3, 5, 7, 9, 11) of the current write target and builds the
-// key map, the space-bar width and the keypad flag from them.
-void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable,
-                 KeyboardState& state);
+// key map, the space-bar width and the keypad flag from them. Keypad
+// characters count as keypad keys from keypadFrom on (the "." and "/" only
+// from kKeypadFirstColumn on in any case).
+void BuildKeyMap(const platform::Screen& screen, const ShiftTable& shiftTable, KeyboardState& state,
+                 int keypadFrom = 1);
 
 }  // namespace keyboard

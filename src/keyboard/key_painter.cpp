@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "dos/letter_case.h"
+#include "keyboard/layout_keys.h"
 #include "terminal/keys.h"
 
 namespace keyboard {
@@ -65,6 +67,13 @@ void KeyPainter::drawLetterKeys(bool shifted) {
     const KeyRecord& r = state_.keyMap[code];
     DrawKey(shifted ? r.shiftedLabel : r.label, std::uint8_t(code), r.keyClass);
   }
+  // The national letters of a layout's own keys (ä, ñ, ç) follow Caps Lock too.
+  for (int code = 128; code < 256; ++code) {
+    const auto ch = std::uint8_t(code);
+    const KeyRecord& r = state_.keyMap[ch];
+    if (r.hasKey() && platform::upperCase(ch) != ch && r.label == std::string{' ', char(ch), ' '})
+      DrawKey(shifted ? r.shiftedLabel : r.label, ch, r.keyClass);
+  }
 }
 
 void KeyPainter::followCapsLock(bool on) {
@@ -84,7 +93,9 @@ void KeyPainter::followCapsLock(bool on) {
 void KeyPainter::followNumLock(bool on) {
   if (!state_.keypadPresent) return;
   state_.numState = on;
-  state_.leftShiftSet['+'] = !on;
+  // "+" is a shifted character only where the layout's sets say so (a German
+  // keyboard types it unshifted); the configuration's sets always do.
+  state_.leftShiftSet['+'] = !on && sets_.leftCapsOff['+'];
   DrawKey(state_.keyMap[KeyNumLock].label, KeyNumLock, on ? keyclass::Lit : keyclass::Ordinary);
 }
 
@@ -105,12 +116,52 @@ void KeyPainter::drawCharKey(std::uint8_t ch, int keyClass, std::uint8_t shiftKe
   DrawKey(shifted ? r.shiftedLabel : r.label, ch, keyClass);
 }
 
+int KeyPainter::ownClassOf(std::uint8_t ch) const {
+  if (state_.keyMap[ch].hasKey()) return state_.keyMap[ch].keyClass;
+  const std::uint8_t key = state_.strokes[ch].key.key;
+  return key != 0 ? state_.keyMap[key].keyClass : keyclass::Ordinary;
+}
+
+void KeyPainter::highlightAltGr(std::uint8_t ch, const sys::KeyStroke& stroke, int keyClass) {
+  const KeyRecord& r = state_.keyMap[stroke.key];
+  const int modifierClass = keyClass == keyclass::Lit ? keyclass::Lit : keyclass::Ordinary;
+  DrawKey(state_.keyMap[KeyAltGr].label, KeyAltGr, modifierClass);
+  const bool atRest = keyClass == r.keyClass;
+  const std::string shown{' ', char(ch), ' '};
+  DrawKey(atRest ? (state_.capsState ? r.shiftedLabel : r.label) : shown, stroke.key, keyClass);
+}
+
+void KeyPainter::highlightDeadKey(const sys::KeyStroke& stroke, int keyClass, bool atRest) {
+  const KeyRecord& r = state_.keyMap[stroke.key];
+  const int strokeClass = atRest ? r.keyClass : keyClass;
+  const int modifierClass = strokeClass == keyclass::Lit ? keyclass::Lit : keyclass::Ordinary;
+  if (stroke.modifier != 0)
+    DrawKey(state_.keyMap[stroke.modifier].label, stroke.modifier, modifierClass);
+  const bool shifted = stroke.modifier == KeyShiftLeft || stroke.modifier == KeyShiftRight;
+  DrawKey(shifted && !atRest ? r.shiftedLabel : r.label, stroke.key, strokeClass);
+}
+
 void KeyPainter::HighlightKey(std::uint8_t ch, int keyClass) {
   const std::uint8_t flags = screen_.shiftFlags();
   followCapsLock(flags & platform::shift::CapsLock);
   followNumLock(flags & platform::shift::NumLock);
   followCtrl(flags & platform::shift::Ctrl);
 
+  const sys::CharStrokes& strokes = state_.strokes[ch];
+  if (strokes.dead.key != 0) {
+    // The letter after the dead key is lit as it is typed on its own.
+    const bool atRest = keyClass == ownClassOf(ch);
+    highlightDeadKey(strokes.dead, keyClass, atRest);
+    const std::uint8_t letter = strokes.key.key;
+    highlightOneStroke(letter, atRest ? ownClassOf(letter) : keyClass);
+  } else if (strokes.key.modifier == KeyAltGr) {
+    highlightAltGr(ch, strokes.key, keyClass);
+  } else {
+    highlightOneStroke(ch, keyClass);
+  }
+}
+
+void KeyPainter::highlightOneStroke(std::uint8_t ch, int keyClass) {
   const KeyRecord& r = state_.keyMap[ch];
   if (state_.leftShiftSet[ch]) {
     drawCharKey(ch, keyClass, KeyShiftLeft);
@@ -135,7 +186,7 @@ void KeyPainter::MarkKeys(std::string_view text) {
 }
 
 void KeyPainter::RestoreKeys(std::string_view text) {
-  for (unsigned char ch : text) HighlightKey(ch, state_.keyMap[ch].keyClass);
+  for (unsigned char ch : text) HighlightKey(ch, ownClassOf(ch));
 }
 
 void ResetKeyboardState(KeyboardState& state) {
@@ -149,10 +200,35 @@ void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
   ShowLayoutImage(screen, image, colourScreen);
   KeyPainter painter(screen, state, sets, colours);
   painter.LoadCapsOffSets();
+  state.strokes.fill(sys::CharStrokes{});
+  state.layoutShiftSets.reset();
   BuildKeyMap(screen, shiftTable, state);
   painter.DrawAllKeys();
   if (!colourScreen)
     for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, keyclass::HomeRow);
+  FillPlainStrokes(state, sets.leftCapsOff, sets.rightCapsOff);
+}
+
+}  // namespace keyboard
+
+namespace keyboard {
+
+bool ShowLayoutKeyboard(platform::Screen& screen, KeyboardState& state,
+                        std::span<const std::uint8_t> image, const LayoutKeys& keys,
+                        const ShiftTable& shiftTable, const KeyColours& colours, bool colourScreen,
+                        std::string& error) {
+  ShowLayoutImage(screen, image, colourScreen);
+  BuildKeyMap(screen, shiftTable, state, kKeypadFirstColumn);
+  const auto sets = ApplyLayoutKeys(screen, keys, state, error);
+  if (!sets) return false;
+  state.layoutShiftSets = *sets;
+  KeyPainter painter(screen, state, StoredShiftSets{(*sets)[0], (*sets)[1], (*sets)[2], (*sets)[3]},
+                     colours);
+  painter.LoadCapsOffSets();
+  painter.DrawAllKeys();
+  if (!colourScreen)
+    for (unsigned char ch : HomeKeyCharacters(keys)) painter.HighlightKey(ch, keyclass::HomeRow);
+  return true;
 }
 
 }  // namespace keyboard

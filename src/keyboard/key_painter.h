@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "keyboard/key_map.h"
@@ -34,6 +35,9 @@ class KeyPainter {
   // The space bar, then every other key with its label in its own class.
   void DrawAllKeys();
   // Lights (class 4), marks (class 2) or restores (own class) one character's key.
+  // A character typed with AltGr lights AltGr too, the key showing the
+  // character; one made with a dead key lights the dead key (with its Shift or
+  // AltGr) and then the letter's key.
   void HighlightKey(std::uint8_t ch, int keyClass);
   void LightKeys(std::string_view text);
   void MarkKeys(std::string_view text);
@@ -48,6 +52,10 @@ class KeyPainter {
   void followNumLock(bool on);
   void followCtrl(bool down);
   void drawCharKey(std::uint8_t ch, int keyClass, std::uint8_t shiftKey);
+  void highlightOneStroke(std::uint8_t ch, int keyClass);
+  void highlightAltGr(std::uint8_t ch, const sys::KeyStroke& stroke, int keyClass);
+  void highlightDeadKey(const sys::KeyStroke& stroke, int keyClass, bool atRest);
+  int ownClassOf(std::uint8_t ch) const;
 
   platform::Screen& screen_;
   KeyboardState& state_;
@@ -64,5 +72,16 @@ void ResetKeyboardState(KeyboardState& state);
 void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
                   std::span<const std::uint8_t> image, const ShiftTable& shiftTable,
                   const StoredShiftSets& sets, const KeyColours& colours, bool colourScreen);
+
+struct LayoutKeys;
+
+// The same for a layout that brings what its keys type (layout_keys.h): the
+// character records, the strokes and the shift sets come from it, the special
+// keys from the picture. A picture that does not match it is said in error
+// and nothing but the image is shown.
+bool ShowLayoutKeyboard(platform::Screen& screen, KeyboardState& state,
+                        std::span<const std::uint8_t> image, const LayoutKeys& keys,
+                        const ShiftTable& shiftTable, const KeyColours& colours, bool colourScreen,
+                        std::string& error);
 
 }  // namespace keyboard

@@ -1,18 +1,28 @@
 #include "keyboard/keyboard.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/whole_file.h"
+#include "keyboard/layout_keys.h"
 #include "system/session.h"
+#include "system/shipped_tables.h"
 
 namespace keyboard {
 
 namespace {
 
+// A characters file is a page of text; anything this long is none.
+constexpr std::size_t kCharactersFileLimit = 16384;
+
 // Shows what the last step of reading the layout left pending, with the file
-// name. A failed open or read ends the program.
-void reportStep(sys::Session& session, const std::string& path, bool fatal) {
+// name. With fatal set a failed open or read ends the program.
+// Returns whether the step succeeded.
+bool reportStep(sys::Session& session, const std::string& path, bool fatal) {
   const bool failed = platform::dos::pending().ioResult != 0;
   session.messages.fileName = path;
   session.messages.show();
@@ -20,42 +30,85 @@ void reportStep(sys::Session& session, const std::string& path, bool fatal) {
     session.screen.setCursorShape(platform::CursorShape::Normal);
     session.endProgram(0);
   }
+  return !failed;
 }
 
-std::string layoutPath(const sys::Session& session) {
-  return session.dirs.program + session.config.settings().keyboardLayoutFile;
+std::string layoutName(const sys::Session& session) {
+  const std::string& forRun = session.keyboard.layoutFileForRun;
+  return forRun.empty() ? session.config.settings().keyboardLayoutFile : forRun;
 }
 
-// A file that is no layout image ends the program as a missing one does.
-[[noreturn]] void refuseLayout(sys::Session& session, const std::string& why) {
+// The message window with the text and the file name; with fatal set the
+// program then ends as the system ends it for a layout it cannot read.
+void refuse(sys::Session& session, const std::string& why, const std::string& path, bool fatal) {
   session.messages.text = why;
-  session.messages.fileName = layoutPath(session);
+  session.messages.fileName = path;
   session.messages.show();
-  session.screen.setCursorShape(platform::CursorShape::Normal);
-  session.endProgram(0);
+  if (fatal) {
+    session.screen.setCursorShape(platform::CursorShape::Normal);
+    session.endProgram(0);
+  }
 }
 
-// The layout image: the file must hold exactly one.
-std::vector<std::uint8_t> readLayout(sys::Session& session) {
+// The layout image of the named file, which must hold exactly one. A file
+// that cannot be read or is no layout is reported; with fatal set that ends
+// the program, else nothing is returned.
+std::optional<std::vector<std::uint8_t>> readLayout(sys::Session& session, const std::string& name,
+                                                    bool fatal) {
   const std::string& directory = session.dirs.program;
-  const std::string name = session.config.settings().keyboardLayoutFile;
-  const std::string path = layoutPath(session);
+  const std::string path = directory + name;
   platform::dos::File file;
   file.open(platform::dos::resolveNoCase(directory, name), platform::dos::Access::Read);
-  reportStep(session, path, true);
+  if (!reportStep(session, path, fatal)) return std::nullopt;
   // One byte more than an image, to see a file that is longer.
   std::vector<std::uint8_t> image(kLayoutBytes + 1);
   image.resize(file.read(image.data(), image.size()));
-  reportStep(session, path, true);
+  if (!reportStep(session, path, fatal)) return std::nullopt;
   file.close();
   reportStep(session, path, false);
   const std::string layoutSize = std::to_string(kLayoutBytes);
-  if (image.size() > kLayoutBytes)
-    refuseLayout(session, "Not a keyboard layout: longer than the " + layoutSize + " bytes of one");
-  if (image.size() < kLayoutBytes)
-    refuseLayout(session, "Not a keyboard layout: " + std::to_string(image.size()) +
-                              " bytes, a layout holds " + layoutSize);
+  if (image.size() > kLayoutBytes) {
+    refuse(session, "Not a keyboard layout: longer than the " + layoutSize + " bytes of one", path,
+           fatal);
+    return std::nullopt;
+  }
+  if (image.size() < kLayoutBytes) {
+    refuse(session,
+           "Not a keyboard layout: " + std::to_string(image.size()) + " bytes, a layout holds " +
+               layoutSize,
+           path, fatal);
+    return std::nullopt;
+  }
   return image;
+}
+
+// NAME.CHR for NAME.KEY.
+std::string charactersName(const std::string& layout) {
+  const std::size_t dot = layout.rfind('.');
+  return (dot == std::string::npos ? layout : layout.substr(0, dot)) + ".CHR";
+}
+
+// What the layout's keys type, when it brings a characters file: nothing
+// read (and no fault) when there is none, a fault said in error when it
+// cannot be read or is damaged.
+std::optional<LayoutKeys> readLayoutKeys(const std::string& path, bool& present,
+                                         std::string& error) {
+  std::error_code failure;
+  present = std::filesystem::exists(path, failure);
+  if (!present) return std::nullopt;
+  const platform::dos::FileStart start = platform::dos::readFileStart(path, kCharactersFileLimit);
+  platform::dos::pending() = {};
+  if (start.outcome != platform::dos::FileStart::Outcome::Read) {
+    error = "Keyboard characters cannot be read";
+    return std::nullopt;
+  }
+  if (start.bytes.size() >= kCharactersFileLimit) {
+    error = "Keyboard characters: longer than a characters file";
+    return std::nullopt;
+  }
+  auto keys = ParseLayoutKeys(start.bytes, error);
+  if (!keys) error = "Keyboard characters: " + error;
+  return keys;
 }
 
 bool holdsAnyKey(const sys::KeyboardState& keyboard) {
@@ -80,18 +133,72 @@ StoredShiftSets StoredShiftSetsOf(const sys::Configuration& config) {
                          CharSetFrom(config.shiftSet(2)), CharSetFrom(config.shiftSet(3))};
 }
 
+namespace {
+
+// Shows the named layout. A layout that cannot be shown is reported; with
+// fatal set the program then ends, else false is returned.
+bool showLayout(sys::Session& session, const std::string& name, bool fatal) {
+  const auto image = readLayout(session, name, fatal);
+  if (!image) return false;
+  const std::string& directory = session.dirs.program;
+  const std::string charsPath = platform::dos::resolveNoCase(directory, charactersName(name));
+  bool present = false;
+  std::string error;
+  const auto keys = readLayoutKeys(charsPath, present, error);
+  const ShiftTable table = ShiftTableFrom(session.config.shiftTable());
+  const bool colourScreen = session.config.colourScreen();
+  if (present) {
+    if (keys && ShowLayoutKeyboard(session.screen, session.keyboard, *image, *keys, table,
+                                   KeyColoursOf(session.config), colourScreen, error))
+      return true;
+    refuse(session, error.starts_with("Keyboard") ? error : "Keyboard characters: " + error,
+           directory + charactersName(name), fatal);
+    return false;
+  }
+  ShowKeyboard(session.screen, session.keyboard, *image, table, StoredShiftSetsOf(session.config),
+               KeyColoursOf(session.config), colourScreen);
+  if (holdsAnyKey(session.keyboard)) return true;
+  refuse(session, "Not a keyboard layout: its picture holds no key", directory + name, fatal);
+  return false;
+}
+
+}  // namespace
+
 void LoadKeyboard(sys::Session& session) {
-  const std::vector<std::uint8_t> image = readLayout(session);
-  ShowKeyboard(session.screen, session.keyboard, image, ShiftTableFrom(session.config.shiftTable()),
-               StoredShiftSetsOf(session.config), KeyColoursOf(session.config),
-               session.config.colourScreen());
-  if (!holdsAnyKey(session.keyboard))
-    refuseLayout(session, "Not a keyboard layout: its picture holds no key");
+  const std::string name = layoutName(session);
+  const std::string us(sys::shipped::kKeyboardLayoutFile);
+  // Any other layout that cannot be shown leaves the US keyboard, never a
+  // blank one.
+  if (name != us && showLayout(session, name, false)) return;
+  showLayout(session, us, true);
+}
+
+std::string_view LayoutFileOfName(std::string_view name) {
+  for (const LayoutName& layout : kShippedLayouts) {
+    if (layout.name.size() != name.size()) continue;
+    if (std::equal(name.begin(), name.end(), layout.name.begin(),
+                   [](char a, char b) { return std::tolower((unsigned char)a) == b; }))
+      return layout.file;
+  }
+  return {};
+}
+
+bool ChooseLayoutForRun(sys::Session& session, std::string_view name) {
+  const std::string_view file = LayoutFileOfName(name);
+  if (file.empty()) return false;
+  session.keyboard.layoutFileForRun = std::string(file);
+  return true;
+}
+
+sys::CharStrokes StrokesOf(const sys::Session& session, std::uint8_t ch) {
+  return session.keyboard.strokes[ch];
 }
 
 KeyPainter Keys(sys::Session& session) {
-  return KeyPainter(session.screen, session.keyboard, StoredShiftSetsOf(session.config),
-                    KeyColoursOf(session.config));
+  const auto& own = session.keyboard.layoutShiftSets;
+  const StoredShiftSets sets = own ? StoredShiftSets{(*own)[0], (*own)[1], (*own)[2], (*own)[3]}
+                                   : StoredShiftSetsOf(session.config);
+  return KeyPainter(session.screen, session.keyboard, sets, KeyColoursOf(session.config));
 }
 
 namespace {
@@ -110,10 +217,14 @@ ShiftChange ChangeShiftedKey(sys::Session& session, std::uint8_t c, std::uint8_t
     return ShiftChange::NotConfigurable;
   if (map[v].hasKey() && table[2 * v] == v) return ShiftChange::AlreadyUnshifted;
   const std::uint8_t old = table[2 * c + 1];
+  // v is typed as old was: with the Shift key that typed old.
+  const sys::KeyStroke oldStroke = keyboard.strokes[old].key;
   if (old != c) {
     session.config.setShiftPair(old, old, old);
     map[old].column = 0;
+    keyboard.strokes[old] = sys::CharStrokes{};
   }
+  keyboard.strokes[v] = sys::CharStrokes{{}, {v, oldStroke.modifier}};
   session.config.setShiftPair(c, c, v);
   session.config.setShiftPair(v, c, v);
   map[c].shiftedLabel = label(v);

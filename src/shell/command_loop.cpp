@@ -30,7 +30,7 @@ struct CommandKey {
   int id;
 };
 
-constexpr std::array<CommandKey, 22> kCommandKeys{{
+constexpr std::array<CommandKey, 23> kCommandKeys{{
     {key::F9, command::Do},
     {key::F1, command::Help},
     {key::AltE, command::Exit},
@@ -43,6 +43,7 @@ constexpr std::array<CommandKey, 22> kCommandKeys{{
     {key::AltW, command::WeakKeys},
     {key::AltP, command::ProgressChart},
     {key::AltK, command::PractiseWeakKeys},
+    {key::AltA, command::AdaptivePractice},
     {key::F3, command::Prior},
     {key::F4, command::Next},
     {key::AltF3, command::First},
@@ -59,7 +60,7 @@ struct CommandHelp {
   int id, helpContext;
 };
 
-constexpr std::array<CommandHelp, 21> kHelpContexts{{
+constexpr std::array<CommandHelp, 22> kHelpContexts{{
     {command::Do, help::Do},
     {command::Display, help::Display},
     {command::NewCourse, help::NewCourse},
@@ -80,6 +81,7 @@ constexpr std::array<CommandHelp, 21> kHelpContexts{{
     {command::WeakKeys, help::WeakKeys},
     {command::PractiseWeakKeys, help::PractiseWeakKeys},
     {command::ProgressChart, help::ProgressChart},
+    {command::AdaptivePractice, help::AdaptivePractice},
     {command::Help, -1},
 }};
 
@@ -98,7 +100,8 @@ MenuRule menuRuleOf(int id) {
     case command::Statistics:
     case command::WeakKeys:
     case command::ProgressChart:
-    case command::PractiseWeakKeys: return MenuRule::Closed;
+    case command::PractiseWeakKeys:
+    case command::AdaptivePractice: return MenuRule::Closed;
     case command::KeyboardOrInstructions: return MenuRule::ErasedOnly;
     case command::Editor:
     case command::Prior:
@@ -144,6 +147,7 @@ void CommandLoop::installCommands() {
   setCommand(command::WeakKeys, [&s] { insight::ShowWeakKeys(s); });
   setCommand(command::PractiseWeakKeys, [&s] { insight::PractiseWeakKeys(s); });
   setCommand(command::ProgressChart, [&s] { insight::ShowProgressChart(s); });
+  setCommand(command::AdaptivePractice, [&s] { insight::RunAdaptivePractice(s); });
   setCommand(command::NewCourse, [&s] {
     exercise::DiscardPassageResult(s);
     course::ChooseCourse(s);
@@ -232,8 +236,12 @@ void CommandLoop::dispatch(int id) {
   s.lastCommand = std::uint32_t(id);
   if (isCursorCommand(id) && s.flags.keyboardShown) return;
   if (int help = helpContextOf(id); help >= 0) s.helpContext = std::uint16_t(help);
+  // A menu that stays open is drawn again afterwards: the long Utilities
+  // submenu reaches over the exercise window's title row, which the status
+  // and header redraw below.
   std::optional<platform::MenuPath> keptPath;
-  if (s.flags.menuShown && menuRuleOf(id) == MenuRule::Kept && saveMenuPath_)
+  const MenuRule rule = menuRuleOf(id);
+  if (s.flags.menuShown && (rule == MenuRule::Kept || rule == MenuRule::Untouched) && saveMenuPath_)
     keptPath = saveMenuPath_();
   applyMenuRule(id);
   if (auto found = actions_.find(id); found != actions_.end()) found->second();

@@ -1,8 +1,5 @@
 #include "shell/course_making.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "course/analysis.h"
@@ -14,11 +11,6 @@
 namespace shell {
 
 namespace {
-
-int Misuse(const std::string& what) {
-  std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
-  return 2;
-}
 
 // A value of --wpm, --accuracy or --reps: a whole number within low..high.
 bool ReadValue(const std::optional<std::string>& given, int low, int high, int& value) {
@@ -44,32 +36,33 @@ bool WantsCourseMaking(const CommandLine& line) {
 int RunCourseMaking(const CommandLine& line) {
   const bool importing = !line.importTyp.empty();
   if (!importing && line.makeCourse.empty())
-    return Misuse(
+    return UsageError(
         "--to, --name, --wpm, --accuracy, --reps and --force go with --import-typ or "
         "--make-course");
   if (importing && !line.makeCourse.empty())
-    return Misuse("--import-typ and --make-course do not go together");
+    return UsageError("--import-typ and --make-course do not go together");
   if (line.report || line.csv || line.keys || line.compare || line.help || line.version ||
       !line.compileHelp.empty() || line.printerGiven)
-    return Misuse("--import-typ and --make-course go with no other mode");
+    return UsageError("--import-typ and --make-course go with no other mode");
   if (!line.directories.empty())
-    return Misuse(std::string(importing ? "--import-typ" : "--make-course") +
-                  " takes one file; the folder for the courses is given with --to");
-  if (!importing && line.reps) return Misuse("--reps goes with --import-typ");
+    return UsageError(std::string(importing ? "--import-typ" : "--make-course") +
+                      " takes one file; the folder for the courses is given with --to");
+  if (!importing && line.reps) return UsageError("--reps goes with --import-typ");
   course_import::CourseMakingOptions options;
   options.input = importing ? line.importTyp : line.makeCourse;
   options.folder = line.to.value_or("");
-  if (line.to && line.to->empty()) return Misuse("--to needs a folder");
+  if (line.to && line.to->empty()) return UsageError("--to needs a folder");
   if (line.name) {
     if (!course_import::IsCourseBaseName(*line.name))
-      return Misuse("--name takes 1 to 6 letters or digits");
+      return UsageError("--name takes 1 to 6 letters or digits");
     options.name = *line.name;
   }
   course_import::Requirements& r = options.requirements;
-  if (!ReadValue(line.wpm, 0, 100, r.wpm)) return Misuse(RangeMisuse("--wpm", 0, 100));
+  if (!ReadValue(line.wpm, 0, 100, r.wpm)) return UsageError(RangeMisuse("--wpm", 0, 100));
   if (!ReadValue(line.accuracy, 0, 100, r.accuracy))
-    return Misuse(RangeMisuse("--accuracy", 0, 100));
-  if (!ReadValue(line.reps, 1, 100, r.repetitions)) return Misuse(RangeMisuse("--reps", 1, 100));
+    return UsageError(RangeMisuse("--accuracy", 0, 100));
+  if (!ReadValue(line.reps, 1, 100, r.repetitions))
+    return UsageError(RangeMisuse("--reps", 1, 100));
   options.replace = line.force;
   options.utf8 = platform::localeIsUtf8();
 
@@ -77,12 +70,7 @@ int RunCourseMaking(const CommandLine& line) {
   platform::TextOut out(stdout), errors(stderr, &out);
   const int status = importing ? course_import::RunImportTypist(options, out, errors)
                                : course_import::RunMakeCourse(options, out, errors);
-  if (std::fflush(stdout) != 0 || out.failed()) {
-    const int error = errno;
-    platform::TextOut(stderr) << "fingerly: standard output: " << std::strerror(error) << "\n";
-    return 2;
-  }
-  return status;
+  return StatusAfterOutput(status, out.failed());
 }
 
 }  // namespace shell

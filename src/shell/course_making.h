@@ -10,8 +10,8 @@ namespace shell {
 // options.
 bool WantsCourseMaking(const CommandLine& line);
 
-// Runs the mode; returns the exit status (2 for options that do not go
-// together or values out of range, after the usage on standard error).
+// Runs the mode; returns the exit status (sys::kExitMisuse for options that
+// do not go together or values out of range, said as a usage error).
 int RunCourseMaking(const CommandLine& line);
 
 }  // namespace shell

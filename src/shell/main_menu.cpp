@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "shell/command_loop.h"
@@ -77,11 +78,10 @@ constexpr ItemSpec kItems[] = {
     {Level::Bar, sys::Prompt::MenuExit, 66, 1, command::Exit, sys::Prompt::MenuHelpExit},
 };
 
-// The practice insight items close the Configure submenu, whose bar help
-// speaks of statistics: the Utilities submenu is full down to the keyboard
-// window's last row, and nothing above them moves. Their texts are the
-// program's own: the prompt table has no entries for them, so a translation
-// leaves them as they are.
+// The practice insight items follow Statistics in the Utilities submenu,
+// where a student looks for the figures of the work done; the items after
+// them move down. Their texts are the program's own: the prompt table has no
+// entries for them, so a translation leaves them as they are.
 struct InsightItem {
   std::string_view label;
   int hotKey;
@@ -95,7 +95,11 @@ constexpr InsightItem kInsightItems[] = {
      "Chart the speed and accuracy of your last runs of this line, lesson or course"},
     {"Practise (Alt-K)", 3, command::PractiseWeakKeys,
      "Type a drill line made from your weakest keys (kept in the journal only)"},
+    {"Adaptive Practice (Alt-A)", 4, command::AdaptivePractice,
+     "Lines written for you, one new key at a time as you master them (journal only)"},
 };
+constexpr int kInsightCount = int(std::size(kInsightItems));
+constexpr int kStatisticsRow = 5;  // of the Utilities submenu
 
 // A bar item whose submenu is open below it is grey on black. On a monochrome
 // screen that is what the bar itself is, so there it is shown in reverse.
@@ -156,9 +160,10 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
         menu->beginSubmenu(SubmenuStyle(SubmenuLeft(item.level), colours));
       open = item.level;
     }
-    menu->addItem(config.prompt(item.label), item.position, item.hotKey, item.id,
-                  config.prompt(item.help));
-    if (item.id == (supervisorMode ? command::SaveToFingerly : command::ColourSettings)) {
+    const bool afterInsight = item.level == Level::Utilities && item.position > kStatisticsRow;
+    menu->addItem(config.prompt(item.label), item.position + (afterInsight ? kInsightCount : 0),
+                  item.hotKey, item.id, config.prompt(item.help));
+    if (item.id == command::Statistics) {
       int row = item.position;
       for (const InsightItem& extra : kInsightItems)
         menu->addItem(std::string(extra.label), ++row, extra.hotKey, extra.id,
@@ -173,7 +178,7 @@ std::unique_ptr<platform::Menu> BuildMainMenu(sys::Session& session, bool superv
 std::vector<platform::KeyWord> MainMenuSelectKeys() {
   return {key::AltE,  key::F1,    key::F2,   key::F3,   key::F4,    key::F5,    key::F6,
           key::F7,    key::F8,    key::F9,   key::F10,  key::AltF2, key::AltF3, key::AltF4,
-          key::AltF5, key::AltF9, key::AltW, key::AltP, key::AltK};
+          key::AltF5, key::AltF9, key::AltW, key::AltP, key::AltK,  key::AltA};
 }
 
 }  // namespace shell

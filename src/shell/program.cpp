@@ -15,6 +15,7 @@
 #include "help/context_help.h"
 #include "insight/key_report.h"
 #include "keyboard/key_map.h"
+#include "keyboard/keyboard.h"
 #include "shell/command_line.h"
 #include "shell/command_loop.h"
 #include "shell/course_making.h"
@@ -24,6 +25,7 @@
 #include "student/class_report.h"
 #include "student/course_change.h"
 #include "student/log_on.h"
+#include "system/exit_status.h"
 #include "system/session.h"
 #include "terminal/screen.h"
 #include "terminal/terminal.h"
@@ -62,20 +64,6 @@ void runSession(sys::Session& session, const std::vector<std::string>& directori
 
 namespace {
 
-// A print-only run whose standard output could not be written has no result:
-// that is said, and the status is that of a file that cannot be written.
-int StatusOfPrinting(int status, bool outputFailed = false) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && !outputFailed) return status;
-  const int error = errno;
-  platform::TextOut(stderr) << "fingerly: standard output: " << std::strerror(error) << "\n";
-  return 2;
-}
-
-int usageError(const std::string& what) {
-  std::fprintf(stderr, "fingerly: %s\n\n%s", what.c_str(), usageText().c_str());
-  return 2;
-}
-
 // --report STUDENTS/ [--csv]: the class report, without a terminal.
 int runReport(const CommandLine& line, platform::TextOut& out, platform::TextOut& errors) {
   if (line.keys) {
@@ -92,12 +80,10 @@ int runReport(const CommandLine& line, platform::TextOut& out, platform::TextOut
 }
 
 int runClassReport(const CommandLine& line) {
-  if (line.directories.size() != 1) return usageError("--report takes one student folder");
-  if (line.keys && line.csv) return usageError("--keys and --csv do not go together");
   // What was printed before an error comes out before it.
   platform::TextOut out(stdout), errors(stderr, &out);
   const int status = runReport(line, out, errors);
-  return StatusOfPrinting(status, out.failed());
+  return StatusAfterOutput(status, out.failed());
 }
 
 // A setting as saved into the program file. The configuration that holds it
@@ -113,15 +99,20 @@ int runTutor(const CommandLine& line, const std::optional<platform::PrinterDesti
 
 int runProgram(int argc, char** argv) {
   CommandLine line = parseCommandLine(argc, argv);
-  if (!line.unknownOptions.empty()) {
-    std::fprintf(stderr, "fingerly: unknown option %s\n\n%s", line.unknownOptions.front().c_str(),
-                 usageText().c_str());
-    return 2;
+  if (!line.fault.empty()) return UsageError(line.fault);
+  if (line.help) {
+    const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
+    std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
+    return StatusAfterOutput(sys::kExitDone);
   }
-  if (!line.withoutValue.empty()) return usageError(line.withoutValue + " needs a value");
+  if (line.version) {
+    std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
+    return StatusAfterOutput(sys::kExitDone);
+  }
   if (WantsCourseMaking(line)) return RunCourseMaking(line);
   if (line.compare) {
     const exercise::CompareOutput compared = exercise::CompareFiles(*line.compare);
+    if (!compared.misuse.empty()) return UsageError("--compare: " + compared.misuse);
     // Each stream in one write, as nothing else is printed on this path. Counts
     // that could not be written are no result: that is said, and the status
     // is that of a file that cannot be written.
@@ -129,29 +120,18 @@ int runProgram(int argc, char** argv) {
       const std::string failure =
           compared.err + "fingerly: standard output: " + std::strerror(errno) + "\n";
       platform::writeFully(STDERR_FILENO, failure);
-      return 2;
+      return sys::kExitMisuse;
     }
     platform::writeFully(STDERR_FILENO, compared.err);
     return compared.status;
   }
-  if (line.help) {
-    const std::string layout = ProgramSetting(&sys::BasicDefaults::keyboardLayoutFile);
-    std::fputs((usageText() + "\n" + FoldersDescription(layout)).c_str(), stdout);
-    return StatusOfPrinting(0);
-  }
   if (!line.compileHelp.empty())
-    return StatusOfPrinting(help::CompileHelpFromCommandLine(line.compileHelp));
-  if (line.version) {
-    std::printf("fingerly %s\n", ProgramSetting(&sys::BasicDefaults::versionText).c_str());
-    return StatusOfPrinting(0);
-  }
+    return StatusAfterOutput(help::CompileHelpFromCommandLine(line.compileHelp));
   if (line.report) return runClassReport(line);
-  if (line.csv) return usageError("--csv goes with --report");
-  if (line.keys) return usageError("--keys goes with --report");
   std::optional<platform::PrinterDestination> printer;
   if (line.printerGiven) {
     printer = platform::parsePrinterDestination(line.printer);
-    if (!printer) return usageError("--printer needs a file name or '|COMMAND'");
+    if (!printer) return UsageError("--printer needs a file name or '|COMMAND'");
   }
   return runTutor(line, printer);
 }
@@ -172,6 +152,7 @@ namespace {
   platform::Screen screen(*terminal);
   sys::Session session(screen);
   if (printer) session.printer.destination = *printer;
+  if (line.layoutGiven) keyboard::ChooseLayoutForRun(session, line.layout);
   session.redetectDisplay = [&] {
     terminal->suspend();
     terminal->resume();

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "dos/cp437.h"
@@ -13,6 +15,7 @@
 #include "student/statistics.h"
 #include "system/calendar.h"
 #include "system/configuration.h"
+#include "system/exit_status.h"
 #include "system/message_window.h"
 #include "system/trim.h"
 
@@ -198,36 +201,48 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   return out;
 }
 
+std::optional<ReportFolder> ListReportFolder(const std::string& folder, platform::TextOut& errors) {
+  auto refused = [&](std::string_view why) {
+    errors << "fingerly: --report: " << folder << ": " << why << "\n";
+    return std::nullopt;
+  };
+  ReportFolder listed{folder.empty() ? "./" : folder, {}};
+  struct stat st {};
+  if (::stat(listed.path.c_str(), &st) != 0) return refused(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return refused("not a folder");
+  if (listed.path.back() != '/') listed.path += '/';
+  const std::vector<dos::FoundEntry> entries = dos::findFiles(listed.path + "*.FGR");
+  // A search that ends with no more files is no error; any other end means
+  // the folder could not be listed and the report would be empty for nothing.
+  if (const int end = dos::takeDosError(); end != 0 && end != dos::code::NoMoreFiles)
+    return refused("the folder cannot be read");
+  for (const dos::FoundEntry& entry : entries)
+    if (!entry.isDirectory) listed.files.push_back(entry.name);
+  if (listed.files.empty()) return refused("no student file (*.FGR) in this folder");
+  return listed;
+}
+
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors) {
-  std::string folder = options.folder.empty() ? "./" : options.folder;
-  if (folder.back() != '/') folder += '/';
-  if (!dos::isDirectory(folder)) {
-    errors << "fingerly: --report: " << options.folder << ": not a folder\n";
-    return 2;
-  }
+  const std::optional<ReportFolder> folder = ListReportFolder(options.folder, errors);
+  if (!folder) return sys::kExitRefused;
   const MonthNames months = monthNamesOfTheProgram();
   std::vector<ClassReportRow> rows;
-  for (const dos::FoundEntry& entry : dos::findFiles(folder + "*.FGR")) {
-    if (entry.isDirectory) continue;
-    const std::string path = folder + entry.name;
+  int status = sys::kExitDone;
+  for (const std::string& name : folder->files) {
+    const std::string path = folder->path + name;
     std::string why;
     const std::optional<StudentFileContents> contents = ReadStudentFileForReport(path, why);
     if (!contents) {
       errors << "fingerly: " << path << ": " << why << ", skipped\n";
+      status = sys::kExitRefused;
       continue;
     }
     for (ClassReportRow& row : ClassReportRows(*contents, months)) rows.push_back(std::move(row));
   }
-  // A search that ends with no more files is no error; any other end means
-  // the folder could not be listed and the report would be empty for nothing.
-  if (const int end = dos::takeDosError(); end != 0 && end != dos::code::NoMoreFiles) {
-    errors << "fingerly: --report: " << options.folder << ": the folder cannot be read\n";
-    return 1;
-  }
   out << (options.csv ? FormatClassReportCsv(rows, options.utf8)
                       : FormatClassReport(rows, options.utf8));
-  return 0;
+  return status;
 }
 
 }  // namespace course

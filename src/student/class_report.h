@@ -50,8 +50,21 @@ struct ClassReportOptions {
 std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
                                                             std::string& why);
 
+// The student files (*.FGR) a report reads: the folder, with its slash, and
+// the names of its student files in the order of the listing. A folder that
+// is missing, is no folder, cannot be listed or holds no student file is said
+// on `errors` ("fingerly: --report: FOLDER: ...") and gives nothing: a
+// mistyped path must not look like an empty class.
+struct ReportFolder {
+  std::string path;
+  std::vector<std::string> files;
+};
+std::optional<ReportFolder> ListReportFolder(const std::string& folder, platform::TextOut& errors);
+
 // Prints the report; messages about files go to `errors`. Returns the exit
-// status: 0, or 2 when the folder cannot be read.
+// status: sys::kExitDone; kExitRefused when the folder gives no student files
+// (ListReportFolder) or a file was left out (the report of the others is
+// still printed).
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors);
 

@@ -11,7 +11,9 @@
 #include "student/course_change.h"
 #include "student/student_codec.h"
 #include "student/student_names.h"
+#include "system/message_window.h"
 #include "system/session.h"
+#include "widgets/shortened_path.h"
 
 namespace course {
 namespace {
@@ -114,11 +116,20 @@ bool IsSupervisorFile(const std::string& path) {
   return supervisor;
 }
 
+// "The student folder FOLDER" and the rest of the line, the folder shortened
+// at its start when the line would not fit in the message window.
+std::string FolderLine(const std::string& folder, std::string_view rest) {
+  constexpr std::string_view kStart = "The student folder ";
+  const std::size_t room = sys::MessageWindow::kLineWidth - kStart.size() - rest.size();
+  return std::string(kStart) + platform::shortenedPath(folder.empty() ? "./" : folder, room) +
+         std::string(rest);
+}
+
 // Registering needs a folder that can be written; the user chooses again.
 void ShowFolderReadOnly(sys::Session& session) {
   const std::string& folder = session.dirs.student;
-  session.messages.text = "The student folder " + (folder.empty() ? std::string("./") : folder) +
-                          "\ncannot be written: no new student can be registered";
+  session.messages.text =
+      FolderLine(folder, "") + "\ncannot be written: no new student can be registered";
   session.messages.code = dos::code::AccessDenied;
   session.messages.show();
 }
@@ -205,8 +216,8 @@ void KeepFileAtItsName(sys::Session& session) {
   const std::string& folder = session.dirs.student;
   if (!dos::isDirectory(folder.empty() ? "./" : folder)) {
     dos::takeIoResult();  // the folder's absence says it all
-    session.messages.text = "The student folder " + (folder.empty() ? std::string("./") : folder) +
-                            " is gone:\nyour progress cannot be saved until it is back";
+    session.messages.text =
+        FolderLine(folder, " is gone:") + "\nyour progress cannot be saved until it is back";
     session.messages.show();
     return;
   }

@@ -15,7 +15,8 @@ inline constexpr int Do = 1, Help = 4, Exit = 5;
 inline constexpr int Display = 11, FullScreen = 12, KeyboardOrInstructions = 13, NewCourse = 14,
                      Statistics = 15, Editor = 16, OperatingSystem = 17;
 // Practice insight from the run journal (no menu text in the prompt table).
-inline constexpr int WeakKeys = 18, ProgressChart = 19, PractiseWeakKeys = 20;
+inline constexpr int WeakKeys = 18, ProgressChart = 19, PractiseWeakKeys = 20,
+                     AdaptivePractice = 27;
 // Moves through the course: Prior to LessonIndex are one run of ids.
 inline constexpr int Prior = 21, Next = 22, First = 23, Last = 24, GoTo = 25, LessonIndex = 26;
 // Configure: BasicDefaults to RestoreDefaults are one run of ids.

@@ -20,7 +20,8 @@ inline constexpr std::uint16_t Do = 15;  // the instructions before a run, and l
 inline constexpr std::uint16_t SaveToFingerly = 16, OperatingSystem = 17, TranslatePrompts = 18,
                                MakeHelpFile = 19, Editor = 20, RestoreDefaults = 22;
 inline constexpr std::uint16_t ContinuousPassage = 23, ProofPassage = 24;  // while one runs
-inline constexpr std::uint16_t WeakKeys = 41, PractiseWeakKeys = 42, ProgressChart = 43;
+inline constexpr std::uint16_t WeakKeys = 41, PractiseWeakKeys = 42, ProgressChart = 43,
+                               AdaptivePractice = 44;
 inline constexpr std::uint16_t LogOn = 39;  // the student list and the name dialog
 
 // Every number above: the shipped help must hold a topic for each.
@@ -29,7 +30,8 @@ inline constexpr std::uint16_t kAll[] = {
     StartUp, NewCourse, GoTo, LessonIndex, BasicDefaults, ColourSettings, ModifyKeys,
     DisplayShiftedKeys, TestSpecialKeys, Display, Statistics, Do, SaveToFingerly,
     OperatingSystem, TranslatePrompts, MakeHelpFile, Editor, RestoreDefaults,
-    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys, ProgressChart, LogOn};
+    ContinuousPassage, ProofPassage, WeakKeys, PractiseWeakKeys, ProgressChart, AdaptivePractice,
+    LogOn};
 // clang-format on
 
 }  // namespace sys::help_context

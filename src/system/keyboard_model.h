@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace sys {
@@ -36,6 +37,23 @@ struct KeyRecord {
 using KeyMap = std::array<KeyRecord, 256>;
 using CharSet = std::bitset<256>;
 
+// One stroke of typing a character: a key and the key held down with it.
+struct KeyStroke {
+  std::uint8_t key = 0;  // the code of the key's record in the key map; 0: no stroke
+  std::uint8_t modifier = 0;  // 0, or the code of the Shift or AltGr key held with it
+};
+
+// How a character is typed with Caps Lock off: its key, after a dead key
+// where the layout makes it from two strokes (a dead accent, then the letter).
+struct CharStrokes {
+  KeyStroke dead;  // key 0: typed with one stroke
+  KeyStroke key;  // key 0: the layout has no key for the character
+};
+
+// The four shift sets of a layout that brings its own (Caps Lock off and on,
+// left and right Shift), in the order the configuration stores its own.
+using ShiftSetsOfLayout = std::array<CharSet, 4>;
+
 struct KeyboardState {
   KeyMap keyMap{};
   int spaceBarWidth = 0;
@@ -43,6 +61,12 @@ struct KeyboardState {
   bool capsState = false;  // the Caps Lock state the picture shows
   bool numState = false;  // the Num Lock state the picture shows
   CharSet leftShiftSet, rightShiftSet;  // characters typed with the left / right Shift
+  std::array<CharStrokes, 256> strokes{};  // by character, as the layout types it
+  // Set when the layout brings what its keys type (NAME.CHR beside NAME.KEY):
+  // its shift sets replace the configuration's stored ones.
+  std::optional<ShiftSetsOfLayout> layoutShiftSets;
+  // --layout: the layout file shown in this run instead of the setting's.
+  std::string layoutFileForRun;
 };
 
 }  // namespace sys

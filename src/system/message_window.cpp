@@ -5,12 +5,13 @@
 
 #include "dos/dos.h"
 #include "system/session.h"
+#include "widgets/shortened_path.h"
 
 namespace sys {
 namespace {
 
 constexpr std::size_t kMinimumWidth = 56;
-constexpr std::size_t kMaximumText = 77;
+constexpr std::size_t kMaximumText = MessageWindow::kLineWidth;
 constexpr std::size_t kFileNameCapacity = 67;
 constexpr int kTopRow = 10;
 constexpr const char* kExitPrompt = "Press Alt-E to Exit Fingerly, Any other key to continue";
@@ -79,9 +80,12 @@ bool MessageWindow::showExpecting(const std::bitset<256>& ignored) {
 
   std::vector<std::string> lines;
   std::size_t width = kMinimumWidth;
-  if (!fileName.empty())
-    lines.push_back(session_.config.prompt(sys::Prompt::File) +
-                    fileName.substr(0, kFileNameCapacity));
+  if (!fileName.empty()) {
+    // A long name keeps its end, the file's own name, and gives up its start.
+    std::string line = session_.config.prompt(sys::Prompt::File);
+    const std::size_t room = kMaximumText - std::min(line.size(), kMaximumText);
+    lines.push_back(line + platform::shortenedPath(fileName, std::min(room, kFileNameCapacity)));
+  }
   if (text.size() == 1) lines.emplace_back();
   // A line break in the message starts another line of the window (the help
   // compiler shows the source line under its message).

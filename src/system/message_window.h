@@ -28,9 +28,14 @@ class Session;
 
 class MessageWindow {
  public:
+  // The most columns a line of the window shows: a longer line of text is
+  // cut there, so a caller that puts a path into the text shortens the path
+  // (platform::shortenedPath) to keep the line within it.
+  static constexpr std::size_t kLineWidth = 77;
+
   // --- Inputs, reset by every call.
   std::string text;  // shown when 2 characters or more; 1 character: pause only
-  std::string fileName;  // shown as "File " + name
+  std::string fileName;  // shown as "File " + name; a long one by its end, after "..."
   std::int16_t code = 0;  // result of a DOS operation or command, CommandErrorText
   bool isError = true;  // false: a notice, no Alt-E, allClear stays true
   bool offersExit = true;  // false: only "Press Any Key To Continue"

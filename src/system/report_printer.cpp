@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "system/session.h"
+#include "widgets/shortened_path.h"
 
 namespace sys {
 
@@ -21,7 +22,11 @@ std::string ReportPrinter::whereSent() const {
   switch (port_.went()) {
     case Went::Spooler: return "Sent to the printer";
     case Went::Lpt1Txt: return "Printed to LPT1.TXT in the student folder";
-    case Went::File: return "Printed to " + destination.target;
+    case Went::File: {
+      constexpr std::string_view kStart = "Printed to ";
+      return std::string(kStart) +
+             platform::shortenedPath(destination.target, MessageWindow::kLineWidth - kStart.size());
+    }
     case Went::Command: return "Sent to the command " + destination.target;
   }
   return {};

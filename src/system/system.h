@@ -5,6 +5,7 @@
 //   configuration.h        the configuration block: prompts, settings, colours,
 //                          shift tables (configuration_block.h, settings_image.h)
 //   message_window.h       the one pop-up for errors and notices, and the error texts
+//   exit_status.h          the exit status of the modes that print instead of drawing
 //   calendar.h             month and day names, the long and short dates
 //   memory.h               memory-request failures and TryGetMemory
 //   report_printer.h       the printer "LPT1" with pages, for the printed reports
@@ -18,6 +19,7 @@
 
 #include "system/calendar.h"
 #include "system/configuration.h"
+#include "system/exit_status.h"
 #include "system/memory.h"
 #include "system/message_window.h"
 #include "system/report_printer.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "widgets/shortened_path.h"
 
 namespace platform {
 
@@ -88,8 +89,11 @@ DirPickResult pickFromDirectory(Screen& screen, WindowStack& windows, const std:
     list.input = input;
     list.setExitKeys(spec.exitKeys);
     list.setAlternate([&](int item) { return listing.entries[std::size_t(item - 1)].isDirectory; });
+    // A long folder keeps its end, the part the student moved into.
     PickWindowSpec window{spec.rect, spec.frame,
-                          spec.header.empty() ? listing.directory + pattern : spec.header,
+                          spec.header.empty() ? shortenedPath(listing.directory + pattern,
+                                                              std::size_t(spec.rect.width() - 2))
+                                              : spec.header,
                           spec.colours};
     PickResult picked = list.runInWindow(window, 1, 0);
     if (picked.key != key::Return) return DirPickResult{kDirPickEscaped, {}, picked.key};

@@ -7,10 +7,12 @@
 //   pick_list.h           a pick list
 //   line_editor.h         line editor, number entry, yes/no
 //   dir_pick.h            a pick list of a directory's files
+//   shortened_path.h      a path shown in a narrow room: its end, after "..."
 #pragma once
 
 #include "widgets/dir_pick.h"
 #include "widgets/line_editor.h"
 #include "widgets/menu.h"
 #include "widgets/pick_list.h"
+#include "widgets/shortened_path.h"
 #include "widgets/windows.h"

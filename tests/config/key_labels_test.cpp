@@ -45,6 +45,10 @@ TEST(ModifyKeys, OneThenFortyThreeGivesTheOneKeyAPlus) {
   EXPECT_EQ(map['+'].keyClass, kc::Ordinary);
   EXPECT_FALSE(run.keyboard.rightShiftSet.test('!'));
   EXPECT_TRUE(run.keyboard.rightShiftSet.test('+'));
+  // What a drill asks of the keyboard follows: "+" is typed as "!" was.
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.key, '+');
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '+').key.modifier, keyboard::KeyShiftRight);
+  EXPECT_EQ(keyboard::StrokesOf(run.session, '!').key.key, 0);
   // The questions were asked in the exercise window; the key was lit while
   // the second was asked and is at rest afterwards.
   EXPECT_NE(run.shownRow(0, 15).find("Enter unshifted key value then press RETURN."),
@@ -198,6 +202,58 @@ TEST(WithKeyboardInFront, BringsTheKeyboardUpAndTheInstructionsBack) {
     const auto& after = s.windows.shown();
     EXPECT_EQ(after[1], c.keyboardShown ? s.main.keyboard : s.main.instructions);
     EXPECT_EQ(after[2], s.main.exercise);
+  }
+}
+
+}  // namespace
+}  // namespace config
+
+namespace config {
+namespace {
+
+// On each shipped layout that brings its characters, Display Shifted Keys
+// shows a key's own shifted character and the special-key test lights its
+// special keys, AltGr with either Alt (the shift flags cannot tell them apart).
+TEST(TestSpecialKeys, WorkOnEveryShippedLayout) {
+  struct Case {
+    std::string layout, name;
+    std::uint8_t key, shifted;
+  };
+  for (const Case& c :
+       {Case{"UK", "uk", '3', 0x9C}, Case{"GERMAN", "de", '2', '"'}, Case{"FRENCH", "fr", '&', '1'},
+        Case{"SPANISH", "es", 0xA4, 0xA5}, Case{"DVORAK", "dvorak", '\'', '"'},
+        Case{"COLEMAK", "colemak", 'o', 'O'}}) {
+    ConfigRun run;
+    for (const char* ext : {".KEY", ".CHR"})
+      std::filesystem::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + c.layout + ext,
+                                 run.root + c.layout + ext);
+    ASSERT_TRUE(keyboard::ChooseLayoutForRun(run.session, c.name));
+    keyboard::LoadKeyboard(run.session);
+    ASSERT_TRUE(run.keyboard.layoutShiftSets) << c.layout;
+
+    const keyboard::KeyRecord r = run.keyboard.keyMap[c.key];
+    ASSERT_TRUE(r.hasKey()) << c.layout;
+    run.type({platform::charKey('x')});
+    DisplayShiftedKeys(run.session);
+    ASSERT_FALSE(run.snapshots.empty()) << c.layout;
+    EXPECT_EQ(std::uint8_t(run.shownRow(run.snapshots.size() - 1, r.row)[std::size_t(r.column)]),
+              c.shifted)
+        << c.layout;
+    EXPECT_EQ(std::uint8_t(run.row(r.row, r.column + 1, r.column + 1)[0]), c.key) << c.layout;
+
+    keyboard::KeyPainter painter = keyboard::Keys(run.session);
+    DrawSpecialKeys(painter, run.keyboard, platform::shift::Alt | platform::shift::LeftShift, 9);
+    const keyboard::KeyColours colours = keyboard::KeyColoursOf(run.session.config);
+    const bool iso = c.layout != "DVORAK" && c.layout != "COLEMAK";
+    EXPECT_EQ(run.keyboard.keyMap[keyboard::KeyAltGr].hasKey(), iso) << c.layout;
+    for (std::uint8_t code : {keyboard::KeyAlt, keyboard::KeyAltGr, keyboard::KeyShiftLeft,
+                              keyboard::KeyTab, keyboard::KeyShiftRight}) {
+      const keyboard::KeyRecord& k = run.keyboard.keyMap[code];
+      if (!k.hasKey()) continue;
+      const bool lit = code != keyboard::KeyShiftRight;
+      EXPECT_EQ(run.attrAt(k.row, k.column), lit ? colours.lit : colours.ordinary)
+          << c.layout << " code " << int(code);
+    }
   }
 }
 

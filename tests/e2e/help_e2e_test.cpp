@@ -38,8 +38,7 @@ TEST(HelpEndToEnd, F1ShowsTheHelpOfTheMainScreenTheMenuAndADrill) {
   // shows the topic about students and names.
   ASSERT_TRUE(s->waitForText("New Person", kWaitMs)) << s->screen().screenText();
   s->send(key::F1);
-  ASSERT_TRUE(s->waitForText(" Students, names and files ", kWaitMs))
-      << s->screen().screenText();
+  ASSERT_TRUE(s->waitForText(" Students, names and files ", kWaitMs)) << s->screen().screenText();
   SendEsc(*s);
   ASSERT_TRUE(
       s->waitUntil([](const TerminalModel& m) { return !m.contains("ESC leaves Help"); }, kWaitMs));

@@ -35,7 +35,23 @@ const std::set<std::string> kInstalledFiles = {
     "share/fingerly/COLEMAK.CRS",
     "share/fingerly/DEUTSCH.CRS",
     "share/fingerly/FRANCAIS.CRS",
+    "share/fingerly/ENGLISH.WRD",
+    "share/fingerly/FRENCH.WRD",
+    "share/fingerly/GERMAN.WRD",
+    "share/fingerly/SPANISH.WRD",
     "share/fingerly/IBMPCRN.KEY",
+    "share/fingerly/UK.KEY",
+    "share/fingerly/UK.CHR",
+    "share/fingerly/GERMAN.KEY",
+    "share/fingerly/GERMAN.CHR",
+    "share/fingerly/FRENCH.KEY",
+    "share/fingerly/FRENCH.CHR",
+    "share/fingerly/SPANISH.KEY",
+    "share/fingerly/SPANISH.CHR",
+    "share/fingerly/DVORAK.KEY",
+    "share/fingerly/DVORAK.CHR",
+    "share/fingerly/COLEMAK.KEY",
+    "share/fingerly/COLEMAK.CHR",
     "share/fingerly/FINGERLY.TXT",
     "share/fingerly/FINGERLY.HLP",
     "share/man/man1/fingerly.1.gz",
@@ -43,14 +59,13 @@ const std::set<std::string> kInstalledFiles = {
     "share/doc/fingerly/copyright",
 };
 
-// What the Debian package holds besides: its changelog and, for the static
-// program, the lintian override that says it is no shared library.
+// What the Debian package holds besides: its changelog and lintian's
+// overrides (the word lists' code page; for the static program, that it is
+// no shared library).
 const std::set<std::string> kDebianOnlyFiles = {
     "share/doc/fingerly/changelog.gz",
+    "share/lintian/overrides/fingerly",
 };
-// Only a static program carries the override of lintian's shared-library
-// check (a sanitizer build links the shared runtime).
-constexpr const char* kStaticProgramOverride = "share/lintian/overrides/fingerly";
 
 // The packager the tests' packages name (the build's own setting may be empty).
 constexpr const char* kTestMaintainer = "Ann Lee <ann.lee@example.org>";
@@ -232,8 +247,16 @@ TEST(Installed, TheDebianPackageHoldsTheInstalledFiles) {
   }
   std::set<std::string> expected = kInstalledFiles;
   expected.insert(kDebianOnlyFiles.begin(), kDebianOnlyFiles.end());
-  if (ProgramIsStatic()) expected.insert(kStaticProgramOverride);
   EXPECT_EQ(files, expected) << listing.text;
+
+  Output overrides = run("dpkg-deb --fsys-tarfile " + shellQuoted(deb) +
+                         " | tar -xOf - ./usr/share/lintian/overrides/fingerly");
+  EXPECT_NE(overrides.text.find("fingerly: national-encoding [usr/share/fingerly/*.WRD]\n"),
+            std::string::npos)
+      << overrides.text;
+  EXPECT_EQ(overrides.text.find("shared-library-lacks-prerequisites") != std::string::npos,
+            ProgramIsStatic())
+      << overrides.text;
 
   Output fields = run("dpkg-deb -f " + shellQuoted(deb) + " Maintainer Section");
   EXPECT_EQ(fields.text, std::string("Maintainer: ") + kTestMaintainer + "\nSection: education\n");

@@ -3,12 +3,16 @@
 // the message, with the terminal restored.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/pty_session.h"
 #include "support/student_run.h"
 #include "support/terminal_keys.h"
@@ -32,8 +36,8 @@ std::unique_ptr<PtySession> startIn(const std::string& folder, bool kittyTermina
   return testsupport::StartProgram(options);
 }
 
-std::vector<std::string> pictureRows() {
-  std::ifstream in(std::string(FINGERLY_SOURCE_DIR) + "/data/keyboard/IBMPCRN.txt");
+std::vector<std::string> pictureRows(const std::string& layout = "IBMPCRN") {
+  std::ifstream in(std::string(FINGERLY_SOURCE_DIR) + "/data/keyboard/" + layout + ".txt");
   std::vector<std::string> rows;
   for (std::string line; std::getline(in, line);) rows.push_back(line);
   return rows;
@@ -122,6 +126,76 @@ TEST(KeyboardEndToEnd, KittyReportsOfShiftAndCapsLockReachThePicture) {
   s->send("\x1b[27u");  // ESC, as the protocol reports it, stops the drill
   ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
   ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+}
+
+// --layout=de: the German keycaps, and a drill of German letters lights the
+// keys a German typist strikes: Z where a US keyboard has Y, Y where it has
+// Z, and AltGr with Q for "@".
+TEST(KeyboardEndToEnd, TheGermanLayoutLightsTheGermanKeys) {
+  constexpr int kLit = 0x4E;
+  constexpr int kTopRow = 5, kUsYCol = 29, kQCol = 9, kBottomRow = 9, kUsZCol = 12;
+  constexpr int kAltGrRow = 11, kAltGrCol = 46;
+  const std::vector<std::string> picture = pictureRows("GERMAN");
+  ASSERT_EQ(picture.size(), 12u);
+  testsupport::RunFolder folder({"IBMPCRN.KEY", "GERMAN.KEY", "GERMAN.CHR", "FINGERLY.HLP"});
+  // The drill line in code page 437: "zy äöü ß @".
+  testsupport::WriteText(folder.path() + "/KEYS.CRS",
+                         ".NUMBER 1\r\n.LESSON Deutsch =79 0 0 1\r\n.EXER Umlaute\r\n.LINES\r\n"
+                         "zy \x84\x94\x81 \xE1 @\r\n");
+  PtySession::Options options = testsupport::ProgramIn(folder.path());
+  options.env["COLORTERM"] = std::nullopt;
+  options.args = {"--layout=de"};
+  auto s = testsupport::StartProgram(options);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(testsupport::RegisterStudent(*s));
+  ASSERT_TRUE(testsupport::StartExercise(*s, key::F9, testsupport::Instructions::MaybeShown));
+  for (int row = 2; row <= 12; ++row) EXPECT_EQ(s->screen().rowText(row), picture[row - 1]) << row;
+  EXPECT_EQ(s->screen().cell(kTopRow, kUsYCol).ch, U'z');
+  EXPECT_EQ(s->screen().cell(kBottomRow, kUsZCol).ch, U'y');
+  EXPECT_TRUE(s->screen().contains("AltGr"));
+  ASSERT_TRUE(s->waitUntil(
+      [&](const TerminalModel& m) { return HasColours(m, kTopRow, kUsYCol, kLit); }, kWaitMs))
+      << "z is lit where a US keyboard has Y\n"
+      << s->screen().screenText();
+  s->send("z");
+  ASSERT_TRUE(s->waitUntil(
+      [&](const TerminalModel& m) { return HasColours(m, kBottomRow, kUsZCol, kLit); }, kWaitMs))
+      << "y is lit where a US keyboard has Z\n"
+      << s->screen().screenText();
+  // Typed as UTF-8, at a typist's pace.
+  testsupport::TypeAtTypistsPace(
+      *s, {"y", " ", "\xC3\xA4", "\xC3\xB6", "\xC3\xBC", " ", "\xC3\x9F", " "}, 60);
+  ASSERT_TRUE(s->waitUntil(
+      [&](const TerminalModel& m) {
+        return HasColours(m, kAltGrRow, kAltGrCol, kLit) && HasColours(m, kTopRow, kQCol, kLit) &&
+               m.cell(kTopRow, kQCol).ch == U'@';
+      },
+      kWaitMs))
+      << "AltGr and Q (showing @) are lit for @\n"
+      << s->screen().screenText();
+  EXPECT_FALSE(HasColours(s->screen(), kBottomRow, kUsZCol, kLit));
+  s->send("\x1b");
+  ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
+  ASSERT_TRUE(testsupport::LeaveWithAltE(*s));
+}
+
+// A name --layout does not know is misuse: exit code 2 and the names, on
+// standard error, without a terminal.
+TEST(KeyboardEndToEnd, AnUnknownLayoutNameIsRefused) {
+  const std::string command =
+      std::string("'") + FINGERLY_EXECUTABLE + "' --layout=klingon 2>&1 </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(output.find("--layout needs one of us, uk, de, fr, es, dvorak, colemak"),
+            std::string::npos)
+      << output;
 }
 
 TEST(KeyboardEndToEnd, MissingLayoutEndsTheRunAfterTheMessage) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -182,7 +183,8 @@ TEST(MakeCourseEndToEnd, MisusedOptionsExitWith2AndAnUnreadableFileWith1) {
     const char* said;
   };
   const Case misuses[] = {
-      {{"--import-typ"}, "--import-typ needs a value"},
+      {{"--import-typ"}, "--import-typ needs a FILE.typ, the lesson file to import"},
+      {{"--make-course", lessons, "--to"}, "--to needs a value"},
       {{"--to", folder.path()}, "go with --import-typ or --make-course"},
       {{"--import-typ", lessons, "--make-course", lessons}, "do not go together"},
       {{"--make-course", lessons, "--reps", "3"}, "--reps goes with --import-typ"},
@@ -191,7 +193,9 @@ TEST(MakeCourseEndToEnd, MisusedOptionsExitWith2AndAnUnreadableFileWith1) {
       {{"--import-typ", lessons, "--reps", "0"}, "--reps takes a whole number from 1 to 100"},
       {{"--import-typ", lessons, "--name", "TOOLONG"}, "--name takes 1 to 6 letters or digits"},
       {{"--import-typ", lessons, folder.path()}, "the folder for the courses is given with --to"},
-      {{"--import-typ", lessons, "--report", folder.path()}, "go with no other mode"},
+      {{"--import-typ", lessons, "--report", folder.path()},
+       "--import-typ and --report do not go together"},
+      {{"--import-typ", lessons, "--csv"}, "go with no other mode"},
   };
   for (const Case& m : misuses) {
     SCOPED_TRACE(m.said);
@@ -201,6 +205,9 @@ TEST(MakeCourseEndToEnd, MisusedOptionsExitWith2AndAnUnreadableFileWith1) {
     EXPECT_TRUE(ran.err.starts_with(std::string("fingerly: ")) &&
                 ran.err.find(m.said) != std::string::npos)
         << ran.err;
+    EXPECT_TRUE(ran.err.ends_with("\nTry 'fingerly --help'.\n") &&
+                std::count(ran.err.begin(), ran.err.end(), '\n') == 2)
+        << "one line naming the fault: " << ran.err;
   }
   EXPECT_FALSE(fs::exists(folder.path() + "/OWN1.CRS")) << "nothing written on a misuse";
 

@@ -87,7 +87,7 @@ void ReachUtilitiesMenu(PtySession& s) {
   ASSERT_TRUE(s.waitForText("Select Function", kWaitMs)) << s.screen().screenText();
   s.send("U");
   ASSERT_TRUE(s.waitForText("Operating System", kWaitMs)) << s.screen().screenText();
-  for (int i = 0; i < 6; ++i) s.send(key::Down);
+  s.send(key::End);  // Operating System is the submenu's last item
   ASSERT_TRUE(s.waitForText("Enter the MSDOS Operating System", kWaitMs))
       << s.screen().screenText();
   testsupport::Pause(s, 200);

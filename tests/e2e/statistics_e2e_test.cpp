@@ -289,8 +289,10 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   std::ofstream(students + "CARR1.FGR", std::ios::binary) << damaged;
   const std::string before = ReadText(students + "LEE1.FGR");
 
+  // The damaged file is left out and makes the status that of refused input;
+  // the others are printed all the same.
   Ran text = RunReport({"--report", students});
-  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.status, 1) << text.err;
   EXPECT_EQ(text.out,
             "Student    Course    Attempted  Completed  Last date  Avg WPM  Avg mistakes\n"
             "Bob BROWN  KEYS              1          0  22-Dec-26       40             2\n"
@@ -300,7 +302,7 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
                           "CARR1.FGR: Student file damaged: wrong number of courses, skipped\n");
 
   Ran csv = RunReport({"--report", students, "--csv"});
-  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(csv.status, 1);
   EXPECT_EQ(
       csv.out,
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
@@ -313,13 +315,18 @@ TEST(ClassReportEndToEnd, ThreeStudentsOneWithTwoCoursesOneDamaged) {
   struct Misuse {
     std::vector<std::string> args;
   };
-  for (const Misuse& m : {Misuse{{"--report"}}, Misuse{{"--report", students, students}},
-                          Misuse{{"--csv"}}, Misuse{{"--report", students + "missing/"}}}) {
+  for (const Misuse& m :
+       {Misuse{{"--report"}}, Misuse{{"--report", students, students}}, Misuse{{"--csv"}}}) {
     Ran ran = RunReport(m.args);
     EXPECT_EQ(ran.status, 2) << m.args.size();
     EXPECT_EQ(ran.out, "");
     EXPECT_NE(ran.err, "");
   }
+  // A folder that is not there is input that cannot be read.
+  Ran missing = RunReport({"--report", students + "missing/"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("missing/: No such file or directory"), std::string::npos);
 
   // A report that cannot be written is not a success.
   const std::string said = folder.path() + "/said";

@@ -384,6 +384,39 @@ TEST_F(RunEditorTest, CtrlBreakDropsTheChanges) {
   EXPECT_TRUE(files().empty());
 }
 
+// The supervisor may save under any path: a long one keeps its end, the file's
+// own name, on the status row and in the save question, inside the frame.
+TEST_F(RunEditorTest, ALongPathKeepsItsEndOnTheStatusRowAndInTheQuestion) {
+  session.supervisorMode = true;
+  std::string deep = folder.path();
+  for (int k = 0; k < 3; ++k)
+    deep = folder.folder(deep.substr(folder.path().size()) + "a-folder-with-a-long-name");
+  deep = folder.folder(deep.substr(folder.path().size()) + "deep");
+  const std::string target = deep + "LETTER.TXT";
+  type("keep me");
+  type({ctrl('K'), platform::charKey('W')});
+  for (int i = 0; i < 10; ++i) type({key::Backspace});  // NONAME.STU
+  type(target + "\r");
+  type("!");
+  type({ctrl('K'), platform::charKey('S')});  // the question, answered no
+  type("n");
+  type({key::Esc, key::Esc});  // leave, the name box left with Esc
+  run();
+  EXPECT_EQ(FileText(target), "keep me");
+  bool onStatusRow = false, inQuestion = false;
+  for (const std::string& shown : snapshots) {
+    const std::string statusRow = shown.substr(81, 80);
+    if (statusRow.find("WPM 0   .../deep/LETTER.TXT") != std::string::npos) {
+      onStatusRow = true;
+      EXPECT_EQ(statusRow.back(), '\xB3') << statusRow;
+    }
+    if (shown.find("Do you want to save .../deep/LETTER.TXT") != std::string::npos)
+      inQuestion = true;
+  }
+  EXPECT_TRUE(onStatusRow);
+  EXPECT_TRUE(inQuestion);
+}
+
 TEST_F(RunEditorTest, AFailedSaveIsReportedWithTheNameAndTheTextStays) {
   WriteText(in("PLAIN"), "a file, not a folder");
   session.supervisorMode = true;

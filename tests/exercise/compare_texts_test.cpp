@@ -117,6 +117,13 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
   EXPECT_EQ(refused.out, "");
   EXPECT_NE(refused.err.find("Too many words to analyse"), std::string::npos);
 
+  // More words than a list holds: the counts of the words that fit are
+  // printed, and the status says that not all of the text was taken.
+  const auto cut = CompareFiles({small, big});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.out, "");
+  EXPECT_EQ(cut.err, "fingerly: " + big + ": Too many Words in string \n");
+
   // Longer than any text the tutor holds: refused without reading it all.
   const auto tooLong = CompareFiles({small, file("long", std::string(300000, 'x'))});
   EXPECT_EQ(tooLong.status, 1);
@@ -129,18 +136,28 @@ TEST_F(CompareFilesTest, RefusesAndMisuseHaveTheirOwnStatus) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{small, u.path}, {u.path, small}}) {
       const auto out = CompareFiles(args);
-      EXPECT_EQ(out.status, 2) << u.path;
+      EXPECT_EQ(out.status, 1) << u.path;
       EXPECT_EQ(out.out, "");
       EXPECT_NE(out.err.find(u.path + ": " + u.reason), std::string::npos) << out.err;
     }
   }
 
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{small}, {small, small, small}, {small, small, "--strip"}, {}}) {
-    const auto misuse = CompareFiles(args);
+  // Wrong arguments are named for the program's usage error.
+  const struct {
+    std::vector<std::string> args;
+    std::string misuse;
+  } wrong[] = {
+      {{small}, "needs SOURCE and TYPED, the two texts to compare"},
+      {{}, "needs SOURCE and TYPED, the two texts to compare"},
+      {{small, small, missing}, "takes two texts, not also " + missing},
+      {{small, small, "--strip"}, "unknown option --strip"},
+  };
+  for (const auto& w : wrong) {
+    const auto misuse = CompareFiles(w.args);
     EXPECT_EQ(misuse.status, 2);
+    EXPECT_EQ(misuse.misuse, w.misuse);
     EXPECT_EQ(misuse.out, "");
-    EXPECT_FALSE(misuse.err.empty());
+    EXPECT_EQ(misuse.err, "");
   }
 }
 

@@ -216,3 +216,29 @@ TEST(LineJudge, RepetitionsBeyondTwentyAreJudgedButNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// The letters of the national keyboards (code page 437 above 127) are typed
+// like any other where the line holds them; one the line does not hold there
+// is still a mistake shown as "?".
+TEST(LineJudge, NationalLettersTheLineHoldsAreTypedRight) {
+  platform::SetClock clock;
+  sys::ExerciseClock stopwatch(clock);
+  const std::string line = "\x84\x94\x81\xE1\xA4\x82\x9C";  // äöüßñé£
+  LineJudge judge(line, 1, false, stopwatch);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto j = judge.judge(platform::charKey(std::uint8_t(line[i])));
+    EXPECT_EQ(j.verdict, Verdict::Right) << i;
+    EXPECT_EQ(j.shown, std::uint8_t(line[i])) << i;
+  }
+  EXPECT_EQ(judge.position(), int(line.size()) + 1);
+
+  LineJudge other("\x84", 1, false, stopwatch);
+  const auto j = other.judge(platform::charKey(0x94));  // ö for ä
+  EXPECT_EQ(j.verdict, Verdict::Wrong);
+  EXPECT_EQ(j.shown, '?');
+  EXPECT_EQ(other.position(), 1);
+}
+
+}  // namespace

@@ -213,6 +213,28 @@ TEST_F(PassageRunTest, ThePassageBeingTypedIsKeptWhenTheProgramEndsMeanwhile) {
   EXPECT_FALSE(std::filesystem::exists(keptFile));
 }
 
+// The letters of the national keyboards are typed into a passage as they
+// arrive (code page 437 above 127), never refused with a beep.
+TEST_F(PassageRunTest, TheLettersOfNationalKeyboardsAreTyped) {
+  session.student.fileName = "LEE1.FGR";
+  const std::string keptFile = session.dirs.student + "LEE1.FGK";
+  const std::string typedText =
+      "Gr\x81\xE1"
+      "e \x84\x94\x82\xA4\x9C";  // Grüße äöéñ£
+  type(typedText);
+  type({key::Esc});
+  type("xx");
+  bool kept = false;
+  beforeEachKey([&] {
+    if (kept || typed.empty() || typed.front() != key::Esc) return;
+    editor::KeepUnsavedText(session);
+    kept = true;
+  });
+  ASSERT_TRUE(exercise::RunPassageExercise(session));
+  EXPECT_EQ(testsupport::ReadText(keptFile), typedText);
+  std::filesystem::remove(keptFile);
+}
+
 TEST_F(PassageRunTest, NothingTypedRecordsNothing) {
   type({key::Esc});
   EXPECT_TRUE(exercise::RunPassageExercise(session));

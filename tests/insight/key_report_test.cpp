@@ -111,7 +111,8 @@ TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
   std::filesystem::create_symlink(folder.path() + "LEE1.FGR", folder.path() + "LINK1.FGR");
   std::filesystem::create_directory(folder.path() + "DIR1.FGR");
 
-  ASSERT_EQ(report(), 0);
+  // What was left out makes the status that of refused input.
+  ASSERT_EQ(report(), 1);
   EXPECT_EQ(out.str(), "Ann LEE  j:75%\n");
   EXPECT_EQ(err.str(),
             "fingerly: " + folder.path() +
@@ -120,7 +121,14 @@ TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
                 "fingerly: " + folder.path() + "SHORT1.FGR: " +
                 course::DamageText(course::StudentFileDamage::ShortHeader) + ", skipped\n");
 
-  EXPECT_EQ(insight::RunKeyReport({folder.path() + "missing/", false}, out, err), 2);
+  err.clear();
+  EXPECT_EQ(insight::RunKeyReport({folder.path() + "missing/", false}, out, err), 1);
+  EXPECT_EQ(err.str(),
+            "fingerly: --report: " + folder.path() + "missing/: No such file or directory\n");
+  err.clear();
+  EXPECT_EQ(insight::RunKeyReport({folder.folder("empty"), false}, out, err), 1);
+  EXPECT_EQ(err.str(), "fingerly: --report: " + folder.path() +
+                           "empty/: no student file (*.FGR) in this folder\n");
 }
 
 // A file the class report leaves out as damaged is left out here too, with
@@ -134,10 +142,10 @@ TEST_F(KeyReport, DamagedFilesAreLeftOutAsTheClassReportLeavesThemOut) {
   cut.resize(cut.size() - 10);
   WriteBytes(folder.path() + "CARR1.FGR", cut);
 
-  ASSERT_EQ(report(), 0);
+  ASSERT_EQ(report(), 1);
   EXPECT_EQ(out.str(), "Ann LEE\n");
   platform::TextOut classOut, classErr;
-  ASSERT_EQ(course::RunClassReport({folder.path()}, classOut, classErr), 0);
+  ASSERT_EQ(course::RunClassReport({folder.path()}, classOut, classErr), 1);
   EXPECT_EQ(err.str(), classErr.str());
   EXPECT_EQ(err.str(),
             "fingerly: " + folder.path() +

@@ -54,9 +54,6 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
         "Save to Fingerly"},
        sys::command::SaveToFingerly},
   };
-  // The practice insight items come after them, the last one at End.
-  const std::vector<std::string> insightItems = {"Weak Keys (Alt-W)", "Progress (Alt-P)",
-                                                 "Practise (Alt-K)"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.supervisor ? "supervisor" : "student");
     auto menu = shell::BuildMainMenu(session, c.supervisor);
@@ -64,15 +61,41 @@ TEST_F(MainMenuTest, StudentSeesThreeConfigureItemsSupervisorNine) {
     backend.pushKeys({platform::charKey('C'), key::End, key::Return});
     platform::MenuChoice choice = menu->run();
     EXPECT_EQ(choice.key, key::Return);
-    EXPECT_EQ(choice.id, sys::command::PractiseWeakKeys);
-    std::vector<std::string> labels = c.labels;
-    labels.insert(labels.end(), insightItems.begin(), insightItems.end());
-    EXPECT_EQ(submenuLabels(37), labels);
+    EXPECT_EQ(choice.id, c.lastId);
+    EXPECT_EQ(submenuLabels(37), c.labels);
     menu->erase(true);
-    // The item before them is the one the Configure submenu always ended with.
-    backend.pushKeys({platform::charKey('C'), key::End, key::Up, key::Up, key::Up, key::Return});
-    EXPECT_EQ(menu->run().id, c.lastId);
+  }
+}
+
+// The practice insight items follow Statistics in the Utilities submenu, for
+// students and the supervisor alike; the items after them move down.
+TEST_F(MainMenuTest, TheInsightItemsFollowStatisticsInUtilities) {
+  const std::vector<std::string> labels = {
+      "Display",  "Type Fullscreen", "Keybd or Instns",   "New Course", "Statistics", "Weak Keys",
+      "Progress", "Practise",        "Adaptive Practice", "Editor",     "Operating"};
+  for (bool supervisor : {false, true}) {
+    SCOPED_TRACE(supervisor ? "supervisor" : "student");
+    auto menu = shell::BuildMainMenu(session, supervisor);
+    backend.pushKeys({platform::charKey('U'), key::End, key::Return});
+    EXPECT_EQ(menu->run().id, sys::command::OperatingSystem);
+    const std::vector<std::string> shown = submenuLabels(23);
+    const std::vector<std::string>& wanted = labels;
+    ASSERT_EQ(shown.size(), wanted.size()) << testing::PrintToString(shown);
+    for (std::size_t k = 0; k < wanted.size(); ++k)
+      EXPECT_TRUE(shown[k].starts_with(wanted[k])) << shown[k] << " / " << wanted[k];
     menu->erase(true);
+    struct HotKey {
+      char letter;
+      int id;
+    } hotKeys[] = {{'S', sys::command::Statistics},       {'W', sys::command::WeakKeys},
+                   {'G', sys::command::ProgressChart},    {'A', sys::command::PractiseWeakKeys},
+                   {'P', sys::command::AdaptivePractice}, {'E', sys::command::Editor},
+                   {'O', sys::command::OperatingSystem}};
+    for (const HotKey& h : hotKeys) {
+      backend.pushKeys({platform::charKey('U'), platform::charKey(h.letter)});
+      EXPECT_EQ(menu->run().id, h.id) << h.letter;
+      menu->erase(true);
+    }
   }
 }
 
@@ -142,11 +165,10 @@ TEST_F(MainMenuTest, LabelsAreTheMenusOwnEntriesEvenWhereAnotherShipsTheSameText
   sys::Configuration& config = session.config;
   ASSERT_TRUE(config.setPrompt(213, "Prompts"));
   auto menu = shell::BuildMainMenu(session, true);
-  // Up from the end past the three practice insight items.
-  backend.pushKeys({platform::charKey('C'), key::End, key::Up, key::Up, key::Up, key::Return});
+  backend.pushKeys({platform::charKey('C'), key::End, key::Return});
   EXPECT_EQ(menu->run().id, sys::command::SaveToFingerly);
   std::vector<std::string> labels = submenuLabels(37);
-  ASSERT_EQ(labels.size(), 12u);
+  ASSERT_EQ(labels.size(), 9u);
   EXPECT_EQ(labels[6], "Prompts");
   EXPECT_EQ(config.prompt(sys::Prompt::TranslatePromptsTitle),
             "Translate Prompts");  // the title is untouched

@@ -54,7 +54,16 @@ TEST(CommandLine, OptionsNeverCountAsDirectories) {
   EXPECT_EQ(line.directories, (std::vector<std::string>{"A/", "B"}));
   EXPECT_TRUE(line.version);
   EXPECT_TRUE(line.help);
-  EXPECT_EQ(line.unknownOptions, std::vector<std::string>{"--frobnicate"});
+  EXPECT_EQ(line.fault, "unknown option --frobnicate");
+}
+
+TEST(CommandLine, LayoutNamesTheKeyboardOfTheRun) {
+  const char* argv[] = {"fingerly", "--layout=fr"};
+  CommandLine line = parseCommandLine(2, argv);
+  EXPECT_TRUE(line.layoutGiven);
+  EXPECT_EQ(line.layout, "fr");
+  EXPECT_EQ(line.fault, "");
+  EXPECT_TRUE(line.directories.empty());
 }
 
 TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
@@ -73,7 +82,7 @@ TEST(CommandLine, CourseMakingOptionsTakeTheirValues) {
   const char* last[] = {"fingerly", "--make-course", "t.txt", "--to"};
   line = parseCommandLine(4, last);
   EXPECT_EQ(line.makeCourse, "t.txt");
-  EXPECT_EQ(line.withoutValue, "--to");
+  EXPECT_EQ(line.fault, "--to needs a value");
   EXPECT_FALSE(line.to);
 }
 

@@ -190,7 +190,9 @@ class ClassReportTest : public ::testing::Test {
 
 TEST_F(ClassReportTest, OneRowPerStudentAndCourse) {
   writeClass();
-  EXPECT_EQ(run(false), 0);
+  // The file left out makes the status that of refused input; the others
+  // are printed all the same.
+  EXPECT_EQ(run(false), 1);
   EXPECT_EQ(out.str(),
             "Student    Course    Attempted  Completed  Last date  Avg WPM  Avg mistakes\n"
             "Bob BROWN  KEYS              2          1  22-Dec-26       40             1\n"
@@ -202,7 +204,7 @@ TEST_F(ClassReportTest, OneRowPerStudentAndCourse) {
 
 TEST_F(ClassReportTest, CsvHasAHeaderRow) {
   writeClass();
-  EXPECT_EQ(run(true), 0);
+  EXPECT_EQ(run(true), 1);
   EXPECT_EQ(
       out.str(),
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n"
@@ -228,7 +230,7 @@ TEST_F(ClassReportTest, FilesThatAreNoStudentFilesAreReportedAndSkipped) {
         StudentFile("Di", "GOOD", {Course("KEYS", {Practised(1, 1, 10, 50, 0, "22-Dec-26")})}));
   std::filesystem::create_directory(folder + "FOLDER.FGR");
   std::filesystem::create_symlink(folder + "GOOD1.FGR", folder + "LINK1.FGR");
-  EXPECT_EQ(run(false), 0);
+  EXPECT_EQ(run(false), 1);
   EXPECT_NE(out.str().find("Di GOOD"), std::string::npos);
   EXPECT_EQ(errors.str(), "fingerly: " + folder +
                               "EMPTY1.FGR: Student file too short for its header, skipped\n"
@@ -259,10 +261,28 @@ TEST_F(ClassReportTest, AFileARunningTutorHoldsIsReadWithoutWaiting) {
   platform::dos::pending() = {};
 }
 
-TEST_F(ClassReportTest, AFolderThatCannotBeReadIsAUsageError) {
-  EXPECT_EQ(course::RunClassReport({folder + "missing", false, true}, out, errors), 2);
-  EXPECT_NE(errors.str().find("missing"), std::string::npos);
-  EXPECT_EQ(out.str(), "");
+// A mistyped path must not look like an empty class: a folder that gives no
+// student file is refused with why, and nothing is printed.
+TEST_F(ClassReportTest, AFolderWithoutStudentFilesIsRefused) {
+  write("NOTES.TXT", "x");
+  std::filesystem::create_directory(folder + "EMPTY");
+  std::filesystem::create_directories(folder + "ONLY/DIR1.FGR");
+  const struct {
+    std::string given, why;
+  } cases[] = {
+      {folder + "missing", "No such file or directory"},
+      {folder + "missing/", "No such file or directory"},
+      {folder + "NOTES.TXT", "not a folder"},
+      {folder + "EMPTY", "no student file (*.FGR) in this folder"},
+      {folder + "ONLY/", "no student file (*.FGR) in this folder"},
+  };
+  for (const auto& c : cases) {
+    out.clear();
+    errors.clear();
+    EXPECT_EQ(course::RunClassReport({c.given, false, true}, out, errors), 1) << c.given;
+    EXPECT_EQ(errors.str(), "fingerly: --report: " + c.given + ": " + c.why + "\n");
+    EXPECT_EQ(out.str(), "") << c.given;
+  }
 }
 
 // The tests may run as root, whom a folder's permissions do not stop: the

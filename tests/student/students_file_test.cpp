@@ -558,4 +558,24 @@ TEST_F(StudentFile, AStudentFolderThatIsGoneIsNamedAndTheFileComesBackWithIt) {
 }
 
 }  // namespace
+// A long student folder keeps its end in the message, and its line keeps
+// "is gone:" inside the window; the path is made here, whatever the test's
+// own folder is.
+TEST_F(StudentFile, AGoneFolderWithALongPathKeepsItsEndInTheMessage) {
+  std::string deep = session.dirs.student;
+  for (int k = 0; k < 4; ++k) deep += "a-folder-of-many-letters/";
+  session.dirs.student = deep + "class/";
+  std::filesystem::create_directories(session.dirs.student);
+  writeStudent("JONES1.FGR", existingFile({{"KEYS", 4, 0}}, "KEYS"));
+  ASSERT_EQ(course::OpenStudentFile(session, "JONES1.FGR", false), OpenOutcome::Opened);
+  std::filesystem::remove_all(session.dirs.student);
+  snapshots.clear();
+  type({platform::key::Space});
+  course::WriteCourseProgress(session);
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_NE(snapshots[0].find("The student folder .../a-folder-of-many-letters/class/ is gone:"),
+            std::string::npos)
+      << snapshots[0];
+}
+
 }  // namespace testsupport

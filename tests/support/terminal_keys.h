@@ -11,6 +11,9 @@ inline constexpr const char* CtrlZ = "\x1a";
 inline constexpr const char* AltE =
     "\x1b"
     "e";
+inline constexpr const char* AltA =
+    "\x1b"
+    "a";
 inline constexpr const char* AltK = "\x1bk";
 inline constexpr const char* AltP = "\x1bp";
 inline constexpr const char* AltW = "\x1bw";

@@ -120,6 +120,30 @@ TEST_F(MessageWindowTest, LongMessageIsCutToFitTheScreen) {
   EXPECT_NE(shownRow(10).find("Message Window"), std::string::npos);
 }
 
+// A path longer than the window keeps its end, the file's own name, after
+// "..."; the path is made here, so the test holds wherever it runs.
+TEST_F(MessageWindowTest, ALongPathIsShownByItsEndInsideTheWindow) {
+  std::string folder = "/";
+  while (folder.size() < 200) folder += "a-folder-of-many-letters/";
+  const struct {
+    std::string fileName, shown;
+  } cases[] = {
+      {folder + "class/students/SMITH1.FGR",
+       "File .../a-folder-of-many-letters/class/students/SMITH1.FGR"},
+      {"/" + std::string(90, 'N') + ".TXT", "File ..." + std::string(60, 'N') + ".TXT"},
+  };
+  for (const auto& c : cases) {
+    backend.pushKey(key::Return);
+    messages_.fileName = c.fileName;
+    messages_.text = "Disk trouble";
+    messages_.show();
+    const std::string row = shownRow(11);
+    const std::size_t left = row.find('\xB3'), right = row.rfind('\xB3');
+    ASSERT_LT(left, right) << row;
+    EXPECT_EQ(trimmed(row.substr(left + 1, right - left - 1)), c.shown) << "inside the frame";
+  }
+}
+
 TEST_F(MessageWindowTest, ShortMessageGetsTheMinimumWidthCentred) {
   backend.pushKey(key::Return);
   messages_.text = "Invalid Parameters";

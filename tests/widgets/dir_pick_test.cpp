@@ -73,6 +73,23 @@ TEST_F(DirPickTest, EnteringADirectoryListsItAndDotDotGoesBack) {
   EXPECT_EQ(r.path, folder.path() + "More/deep.CRS");
 }
 
+// The header names the folder listed; a long one keeps its end, the folder the
+// student moved into, inside the frame.
+TEST_F(DirPickTest, ALongFolderInTheHeaderKeepsItsEnd) {
+  std::string deep = folder.path();
+  for (int k = 0; k < 3; ++k)
+    deep = folder.folder(deep.substr(folder.path().size()) + "a-folder-of-many-letters");
+  folder.file(deep.substr(folder.path().size()) + "LAST.CRS");
+  std::string header;
+  s.backend.onScriptEnd([&] {
+    header = s.row(3, 1, 40);
+    return InputEvent::ofKey(key::Esc);
+  });
+  pickFromDirectory(s.screen, s.windows, deep + "*.CRS", spec);
+  EXPECT_NE(header.find(".../a-folder-of-many-letters/*.CRS"), std::string::npos) << header;
+  EXPECT_EQ(header.back(), char(spec.frame.upperRight)) << "the frame's corner stays";
+}
+
 TEST_F(DirPickTest, EscapeEmptyListsAndMissingFolders) {
   CellGrid before = s.screen.display();
   s.backend.pushKey(key::Esc);
