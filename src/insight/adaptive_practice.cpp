@@ -247,7 +247,7 @@ std::vector<std::string> AdaptiveHeaderRows(const KeyPlan& plan, const KeyTarget
 
 void RunAdaptivePractice(sys::Session& session) {
   if (!session.main.exercise) return;
-  const KeyOrder& order = KeyOrderOf(session.config.settings().keyboardLayoutFile);
+  const KeyOrder& order = KeyOrderOf(keyboard::ShownLayoutFile(session));
   const std::optional<WordList> list = LoadWordList(session, order.language);
   if (!list) return;
   Practice practice{order, KeyTarget{}, {}};

@@ -33,11 +33,6 @@ bool reportStep(sys::Session& session, const std::string& path, bool fatal) {
   return !failed;
 }
 
-std::string layoutName(const sys::Session& session) {
-  const std::string& forRun = session.keyboard.layoutFileForRun;
-  return forRun.empty() ? session.config.settings().keyboardLayoutFile : forRun;
-}
-
 // The message window with the text and the file name; with fatal set the
 // program then ends as the system ends it for a layout it cannot read.
 void refuse(sys::Session& session, const std::string& why, const std::string& path, bool fatal) {
@@ -118,6 +113,11 @@ bool holdsAnyKey(const sys::KeyboardState& keyboard) {
 
 }  // namespace
 
+std::string ShownLayoutFile(const sys::Session& session) {
+  const std::string& forRun = session.keyboard.layoutFileForRun;
+  return forRun.empty() ? session.config.settings().keyboardLayoutFile : forRun;
+}
+
 KeyColours KeyColoursOf(const sys::Configuration& config) {
   using namespace sys::colour;
   KeyColours colours;
@@ -165,7 +165,7 @@ bool showLayout(sys::Session& session, const std::string& name, bool fatal) {
 }  // namespace
 
 void LoadKeyboard(sys::Session& session) {
-  const std::string name = layoutName(session);
+  const std::string name = ShownLayoutFile(session);
   const std::string us(sys::shipped::kKeyboardLayoutFile);
   // Any other layout that cannot be shown leaves the US keyboard, never a
   // blank one.

@@ -54,6 +54,10 @@ inline constexpr LayoutName kShippedLayouts[] = {
 // The file of a shipped layout's name (either case); empty for none.
 std::string_view LayoutFileOfName(std::string_view name);
 
+// The layout file this run shows: --layout's when one was chosen, else the
+// setting's.
+std::string ShownLayoutFile(const sys::Session& session);
+
 // --layout=NAME: LoadKeyboard shows the shipped layout of that name in this
 // run instead of the setting's, which stays as it is. False, and nothing
 // chosen, for a name that is none of kShippedLayouts.

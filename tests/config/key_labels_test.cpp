@@ -228,6 +228,7 @@ TEST(TestSpecialKeys, WorkOnEveryShippedLayout) {
       std::filesystem::copy_file(std::string(FINGERLY_BINARY_DIR) + "/program/" + c.layout + ext,
                                  run.root + c.layout + ext);
     ASSERT_TRUE(keyboard::ChooseLayoutForRun(run.session, c.name));
+    EXPECT_EQ(keyboard::ShownLayoutFile(run.session), std::string(c.layout) + ".KEY");
     keyboard::LoadKeyboard(run.session);
     ASSERT_TRUE(run.keyboard.layoutShiftSets) << c.layout;
 
