@@ -135,8 +135,9 @@ TEST_P(LayoutCourseRun, FirstDrillLightsTheKeysOfItsKeyboard) {
           << c.course << ": " << letter << " is not lit at row " << next.row << ", column "
           << next.col << "\n"
           << s->screen().screenText();
-      if (previous.row && (previous.row != next.row || previous.col != next.col))
+      if (previous.row && (previous.row != next.row || previous.col != next.col)) {
         EXPECT_FALSE(Lit(s->screen(), previous)) << c.course << " before " << letter;
+      }
       previous = next;
     }
     s->send(std::string(1, letter));

@@ -56,7 +56,9 @@ TEST_F(KeptTextTest, AnEndKeepsTheUnsavedTextAndNothingElse) {
     session.student.readOnly = c.readOnly;
     editor::KeepUnsavedText(session);
     ASSERT_EQ(kept(), c.keeps.has_value());
-    if (c.keeps) EXPECT_EQ(ReadText(keptFile()), *c.keeps);
+    if (c.keeps) {
+      EXPECT_EQ(ReadText(keptFile()), *c.keeps);
+    }
   }
   session.editor.textInHand = nullptr;
   session.exercise.textInHand = nullptr;
