@@ -127,7 +127,9 @@ and the progress over time.
 
 A teacher logs on as the supervisor to adapt the keyboard labels, the
 prompts and the help, and prints a report of the whole class without a
-terminal. Two courses, a keyboard layout and the help come with it.]])
+terminal. Six courses come with it, in English for the US, Dvorak and
+Colemak keyboards and in German and French for those keyboards, with
+seven keyboard layouts and the help.]])
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FINGERLY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_CONTACT "${FINGERLY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

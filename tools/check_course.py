@@ -63,7 +63,32 @@ KEYS_PROGRESSION = [
     "'-:?!\"",
     "1234567890",
 ]
-COURSE_PROGRESSIONS = {"KEYS": KEYS_PROGRESSION}
+CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+DIGITS = "1234567890"
+DVORAK_PROGRESSION = [
+    "aoeuhtns ", "id", "pg", "c.", "r,", "l'", "yf", "mk", "wj", "vq", "bx",
+    "z;", CAPITALS, "-/?!:\"", DIGITS,
+]
+COLEMAK_PROGRESSION = [
+    "arstneio ", "dh", "pl", "fu", "wy", "c,", "vm", "gj", "bk", "x.", "q;",
+    "z/", CAPITALS, "'-?!:\"", DIGITS,
+]
+# German QWERTZ: n comes early for the language's sake; z sits where y is
+# elsewhere, the umlauts right of the home row, the sharp s on the top row.
+DEUTSCH_PROGRESSION = [
+    "asdfjklö ", "ei", "ru", "tn", "gh", "ow", "zm", "c,", "vb", "pq", "x.",
+    "y-", "äü", CAPITALS + "ÄÖÜ", "ß", "?!:;\"", DIGITS,
+]
+# French AZERTY: the figures are shifted, the accented letters unshifted on
+# the top row, the full stop shifted on the bottom row.
+FRANCAIS_PROGRESSION = [
+    "qsdfjklm ", "ei", "ru", "ap", "tn", "oz", "gh", "vy", "c,", "b;", "x:",
+    "w!", CAPITALS + ".", "éèàùç'-", "êâîôûëï", "?", DIGITS,
+]
+COURSE_PROGRESSIONS = {"KEYS": KEYS_PROGRESSION, "DVORAK": DVORAK_PROGRESSION,
+                       "COLEMAK": COLEMAK_PROGRESSION,
+                       "DEUTSCH": DEUTSCH_PROGRESSION,
+                       "FRANCAIS": FRANCAIS_PROGRESSION}
 
 
 @dataclass
@@ -112,6 +137,13 @@ def is_dot(line):
     return line.startswith(".")
 
 
+def printable(byte, character):
+    """Printable ASCII, or a letter of the upper half of code page 437 (the
+    accented letters and the sharp s of our German and French courses); the
+    box-drawing and other signs there are no text a student types."""
+    return 32 <= byte <= 126 or (byte >= 128 and character.isalpha())
+
+
 def split_lines(data, report):
     """Splits the file as the text store does, after checking line ends."""
     if len(data) > FILE_LIMIT:
@@ -130,11 +162,13 @@ def split_lines(data, report):
     lines = text.split(b"\r\n")
     decoded = []
     for number, raw in enumerate(lines, 1):
-        bad = [b for b in raw if b < 32 or b > 126]
+        line = raw.decode("cp437")
+        bad = [b for b, c in zip(raw, line) if not printable(b, c)]
         if bad:
-            report.error(number, "characters outside printable ASCII, codes "
+            report.error(number, "characters neither printable ASCII nor "
+                         "letters of code page 437, codes "
                          + ", ".join(str(b) for b in sorted(set(bad))))
-        decoded.append(raw.decode("cp437"))
+        decoded.append(line)
         if len(raw) > STORED_LINE_LIMIT:
             report.error(number, f"line of {len(raw)} characters, more than "
                          f"{STORED_LINE_LIMIT}: the store reads it as absent")
@@ -350,8 +384,9 @@ def check_instructions(lines, ex, values, report):
                          f"{len(line)} characters, wider than {INSTRUCTION_WIDTH}")
     text = " ".join(instructions)
     kind = ex.blocks[0][0]
-    quoted_times = [int(n) for n in re.findall(r"(\d+) times", text)]
-    if re.search(r"\bonce\b", text):
+    # Our courses are written in English, German and French.
+    quoted_times = [int(n) for n in re.findall(r"(\d+)[ -](?:times|[Mm]al|fois)\b", text)]
+    if re.search(r"\b(?:once|einmal|une fois)\b", text):
         quoted_times.append(1)
     quoted_wpm = [int(n) for n in re.findall(r"(\d+) WPM", text)]
     quoted_accuracy = [int(n) for n in re.findall(r"(\d+) ?%", text)]

@@ -53,7 +53,11 @@ TEST_P(ShippedCourses, PassTheAnalysis) {
 
 INSTANTIATE_TEST_SUITE_P(Data, ShippedCourses,
                          ::testing::Values(ShippedCourse{"KEYS.CRS", 150, 15},
-                                           ShippedCourse{"NUMBERS.CRS", 20, 3}),
+                                           ShippedCourse{"NUMBERS.CRS", 20, 3},
+                                           ShippedCourse{"DVORAK.CRS", 120, 15},
+                                           ShippedCourse{"COLEMAK.CRS", 120, 15},
+                                           ShippedCourse{"DEUTSCH.CRS", 120, 15},
+                                           ShippedCourse{"FRANCAIS.CRS", 120, 15}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));

@@ -176,14 +176,13 @@ TEST_F(ShippedLayoutTest, EveryCharacterLightsItsOwnKeyAndModifier) {
       }
       Keys(session).RestoreKeys(std::string(1, char(e.ch)));
       EXPECT_NE(screen.cell(e.row, e.column).attr, litColour()) << what;
-      for (std::uint8_t m : {KeyShiftLeft, KeyShiftRight, KeyAltGr}) {
+      for (std::uint8_t m : {KeyShiftLeft, KeyShiftRight, KeyAltGr})
         if (session.keyboard.keyMap[m].hasKey()) {
           EXPECT_NE(
               screen.cell(session.keyboard.keyMap[m].row, session.keyboard.keyMap[m].column).attr,
               litColour())
               << what;
         }
-      }
     }
   }
 }
