@@ -1,7 +1,10 @@
 #include "shell/start_up.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/program_file.h"
@@ -84,12 +87,18 @@ void MakeStudentFolder(sys::Session& session, const std::string& folder) {
 // replace: the program file, the help file, the student files and the
 // editor's texts (in the current folder).
 void RemoveLeftTemporaries(const sys::Directories& dirs) {
-  std::vector<std::string> folders;
-  for (std::string folder :
-       {platform::dos::directoryOf(dirs.programFile), dirs.program, dirs.student, std::string()})
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-      folders.push_back(std::move(folder));
-  for (const std::string& folder : folders) platform::dos::removeLeftTemporaries(folder);
+  // One folder is often named two ways (the current folder as "" and by its
+  // path), so folders are told apart by what they are, not by their names.
+  std::vector<std::pair<dev_t, ino_t>> swept;
+  for (const std::string& folder :
+       {platform::dos::directoryOf(dirs.programFile), dirs.program, dirs.student, std::string()}) {
+    struct stat seen {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &seen) != 0) continue;
+    const std::pair<dev_t, ino_t> identity{seen.st_dev, seen.st_ino};
+    if (std::find(swept.begin(), swept.end(), identity) != swept.end()) continue;
+    swept.push_back(identity);
+    platform::dos::removeLeftTemporaries(folder);
+  }
 }
 
 }  // namespace
