@@ -144,6 +144,7 @@ class Aligner {
   void extraGap();
   bool tryTransposition(int width);
   bool tryRunTogether(bool joined);
+  bool trySimilarPair(bool missing);
   void similarPair();
   void missingWord();
   void extraWord();
@@ -516,14 +517,7 @@ void Aligner::missingGap() {
     if (typedLeft() && tryTransposition(sourceLength(nextSource_))) continue;
     const bool both = typedLeft();
     if (both && tryRunTogether(true)) continue;
-    const std::string_view source = sourceWord(nextSource_);
-    const bool edge = gap_ == regionStartGap_ || gap_ == 1;
-    const bool takesAnchor =
-        nextTyped_ == regionEndTyped_ && nextSource_ < regionEndSource_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(source, typedWord(nextTyped_))) {
-      similarPair();
-      continue;
-    }
+    if (both && trySimilarPair(true)) continue;
     missingWord();
     --gap_;
   }
@@ -542,14 +536,7 @@ void Aligner::extraGap() {
     if (sourceLeft() && tryTransposition(typedLength(nextTyped_))) continue;
     const bool both = sourceLeft();
     if (both && tryRunTogether(false)) continue;
-    const std::string_view typed = typedWord(nextTyped_);
-    const bool edge = gap_ == regionStartGap_ || gap_ == -1;
-    const bool takesAnchor =
-        nextSource_ == regionEndSource_ && nextTyped_ < regionEndTyped_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(sourceWord(nextSource_), typed)) {
-      similarPair();
-      continue;
-    }
+    if (both && trySimilarPair(false)) continue;
     extraWord();
     ++gap_;
   }
@@ -580,6 +567,20 @@ bool Aligner::tryRunTogether(bool joined) {
     ++nextTyped_;
     ++gap_;
   }
+  return true;
+}
+
+// At the first or last word of a missing (`missing`) or extra gap, the word
+// taken as a similar pair, unless the pair would take the region's closing
+// anchor from its own side.
+bool Aligner::trySimilarPair(bool missing) {
+  if (gap_ != regionStartGap_ && gap_ != (missing ? 1 : -1)) return false;
+  const bool takesAnchor = missing
+                               ? nextTyped_ == regionEndTyped_ && nextSource_ < regionEndSource_
+                               : nextSource_ == regionEndSource_ && nextTyped_ < regionEndTyped_;
+  if (takesAnchor && anchoredRegion()) return false;
+  if (!SimilarWord(sourceWord(nextSource_), typedWord(nextTyped_))) return false;
+  similarPair();
   return true;
 }
 
