@@ -97,6 +97,38 @@ int unicodeToCp437(char32_t c) {
   return it == reverse.end() ? -1 : it->second;
 }
 
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at) {
+  const auto c = std::uint8_t(text[at]);
+  if (c < 0x80) {
+    ++at;
+    return c;
+  }
+  int more = 0;
+  char32_t cp = 0;
+  if ((c & 0xE0) == 0xC0) {
+    more = 1;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    more = 2;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    more = 3;
+    cp = c & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (at + std::size_t(more) >= text.size()) return std::nullopt;
+  for (int k = 1; k <= more; ++k) {
+    const auto d = std::uint8_t(text[at + std::size_t(k)]);
+    if ((d & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+  at += std::size_t(more) + 1;
+  return cp;
+}
+
 std::string utf8ToCp437(std::string_view text) {
   const auto& reverse = reverseTable();
   std::string out;

@@ -1,7 +1,9 @@
 // Code page 437 and Unicode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,10 @@ std::string cp437ToUtf8(std::string_view text);
 int unicodeToCp437(char32_t c);
 // UTF-8 text as code page 437; characters it lacks become '?'.
 std::string utf8ToCp437(std::string_view text);
+// The code point of the UTF-8 sequence starting at `at`, moving `at` past it;
+// nothing (with `at` unmoved) when the bytes there are not strict UTF-8:
+// truncated, overlong, a surrogate or past Unicode.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at);
 
 // The plain ASCII letters a Latin letter with marks is written with where its
 // own form cannot stand (\u0141 -> "L", \u00DF -> "ss", \u0152 -> "OE"), in

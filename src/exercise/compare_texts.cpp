@@ -37,40 +37,15 @@ constexpr std::size_t kMaxFileBytes = 3 + 4 * kMaxTextBytes;
 std::optional<std::string> Cp437OfUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto c = std::uint8_t(s[i]);
-    if (c < 0x80) {
-      out.push_back(char(c));
-      ++i;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::optional<char32_t> cp = platform::decodeUtf8(s, i);
+    if (!cp) return std::nullopt;
+    if (*cp < 0x80) {
+      out.push_back(char(*cp));
       continue;
     }
-    int more = 0;
-    char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      more = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      more = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      more = 3;
-      cp = c & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (i + std::size_t(more) >= s.size()) return std::nullopt;
-    for (int k = 1; k <= more; ++k) {
-      const auto d = std::uint8_t(s[i + std::size_t(k)]);
-      if ((d & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past Unicode are not UTF-8.
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[more] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
-    const int ch = platform::unicodeToCp437(cp);
+    const int ch = platform::unicodeToCp437(*cp);
     out.push_back(ch < 0 ? '?' : char(ch));
-    i += std::size_t(more) + 1;
   }
   return out;
 }

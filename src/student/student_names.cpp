@@ -26,11 +26,7 @@ constexpr std::string_view kSupervisorFilePrefix = "SUPERV";
 char UpperCp437(char c) { return char(platform::upperCase(std::uint8_t(c))); }
 char LowerCp437(char c) { return char(platform::lowerCase(std::uint8_t(c))); }
 
-std::string UpperCaseCp437(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperCp437(c);
-  return out;
-}
+std::string UpperCaseCp437(std::string_view text) { return platform::upperCase(text); }
 
 std::string NormaliseGivenName(std::string_view name) {
   std::string out(name);
