@@ -1,4 +1,5 @@
 #include "exercise/exercise_report.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 namespace {
 
 using Kind = platform::PrinterDestination::Kind;
-
-std::vector<std::string> LinesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
@@ -69,7 +63,7 @@ TEST_F(ExerciseReportTest, DisplayPrintsTheStripsAndTheClassification) {
   EXPECT_FALSE(session.printer.isOpen());
   EXPECT_EQ(snapshots.size(), 5u);
 
-  const std::vector<std::string> lines = LinesOf(printed());
+  const std::vector<std::string> lines = testsupport::ReadLines(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);
   EXPECT_EQ(lines[0], std::string(27, ' '));
   EXPECT_TRUE(lines[1].ends_with("Page 1")) << lines[1];

@@ -1,4 +1,5 @@
 #include "exercise/statistics_screen.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -223,13 +224,6 @@ TEST_F(StatisticsScreenTest, EscBetweenRowsEndsTheListing) {
   }
 }
 
-std::vector<std::string> LinesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 bool IsRow(const std::string& line) { return line.size() == 75 && line.find("22-Dec-26") == 22; }
 
 // ESC while printing: the listing stops, and the printer is closed with its
@@ -243,7 +237,7 @@ TEST_F(StatisticsScreenTest, EscWhilePrintingEndsThePageAndClosesThePrinter) {
   ASSERT_EQ(prompts.size(), 2u);
   EXPECT_TRUE(listed(0).empty());
   EXPECT_TRUE(Shows(prompts[1], "Printed to " + printed()));
-  const std::vector<std::string> lines = LinesOf(printed());
+  const std::vector<std::string> lines = testsupport::ReadLines(printed());
   ASSERT_EQ(lines.size(), 66u);
   EXPECT_EQ(lines[10], kHeaderColumns);
   for (std::size_t i = 11; i < lines.size(); ++i) EXPECT_EQ(lines[i], "") << i;
@@ -269,7 +263,7 @@ TEST_F(StatisticsScreenTest, SixtyLinesPrintOnTwoPagesAndFourScreens) {
     EXPECT_EQ(prompts[p][3], kHeaderColumns);
   }
 
-  const std::vector<std::string> lines = LinesOf(printed());
+  const std::vector<std::string> lines = testsupport::ReadLines(printed());
   ASSERT_EQ(lines.size(), 2u * 66u);
   const std::string title = "FINGERLY STATISTICS: Course KEYS";
   const std::string details = "Details for  Ann LEE  produced Tuesday December 22, 2026";

@@ -15,18 +15,12 @@
 #include "student/class_report.h"
 #include "student/statistics.h"
 #include "student/student_codec.h"
+#include "support/files.h"
 #include "support/headless_session.h"
 
 namespace {
 
 using Kind = platform::PrinterDestination::Kind;
-
-std::vector<std::string> LinesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class ExerciseReportTest : public testsupport::SessionTest {
  protected:
@@ -59,7 +53,7 @@ TEST_F(ExerciseReportTest, OpensWithTheTestLineThePageHeaderAndTheStudent) {
   EXPECT_FALSE(session.printer.isOpen());
   EXPECT_NE(shownText().find("Printed to " + printed()), std::string::npos) << shownText();
 
-  const std::vector<std::string> lines = LinesOf(printed());
+  const std::vector<std::string> lines = testsupport::ReadLines(printed());
   ASSERT_EQ(lines.size(), 1u + 66u);
   const std::string title = "TYPING EXERCISE: Course KEYS: Lesson #20, Exercise #3";
   const std::size_t indent = (80 - title.size()) / 2;

@@ -13,6 +13,7 @@
 #include "student/student_codec.h"
 #include "student/student_file.h"
 #include "students_support.h"
+#include "support/racing_processes.h"
 #include "system/supervisor_name.h"
 
 namespace testsupport {
@@ -257,31 +258,16 @@ TEST_F(StudentFile, RegistrationNeverOverwritesAnExistingFile) {
 TEST_F(StudentFile, TwoRunsRegisteringTheSameNameAtOnceMakeOneFile) {
   // Two processes create the same new file at the same moment: exactly one
   // makes it, the other is told the name is taken.
-  int go[2];
-  ASSERT_EQ(pipe(go), 0);
   nameNewStudent();
-  std::vector<pid_t> children;
-  for (int i = 0; i < 2; ++i) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      char c;
-      close(go[1]);
-      if (read(go[0], &c, 1) < 0) _exit(3);  // the end of the pipe is the start signal
-      auto outcome = course::OpenStudentFile(session, "SMITH1.FGR", true);
-      _exit(outcome == OpenOutcome::Opened ? 0 : outcome == OpenOutcome::NameTaken ? 1 : 2);
-    }
-    children.push_back(pid);
-  }
-  close(go[0]);
-  close(go[1]);  // both children wake at once
+  auto codes = RaceProcesses(2, [&] {
+    auto outcome = course::OpenStudentFile(session, "SMITH1.FGR", true);
+    _exit(outcome == OpenOutcome::Opened ? 0 : outcome == OpenOutcome::NameTaken ? 1 : 2);
+  });
   int opened = 0, taken = 0;
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    opened += WEXITSTATUS(status) == 0;
-    taken += WEXITSTATUS(status) == 1;
+  for (int code : codes) {
+    ASSERT_GE(code, 0);
+    opened += code == 0;
+    taken += code == 1;
   }
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(taken, 1);

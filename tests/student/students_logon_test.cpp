@@ -19,6 +19,7 @@
 #include "student/student_codec.h"
 #include "student/student_file.h"
 #include "students_support.h"
+#include "support/racing_processes.h"
 #include "system/supervisor_name.h"
 #include "terminal/key_decoder.h"
 #include "terminal/keys.h"
@@ -347,37 +348,22 @@ TEST_F(LogOn, ANameRegisteredMeanwhileByAnotherRunIsRefused) {
 // Two runs pressing RETURN on the same new name at the same moment: one
 // registers it, the other is told it is a duplicate; one file holds the name.
 TEST_F(LogOn, TwoRunsRegisteringTheSameNameTogetherMakeOneStudent) {
-  int go[2];
-  ASSERT_EQ(pipe(go), 0);
-  std::vector<pid_t> children;
-  for (int i = 0; i < 2; ++i) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      char c;
-      close(go[1]);
-      if (read(go[0], &c, 1) < 0) _exit(3);  // the end of the pipe is the start signal
-      registerStudent("John", "SMITH");
-      try {
-        course::LogOn(session);
-        _exit(0);
-      } catch (const ScriptEnded&) {
-        _exit(1);  // refused: the message waits for a key nobody typed
-      } catch (...) {
-        _exit(2);
-      }
+  auto codes = RaceProcesses(2, [&] {
+    registerStudent("John", "SMITH");
+    try {
+      course::LogOn(session);
+      _exit(0);
+    } catch (const ScriptEnded&) {
+      _exit(1);  // refused: the message waits for a key nobody typed
+    } catch (...) {
+      _exit(2);
     }
-    children.push_back(pid);
-  }
-  close(go[0]);
-  close(go[1]);  // both children go at once
+  });
   int registered = 0, refused = 0;
-  for (pid_t pid : children) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    registered += WEXITSTATUS(status) == 0;
-    refused += WEXITSTATUS(status) == 1;
+  for (int code : codes) {
+    ASSERT_GE(code, 0);
+    registered += code == 0;
+    refused += code == 1;
   }
   EXPECT_EQ(registered, 1);
   EXPECT_EQ(refused, 1);

@@ -32,6 +32,14 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 // The file's bytes as a string; empty when it cannot be read.
 inline std::string ReadText(const std::string& path) { return ReadWhole<std::string>(path); }
 
+// The file's lines without their line ends; empty when it cannot be read.
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

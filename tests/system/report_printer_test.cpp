@@ -1,4 +1,5 @@
 #include "system/report_printer.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,6 @@ using Kind = platform::PrinterDestination::Kind;
 constexpr const char* kDate = "Tuesday December 22, 2026";
 
 using testsupport::TempFolder;
-
-std::vector<std::string> LinesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class ReportPrinterTest : public ::testing::Test {
  protected:
@@ -54,7 +48,7 @@ TEST_F(ReportPrinterTest, PageHeaderHasTheDatePageNumberAndCentredTitle) {
   EXPECT_EQ(printer.lineCount, 8);
   ASSERT_TRUE(printer.close());
 
-  std::vector<std::string> lines = LinesOf(out());
+  std::vector<std::string> lines = testsupport::ReadLines(out());
   ASSERT_EQ(lines.size(), 66u);
   std::string numberLine = std::string(kDate) + std::string(80 - 25 - 6, ' ') + "Page 1";
   EXPECT_EQ(lines[0], numberLine);
@@ -88,7 +82,7 @@ TEST_F(ReportPrinterTest, TitlesAndPageNumbersAtTheirLimits) {
     printer.pageNumber = c.pageBefore;
     printer.PageHeader();
     printer.close();
-    std::vector<std::string> lines = LinesOf(name.str());
+    std::vector<std::string> lines = testsupport::ReadLines(name.str());
     ASSERT_EQ(lines.size(), 66u) << c.title;
     EXPECT_EQ(lines[0].size(), 80u) << c.title;
     EXPECT_TRUE(lines[0].ends_with(c.pageText)) << lines[0];
@@ -109,7 +103,7 @@ TEST_F(ReportPrinterTest, LinesBreakIntoPagesOf66) {
   EXPECT_EQ(printer.pageNumber, 3);
   ASSERT_TRUE(printer.close());
 
-  std::vector<std::string> lines = LinesOf(out());
+  std::vector<std::string> lines = testsupport::ReadLines(out());
   ASSERT_EQ(lines.size(), 3u * 66u);
   int expected = 1;
   for (int page = 0; page < 3; ++page) {
@@ -134,7 +128,7 @@ TEST_F(ReportPrinterTest, PrintLineKeepsToTheMargins) {
   printer.page.rightMargin = 10;
   printer.PrintLine(longText);
   ASSERT_TRUE(printer.close());
-  std::vector<std::string> lines = LinesOf(out());
+  std::vector<std::string> lines = testsupport::ReadLines(out());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], longText.substr(0, 80));
   EXPECT_EQ(lines[1], "  " + longText.substr(0, 78));
