@@ -143,6 +143,8 @@ class Aligner {
   void missingGap();
   void extraGap();
   bool tryTransposition(int width);
+  bool tryRunTogether(bool joined);
+  bool trySimilarPair(bool missing);
   void similarPair();
   void missingWord();
   void extraWord();
@@ -514,27 +516,8 @@ void Aligner::missingGap() {
     }
     if (typedLeft() && tryTransposition(sourceLength(nextSource_))) continue;
     const bool both = typedLeft();
-    const std::string_view source = sourceWord(nextSource_);
-    if (both && nextSource_ < regionEndSource_ && nextSource_ < sourceCount_) {
-      const std::string_view typed = typedWord(nextTyped_);
-      if (RunTogether(typed, source, sourceWord(nextSource_ + 1))) {
-        add(nextSource_, nextTyped_, int(typed.size()), ErrorClass::Joined);
-        count(ErrorCounter::JoinedWords);
-        ++nextSource_;
-        ++nextTyped_;
-        add(nextSource_, 0, sourceLength(nextSource_), ErrorClass::Match);
-        ++nextSource_;
-        --gap_;
-        continue;
-      }
-    }
-    const bool edge = gap_ == regionStartGap_ || gap_ == 1;
-    const bool takesAnchor =
-        nextTyped_ == regionEndTyped_ && nextSource_ < regionEndSource_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(source, typedWord(nextTyped_))) {
-      similarPair();
-      continue;
-    }
+    if (both && tryRunTogether(true)) continue;
+    if (both && trySimilarPair(true)) continue;
     missingWord();
     --gap_;
   }
@@ -552,30 +535,53 @@ void Aligner::extraGap() {
     }
     if (sourceLeft() && tryTransposition(typedLength(nextTyped_))) continue;
     const bool both = sourceLeft();
-    const std::string_view typed = typedWord(nextTyped_);
-    if (both && nextTyped_ < regionEndTyped_ && nextTyped_ < typedCount_) {
-      const std::string_view source = sourceWord(nextSource_);
-      if (RunTogether(source, typed, typedWord(nextTyped_ + 1))) {
-        add(nextSource_, nextTyped_, int(source.size()), ErrorClass::Split);
-        count(ErrorCounter::SplitWords);
-        ++nextSource_;
-        ++nextTyped_;
-        add(0, nextTyped_, typedLength(nextTyped_), ErrorClass::Match);
-        ++nextTyped_;
-        ++gap_;
-        continue;
-      }
-    }
-    const bool edge = gap_ == regionStartGap_ || gap_ == -1;
-    const bool takesAnchor =
-        nextSource_ == regionEndSource_ && nextTyped_ < regionEndTyped_ && anchoredRegion();
-    if (both && edge && !takesAnchor && SimilarWord(sourceWord(nextSource_), typed)) {
-      similarPair();
-      continue;
-    }
+    if (both && tryRunTogether(false)) continue;
+    if (both && trySimilarPair(false)) continue;
     extraWord();
     ++gap_;
   }
+}
+
+// Two source words typed as one (`joined`), or one source word typed as two:
+// one mistake for the pair and a match for the second word, closing one word
+// of the gap.
+bool Aligner::tryRunTogether(bool joined) {
+  const int next = joined ? nextSource_ : nextTyped_;
+  if (next >= (joined ? regionEndSource_ : regionEndTyped_) ||
+      next >= (joined ? sourceCount_ : typedCount_))
+    return false;
+  const std::string_view whole = joined ? typedWord(nextTyped_) : sourceWord(nextSource_);
+  const std::string_view first = joined ? sourceWord(nextSource_) : typedWord(nextTyped_);
+  const std::string_view second = joined ? sourceWord(next + 1) : typedWord(next + 1);
+  if (!RunTogether(whole, first, second)) return false;
+  add(nextSource_, nextTyped_, int(whole.size()), joined ? ErrorClass::Joined : ErrorClass::Split);
+  count(joined ? ErrorCounter::JoinedWords : ErrorCounter::SplitWords);
+  ++nextSource_;
+  ++nextTyped_;
+  if (joined) {
+    add(nextSource_, 0, sourceLength(nextSource_), ErrorClass::Match);
+    ++nextSource_;
+    --gap_;
+  } else {
+    add(0, nextTyped_, typedLength(nextTyped_), ErrorClass::Match);
+    ++nextTyped_;
+    ++gap_;
+  }
+  return true;
+}
+
+// At the first or last word of a missing (`missing`) or extra gap, the word
+// taken as a similar pair, unless the pair would take the region's closing
+// anchor from its own side.
+bool Aligner::trySimilarPair(bool missing) {
+  if (gap_ != regionStartGap_ && gap_ != (missing ? 1 : -1)) return false;
+  const bool takesAnchor = missing
+                               ? nextTyped_ == regionEndTyped_ && nextSource_ < regionEndSource_
+                               : nextSource_ == regionEndSource_ && nextTyped_ < regionEndTyped_;
+  if (takesAnchor && anchoredRegion()) return false;
+  if (!SimilarWord(sourceWord(nextSource_), typedWord(nextTyped_))) return false;
+  similarPair();
+  return true;
 }
 
 // The word at a gap's edge taken with the typed word it resembles: blanks

@@ -34,15 +34,24 @@ std::string Fitted(std::string text, int width) {
 }
 
 // What the activity keeps from line to line: the journal's keystrokes (and
-// those typed since), so that a new target replays them all.
+// those typed since), so that a new target replays them all. The schedule is
+// replayed only when the target changes; a new line's run is added to it.
 struct Practice {
   KeyOrder order;
   KeyTarget target;
   std::vector<std::vector<sys::KeyFigures>> runs;  // oldest first
-  KeyScheduler schedule() const {
-    KeyScheduler s(order, target);
-    for (const auto& run : runs) s.addRun(run);
-    return s;
+  std::optional<KeyScheduler> replayed;
+  const KeyScheduler& schedule() {
+    if (!replayed || replayed->target().wpm != target.wpm ||
+        replayed->target().accuracy != target.accuracy) {
+      replayed.emplace(order, target);
+      for (const auto& run : runs) replayed->addRun(run);
+    }
+    return *replayed;
+  }
+  void addRun(const std::vector<sys::KeyFigures>& keys) {
+    runs.push_back(keys);
+    if (replayed) replayed->addRun(keys);
   }
 };
 
@@ -200,7 +209,7 @@ bool PractiseOneLine(sys::Session& session, Practice& practice, const WordList& 
   if (!typed) return false;
   const sys::JournalRun entry = JournalEntry(session, line, *typed);
   sys::AddToJournal(session, entry);
-  practice.runs.push_back(typed->keys);
+  practice.addRun(typed->keys);
   const KeyPlan after = practice.schedule().plan();
   exercise::SelectExerciseTextWindow(session);
   DrawHeader(session, after, practice.target);
@@ -250,7 +259,7 @@ void RunAdaptivePractice(sys::Session& session) {
   const KeyOrder& order = KeyOrderOf(keyboard::ShownLayoutFile(session));
   const std::optional<WordList> list = LoadWordList(session, order.language);
   if (!list) return;
-  Practice practice{order, KeyTarget{}, {}};
+  Practice practice{order, KeyTarget{}, {}, std::nullopt};
   sys::ReadStudentJournal(session, [&](const sys::JournalRun& run) {
     if (!run.keys.empty()) practice.runs.push_back(run.keys);
   });
