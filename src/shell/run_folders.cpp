@@ -62,18 +62,18 @@ std::optional<RunFolders> InstalledFolders(const FolderSources& sources,
 }
 
 FolderSources FolderSourcesOfThisRun(const std::string& currentFolder,
-                                     std::string_view layoutFile) {
+                                     const std::string& programPath, std::string_view layoutFile) {
   const dos::PendingCodes before = dos::pending();
   FolderSources sources;
   sources.currentFolder = currentFolder;
-  sources.shareFolder = ShareFolderOf(config::RunningProgramPath(), layoutFile);
+  sources.shareFolder = ShareFolderOf(programPath, layoutFile);
   sources.userStudents = UserStudentFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   dos::pending() = before;
   return sources;
 }
 
 std::string FoldersDescription(std::string_view layoutFile) {
-  FolderSources sources = FolderSourcesOfThisRun("./", layoutFile);
+  FolderSources sources = FolderSourcesOfThisRun("./", config::RunningProgramPath(), layoutFile);
   std::string text =
       "Without directories, a folder that holds course files (*.CRS) or the\n"
       "keyboard layout (" +

@@ -44,8 +44,9 @@ std::optional<RunFolders> InstalledFolders(const FolderSources& sources,
                                            std::string_view layoutFile);
 
 // The sources of this process: currentFolder, the share folder of
-// /proc/self/exe and XDG_DATA_HOME or HOME. Leaves no code pending.
-FolderSources FolderSourcesOfThisRun(const std::string& currentFolder, std::string_view layoutFile);
+// programPath (the running program, learnt once at start-up) and XDG_DATA_HOME or HOME. Leaves no code pending.
+FolderSources FolderSourcesOfThisRun(const std::string& currentFolder,
+                                     const std::string& programPath, std::string_view layoutFile);
 
 // For --help: which folders a run without directories uses here and now.
 std::string FoldersDescription(std::string_view layoutFile);

@@ -117,7 +117,8 @@ sys::Directories TakeDirectories(sys::Session& session, const std::vector<std::s
     session.messages.text = session.config.prompt(sys::Prompt::InvalidParameters);
     session.messages.show();
   } else if (auto installed = InstalledFolders(
-                 FolderSourcesOfThisRun(dirs.student, session.config.settings().keyboardLayoutFile),
+                 FolderSourcesOfThisRun(dirs.student, dirs.programFile,
+                                        session.config.settings().keyboardLayoutFile),
                  session.config.settings().keyboardLayoutFile)) {
     dirs.student = installed->student;
     dirs.course = installed->course;
