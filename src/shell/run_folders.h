@@ -44,7 +44,8 @@ std::optional<RunFolders> InstalledFolders(const FolderSources& sources,
                                            std::string_view layoutFile);
 
 // The sources of this process: currentFolder, the share folder of
-// programPath (the running program, learnt once at start-up) and XDG_DATA_HOME or HOME. Leaves no code pending.
+// programPath (the running program, learnt once at start-up) and XDG_DATA_HOME or HOME. Leaves no
+// code pending.
 FolderSources FolderSourcesOfThisRun(const std::string& currentFolder,
                                      const std::string& programPath, std::string_view layoutFile);
 
