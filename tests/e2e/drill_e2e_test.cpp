@@ -105,40 +105,44 @@ void TypeFirstDrillToItsResults(PtySession& s) {
   ASSERT_TRUE(s.waitForText("Any Other Key to CONTINUE", kWaitMs)) << s.screen().screenText();
 }
 
-TEST(DrillEndToEnd, ARunIsKeptWhenTheProgramEndsAtItsResults) {
-  struct Ending {
-    const char* what;
-    int signal;  // sent to the program, or 0 to close the terminal
-    int endedBy;
-  };
-  const Ending endings[] = {
-      {"killed outright", SIGKILL, SIGKILL},
-      {"asked to end", SIGTERM, SIGTERM},
-      {"the terminal hung up", SIGHUP, SIGHUP},
-      {"the terminal window closed", 0, SIGHUP},
-  };
-  for (const Ending& ending : endings) {
-    SCOPED_TRACE(ending.what);
-    RunFolder folder;
-    {
-      auto s = testsupport::StartIn(folder);
-      ASSERT_TRUE(s);
-      ASSERT_NO_FATAL_FAILURE(TypeFirstDrillToItsResults(*s));
-      if (ending.signal) s->signal(ending.signal);
-      else s->hangUp();
-      EXPECT_TRUE(testsupport::EndsBySignal(*s, ending.endedBy));
-      if (ending.signal && ending.signal != SIGKILL) {
-        EXPECT_FALSE(s->screen().altScreen()) << "the terminal was not given back";
-        EXPECT_TRUE(s->screen().cursorVisible());
-      }
+struct Ending {
+  const char* name;
+  int signal;  // sent to the program, or 0 to close the terminal
+  int endedBy;
+};
+
+class RunKeptAtResults : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(RunKeptAtResults, ARunIsKeptWhenTheProgramEndsAtItsResults) {
+  const Ending& ending = GetParam();
+  RunFolder folder;
+  {
+    auto s = testsupport::StartIn(folder);
+    ASSERT_TRUE(s);
+    ASSERT_NO_FATAL_FAILURE(TypeFirstDrillToItsResults(*s));
+    if (ending.signal) s->signal(ending.signal);
+    else s->hangUp();
+    EXPECT_TRUE(testsupport::EndsBySignal(*s, ending.endedBy));
+    if (ending.signal && ending.signal != SIGKILL) {
+      EXPECT_FALSE(s->screen().altScreen()) << "the terminal was not given back";
+      EXPECT_TRUE(s->screen().cursorVisible());
     }
-    StoredStudent file(folder.path() + "/LEE1.FGR");
-    ASSERT_GT(file.lineCount(), 2);
-    EXPECT_EQ(file.size(), std::size_t(1061 + 21 + 33 * file.lineCount()));
-    EXPECT_EQ(file.record(1).attempts, 1);
-    EXPECT_TRUE(file.record(1).completed);
   }
+  StoredStudent file(folder.path() + "/LEE1.FGR");
+  ASSERT_GT(file.lineCount(), 2);
+  EXPECT_EQ(file.size(), std::size_t(1061 + 21 + 33 * file.lineCount()));
+  EXPECT_EQ(file.record(1).attempts, 1);
+  EXPECT_TRUE(file.record(1).completed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, RunKeptAtResults,
+                         ::testing::Values(Ending{"KilledOutright", SIGKILL, SIGKILL},
+                                           Ending{"AskedToEnd", SIGTERM, SIGTERM},
+                                           Ending{"TerminalHungUp", SIGHUP, SIGHUP},
+                                           Ending{"TerminalWindowClosed", 0, SIGHUP}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 

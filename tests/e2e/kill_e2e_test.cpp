@@ -76,8 +76,7 @@ class KillTest : public ::testing::TestWithParam<int> {
   }
 
   ::testing::AssertionResult backToMain(PtySession& s) {
-    testsupport::Pause(s, 300);  // the prompt's short pause drops keys typed ahead
-    s.send("x");
+    if (auto continued = testsupport::ContinuePastPrompt(s); !continued) return continued;
     return testsupport::Shows(s, testsupport::kMainScreen);
   }
 
@@ -117,10 +116,9 @@ TEST_P(KillTest, NoFileDamagedAndNoConfirmedRunLostAfterAHundredKills) {
     } else {
       ASSERT_TRUE(logOnLee(*s));
       if (kind == 0) {
-        // A kill somewhere in the drill: typing, judging, committing.
-        s->send(key::F9);
-        testsupport::Pause(*s, jitter(random) * 4);
-        if (s->screen().contains(testsupport::kInstructionsShown)) s->send(key::F9);
+        // A kill somewhere in the drill once the line is typed: judging, the
+        // pause after the line, committing, the results coming.
+        ASSERT_TRUE(testsupport::StartExercise(*s, key::F9, testsupport::Instructions::MaybeShown));
         s->send("fj");
         testsupport::Pause(*s, jitter(random) * 5);
         if (s->screen().contains(kContinuePrompt)) ++confirmed;

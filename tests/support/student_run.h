@@ -213,22 +213,34 @@ inline std::vector<std::string> ThreeTimes(const std::string& line) {
   return {line, " " + line, "\r" + line};
 }
 
-// Sends each part and lets pauseMs pass after it, at a typist's pace (a run
-// of 0 whole seconds has no speed).
+// Sends the parts with pauseMs between them, at a typist's pace (a run of 0
+// whole seconds has no speed). The step after the last part waits for the
+// screen it expects, so no pause follows it.
 inline void TypeAtTypistsPace(PtySession& s, const std::vector<std::string>& parts, int pauseMs) {
-  for (const std::string& part : parts) {
-    s.send(part);
-    Pause(s, pauseMs);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) Pause(s, pauseMs);
+    s.send(parts[i]);
   }
 }
 
-// Waits for the continue prompt and lets its short pause (which drops keys
-// typed ahead) pass before a key is sent.
+// The continue prompt drops the keys that come in its first 200 ms.
+inline constexpr int kContinuePromptDropsKeysMs = 200;
+
+// Waits for the continue prompt, lets its pause pass with a margin and sends
+// a key. A program that a busy machine held up past the margin drops that key
+// too; then nothing on the screen changes, and the key goes once more. (A key
+// taken changes the screen at once: the prompt gives way to the status line.)
 [[nodiscard]] inline ::testing::AssertionResult ContinuePastPrompt(PtySession& s,
                                                                    int waitMs = kScreenWaitMs) {
+  constexpr int kMarginMs = 100;
+  constexpr int kKeyTakenWithinMs = 2500;
   if (auto prompted = Shows(s, kContinuePrompt, waitMs); !prompted) return prompted;
-  Pause(s, 500);
+  Pause(s, kContinuePromptDropsKeysMs + kMarginMs);
+  const std::string prompted = s.screen().screenText();
   s.send("x");
+  if (!s.waitUntil([&](const TerminalModel& m) { return m.screenText() != prompted; },
+                   kKeyTakenWithinMs))
+    s.send("x");
   return ::testing::AssertionSuccess();
 }
 
