@@ -1,6 +1,7 @@
 #include "course_import/course_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,9 +25,17 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 std::string Reason(int error) { return std::strerror(error); }
 
-// Writes the bytes into a new file beside `path` and commits them; returns
-// the new file's name, or empty with the reason.
-std::string WriteBeside(const std::string& path, std::string_view bytes, std::string& why) {
+// A committed file beside its path under a temporary name, held open and
+// locked until it has its name: a tutor or help compile starting in the same
+// folder sweeps away a temporary file only once its lock is free.
+struct Written {
+  std::string temporary;  // empty when writing failed
+  int fd = -1;
+};
+
+// Writes the bytes into a new, locked file beside `path` and commits them;
+// the reason in `why` when that fails.
+Written WriteBeside(const std::string& path, std::string_view bytes, std::string& why) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     std::string temporary = platform::dos::temporaryNameFor(path, attempt);
     const int fd =
@@ -36,17 +45,17 @@ std::string WriteBeside(const std::string& path, std::string_view bytes, std::st
       why = Reason(errno);
       return {};
     }
+    int error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     std::size_t done = 0;
-    int error = 0;
     while (done < bytes.size() && error == 0) {
       const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += std::size_t(n);
       else if (n < 0 && errno != EINTR) error = errno;
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0) return temporary;
+    if (error == 0) return {temporary, fd};
     ::unlink(temporary.c_str());
+    ::close(fd);
     why = Reason(error);
     return {};
   }
@@ -55,25 +64,27 @@ std::string WriteBeside(const std::string& path, std::string_view bytes, std::st
 }
 
 // Gives the committed file its name: over an old one only when `replace`,
-// else only where the name is free at that moment.
-bool GiveName(const std::string& temporary, const std::string& path, bool replace,
-              std::string& why) {
+// else only where the name is free at that moment. Closes the file.
+bool GiveName(const Written& written, const std::string& path, bool replace, std::string& why) {
+  const std::string& temporary = written.temporary;
+  bool named = false;
   if (replace) {
-    if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    why = Reason(errno);
+    named = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!named) why = Reason(errno);
   } else if (::link(temporary.c_str(), path.c_str()) == 0) {
+    named = true;
     ::unlink(temporary.c_str());
-    return true;
   } else if (errno == EEXIST) {
     why = "the file exists; give --force to replace it";
   } else if ((errno == EPERM || errno == ENOTSUP || errno == ENOSYS) &&
              ::access(path.c_str(), F_OK) != 0 && ::rename(temporary.c_str(), path.c_str()) == 0) {
-    return true;  // a file system without links
+    named = true;  // a file system without links
   } else {
     why = Reason(errno);
   }
-  ::unlink(temporary.c_str());
-  return false;
+  if (!named) ::unlink(temporary.c_str());
+  ::close(written.fd);  // the bytes are committed already
+  return named;
 }
 
 }  // namespace
@@ -133,8 +144,8 @@ WriteResult WriteCourseFiles(const std::string& folderGiven, const std::vector<C
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string why;
     const bool isNew = ::access(paths[i].c_str(), F_OK) != 0;
-    const std::string temporary = WriteBeside(paths[i], files[i].text, why);
-    if (temporary.empty() || !GiveName(temporary, paths[i], replace, why)) {
+    const Written written = WriteBeside(paths[i], files[i].text, why);
+    if (written.temporary.empty() || !GiveName(written, paths[i], replace, why)) {
       result.failure = paths[i] + ": " + why;
       for (const std::string& path : made) ::unlink(path.c_str());
       return result;

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <ctime>
 #include <utility>
@@ -277,6 +279,19 @@ bool allDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether the process that temporaryNameFor named may still be writing: a
+// writer takes its lock only just after the name appears, so a free lock
+// alone does not tell a writer that ended from one that is starting.
+bool writerMayRun(std::string_view temporaryName) {
+  std::string_view rest = temporaryName.substr(0, temporaryName.size() - kTemporarySuffix.size());
+  rest = rest.substr(0, rest.rfind('.'));  // the attempt
+  const std::string_view digits = rest.substr(rest.rfind('.') + 1);
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0) return false;
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 bool File::createWhole(const std::string& path, std::string_view bytes) {
@@ -415,6 +430,7 @@ int removeLeftTemporaries(const std::string& folder) {
   }
   int removed = 0;
   for (const std::string& name : names) {
+    if (writerMayRun(name)) continue;
     const std::string path = directory + name;
     // Only a regular file is opened: never a device or a FIFO of such a name.
     struct stat seen {};

@@ -208,17 +208,23 @@ TEST_F(WholeFileTest, AReplacementClosedOrPutInPlaceLeavesOnlyItsFile) {
 }
 
 // Only temporary names of this program whose writer is gone are removed:
-// never a writer's locked file, a folder, a FIFO, or another program's names.
+// never those of a process that runs (it may not have locked its file yet),
+// a writer's locked file, a folder, a FIFO, or another program's names.
 TEST_F(WholeFileTest, LeftTemporariesOfEndedWritersAreRemovedAndNothingElse) {
   const std::string gone = std::to_string(EndedProcessId());
   const std::vector<std::string> left = {".FINGERLY.HLP." + gone + ".0.fingerly-tmp",
                                          ".fingerly." + gone + ".3.fingerly-tmp",
-                                         ".SMITH1.FGR.1.12.fingerly-tmp"};
+                                         ".SMITH1.FGR." + gone + ".12.fingerly-tmp"};
   const std::vector<std::string> kept = {
-      "FINGERLY.HLP",         ".FINGERLY.HLP.tmp",
-      ".x.12.0.tmp",          "x.12.0.fingerly-tmp",
-      "..12.0.fingerly-tmp",  ".x.12.fingerly-tmp",
-      ".x.1a.0.fingerly-tmp", ".LOCKED." + gone + ".0.fingerly-tmp"};
+      "FINGERLY.HLP",
+      ".FINGERLY.HLP.tmp",
+      ".x.12.0.tmp",
+      "x.12.0.fingerly-tmp",
+      "..12.0.fingerly-tmp",
+      ".x.12.fingerly-tmp",
+      ".x.1a.0.fingerly-tmp",
+      ".RUNNING." + std::to_string(::getpid()) + ".0.fingerly-tmp",
+      ".LOCKED." + gone + ".0.fingerly-tmp"};
   for (const std::string& name : left) folder.file(name);
   for (const std::string& name : kept) folder.file(name);
   folder.folder(".DIR." + gone + ".0.fingerly-tmp");
