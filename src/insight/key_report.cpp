@@ -1,6 +1,5 @@
 #include "insight/key_report.h"
 
-#include "dos/cp437.h"
 #include "dos/dos.h"
 #include "journal/journal.h"
 #include "student/class_report.h"
@@ -14,18 +13,14 @@ namespace {
 
 namespace dos = platform::dos;
 
-std::string Shown(const std::string& cp437, bool utf8) {
-  return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
-}
-
 }  // namespace
 
 std::string KeyReportLine(const std::string& name, const KeyTable& table, bool utf8) {
-  std::string line = Shown(name, utf8);
+  std::string line = course::ReportText(name, utf8);
   const std::vector<RankedKey> weakest = WeakestKeys(table, 5);
   for (std::size_t k = 0; k < weakest.size(); ++k) {
     line += k == 0 ? "  " : " ";
-    line += Shown(KeyName(weakest[k].ch), utf8) + ":" +
+    line += course::ReportText(KeyName(weakest[k].ch), utf8) + ":" +
             std::to_string(WholePercent(weakest[k].figures.errorPercent())) + "%";
   }
   return line;

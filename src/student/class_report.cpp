@@ -62,10 +62,6 @@ std::string IsoDate(const std::string& date, const MonthNames& months) {
   return text;
 }
 
-std::string Shown(const std::string& cp437, bool utf8) {
-  return utf8 ? platform::cp437ToUtf8(cp437) : cp437;
-}
-
 std::string PadRight(std::string text, std::size_t width, std::size_t shownWidth) {
   if (shownWidth < width) text.append(width - shownWidth, ' ');
   return text;
@@ -122,6 +118,14 @@ std::optional<std::vector<std::uint8_t>> ReadImage(const std::string& path, std:
 
 }  // namespace
 
+std::string ReportText(std::string_view cp437, bool utf8) {
+  if (utf8) return platform::cp437ToUtf8(cp437);
+  std::string out(cp437);
+  for (char& c : out)
+    if (std::uint8_t(c) < 32 || std::uint8_t(c) == 0x7F) c = '?';
+  return out;
+}
+
 std::optional<StudentFileContents> ReadStudentFileForReport(const std::string& path,
                                                             std::string& why) {
   std::optional<std::vector<std::uint8_t>> image = ReadImage(path, why);
@@ -175,18 +179,20 @@ std::string FormatClassReport(const std::vector<ClassReportRow>& rows, bool utf8
   std::size_t nameWidth = studentTitle.size();
   for (const ClassReportRow& row : rows) nameWidth = std::max(nameWidth, row.student.size());
   auto line = [&](const std::string& student, std::size_t studentShown, const std::string& course,
-                  const std::string& attempted, const std::string& completed,
-                  const std::string& date, const std::string& wpm, const std::string& mistakes) {
-    return PadRight(student, nameWidth, studentShown) + "  " + PadRight(course, 8, course.size()) +
+                  std::size_t courseShown, const std::string& attempted,
+                  const std::string& completed, const std::string& date, const std::string& wpm,
+                  const std::string& mistakes) {
+    return PadRight(student, nameWidth, studentShown) + "  " + PadRight(course, 8, courseShown) +
            "  " + PadLeft(attempted, 9) + "  " + PadLeft(completed, 9) + "  " + PadLeft(date, 9) +
            "  " + PadLeft(wpm, 7) + "  " + PadLeft(mistakes, 12) + "\n";
   };
-  std::string out = line(studentTitle, studentTitle.size(), "Course", "Attempted", "Completed",
+  std::string out = line(studentTitle, studentTitle.size(), "Course", 6, "Attempted", "Completed",
                          "Last date", "Avg WPM", "Avg mistakes");
   for (const ClassReportRow& row : rows)
-    out += line(Shown(row.student, utf8), row.student.size(), Shown(row.course, utf8),
-                std::to_string(row.linesAttempted), std::to_string(row.linesCompleted),
-                row.lastDate, std::to_string(row.averageWpm), std::to_string(row.averageMistakes));
+    out += line(ReportText(row.student, utf8), row.student.size(), ReportText(row.course, utf8),
+                row.course.size(), std::to_string(row.linesAttempted),
+                std::to_string(row.linesCompleted), ReportText(PadLeft(row.lastDate, 9), utf8),
+                std::to_string(row.averageWpm), std::to_string(row.averageMistakes));
   return out;
 }
 
@@ -194,10 +200,10 @@ std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool u
   std::string out =
       "Student,Course,Lines attempted,Lines completed,Last date,Average WPM,Average mistakes\n";
   for (const ClassReportRow& row : rows)
-    out += CsvField(Shown(row.student, utf8)) + "," + CsvField(Shown(row.course, utf8)) + "," +
-           std::to_string(row.linesAttempted) + "," + std::to_string(row.linesCompleted) + "," +
-           CsvField(row.lastDateIso) + "," + std::to_string(row.averageWpm) + "," +
-           std::to_string(row.averageMistakes) + "\n";
+    out += CsvField(ReportText(row.student, utf8)) + "," + CsvField(ReportText(row.course, utf8)) +
+           "," + std::to_string(row.linesAttempted) + "," + std::to_string(row.linesCompleted) +
+           "," + CsvField(ReportText(row.lastDateIso, utf8)) + "," +
+           std::to_string(row.averageWpm) + "," + std::to_string(row.averageMistakes) + "\n";
   return out;
 }
 

@@ -68,6 +68,12 @@ std::optional<ReportFolder> ListReportFolder(const std::string& folder, platform
 int RunClassReport(const ClassReportOptions& options, platform::TextOut& out,
                    platform::TextOut& errors);
 
+// A code page 437 text of a student file as a report writes it: as UTF-8
+// when utf8 is set, else as its own bytes, with the control codes (which the
+// tutor never puts in a name, a course or a date) written as '?', so that a
+// file written by hand cannot send controls to the terminal.
+std::string ReportText(std::string_view cp437, bool utf8);
+
 // The text and CSV forms of a list of rows (names converted by utf8).
 std::string FormatClassReport(const std::vector<ClassReportRow>& rows, bool utf8);
 std::string FormatClassReportCsv(const std::vector<ClassReportRow>& rows, bool utf8);

@@ -104,6 +104,19 @@ TEST_F(KeyReport, EachStudentWithUpToFiveWeakestKeysWorstFirst) {
   EXPECT_EQ(Slurp(folder.path() + "LOVELACE1.FGJ"), before) << "only read";
 }
 
+// A name written into the file by hand may hold control codes: in no form do
+// they reach the terminal.
+TEST_F(KeyReport, ControlCodesOfANameNeverReachTheOutput) {
+  WriteStudent(folder.path() + "LEE1.FGR", "Ann\x1b]2;x\x07", "LEE\x1b[2J\x7f");
+  for (bool utf8 : {false, true}) {
+    ASSERT_EQ(report(utf8), 0) << err.str();
+    EXPECT_TRUE(out.str().starts_with("Ann")) << out.str();
+    for (char c : out.str())
+      EXPECT_TRUE(c == '\n' || (std::uint8_t(c) >= 32 && std::uint8_t(c) != 0x7F))
+          << "code " << int(std::uint8_t(c)) << " utf8 " << utf8;
+  }
+}
+
 TEST_F(KeyReport, FilesThatCannotBeReadAreNamedAndTheRestPrinted) {
   WriteStudent(folder.path() + "LEE1.FGR", "Ann", "LEE");
   std::ofstream(folder.path() + "LEE1.FGJ")

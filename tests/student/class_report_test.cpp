@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/dos.h"
@@ -216,6 +217,44 @@ TEST_F(ClassReportTest, NamesAreQuotedAndConvertedAsAskedFor) {
   platform::TextOut raw, rawErrors;
   course::RunClassReport({folder, false, false}, raw, rawErrors);
   EXPECT_NE(raw.str().find("Jos\x82 \"ODD\", JR  KEYS"), std::string::npos) << raw.str();
+}
+
+// A student file written by hand can hold control codes where the tutor
+// never puts them (its name dialog takes none): none of them reaches the
+// teacher's terminal as a control, in any form of the report.
+TEST_F(ClassReportTest, ControlCodesOfAFileNeverReachTheOutput) {
+  write("ODD1.FGR",
+        StudentFile("Ann\x1b]2;x\x07", "LEE\x1b[2J\x7f",
+                    {Course("K\x1b[H\x9b", {Practised(1, 1, 10, 50, 0, "1\x1b[2J-x\r")})}));
+  for (bool csv : {false, true})
+    for (bool utf8 : {false, true}) {
+      platform::TextOut report, said;
+      EXPECT_EQ(course::RunClassReport({folder, csv, utf8}, report, said), 0) << said.str();
+      const std::string& text = report.str();
+      EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+      for (char c : text)
+        EXPECT_TRUE(c == '\n' || (std::uint8_t(c) >= 32 && std::uint8_t(c) != 0x7F))
+            << "code " << int(std::uint8_t(c)) << " csv " << csv << " utf8 " << utf8;
+    }
+}
+
+// Columns line up in UTF-8, where a letter of the code page may take two bytes.
+TEST_F(ClassReportTest, ColumnsLineUpWithLettersBeyondAscii) {
+  write("ODD1.FGR", StudentFile("Jos\x82", "N\x9aN",
+                                {Course("\x80"
+                                        "CRIRE",
+                                        {Practised(1, 1, 10, 50, 0, "22-Dec-26")}),
+                                 Course("KEYS", {Practised(1, 1, 10, 50, 0, "22-Dec-26")})}));
+  course::RunClassReport({folder, false, true}, out, errors);
+  std::vector<std::size_t> widths;
+  std::size_t shown = 0;
+  for (char c : out.str()) {
+    if (c == '\n') widths.push_back(std::exchange(shown, 0));
+    else if ((std::uint8_t(c) & 0xC0) != 0x80) ++shown;  // not a continuation byte
+  }
+  ASSERT_EQ(widths.size(), 3u) << out.str();
+  EXPECT_EQ(widths[1], widths[0]) << out.str();
+  EXPECT_EQ(widths[2], widths[0]) << out.str();
 }
 
 TEST_F(ClassReportTest, FilesThatAreNoStudentFilesAreReportedAndSkipped) {
