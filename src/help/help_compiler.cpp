@@ -502,6 +502,12 @@ bool Compiler::secondPassLine(const std::string& line) {
     case Directive::Topic: {
       if (currentTopic_ != 0 && !finishTopic()) return false;
       if (!topicNumber(line, pos, value)) return false;
+      // The tables were sized by the first pass; a source saved again since
+      // can name a topic they have no room for.
+      if (value > topics_) {
+        fail("The help source changed while it was compiled");
+        return false;
+      }
       std::uint8_t* entry = fileIndex_.get() + std::size_t(value - 1) * 6;
       if (!(entry[0] == 0xFF && entry[1] == 0xFF && entry[2] == 0xFF && entry[3] == 0xFF)) {
         fail("Duplicate help topic number");

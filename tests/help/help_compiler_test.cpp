@@ -575,6 +575,45 @@ TEST(HelpCompilerFiles, AFullDiskIsReportedOnceAndLeavesTheOldHelpFile) {
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}));
 }
 
+// Records like RecordingOutput, and rewrites the source once the first pass
+// has read it, as an editor saving it during the run would.
+class SourceRewritingOutput final : public help::CompilerOutput {
+ public:
+  SourceRewritingOutput(HelpFolder& folder, std::vector<std::string> next)
+      : folder_(folder), next_(std::move(next)) {}
+  void write(std::string_view text) override { recorded.write(text); }
+  void clearToEndOfLine() override {}
+  void progress(std::uint32_t) override {}
+  void endProgress() override { folder_.writeSource(next_); }
+  void message(MessageKind kind, const std::string& text, const std::string& sourceLine,
+               std::uint32_t line) override {
+    recorded.message(kind, text, sourceLine, line);
+  }
+  void fileFailed(const std::string& fileName) override { recorded.fileFailed(fileName); }
+  void pause() override {}
+
+  help_test::RecordingOutput recorded;
+
+ private:
+  HelpFolder& folder_;
+  std::vector<std::string> next_;
+};
+
+TEST(HelpCompilerFiles, ASourceChangedBetweenThePassesIsRefused) {
+  // Tables sized for topic 1 must not take topic 5000, nor its name.
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "old"}));
+  const std::vector<std::uint8_t> old = folder.hlpBytes();
+  folder.writeSource({"!TOPIC 1", "x"});
+  SourceRewritingOutput output(folder, {"!TOPIC 1", "x", "!TOPIC 5000 A long name", "y"});
+  EXPECT_FALSE(help::CompileHelp(folder.sourcePath(), output));
+  ASSERT_FALSE(output.recorded.messages.empty());
+  EXPECT_EQ(output.recorded.messages[0].text,
+            "ERROR: The help source changed while it was compiled");
+  EXPECT_EQ(output.recorded.messages[0].line, 3u);
+  EXPECT_EQ(folder.hlpBytes(), old) << "the old help file stays";
+}
+
 TEST(HelpCompilerFiles, MissingSourceAndSameNames) {
   HelpFolder folder;
   help_test::RecordingOutput output;
