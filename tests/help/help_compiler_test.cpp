@@ -458,6 +458,38 @@ TEST(HelpCompilerCoding, EndMarkAloneIsOneOrTwoBytes) {
   EXPECT_EQ(U16At(b, file->header().fileIndexOffset() + 4), 2);
 }
 
+TEST(HelpCompilerCoding, ALargestTopicOfRareCharactersIsReadBack) {
+  // Topic 1 makes blank, line end and a to m the fifteen common characters;
+  // topic 2, the largest, is mostly characters that cost three half-bytes,
+  // so its compressed bytes outnumber its expanded ones and the margin.
+  std::vector<std::string> source{"!TOPIC 1 Common"};
+  for (int i = 0; i < 3; ++i)
+    source.push_back("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm");
+  source.push_back("!TOPIC 2 Rare");
+  std::vector<std::string> words;
+  for (int round = 0; round < 3; ++round)
+    for (int c = 128; c < 256; c += 8) {
+      std::string word;
+      for (int k = 0; k < 8; ++k) word.push_back(char(c + k));
+      words.push_back(word);
+      source.push_back(word);
+    }
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile(source));
+  auto file = folder.open();
+  ASSERT_TRUE(file);
+  const auto b = folder.hlpBytes();
+  ASSERT_GT(U16At(b, file->header().fileIndexOffset() + 6 + 4), file->header().biggestTopic)
+      << "the case in question: more compressed bytes than the topic buffer holds";
+  const std::string text = folder.topicText(2);
+  ASSERT_NE(text, "<none>");
+  std::size_t at = 0;
+  for (const auto& word : words) {
+    at = text.find(word, at);
+    ASSERT_NE(at, std::string::npos) << "every word, in order";
+  }
+}
+
 TEST(HelpCompilerCoding, CharacterTableTiesGoToTheLowerCode) {
   HelpFolder folder;
   ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "ba"}));
