@@ -787,9 +787,12 @@ void Compiler::summary() {
 std::string HelpFileNameFor(const std::string& sourcePath) {
   std::size_t slash = sourcePath.rfind('/');
   std::size_t dot = sourcePath.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return sourcePath + ".HLP";
-  return sourcePath.substr(0, dot + 1) + "HLP";
+  const std::string name = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? sourcePath + ".HLP"
+                               : sourcePath.substr(0, dot + 1) + "HLP";
+  // The help file already there is the one the tutor opens, whatever the
+  // case of its name (fingerly.txt beside FINGERLY.HLP).
+  return dos::resolveNoCase(dos::directoryOf(name), dos::nameOf(name));
 }
 
 bool CompileHelp(const std::string& sourcePath, CompilerOutput& output) {

@@ -661,6 +661,17 @@ TEST(HelpCompilerFiles, OutputNames) {
   EXPECT_EQ(help::HelpFileNameFor("dir/FINGERLY.TXT"), "dir/FINGERLY.HLP");
   EXPECT_EQ(help::HelpFileNameFor("dir.x/help"), "dir.x/help.HLP");
   EXPECT_EQ(help::HelpFileNameFor("a.b.txt"), "a.b.HLP");
+
+  // A help file already there is named as it is spelt, as the tutor finds it.
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "x"}));
+  EXPECT_EQ(help::HelpFileNameFor(folder.folder + "fingerly.txt"), folder.hlpPath());
+  std::ofstream(folder.folder + "help.hlp") << "!TOPIC 1 A\r\n";
+  help_test::RecordingOutput output;
+  EXPECT_FALSE(help::CompileHelp(folder.folder + "help.hlp", output))
+      << "a source that is its own help file";
+  ASSERT_EQ(output.messages.size(), 1u);
+  EXPECT_EQ(output.messages[0].text, "Input and output filenames must differ");
 }
 
 }  // namespace
