@@ -10,6 +10,10 @@ namespace {
 using sys::ExerciseLine;
 using sys::StoredText;
 
+// File line numbers in an ExerciseLine are 16-bit signed. Lines ended by CR LF
+// stay below this within the store's size; lone CRs could pass it.
+constexpr int kMaxFileLineNumber = 32767;
+
 std::string LineAt(const StoredText& text, int n) { return sys::StoredLineText(text, n); }
 
 // A heading piece ending with "\" goes on: the "\" becomes a blank, trailing
@@ -101,6 +105,8 @@ class Scanner {
     if (state_.lesson > kMaxUnitNumber || state_.exercise > kMaxUnitNumber ||
         state_.lineInExercise > kMaxUnitNumber)
       return message::NumberTooLarge;
+    // The unit's other file lines all come before its text line.
+    if (textLine > kMaxFileLineNumber) return message::LineNumberTooLarge;
     ExerciseLine unit;
     unit.lesson = std::uint8_t(state_.lesson);
     unit.columnLimit = state_.values.columnLimit;

@@ -50,6 +50,9 @@ inline constexpr AnalysisMessage CountDiffers = PromptMessage(sys::Prompt::Store
 // Not a prompt of the shipped table: the byte-sized numbers would wrap.
 inline constexpr AnalysisMessage NumberTooLarge{
     "More than 255 lessons, exercises in a lesson or lines in an exercise", std::nullopt};
+// Not a prompt either: the table's file line numbers are 16-bit.
+inline constexpr AnalysisMessage LineNumberTooLarge{
+    "Exercise line past line 32767 of the course file", std::nullopt};
 }  // namespace message
 
 struct AnalysisResult {

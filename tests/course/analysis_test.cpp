@@ -345,6 +345,30 @@ TEST(AnalyseCourse, NumbersThatWouldNotFitAByteAreRefused) {
   EXPECT_EQ(result.lines.size(), 255u);
 }
 
+// Lines ended by a lone CR take one byte each, so a file within the store's
+// size can hold more lines than the table's 16-bit line numbers reach.
+TEST(AnalyseCourse, ExerciseLinesPastLine32767AreRefused) {
+  auto courseAfter = [](int loneCrs) {
+    return sys::MakeStoredText(".NUMBER 1\r\n" + std::string(std::size_t(loneCrs), '\r') +
+                               "\r\n.LESSON\r\n.EXER\r\n.INSTR\r\nRead this\r\n.LINES\r\n"
+                               "abc\r\n");
+  };
+  sys::StoredText within = courseAfter(30000);
+  AnalysisResult accepted = AnalyseCourseText(within, 0);
+  ASSERT_TRUE(accepted.ok);
+  ASSERT_EQ(accepted.lines.size(), 1u);
+  EXPECT_EQ(accepted.lines[0].textLine, within.lineCount());
+  EXPECT_EQ(sys::StoredLineText(within, accepted.lines[0].textLine), "abc");
+
+  sys::StoredText beyond = courseAfter(40000);
+  ASSERT_GT(beyond.lineCount(), 32767);
+  AnalysisResult refused = AnalyseCourseText(beyond, 0);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(Texts(refused),
+            (std::vector<AnalysisMessage>{message::LineNumberTooLarge, message::AnalysisFailed}));
+  EXPECT_TRUE(refused.lines.empty());
+}
+
 TEST(AnalyseCourse, OverlongLinesReadAsAbsent) {
   std::string longDrill(300, 'a');
   // The over-long line ends the block like an empty line.
