@@ -502,6 +502,12 @@ bool Compiler::secondPassLine(const std::string& line) {
     case Directive::Topic: {
       if (currentTopic_ != 0 && !finishTopic()) return false;
       if (!topicNumber(line, pos, value)) return false;
+      // The tables were sized by the first pass; a source saved again since
+      // can name a topic they have no room for.
+      if (value > topics_) {
+        fail("The help source changed while it was compiled");
+        return false;
+      }
       std::uint8_t* entry = fileIndex_.get() + std::size_t(value - 1) * 6;
       if (!(entry[0] == 0xFF && entry[1] == 0xFF && entry[2] == 0xFF && entry[3] == 0xFF)) {
         fail("Duplicate help topic number");
@@ -781,9 +787,12 @@ void Compiler::summary() {
 std::string HelpFileNameFor(const std::string& sourcePath) {
   std::size_t slash = sourcePath.rfind('/');
   std::size_t dot = sourcePath.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return sourcePath + ".HLP";
-  return sourcePath.substr(0, dot + 1) + "HLP";
+  const std::string name = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? sourcePath + ".HLP"
+                               : sourcePath.substr(0, dot + 1) + "HLP";
+  // The help file already there is the one the tutor opens, whatever the
+  // case of its name (fingerly.txt beside FINGERLY.HLP).
+  return dos::resolveNoCase(dos::directoryOf(name), dos::nameOf(name));
 }
 
 bool CompileHelp(const std::string& sourcePath, CompilerOutput& output) {

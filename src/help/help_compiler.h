@@ -56,7 +56,8 @@ class CompilerOutput {
   virtual void pause() = 0;
 };
 
-// The output name: the input name with its extension replaced by "HLP".
+// The output name: the input name with its extension replaced by "HLP", spelt
+// as an existing file of that name without regard to case is.
 std::string HelpFileNameFor(const std::string& sourcePath);
 
 // Compiles sourcePath into HelpFileNameFor(sourcePath). True when the help

@@ -114,12 +114,17 @@ bool HelpFile::readEntry(std::uint16_t topic, FileIndexEntry& entry) {
   return entry.exists();
 }
 
+std::size_t MaxCompressedLength(std::size_t expandedCodes) { return (3 * expandedCodes + 1) / 2; }
+
 bool HelpFile::readTopic(std::uint16_t topic, std::vector<std::uint8_t>& text) {
   text.clear();
   FileIndexEntry entry;
   if (!readEntry(topic, entry)) return false;
   const std::size_t capacity = header_.biggestTopic;
-  if (entry.length == 0 || entry.length > capacity) return false;
+  // The compressed bytes are read apart from the topic buffer, so a topic of
+  // mostly escaped characters may take more bytes than the buffer holds: up
+  // to three half-bytes for each of its codes.
+  if (entry.length == 0 || entry.length > MaxCompressedLength(capacity)) return false;
   compressed_.resize(entry.length);
   if (!source_->readAt(entry.start, compressed_)) return false;
   std::span<std::uint8_t> buffer(topicBuffer_.get(), capacity);

@@ -84,6 +84,10 @@ std::size_t ExpandTopic(std::span<const std::uint8_t> compressed,
                         std::span<const std::uint8_t, kCharTableSize> charTable,
                         std::span<std::uint8_t> out);
 
+// The most compressed bytes a topic of expandedCodes codes can take: three
+// half-bytes for each code, every one escaped.
+std::size_t MaxCompressedLength(std::size_t expandedCodes);
+
 // Random access to the bytes of a help file.
 class ByteSource {
  public:
@@ -144,8 +148,9 @@ class HelpFile {
 
   // The expanded text of a topic up to (not including) its end mark, or
   // nothing when the topic does not exist or its entry or text is damaged:
-  // a start or length past the end of the file, a length larger than the
-  // topic buffer, or a text without an end mark within the buffer.
+  // a start or length past the end of the file, a length more than a topic
+  // of the buffer's size can take, or a text without an end mark within the
+  // buffer.
   bool readTopic(std::uint16_t topic, std::vector<std::uint8_t>& text);
   // The topic's name from the name table (empty when it has none).
   std::string topicName(std::uint16_t topic);

@@ -182,6 +182,26 @@ TEST_F(ContextHelpTest, MakeHelpFileCompilesAndOpensTheNewFileFurtherRight) {
   EXPECT_NE(snapshots.back().find("Rebuild it."), std::string::npos);
 }
 
+TEST_F(ContextHelpTest, MakeHelpFileReplacesTheHelpFileWhateverTheCaseOfItsName) {
+  compileIntoProgramFolder(kTopics);
+  const std::string& program = session.dirs.program;
+  ASSERT_EQ(::unlink((program + "FINGERLY.TXT").c_str()), 0);
+  std::vector<std::string> changed = kTopics;
+  changed.back() = "Rebuilt anew.";
+  std::string text;
+  for (const auto& line : changed) text += line + "\r\n";
+  testsupport::WriteText(program + "fingerly.txt", text);
+  ContextHelp& help = startHelp();
+  type({key::Return});  // "Press any key to continue"
+  help::RunMakeHelpFile(session);
+  ASSERT_TRUE(help.viewer().isOpen());
+  type({key::Esc});
+  ASSERT_TRUE(help.showTopic(19));
+  EXPECT_NE(snapshots.back().find("Rebuilt anew."), std::string::npos) << snapshots.back();
+  struct stat st {};
+  EXPECT_NE(::stat((program + "fingerly.HLP").c_str(), &st), 0) << "no second help file";
+}
+
 TEST_F(ContextHelpTest, MakeHelpFileShowsSourceErrorsWithTheirLine) {
   compileIntoProgramFolder(kTopics);
   ContextHelp& help = startHelp();

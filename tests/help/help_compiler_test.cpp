@@ -458,6 +458,38 @@ TEST(HelpCompilerCoding, EndMarkAloneIsOneOrTwoBytes) {
   EXPECT_EQ(U16At(b, file->header().fileIndexOffset() + 4), 2);
 }
 
+TEST(HelpCompilerCoding, ALargestTopicOfRareCharactersIsReadBack) {
+  // Topic 1 makes blank, line end and a to m the fifteen common characters;
+  // topic 2, the largest, is mostly characters that cost three half-bytes,
+  // so its compressed bytes outnumber its expanded ones and the margin.
+  std::vector<std::string> source{"!TOPIC 1 Common"};
+  for (int i = 0; i < 3; ++i)
+    source.push_back("aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm");
+  source.push_back("!TOPIC 2 Rare");
+  std::vector<std::string> words;
+  for (int round = 0; round < 3; ++round)
+    for (int c = 128; c < 256; c += 8) {
+      std::string word;
+      for (int k = 0; k < 8; ++k) word.push_back(char(c + k));
+      words.push_back(word);
+      source.push_back(word);
+    }
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile(source));
+  auto file = folder.open();
+  ASSERT_TRUE(file);
+  const auto b = folder.hlpBytes();
+  ASSERT_GT(U16At(b, file->header().fileIndexOffset() + 6 + 4), file->header().biggestTopic)
+      << "the case in question: more compressed bytes than the topic buffer holds";
+  const std::string text = folder.topicText(2);
+  ASSERT_NE(text, "<none>");
+  std::size_t at = 0;
+  for (const auto& word : words) {
+    at = text.find(word, at);
+    ASSERT_NE(at, std::string::npos) << "every word, in order";
+  }
+}
+
 TEST(HelpCompilerCoding, CharacterTableTiesGoToTheLowerCode) {
   HelpFolder folder;
   ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "ba"}));
@@ -575,6 +607,45 @@ TEST(HelpCompilerFiles, AFullDiskIsReportedOnceAndLeavesTheOldHelpFile) {
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"FINGERLY.HLP", "FINGERLY.TXT"}));
 }
 
+// Records like RecordingOutput, and rewrites the source once the first pass
+// has read it, as an editor saving it during the run would.
+class SourceRewritingOutput final : public help::CompilerOutput {
+ public:
+  SourceRewritingOutput(HelpFolder& folder, std::vector<std::string> next)
+      : folder_(folder), next_(std::move(next)) {}
+  void write(std::string_view text) override { recorded.write(text); }
+  void clearToEndOfLine() override {}
+  void progress(std::uint32_t) override {}
+  void endProgress() override { folder_.writeSource(next_); }
+  void message(MessageKind kind, const std::string& text, const std::string& sourceLine,
+               std::uint32_t line) override {
+    recorded.message(kind, text, sourceLine, line);
+  }
+  void fileFailed(const std::string& fileName) override { recorded.fileFailed(fileName); }
+  void pause() override {}
+
+  help_test::RecordingOutput recorded;
+
+ private:
+  HelpFolder& folder_;
+  std::vector<std::string> next_;
+};
+
+TEST(HelpCompilerFiles, ASourceChangedBetweenThePassesIsRefused) {
+  // Tables sized for topic 1 must not take topic 5000, nor its name.
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "old"}));
+  const std::vector<std::uint8_t> old = folder.hlpBytes();
+  folder.writeSource({"!TOPIC 1", "x"});
+  SourceRewritingOutput output(folder, {"!TOPIC 1", "x", "!TOPIC 5000 A long name", "y"});
+  EXPECT_FALSE(help::CompileHelp(folder.sourcePath(), output));
+  ASSERT_FALSE(output.recorded.messages.empty());
+  EXPECT_EQ(output.recorded.messages[0].text,
+            "ERROR: The help source changed while it was compiled");
+  EXPECT_EQ(output.recorded.messages[0].line, 3u);
+  EXPECT_EQ(folder.hlpBytes(), old) << "the old help file stays";
+}
+
 TEST(HelpCompilerFiles, MissingSourceAndSameNames) {
   HelpFolder folder;
   help_test::RecordingOutput output;
@@ -590,6 +661,17 @@ TEST(HelpCompilerFiles, OutputNames) {
   EXPECT_EQ(help::HelpFileNameFor("dir/FINGERLY.TXT"), "dir/FINGERLY.HLP");
   EXPECT_EQ(help::HelpFileNameFor("dir.x/help"), "dir.x/help.HLP");
   EXPECT_EQ(help::HelpFileNameFor("a.b.txt"), "a.b.HLP");
+
+  // A help file already there is named as it is spelt, as the tutor finds it.
+  HelpFolder folder;
+  ASSERT_TRUE(folder.compile({"!TOPIC 1 A", "x"}));
+  EXPECT_EQ(help::HelpFileNameFor(folder.folder + "fingerly.txt"), folder.hlpPath());
+  std::ofstream(folder.folder + "help.hlp") << "!TOPIC 1 A\r\n";
+  help_test::RecordingOutput output;
+  EXPECT_FALSE(help::CompileHelp(folder.folder + "help.hlp", output))
+      << "a source that is its own help file";
+  ASSERT_EQ(output.messages.size(), 1u);
+  EXPECT_EQ(output.messages[0].text, "Input and output filenames must differ");
 }
 
 }  // namespace

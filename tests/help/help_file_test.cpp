@@ -123,11 +123,12 @@ TEST_F(DamagedHelpFile, OneTopicRefusedTheOthersRead) {
   } cases[] = {
       {"length beyond the file",
        [](DamagedHelpFile& t) { PutU16(t.bytes, t.entry(2) + 4, 0x3000); }},
-      {"length larger than the topic buffer",
+      {"length more than a topic of the buffer's size can take",
        [](DamagedHelpFile& t) {
-         // Room at the end of the file, so that only the buffer refuses it.
-         t.bytes.resize(t.bytes.size() + t.header.biggestTopic + 10, 0);
-         PutU16(t.bytes, t.entry(2) + 4, std::uint16_t(t.header.biggestTopic + 1));
+         // Room at the end of the file, so that only the length refuses it.
+         const std::size_t longest = help::MaxCompressedLength(t.header.biggestTopic);
+         t.bytes.resize(t.bytes.size() + longest + 10, 0);
+         PutU16(t.bytes, t.entry(2) + 4, std::uint16_t(longest + 1));
        }},
       {"start past the end", [](DamagedHelpFile& t) { PutU32(t.bytes, t.entry(2), 0x7FFFFFF0); }},
       {"start just past the end",
