@@ -29,9 +29,13 @@ std::string KeptTextPath(const sys::Session& session) {
 
 std::optional<std::string> TextToKeep(const sys::Session& session) {
   // The editor runs on top of a passage when the passage is proof-read: its
-  // text is the newer one.
-  if (session.editor.textInHand) return NonEmpty(session.editor.textInHand());
-  if (session.exercise.textInHand) return NonEmpty(session.exercise.textInHand());
+  // text is the newer one. One with nothing to keep (a proof-read passage not
+  // changed yet, a passage not begun) leaves the word processor's text to be
+  // kept, which the word processor holds while it runs.
+  for (const auto* inHand : {&session.editor.textInHand, &session.exercise.textInHand}) {
+    if (!*inHand) continue;
+    if (std::optional<std::string> text = NonEmpty((*inHand)())) return text;
+  }
   if (session.editor.modified) return NonEmpty(session.editor.unsavedText);
   return std::nullopt;
 }

@@ -113,11 +113,7 @@ class EditorRun {
         state_(buffer_, area.rows(), session.editor.rightMargin),
         view_(session.screen, area, EditorColoursOf(session.config)) {
     if (request_.text) buffer_.assign(*request_.text);
-    if (request_.keepsUnsaved && session_.editor.modified) {
-      buffer_.assign(session_.editor.unsavedText);
-      fileName_ = session_.editor.unsavedName;
-      state_.setModified(true);
-    }
+    if (request_.keepsUnsaved) takeUnsaved();
     input_.keyReader = [this] { return session_.ReadKeyWithHelp(); };
     session_.editor.textInHand = [this]() -> std::optional<std::string> {
       if (!state_.modified()) return std::nullopt;
@@ -205,6 +201,21 @@ class EditorRun {
 
   void handBack() {
     if (request_.text) *request_.text = TrimmedForCaller(buffer_.text());
+  }
+
+  // The word processor's unsaved text is the run's while it lasts, so that
+  // an end of the program meanwhile keeps the text as it stands, not as it
+  // was: saved or deleted here, it is not kept.
+  void takeUnsaved() {
+    sys::EditorMemory& memory = session_.editor;
+    if (memory.modified) {
+      buffer_.assign(memory.unsavedText);
+      fileName_ = memory.unsavedName;
+      state_.setModified(true);
+    }
+    memory.modified = false;
+    memory.unsavedText.clear();
+    memory.unsavedName.clear();
   }
 
   void keepUnsaved() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/run_editor.h"
 #include "support/files.h"
@@ -29,6 +30,7 @@ class KeptTextTest : public testsupport::SessionTest {
 TEST_F(KeptTextTest, AnEndKeepsTheUnsavedTextAndNothingElse) {
   struct Case {
     const char* what;
+    bool editorOpen;
     std::optional<std::string> inEditor;  // the running editor's changed text
     std::optional<std::string> inPassage;  // a passage being typed
     std::optional<std::string> wordProcessor;  // left unsaved in an earlier run
@@ -36,20 +38,34 @@ TEST_F(KeptTextTest, AnEndKeepsTheUnsavedTextAndNothingElse) {
     std::optional<std::string> keeps;
   };
   const Case cases[] = {
-      {"nothing unsaved", {}, {}, {}, false, {}},
-      {"the word processor's unsaved text", {}, {}, "Dear Ann", false, "Dear Ann"},
-      {"the running editor's text is newer", "Dear Bob", {}, "Dear Ann", false, "Dear Bob"},
-      {"a proof-reading editor over its passage", "fixed", "typed", {}, false, "fixed"},
-      {"a passage being typed", {}, "The cat\r\nsat", {}, false, "The cat\r\nsat"},
-      {"an empty text is nothing to keep", {}, "", {}, false, {}},
-      {"a student whose file cannot be written", {}, {}, "Dear Ann", true, {}},
+      {"nothing unsaved", false, {}, {}, {}, false, {}},
+      {"the word processor's unsaved text", false, {}, {}, "Dear Ann", false, "Dear Ann"},
+      {"the running editor's text is newer", true, "Dear Bob", {}, "Dear Ann", false, "Dear Bob"},
+      {"a proof-reading editor over its passage", true, "fixed", "typed", {}, false, "fixed"},
+      {"a passage being typed", false, {}, "The cat\r\nsat", {}, false, "The cat\r\nsat"},
+      {"an empty text is nothing to keep", false, {}, "", {}, false, {}},
+      {"a student whose file cannot be written", false, {}, {}, "Dear Ann", true, {}},
+      {"an editor with nothing changed hides no older text",
+       true,
+       {},
+       {},
+       "Dear Ann",
+       false,
+       "Dear Ann"},
+      {"a passage with nothing typed yet hides no older text",
+       false,
+       {},
+       "",
+       "Dear Ann",
+       false,
+       "Dear Ann"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(keptFile());
     session.editor.textInHand = nullptr;
     session.exercise.textInHand = nullptr;
-    if (c.inEditor) session.editor.textInHand = [&c] { return c.inEditor; };
+    if (c.editorOpen) session.editor.textInHand = [&c] { return c.inEditor; };
     if (c.inPassage) session.exercise.textInHand = [&c] { return c.inPassage; };
     session.editor.modified = c.wordProcessor.has_value();
     session.editor.unsavedText = c.wordProcessor.value_or("");
@@ -91,6 +107,20 @@ TEST_F(KeptTextTest, ARestoredTextOpensInTheWordProcessorMarkedAsChanged) {
   EXPECT_TRUE(session.editor.modified) << "the name box was cancelled: still unsaved";
   EXPECT_EQ(session.editor.unsavedText, "Dear Ann,\r\nhello");
   EXPECT_FALSE(session.editor.textInHand) << "nothing in hand once the editor is closed";
+}
+
+// While the word processor runs, the text it shows is the one to keep: the
+// unsaved text it started with is not kept again once it was deleted there.
+TEST_F(KeptTextTest, TheRunningWordProcessorsTextReplacesTheOneItStartedWith) {
+  editor::RestoreKeptText(session, "Dear Ann");
+  std::vector<std::optional<std::string>> keeps;
+  beforeEachKey([this, &keeps] { keeps.push_back(editor::TextToKeep(session)); });
+  type({platform::charKey(std::uint8_t('Y' - '@')), key::Esc, key::Esc});
+  editor::RunEditorCommand(session);
+  ASSERT_EQ(keeps.size(), 3u);
+  EXPECT_EQ(keeps[0], "Dear Ann") << "as it opened";
+  EXPECT_EQ(keeps[1], std::nullopt) << "the line deleted: nothing left to keep";
+  EXPECT_EQ(editor::TextToKeep(session), std::nullopt) << "and after it closed";
 }
 
 }  // namespace
