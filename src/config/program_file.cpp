@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "system/configuration_block.h"
 #include "system/memory.h"
 #include "system/session.h"
 
@@ -75,6 +76,37 @@ bool ReplaceFile(const SaveRequest& request, const struct stat& old, const dos::
          observe(SaveStep::Renamed) && file.close();
 }
 
+// Whether a whole block that the request takes for its own starts at `at`.
+bool IsBlockAt(const SaveRequest& request, std::span<const std::uint8_t> contents,
+               std::int64_t at) {
+  if (std::uint64_t(at) + request.block.size() > contents.size()) return false;
+  return !request.isBlock ||
+         request.isBlock(contents.subspan(std::size_t(at), request.block.size()));
+}
+
+// Finds the block in the open file, searching on before every occurrence of
+// the pattern that starts no block, and reads the whole file into contents.
+// Nothing with the block's offset in `found`, else why there is none (a
+// failure's code pending).
+std::optional<SaveResult> FindBlock(dos::File& file, const SaveRequest& request,
+                                    std::vector<std::uint8_t>& contents, std::int64_t& found) {
+  std::int64_t skip = 0;
+  bool read = false;
+  for (;;) {
+    found = FindPatternBackward(file, request.pattern, skip);
+    if (found == 0) return SaveResult::NotFound;
+    if (found <= kLastSearchErrorCode) {
+      dos::pending().ioResult = int(found);
+      return SaveResult::Failed;
+    }
+    if (!read && !ReadWhole(file, contents)) return SaveResult::Failed;
+    read = true;
+    if (IsBlockAt(request, contents, found)) return std::nullopt;
+    // The next search ends just short of this occurrence's last byte.
+    skip = std::int64_t(contents.size()) - found - std::int64_t(request.pattern.size()) + 1;
+  }
+}
+
 }  // namespace
 
 std::int64_t FindPatternBackward(dos::File& file, std::span<const std::uint8_t> pattern,
@@ -87,8 +119,10 @@ std::int64_t FindPatternBackward(dos::File& file, std::span<const std::uint8_t> 
 
   const std::int64_t size = file.size();
   if (size < 0) return dos::takeIoResult();
-  std::int64_t start = std::max<std::int64_t>(size - skip - kSearchWindow, 0);
-  std::int64_t n = ReadAt(file, start, buf, std::size_t(kSearchWindow));
+  const std::int64_t end = size - skip;  // where the searched part ends
+  if (end < length) return 0;
+  std::int64_t start = std::max<std::int64_t>(end - kSearchWindow, 0);
+  std::int64_t n = ReadAt(file, start, buf, std::size_t(std::min(kSearchWindow, end - start)));
   if (n < 0) return dos::takeIoResult();
   if (auto at = FirstOccurrence({buf, std::size_t(n)}, pattern); at != std::string::npos)
     return start + std::int64_t(at);
@@ -124,17 +158,10 @@ SaveResult WriteBlockIntoProgramFile(const SaveRequest& request) {
   }
   const std::optional<dos::FileStamp> oldStamp = file.stamp();
   if (!oldStamp) return SaveResult::Failed;
-  std::int64_t found = FindPatternBackward(file, request.pattern, 0);
-  if (found == 0) return SaveResult::NotFound;
-  if (found <= kLastSearchErrorCode) {
-    dos::pending().ioResult = int(found);
-    return SaveResult::Failed;
-  }
   std::vector<std::uint8_t> contents;
-  if (!ReadWhole(file, contents)) return SaveResult::Failed;
+  std::int64_t found = 0;
+  if (std::optional<SaveResult> none = FindBlock(file, request, contents, found)) return *none;
   file.close();
-  // A pattern without a whole block after it is no block of this program.
-  if (std::uint64_t(found) + request.block.size() > contents.size()) return SaveResult::NotFound;
   if (request.observer) request.observer(SaveStep::Searched);
   std::copy(request.block.begin(), request.block.end(), contents.begin() + found);
   return ReplaceFile(request, old, *oldStamp, contents) ? SaveResult::Saved : SaveResult::Failed;
@@ -156,6 +183,7 @@ void SaveToExecutable(sys::Session& session, const std::string& programPath) {
   request.block = session.config.bytes();
   const sys::block::IdPattern pattern = sys::block::IdentificationPattern();
   request.pattern = pattern;
+  request.isBlock = sys::block::HasBlockLayout;
   request.today = session.screen.clock().today();
   if (programPath.empty()) {
     dos::pending().ioResult = dos::code::FileNotFound;

@@ -52,12 +52,17 @@ struct SaveRequest {
   std::span<const std::uint8_t> pattern;  // the identification pattern
   platform::Date today;
   int stampMode = kExeStampMode;
+  // Tells the block's own bytes (as many as the block, from a found pattern)
+  // from bytes that only begin like it; an occurrence it refuses is passed
+  // over and the search goes on towards the file's start. None: every
+  // occurrence with a whole block after it is taken.
+  std::function<bool(std::span<const std::uint8_t>)> isBlock;
   std::function<void(SaveStep)> observer;
 };
 
 enum class SaveResult {
   Saved,
-  NotFound,  // no identification pattern (or no whole block after it); nothing written
+  NotFound,  // no identification pattern with a whole block after it; nothing written
   Failed,  // a step failed; its code is pending (pending().ioResult)
 };
 

@@ -141,6 +141,10 @@ std::vector<std::string> WrapLine(std::string_view line, std::size_t width) {
   while (rest.size() > width) {
     // The last blank that leaves words before it and a piece that fits.
     const std::size_t words = FirstNonBlank(rest);
+    if (words >= width) {  // an indent as wide as a line: its words start the line
+      rest.remove_prefix(words);
+      continue;
+    }
     std::size_t cut = std::string_view::npos;
     for (std::size_t k = std::min(width, rest.size() - 1); k > words; --k) {
       if (rest[k] == ' ') {

@@ -87,6 +87,14 @@ bool GiveName(const Written& written, const std::string& path, bool replace, std
   return named;
 }
 
+// Removes the temporary files from `from` on, which get no name.
+void ForgetWritten(const std::vector<Written>& written, std::size_t from) {
+  for (std::size_t i = from; i < written.size(); ++i) {
+    ::unlink(written[i].temporary.c_str());
+    ::close(written[i].fd);
+  }
+}
+
 }  // namespace
 
 std::string CourseBaseName(std::string_view path) {
@@ -140,13 +148,26 @@ WriteResult WriteCourseFiles(const std::string& folderGiven, const std::vector<C
     }
     paths.push_back(existing ? *existing : folder + fileName);
   }
+  // Every part is written before any gets its name, so that a write that
+  // fails (a full disk) leaves the courses already there as they were.
+  std::vector<Written> written;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string why;
+    written.push_back(WriteBeside(paths[i], files[i].text, why));
+    if (written.back().temporary.empty()) {
+      result.failure = paths[i] + ": " + why;
+      written.pop_back();
+      ForgetWritten(written, 0);
+      return result;
+    }
+  }
   std::vector<std::string> made;  // new names, removed again after a failure
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string why;
     const bool isNew = ::access(paths[i].c_str(), F_OK) != 0;
-    const Written written = WriteBeside(paths[i], files[i].text, why);
-    if (written.temporary.empty() || !GiveName(written, paths[i], replace, why)) {
+    if (!GiveName(written[i], paths[i], replace, why)) {
       result.failure = paths[i] + ": " + why;
+      ForgetWritten(written, i + 1);
       for (const std::string& path : made) ::unlink(path.c_str());
       return result;
     }

@@ -36,9 +36,10 @@ struct WriteResult {
 
 // Writes NAME.CRS for each file into the folder (made when missing). Unless
 // `replace`, a course file of any of the names (in any case) already there
-// stops everything before a byte is written. Each file is written beside its
-// name, committed, and then given its name; after a failure the files this
-// call made are removed again.
+// stops everything before a byte is written. Every file is written beside
+// its name and committed before any is given its name, so a failed write
+// changes no course; after a failure in naming them the files this call
+// made are removed again.
 WriteResult WriteCourseFiles(const std::string& folder, const std::vector<CourseFile>& files,
                              bool replace);
 

@@ -53,6 +53,11 @@ bool KeyTable::empty() const {
 
 namespace {
 
+// a / b against c / d as a * d against c * b: the sums of 32-bit counts
+// take 64 bits, so the products take 128.
+using Product = unsigned __int128;
+Product Times(std::uint64_t a, std::uint64_t b) { return Product(a) * b; }
+
 std::vector<RankedKey> Ranked(const KeyTable& table, bool (*wanted)(const CharacterFigures&)) {
   std::vector<RankedKey> keys;
   for (int ch = 0; ch < 256; ++ch)
@@ -68,8 +73,8 @@ std::vector<RankedKey> WeakestKeys(const KeyTable& table, std::size_t count) {
       Ranked(table, [](const CharacterFigures& c) { return c.wrong > 0; });
   // Compared as fractions, so that equal rates are equal.
   std::sort(keys.begin(), keys.end(), [](const RankedKey& a, const RankedKey& b) {
-    const auto left = a.figures.wrong * b.figures.keystrokes(),
-               right = b.figures.wrong * a.figures.keystrokes();
+    const Product left = Times(a.figures.wrong, b.figures.keystrokes()),
+                  right = Times(b.figures.wrong, a.figures.keystrokes());
     if (left != right) return left > right;
     if (a.figures.wrong != b.figures.wrong) return a.figures.wrong > b.figures.wrong;
     return a.ch < b.ch;
@@ -82,8 +87,8 @@ std::vector<RankedKey> SlowestKeys(const KeyTable& table, std::size_t count) {
   std::vector<RankedKey> keys =
       Ranked(table, [](const CharacterFigures& c) { return c.keystrokes() > 0; });
   std::sort(keys.begin(), keys.end(), [](const RankedKey& a, const RankedKey& b) {
-    const auto left = a.figures.hundredths * b.figures.keystrokes(),
-               right = b.figures.hundredths * a.figures.keystrokes();
+    const Product left = Times(a.figures.hundredths, b.figures.keystrokes()),
+                  right = Times(b.figures.hundredths, a.figures.keystrokes());
     if (left != right) return left > right;
     return a.ch < b.ch;
   });

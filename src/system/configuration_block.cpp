@@ -118,6 +118,16 @@ namespace sys::block {
 
 Bytes ProgramBlock() { return Bytes(fingerlyConfigurationBlock); }
 
+bool HasBlockLayout(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kSize || bytes[0] != kIdTextLength) return false;
+  if (bytes[kPromptTableOffset] != kSeparator) return false;
+  for (std::size_t at : kPromptOffsets)
+    if (bytes[at - 1] != kSeparator) return false;
+  for (std::size_t at = kKeyboardLayoutOffset - 3; at < kKeyboardLayoutOffset; ++at)
+    if (bytes[at] != kSeparator) return false;
+  return true;
+}
+
 namespace {
 
 constexpr std::uint8_t kPatternMask = 0xA5;

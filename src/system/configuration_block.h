@@ -58,6 +58,13 @@ inline constexpr std::array<std::size_t, shipped::kPromptCount> kPromptOffsets =
 
 using Bytes = std::span<std::uint8_t, kSize>;
 
+// Whether the bytes begin with a block of this layout: the identification
+// field's length byte and every separator and end marker of the prompt table
+// where this program has them. Bytes that merely begin with the pattern (a
+// prompt translated into the identification text, another build's block) do
+// not.
+bool HasBlockLayout(std::span<const std::uint8_t> bytes);
+
 // The live block of this program run.
 Bytes ProgramBlock();
 

@@ -152,6 +152,18 @@ TEST(FindPatternBackward, SkippedBytesAtTheEndAreNotSearched) {
   EXPECT_EQ(Search(folder, bytes, 100), 1000);
 }
 
+// Within one window too: the skipped end is never read, so an occurrence
+// that reaches into it is not found, even in a file shorter than a window.
+TEST(FindPatternBackward, SkippedBytesOfAShortFileAreNotSearched) {
+  TempFolder folder;
+  const std::int64_t length = std::int64_t(kPattern.size());
+  Bytes bytes = WithPatternAt(Filler(3000), 500);
+  EXPECT_EQ(Search(folder, bytes, 3000 - 500 - length), 500);
+  EXPECT_EQ(Search(folder, bytes, 3000 - 500 - length + 1), 0);
+  EXPECT_EQ(Search(folder, bytes, 3000), 0);
+  EXPECT_EQ(Search(folder, WithPatternAt(bytes, 2000), 3000 - 2000 - length + 1), 500);
+}
+
 TEST(FindPatternBackward, AClosedFileGivesItsCode) {
   dos::pending() = {};
   dos::File closed;

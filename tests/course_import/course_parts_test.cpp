@@ -131,6 +131,8 @@ TEST(LineShaping, WordsAreKeptWholeAndOnlyAWordLongerThanALineIsCut) {
   EXPECT_EQ(WrapLine("abcdefghijkl mn", 5), (std::vector<std::string>{"abcde", "fghij", "kl mn"}));
   EXPECT_EQ(WrapLine("   indented words here", 12),
             (std::vector<std::string>{"   indented", "words here"}));
+  EXPECT_EQ(WrapLine(std::string(12, ' ') + "abc def", 10), (std::vector<std::string>{"abc def"}))
+      << "an indent as wide as a line makes no line of blanks";
   int offDot = 0;
   EXPECT_EQ(course_import::CourseLines(".dot", 10, offDot), (std::vector<std::string>{" .dot"}));
   EXPECT_EQ(course_import::CourseLines(".abcd efgh", 10, offDot),

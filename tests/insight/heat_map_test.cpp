@@ -162,6 +162,21 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
+// The journal takes counts up to 32 bits a run, and the table sums them in
+// 64: comparing two rates must not overflow on the way.
+TEST(WeakKeyLists, RatesOfCountsAtTheJournalsLimitsAreRankedRightly) {
+  constexpr std::uint32_t kMost = 0xFFFFFFFF;
+  KeyTable table;
+  table.add(sys::KeyFigures{'a', 0, kMost, kMost, {}});  // every stroke wrong, 0.01 s a key
+  table.add(sys::KeyFigures{'b', kMost, 3, kMost / 2, {}});  // almost none wrong, half as long
+  const std::vector<insight::RankedKey> weakest = insight::WeakestKeys(table, 2);
+  ASSERT_EQ(weakest.size(), 2u);
+  EXPECT_EQ(weakest[0].ch, 'a');
+  const std::vector<insight::RankedKey> slowest = insight::SlowestKeys(table, 2);
+  ASSERT_EQ(slowest.size(), 2u);
+  EXPECT_EQ(slowest[0].ch, 'a');
+}
+
 TEST(WeakKeyLists, TheWeakestAndSlowestAreRankedWithTheirFigures) {
   const Tables t = ReadFixture();
   auto chars = [](const std::vector<insight::RankedKey>& keys) {
