@@ -13,12 +13,17 @@
 set(_fingerly_suite_script ${CMAKE_CURRENT_LIST_DIR}/suite_tests_write.cmake)
 
 function(fingerly_discover_suites target prefix timeout)
+  # LONG_SUITES: suites whose tests take seconds; ctest starts them first, with
+  # the end-to-end tests, so that none is left to run alone at the end.
+  cmake_parse_arguments(D "" "" "LONG_SUITES" ${ARGN})
+  string(REPLACE ";" "|" long_suites "${D_LONG_SUITES}")
   set(listed ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DPREFIX=${prefix}
-            -DTIMEOUT=${timeout} -DOUTPUT=${listed} -P ${_fingerly_suite_script}
+            -DTIMEOUT=${timeout} "-DLONG_SUITES=${long_suites}" -DOUTPUT=${listed}
+            -P ${_fingerly_suite_script}
     BYPRODUCTS ${listed}
     VERBATIM)
   file(WRITE ${include_file}

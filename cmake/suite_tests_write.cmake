@@ -3,6 +3,8 @@
 # (PREFIX.Cases/Suite.Test): the cases of one such test together can take
 # seconds. Run by cmake -P after each link of the program. The program's
 # listing is read as JSON, where no printed parameter can break a line.
+cmake_minimum_required(VERSION 3.20)  # IN_LIST
+
 set(listing_file ${OUTPUT}.json)
 execute_process(
   COMMAND ${PROGRAM} --gtest_list_tests --gtest_output=json:${listing_file}
@@ -40,12 +42,19 @@ foreach(i RANGE ${last_suite})
 endforeach()
 list(REMOVE_DUPLICATES filters)
 
+# The suites whose tests take seconds cost as much as an end-to-end test.
+string(REPLACE "|" ";" long_suites "${LONG_SUITES}")
 set(text "")
 foreach(filter IN LISTS filters)
   string(REGEX REPLACE "(/\\*|\\.\\*)$" "" name "${filter}")
+  string(REGEX REPLACE "\\..*$" "" suite "${filter}")
+  set(cost 0)
+  if(suite IN_LIST long_suites)
+    set(cost 10)
+  endif()
   string(APPEND text
          "add_test([=[${PREFIX}.${name}]=] \"${PROGRAM}\" [=[--gtest_filter=${filter}]=])\n"
-         "set_tests_properties([=[${PREFIX}.${name}]=] PROPERTIES TIMEOUT ${TIMEOUT})\n")
+         "set_tests_properties([=[${PREFIX}.${name}]=] PROPERTIES TIMEOUT ${TIMEOUT} COST ${cost})\n")
 endforeach()
 if(text STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} lists no tests")
