@@ -14,21 +14,9 @@ constexpr std::size_t kHomeRow = 2, kHomeKeysPerHand = 4;
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t n = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xE  ? 3
-                          : (lead >> 3) == 0x1E ? 4
-                                                : 0;
-    if (n == 0 || i + n > text.size()) return std::nullopt;
-    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next >> 6) != 0x2) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    out.push_back(c);
-    i += n;
+    const std::optional<char32_t> c = platform::decodeUtf8(text, i);
+    if (!c) return std::nullopt;
+    out.push_back(*c);
   }
   return out;
 }
