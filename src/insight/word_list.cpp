@@ -9,17 +9,11 @@ bool WordCharacter(std::uint8_t ch) { return ch > ' ' && ch != 0x7F && ch != 0xF
 
 }  // namespace
 
-bool WordList::holds(std::string_view word) const {
-  return std::binary_search(sorted_.begin(), sorted_.end(), word,
-                            [](std::string_view a, std::string_view b) { return a < b; });
-}
+bool WordList::holds(std::string_view word) const { return known_.find(word) != known_.end(); }
 
 void WordList::add(std::string_view word) {
   if (word.empty()) return;
-  const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), word,
-                                   [](std::string_view a, std::string_view b) { return a < b; });
-  if (at != sorted_.end() && *at == word) return;
-  sorted_.insert(at, std::string(word));
+  if (!known_.emplace(word).second) return;
   words_.emplace_back(word);
   sys::CharSet characters;
   std::uint8_t before = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ class WordList {
 
  private:
   std::vector<std::string> words_;
-  std::vector<std::string> sorted_;  // for holds()
+  std::set<std::string, std::less<>> known_;  // each word once, for holds()
   std::vector<sys::CharSet> characters_;
   sys::CharSet all_;
   std::vector<std::uint32_t> pairs_ = std::vector<std::uint32_t>(256 * 256, 0);
