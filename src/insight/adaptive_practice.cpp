@@ -25,7 +25,6 @@ namespace key = platform::key;
 constexpr int kLineRow = 5;  // the drill's own row for the line
 constexpr int kResultsRow = 8;  // below the typed line; the choices take the last row
 constexpr std::size_t kLargestWordList = 1 << 20;
-constexpr std::string_view kHomeRowChars = "asdfjkl;";
 constexpr int kWpmStep = 5;
 
 std::string Fitted(std::string text, int width) {
@@ -109,10 +108,7 @@ void PaintProgress(sys::Session& session, const KeyPlan& plan) {
 
 void RestoreKeyboard(sys::Session& session) {
   if (!session.flags.keyboardShown || session.flags.fullScreenMode) return;
-  keyboard::KeyPainter painter = keyboard::Keys(session);
-  painter.DrawAllKeys();
-  if (!session.config.colourScreen())
-    for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, sys::keyclass::HomeRow);
+  keyboard::RedrawKeys(session);
 }
 
 sys::JournalRun JournalEntry(sys::Session& session, const std::string& line,

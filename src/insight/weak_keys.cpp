@@ -13,7 +13,6 @@ namespace insight {
 namespace {
 
 constexpr std::size_t kListed = 5;
-constexpr std::string_view kHomeRowChars = "asdfjkl;";
 
 // A key's name in its column; a longer name ("Backspace") keeps a blank after it.
 std::string Fitted(std::string text, int width) {
@@ -66,13 +65,6 @@ class KeyboardInFront {
   sys::Session& session_;
   bool moved_ = false;
 };
-
-void RestoreKeys(sys::Session& session) {
-  keyboard::KeyPainter painter = keyboard::Keys(session);
-  painter.DrawAllKeys();
-  if (!session.config.colourScreen())
-    for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, keyboard::keyclass::HomeRow);
-}
 
 // The scale's samples: none in the keys' own colour, then each step.
 void DrawLegend(const sys::Session& session, int row, int column) {
@@ -169,7 +161,7 @@ void ShowWeakKeys(sys::Session& session) {
   }
   session.screen.copyDisplayToCopy();
   session.screen.writeToCopy(true);
-  RestoreKeys(session);
+  keyboard::RedrawKeys(session);
   exercise::SelectExerciseTextWindow(session);
   session.screen.clearWindow();
   session.screen.writeToCopy(false);

@@ -11,7 +11,6 @@ namespace keyboard {
 
 namespace {
 constexpr std::uint8_t kFullBlock = 219;
-constexpr std::string_view kHomeRowChars = "asdfjkl;";
 
 bool IsKeypadChar(std::uint8_t ch) {
   return ch == '+' || ch == '-' || ch == '.' || (ch >= '0' && ch <= '9');
@@ -55,6 +54,12 @@ void KeyPainter::DrawAllKeys() {
     const KeyRecord& r = state_.keyMap[code];
     if (r.hasKey()) DrawKey(r.label, std::uint8_t(code), r.keyClass);
   }
+}
+
+void KeyPainter::drawKeysAtRest(std::string_view homeKeys, bool colourScreen) {
+  DrawAllKeys();
+  if (!colourScreen)
+    for (unsigned char ch : homeKeys) HighlightKey(ch, keyclass::HomeRow);
 }
 
 void KeyPainter::loadCapsOffSets() {
@@ -203,9 +208,7 @@ void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
   state.strokes.fill(sys::CharStrokes{});
   state.layoutShiftSets.reset();
   BuildKeyMap(screen, shiftTable, state);
-  painter.DrawAllKeys();
-  if (!colourScreen)
-    for (unsigned char ch : kHomeRowChars) painter.HighlightKey(ch, keyclass::HomeRow);
+  painter.drawKeysAtRest(kHomeRowChars, colourScreen);
   FillPlainStrokes(state, sets.leftCapsOff, sets.rightCapsOff);
 }
 
@@ -225,9 +228,7 @@ bool ShowLayoutKeyboard(platform::Screen& screen, KeyboardState& state,
   KeyPainter painter(screen, state, StoredShiftSets{(*sets)[0], (*sets)[1], (*sets)[2], (*sets)[3]},
                      colours);
   painter.loadCapsOffSets();
-  painter.DrawAllKeys();
-  if (!colourScreen)
-    for (unsigned char ch : HomeKeyCharacters(keys)) painter.HighlightKey(ch, keyclass::HomeRow);
+  painter.drawKeysAtRest(HomeKeyCharacters(keys), colourScreen);
   return true;
 }
 

@@ -12,6 +12,9 @@
 
 namespace keyboard {
 
+// The home row of the US keyboard, lit on a monochrome screen.
+inline constexpr std::string_view kHomeRowChars = "asdfjkl;";
+
 // The attributes of the drawing classes (from the keyboard's colour item).
 struct KeyColours {
   platform::Attr ordinary = 0x1E;  // class 1, "Window"
@@ -34,6 +37,9 @@ class KeyPainter {
   void DrawKey(std::string_view label, std::uint8_t code, int keyClass);
   // The space bar, then every other key with its label in its own class.
   void DrawAllKeys();
+  // Every key as after loading: DrawAllKeys, and on a monochrome screen the
+  // home keys lit once more in their class.
+  void drawKeysAtRest(std::string_view homeKeys, bool colourScreen);
   // Lights (class 4), marks (class 2) or restores (own class) one character's key.
   // A character typed with AltGr lights AltGr too, the key showing the
   // character; one made with a dead key lights the dead key (with its Shift or

@@ -201,6 +201,10 @@ KeyPainter Keys(sys::Session& session) {
   return KeyPainter(session.screen, session.keyboard, sets, KeyColoursOf(session.config));
 }
 
+void RedrawKeys(sys::Session& session) {
+  Keys(session).drawKeysAtRest(kHomeRowChars, session.config.colourScreen());
+}
+
 namespace {
 
 bool FixedCode(std::uint8_t code) { return code >= kFirstFixedCode && code <= kLastFixedCode; }

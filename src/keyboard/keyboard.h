@@ -66,6 +66,9 @@ bool ChooseLayoutForRun(sys::Session& session, std::string_view name);
 // A painter on the session's screen with the configuration as it now is:
 //   Keys(session).LightKeys("H");
 KeyPainter Keys(sys::Session& session);
+// Every key of the session's keyboard as after loading, the US home row lit
+// on a monochrome screen: what a screen that painted the keys leaves behind.
+void RedrawKeys(sys::Session& session);
 
 // Codes that cannot be configured: the special-key codes and the picture's
 // line-drawing characters.
