@@ -131,6 +131,17 @@ bool Decode(const CourseMakingOptions& options, const std::string& bytes, OlderE
   return true;
 }
 
+// Reads and decodes the input; false (after saying why) when it is refused.
+bool ReadText(const CourseMakingOptions& options, OlderEncoding older, std::u32string& text,
+              platform::TextOut& errors) {
+  const Input input = ReadInput(options.input);
+  if (!input.read) {
+    Refuse(errors, options.input, input.why);
+    return false;
+  }
+  return Decode(options, input.bytes, older, text, errors);
+}
+
 int UnitsOf(const CoursePart& part) {
   int units = 0;
   for (const DraftLesson& lesson : part.lessons)
@@ -234,10 +245,8 @@ void ReportPlainText(platform::TextOut& out, const std::string& input, const Pla
 
 int RunImportTypist(const CourseMakingOptions& options, platform::TextOut& out,
                     platform::TextOut& errors) {
-  const Input input = ReadInput(options.input);
-  if (!input.read) return Refuse(errors, options.input, input.why);
   std::u32string text;
-  if (!Decode(options, input.bytes, OlderEncoding::Latin1, text, errors)) return 1;
+  if (!ReadText(options, OlderEncoding::Latin1, text, errors)) return 1;
   const TypistScript script = ReadTypistScript(SplitLines(text));
   if (script.faultLine != 0)
     return Refuse(errors, options.input + ":" + std::to_string(script.faultLine),
@@ -255,10 +264,8 @@ int RunImportTypist(const CourseMakingOptions& options, platform::TextOut& out,
 
 int RunMakeCourse(const CourseMakingOptions& options, platform::TextOut& out,
                   platform::TextOut& errors) {
-  const Input input = ReadInput(options.input);
-  if (!input.read) return Refuse(errors, options.input, input.why);
   std::u32string text;
-  if (!Decode(options, input.bytes, OlderEncoding::Cp437, text, errors)) return 1;
+  if (!ReadText(options, OlderEncoding::Cp437, text, errors)) return 1;
   Cp437Writer writer;
   const PlainTextConversion converted = ConvertPlainText(SplitLines(text), writer);
   if (converted.lessons.empty())
