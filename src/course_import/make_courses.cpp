@@ -13,6 +13,7 @@
 #include "course_import/plain_text.h"
 #include "course_import/text_mapping.h"
 #include "course_import/typist_script.h"
+#include "dos/cp437.h"
 #include "dos/dos.h"
 
 namespace course_import {
@@ -95,7 +96,7 @@ void ReportLacked(platform::TextOut& out, const std::vector<LackedCharacter>& la
   out << "Characters code page 437 lacks:\n";
   for (const LackedCharacter& c : lacked) {
     out << "  " << CodeOf(c.code);
-    if (utf8) out << " \"" << Utf8Of(c.code) << "\"";
+    if (utf8) out << " \"" << platform::encodeUtf8(c.code) << "\"";
     out << " " << Count(c.count, "time", "times") << ", ";
     out << (c.writtenAs.empty()  ? std::string("left out")
             : c.writtenAs == " " ? std::string("written as a blank")
