@@ -146,8 +146,7 @@ bool ReadText(const CourseMakingOptions& options, OlderEncoding older, std::u32s
 int UnitsOf(const CoursePart& part) {
   int units = 0;
   for (const DraftLesson& lesson : part.lessons)
-    for (const DraftExercise& ex : lesson.exercises)
-      units += ex.kind == sys::KindContinuous ? 1 : int(ex.lines.size());
+    for (const DraftExercise& ex : lesson.exercises) units += UnitsOf(ex);
   return units;
 }
 
