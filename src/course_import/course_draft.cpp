@@ -44,10 +44,6 @@ void AppendExercise(std::string& text, const DraftExercise& ex) {
   for (const std::string& line : ex.lines) AppendLine(text, line);
 }
 
-int UnitsOf(const DraftExercise& ex) {
-  return ex.kind == sys::KindContinuous ? 1 : int(ex.lines.size());
-}
-
 // What a piece of course text takes of a course's limits.
 struct Load {
   std::size_t bytes = 0;
@@ -134,6 +130,10 @@ bool AddByExercises(PartFiller& filler, const DraftLesson& lesson, int number,
 }
 
 }  // namespace
+
+int UnitsOf(const DraftExercise& ex) {
+  return ex.kind == sys::KindContinuous ? 1 : int(ex.lines.size());
+}
 
 std::vector<std::string> WrapLine(std::string_view line, std::size_t width) {
   std::vector<std::string> lines;

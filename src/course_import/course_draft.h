@@ -45,6 +45,9 @@ struct DraftExercise {
   std::vector<std::string> lines;  // the drill lines, or the passage's lines
   friend bool operator==(const DraftExercise&, const DraftExercise&) = default;
 };
+// The exercise lines it counts for in the course's .NUMBER line: a passage
+// is one, a drill each of its lines.
+int UnitsOf(const DraftExercise& ex);
 
 struct DraftLesson {
   std::string title;

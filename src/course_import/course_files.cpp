@@ -11,7 +11,6 @@
 #include "course_import/text_mapping.h"
 #include "dos/cp437.h"
 #include "dos/dos.h"
-#include "dos/whole_file.h"
 
 namespace course_import {
 

@@ -13,6 +13,7 @@
 #include "course_import/plain_text.h"
 #include "course_import/text_mapping.h"
 #include "course_import/typist_script.h"
+#include "dos/cp437.h"
 #include "dos/dos.h"
 
 namespace course_import {
@@ -95,7 +96,7 @@ void ReportLacked(platform::TextOut& out, const std::vector<LackedCharacter>& la
   out << "Characters code page 437 lacks:\n";
   for (const LackedCharacter& c : lacked) {
     out << "  " << CodeOf(c.code);
-    if (utf8) out << " \"" << Utf8Of(c.code) << "\"";
+    if (utf8) out << " \"" << platform::encodeUtf8(c.code) << "\"";
     out << " " << Count(c.count, "time", "times") << ", ";
     out << (c.writtenAs.empty()  ? std::string("left out")
             : c.writtenAs == " " ? std::string("written as a blank")
@@ -131,11 +132,21 @@ bool Decode(const CourseMakingOptions& options, const std::string& bytes, OlderE
   return true;
 }
 
+// Reads and decodes the input; false (after saying why) when it is refused.
+bool ReadText(const CourseMakingOptions& options, OlderEncoding older, std::u32string& text,
+              platform::TextOut& errors) {
+  const Input input = ReadInput(options.input);
+  if (!input.read) {
+    Refuse(errors, options.input, input.why);
+    return false;
+  }
+  return Decode(options, input.bytes, older, text, errors);
+}
+
 int UnitsOf(const CoursePart& part) {
   int units = 0;
   for (const DraftLesson& lesson : part.lessons)
-    for (const DraftExercise& ex : lesson.exercises)
-      units += ex.kind == sys::KindContinuous ? 1 : int(ex.lines.size());
+    for (const DraftExercise& ex : lesson.exercises) units += UnitsOf(ex);
   return units;
 }
 
@@ -234,10 +245,8 @@ void ReportPlainText(platform::TextOut& out, const std::string& input, const Pla
 
 int RunImportTypist(const CourseMakingOptions& options, platform::TextOut& out,
                     platform::TextOut& errors) {
-  const Input input = ReadInput(options.input);
-  if (!input.read) return Refuse(errors, options.input, input.why);
   std::u32string text;
-  if (!Decode(options, input.bytes, OlderEncoding::Latin1, text, errors)) return 1;
+  if (!ReadText(options, OlderEncoding::Latin1, text, errors)) return 1;
   const TypistScript script = ReadTypistScript(SplitLines(text));
   if (script.faultLine != 0)
     return Refuse(errors, options.input + ":" + std::to_string(script.faultLine),
@@ -255,10 +264,8 @@ int RunImportTypist(const CourseMakingOptions& options, platform::TextOut& out,
 
 int RunMakeCourse(const CourseMakingOptions& options, platform::TextOut& out,
                   platform::TextOut& errors) {
-  const Input input = ReadInput(options.input);
-  if (!input.read) return Refuse(errors, options.input, input.why);
   std::u32string text;
-  if (!Decode(options, input.bytes, OlderEncoding::Cp437, text, errors)) return 1;
+  if (!ReadText(options, OlderEncoding::Cp437, text, errors)) return 1;
   Cp437Writer writer;
   const PlainTextConversion converted = ConvertPlainText(SplitLines(text), writer);
   if (converted.lessons.empty())

@@ -70,7 +70,4 @@ struct ScriptCheck {
 };
 ScriptCheck CheckScript(std::u32string_view text);
 
-// The UTF-8 form of a code point.
-std::string Utf8Of(char32_t c);
-
 }  // namespace course_import

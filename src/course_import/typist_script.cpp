@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include "dos/cp437.h"
+
 namespace course_import {
 
 namespace {
@@ -264,7 +266,7 @@ TypistScript ReadTypistScript(const std::vector<std::u32string>& lines) {
     }
     if (kCommandCodes.find(code) == std::u32string_view::npos) {
       script.faultLine = number;
-      script.fault = "\"" + Utf8Of(code) + "\" is no command";
+      script.fault = "\"" + platform::encodeUtf8(code) + "\" is no command";
       return script;
     }
     script.commands.push_back({char(code), number, {std::move(data)}});

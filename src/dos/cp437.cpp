@@ -44,21 +44,6 @@ constexpr char32_t kTable[256] = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-std::string encodeUtf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s.push_back(char(c));
-  } else if (c < 0x800) {
-    s.push_back(char(0xC0 | (c >> 6)));
-    s.push_back(char(0x80 | (c & 0x3F)));
-  } else {
-    s.push_back(char(0xE0 | (c >> 12)));
-    s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-    s.push_back(char(0x80 | (c & 0x3F)));
-  }
-  return s;
-}
-
 const std::array<std::string, 256>& utf8Table() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
@@ -95,6 +80,26 @@ int unicodeToCp437(char32_t c) {
   const auto& reverse = reverseTable();
   auto it = reverse.find(c);
   return it == reverse.end() ? -1 : it->second;
+}
+
+std::string encodeUtf8(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s.push_back(char(c));
+  } else if (c < 0x800) {
+    s.push_back(char(0xC0 | (c >> 6)));
+    s.push_back(char(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    s.push_back(char(0xE0 | (c >> 12)));
+    s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(char(0x80 | (c & 0x3F)));
+  } else {
+    s.push_back(char(0xF0 | (c >> 18)));
+    s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+    s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+    s.push_back(char(0x80 | (c & 0x3F)));
+  }
+  return s;
 }
 
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at) {

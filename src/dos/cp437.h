@@ -19,6 +19,8 @@ std::string cp437ToUtf8(std::string_view text);
 int unicodeToCp437(char32_t c);
 // UTF-8 text as code page 437; characters it lacks become '?'.
 std::string utf8ToCp437(std::string_view text);
+// The UTF-8 form of a code point.
+std::string encodeUtf8(char32_t c);
 // The code point of the UTF-8 sequence starting at `at`, moving `at` past it;
 // nothing (with `at` unmoved) when the bytes there are not strict UTF-8:
 // truncated, overlong, a surrogate or past Unicode.

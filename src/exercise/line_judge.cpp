@@ -49,10 +49,9 @@ Judgement LineJudge::judgeCharacter(std::uint8_t ch) {
   bool separatorDue = position_ == separator();
   if ((separatorDue && ch != kBlank) || (!separatorDue && ch == kReturn))
     return mistake(ch, !continueOnWrongKey_);
-  // A letter of a national keyboard (code page 437 above 127: ä, é, ñ, £)
-  // that the line holds is typed as any other; other codes stay mistakes.
-  const bool nationalLetter = ch >= 128 && ch != 255;
-  if (!Printable(ch) && !(nationalLetter && ch == expected()))
+  // A letter of a national keyboard that the line holds is typed as any
+  // other; other codes stay mistakes.
+  if (!Printable(ch) && !(IsNationalLetter(ch) && ch == expected()))
     return mistake(ch, !continueOnWrongKey_);
   if (ch == expected()) {
     Judgement j{Verdict::Right, false, ch, position_, repetition_, true, false};

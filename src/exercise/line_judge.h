@@ -19,6 +19,10 @@ namespace exercise {
 inline constexpr int kTypedLineCapacity = 80;  // characters kept per repetition
 inline constexpr std::int32_t kNoGroup = 2147483647;  // fastestGroup() before any group
 
+// The letters and signs of the national keyboards (code page 437 above 127:
+// ä, é, ñ, £), typed as any other character of a text.
+inline constexpr bool IsNationalLetter(std::uint8_t ch) { return ch >= 128 && ch != 255; }
+
 enum class Verdict {
   Extended,  // a key without a character: beeps, counts for timing only
   Escape,  // the run stops; nothing is recorded

@@ -9,6 +9,7 @@
 #include "exercise/difference_strips.h"
 #include "exercise/exercise_report.h"
 #include "exercise/exercise_window.h"
+#include "exercise/line_judge.h"
 #include "exercise/word_analysis.h"
 #include "journal/student_journal.h"
 #include "student/student_file.h"
@@ -22,12 +23,6 @@ namespace exercise {
 
 // The course checks passages against the analysis' own limit.
 static_assert(course::kMostAnalysedWords == kMaxAnalysedWords);
-
-namespace {
-// The letters and signs of the national keyboards (code page 437 above 127:
-// ä, é, ñ, £) are typed as any other character.
-bool IsNationalLetter(std::uint8_t ch) { return ch >= 128 && ch != 255; }
-}  // namespace
 
 namespace {
 

@@ -70,7 +70,8 @@ class StreamOutput final : public CompilerOutput {
     if (!sourceLine.empty()) std::fprintf(stderr, "  %s\n", sourceLine.c_str());
   }
   void fileFailed(const std::string& fileName) override {
-    if (fileName == HelpFileNameFor(source_)) helpFileFailed_ = true;
+    // The compiler names no file but its source and the help file it makes.
+    if (fileName != source_) helpFileFailed_ = true;
     std::fprintf(stderr, "%s: %s\n", fileName.c_str(), sys::ErrorText(dos::takeIoResult()).c_str());
   }
   void pause() override {}

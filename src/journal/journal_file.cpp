@@ -34,9 +34,8 @@ void FailOpen(int err) {
 
 // A file that is open and regular. Anything else is refused as the other
 // files refuse it: a FIFO or a device is not a regular file, a folder is not
-// to be written (the code is left pending).
-bool IsRegular(int fd) {
-  struct stat info {};
+// to be written (the code is left pending). What it found is left in info.
+bool IsRegular(int fd, struct stat& info) {
   if (::fstat(fd, &info) != 0) {
     FailOpen(errno);
     return false;
@@ -110,12 +109,11 @@ bool AppendJournalLine(const std::string& path, std::string_view line) {
     ::close(fd);
     return false;
   };
-  if (!IsRegular(fd)) {
+  struct stat info {};
+  if (!IsRegular(fd, info)) {
     ::close(fd);
     return false;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return failed(dos::IoKind::Other);
   const std::int64_t size = info.st_size;
   std::int64_t cutAt = size;
   std::string before;
@@ -149,12 +147,7 @@ JournalFileState ReadJournalFile(const std::string& path, std::string& text) {
     return JournalFileState::Unreadable;
   }
   struct stat info {};
-  if (!IsRegular(fd)) {
-    ::close(fd);
-    return JournalFileState::Unreadable;
-  }
-  if (::fstat(fd, &info) != 0) {
-    Fail(errno, dos::IoKind::Open);
+  if (!IsRegular(fd, info)) {
     ::close(fd);
     return JournalFileState::Unreadable;
   }
@@ -202,7 +195,8 @@ JournalFileState ReadJournalFile(const std::string& path, JournalReader& reader)
     FailOpen(errno);
     return JournalFileState::Unreadable;
   }
-  if (!IsRegular(fd)) {
+  struct stat info {};
+  if (!IsRegular(fd, info)) {
     ::close(fd);
     return JournalFileState::Unreadable;
   }

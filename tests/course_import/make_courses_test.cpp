@@ -20,22 +20,23 @@ struct ModeRun {
   std::string errors;
 };
 
-ModeRun Import(const CourseMakingOptions& options) {
+using Mode = int (*)(const CourseMakingOptions&, platform::TextOut&, platform::TextOut&);
+
+ModeRun RunMode(Mode mode, const CourseMakingOptions& options) {
   platform::TextOut out, errors;
   ModeRun run;
-  run.status = course_import::RunImportTypist(options, out, errors);
+  run.status = mode(options, out, errors);
   run.out = out.str();
   run.errors = errors.str();
   return run;
 }
 
+ModeRun Import(const CourseMakingOptions& options) {
+  return RunMode(course_import::RunImportTypist, options);
+}
+
 ModeRun Make(const CourseMakingOptions& options) {
-  platform::TextOut out, errors;
-  ModeRun run;
-  run.status = course_import::RunMakeCourse(options, out, errors);
-  run.out = out.str();
-  run.errors = errors.str();
-  return run;
+  return RunMode(course_import::RunMakeCourse, options);
 }
 
 const char kLessonFile[] =

@@ -179,6 +179,9 @@ TEST(TypistScript, LinesThatAreNoCommandAreRefusedWithTheirNumber) {
       {{"B:Fine", "D:ok", "no colon here"}, 3, "no \":\" in column 2"},
       {{"# comment", " :continues nothing"}, 2, "a continuation line with no command before it"},
       {{"B:Fine", "Z:unknown"}, 2, "\"Z\" is no command"},
+      // named in UTF-8 whatever its length
+      {{"\xC3\xA9:accent"}, 1, "\"\xC3\xA9\" is no command"},
+      {{"B:Fine", "\xF0\x9F\x98\x80:smile"}, 2, "\"\xF0\x9F\x98\x80\" is no command"},
       {{"D:ok", "x"}, 2, "no \":\" in column 2"},
   };
   for (const Fault& f : faults) {

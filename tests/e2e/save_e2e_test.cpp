@@ -198,17 +198,9 @@ void Save(PtySession& s) { testsupport::SaveToFingerly(s); }
 
 // The pen of the first cell that shows the text.
 std::optional<testsupport::ModelPen> PenOf(const TerminalModel& m, const std::string& text) {
-  for (int row = 1; row <= m.rows(); ++row) {
-    std::string line = m.rowText(row);
-    std::size_t at = line.find(text);
-    if (at == std::string::npos) continue;
-    // Columns count characters; the rows here hold ASCII before the text.
-    int col = 1;
-    for (std::size_t i = 0; i < at; ++i)
-      if ((std::uint8_t(line[i]) & 0xC0) != 0x80) ++col;
-    return m.cell(row, col).pen;
-  }
-  return std::nullopt;
+  const testsupport::ModelPlace at = m.placeOf(text);
+  if (!at.found()) return std::nullopt;
+  return m.cell(at.row, at.col).pen;
 }
 
 TEST(SaveToFingerly, TheCopyStartedAgainShowsTheSavedTextAndColour) {

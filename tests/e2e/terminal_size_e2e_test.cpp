@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "support/pty_session.h"
@@ -24,25 +23,7 @@ using testsupport::TerminalModel;
 
 constexpr int kWaitMs = testsupport::kScreenWaitMs;
 
-// Where a text stands on the terminal: row and column of its first character.
-struct Place {
-  int row = 0, col = 0;
-  bool found() const { return row > 0; }
-};
-
-Place PlaceOf(const TerminalModel& m, std::string_view text) {
-  for (int row = 1; row <= m.rows(); ++row) {
-    const std::string line = m.rowText(row);
-    const std::size_t at = line.find(text);
-    if (at == std::string::npos) continue;
-    // Columns count characters, not the bytes of their UTF-8 forms.
-    int col = 1;
-    for (std::size_t i = 0; i < at; ++i)
-      col += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-    return {row, col};
-  }
-  return {};
-}
+using Place = testsupport::ModelPlace;
 
 // The screen at 80 x 25 stands at this terminal row and column.
 struct Origin {
@@ -63,7 +44,7 @@ struct Step {
   const bool shown = s.waitUntil(
       [&](const TerminalModel& m) {
         for (const std::string& text : all)
-          if (!PlaceOf(m, text).found()) return false;
+          if (!m.placeOf(text).found()) return false;
         return true;
       },
       kWaitMs);
@@ -71,12 +52,12 @@ struct Step {
   if (!shown) {
     std::string missing;
     for (const std::string& text : all)
-      if (!PlaceOf(m, text).found()) missing += " \"" + text + "\"";
+      if (!m.placeOf(text).found()) missing += " \"" + text + "\"";
     return ::testing::AssertionFailure() << "not on the terminal:" << missing << "\n"
                                          << m.screenText();
   }
   for (const std::string& text : all) {
-    const Place at = PlaceOf(m, text);
+    const Place at = m.placeOf(text);
     if (at.row < origin.row || at.row > origin.row + 24 || at.col < origin.col ||
         at.col > origin.col + 79)
       return ::testing::AssertionFailure()
@@ -84,7 +65,7 @@ struct Step {
              << m.screenText();
   }
   if (!step.lit.empty()) {
-    const Place lit = PlaceOf(m, step.lit), unlit = PlaceOf(m, step.unlit);
+    const Place lit = m.placeOf(step.lit), unlit = m.placeOf(step.unlit);
     if (!unlit.found() || m.cell(lit.row, lit.col).pen == m.cell(unlit.row, unlit.col).pen)
       return ::testing::AssertionFailure()
              << "\"" << step.lit << "\" is not lit against \"" << step.unlit << "\"\n"
@@ -97,7 +78,7 @@ struct Step {
 // screen is left out), its status line on the screen's row 25, and every
 // cell beside it is blank in the terminal's own colours.
 void ExpectScreenAt(const TerminalModel& m, Origin origin) {
-  const Place status = PlaceOf(m, "Press F1 for HELP, F9 to DO exercise");
+  const Place status = m.placeOf("Press F1 for HELP, F9 to DO exercise");
   EXPECT_EQ(status.row, origin.row + 24);
   EXPECT_EQ(status.col, origin.col + 2);
   EXPECT_EQ(m.cell(origin.row + 24, origin.col).ch, U'└');
@@ -133,7 +114,7 @@ void LogOnAsANewStudent(Walk& w) {
                     "New Person",
                     "Existing Fingerly Students"}));
   // The version box whole, its top line with the date line on row 1.
-  const Place title = PlaceOf(s.screen(), "Fingerly                     Version");
+  const Place title = s.screen().placeOf("Fingerly                     Version");
   ASSERT_GT(title.row, 1) << s.screen().screenText();
   EXPECT_EQ(s.screen().cell(title.row - 1, title.col - 2).ch, U'┌') << s.screen().screenText();
   EXPECT_FALSE(s.screen().contains("at least 80 columns"));
@@ -161,7 +142,7 @@ void RunTheFirstDrill(Walk& w) {
   s.send(std::string(key::PgUp) + key::PgDn);
   ASSERT_NO_FATAL_FAILURE(
       w.expectStep({{"ESC to STOP exercise", kFirstDrillLine, "Do this line 3 times"}}));
-  const Place line = PlaceOf(s.screen(), kFirstDrillLine);
+  const Place line = s.screen().placeOf(kFirstDrillLine);
   EXPECT_EQ(s.screen().cell(line.row + 1, line.col).ch, U'^') << "the caret under the line";
   testsupport::TypeAtTypistsPace(s, testsupport::ThreeTimes(kFirstDrillLine), 600);
   ASSERT_NO_FATAL_FAILURE(

@@ -22,6 +22,15 @@ namespace {
 using platform::charKey;
 namespace key = platform::key;
 
+// The course's first and second lines typed without a mistake, each with the
+// q the runs here end on.
+constexpr const char* kFirstLineThenQ =
+    "abc abc abc"
+    "q";
+constexpr const char* kSecondLineThenQ =
+    "dd ee dd ee dd ee"
+    "q";
+
 class JournalRunsTest : public testsupport::DrillFixture {
  protected:
   JournalRunsTest() {
@@ -91,15 +100,9 @@ TEST_F(JournalRunsTest, AStoppedDrillAddsNothingAndEachRunAddsOneRecord) {
   EXPECT_FALSE(exercise::RunLineDrill(session));
   EXPECT_TRUE(journal().empty());
   EXPECT_FALSE(std::filesystem::exists(session.dirs.student + "LEE1.FGJ"));
-  script(
-      "abc abc abc"
-      "q",
-      25);
+  script(kFirstLineThenQ, 25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
-  script(
-      "dd ee dd ee dd ee"
-      "q",
-      25);
+  script(kSecondLineThenQ, 25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
   const std::vector<sys::JournalRun> runs = journal();
   ASSERT_EQ(runs.size(), 2u);
@@ -129,10 +132,7 @@ TEST_F(JournalRunsTest, ARunTheStudentFileCouldNotTakeIsNotJournalled) {
   // Written, the next run is in both.
   session.student.file.close();
   ASSERT_TRUE(session.student.file.open(studentFile, platform::dos::Access::ReadWrite));
-  script(
-      "dd ee dd ee dd ee"
-      "q",
-      25);
+  script(kSecondLineThenQ, 25);
   ASSERT_TRUE(exercise::RunLineDrill(session));
   ASSERT_EQ(journal().size(), 1u);
   EXPECT_EQ(journal().front().line, 2);

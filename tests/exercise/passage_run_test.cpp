@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ class PassageRunTest : public PassageFixture {
   // The attribute a shown screen had at a cell.
   static platform::Attr attrAt(const platform::CellGrid& shown, int r, int c) {
     return shown[std::size_t(platform::cellIndex(r, c))].attr;
+  }
+  // The program's end arrives once, just before the first ESC still to come
+  // is read: the text in hand is kept as the end keeps it.
+  void endTheProgramBeforeTheNextEsc() {
+    auto ended = std::make_shared<bool>(false);
+    beforeEachKey([this, ended] {
+      if (*ended || typed.empty() || typed.front() != key::Esc) return;
+      editor::KeepUnsavedText(session);
+      *ended = true;
+    });
   }
 };
 
@@ -199,12 +210,7 @@ TEST_F(PassageRunTest, ThePassageBeingTypedIsKeptWhenTheProgramEndsMeanwhile) {
   type("The cat\rsat");
   type({key::Esc});
   type("xx");
-  bool ended = false;
-  beforeEachKey([&] {
-    if (ended || typed.empty() || typed.front() != key::Esc) return;
-    editor::KeepUnsavedText(session);
-    ended = true;
-  });
+  endTheProgramBeforeTheNextEsc();
   ASSERT_TRUE(exercise::RunPassageExercise(session));
   ASSERT_TRUE(std::filesystem::exists(keptFile));
   EXPECT_EQ(testsupport::ReadText(keptFile), "The cat\r\nsat");
@@ -224,12 +230,7 @@ TEST_F(PassageRunTest, TheLettersOfNationalKeyboardsAreTyped) {
   type(typedText);
   type({key::Esc});
   type("xx");
-  bool kept = false;
-  beforeEachKey([&] {
-    if (kept || typed.empty() || typed.front() != key::Esc) return;
-    editor::KeepUnsavedText(session);
-    kept = true;
-  });
+  endTheProgramBeforeTheNextEsc();
   ASSERT_TRUE(exercise::RunPassageExercise(session));
   EXPECT_EQ(testsupport::ReadText(keptFile), typedText);
   std::filesystem::remove(keptFile);

@@ -78,6 +78,19 @@ bool TerminalModel::contains(std::string_view text) const {
   return false;
 }
 
+ModelPlace TerminalModel::placeOf(std::string_view text) const {
+  for (int r = 1; r <= rows_; ++r) {
+    const std::string line = rowText(r);
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) continue;
+    int col = 1;
+    for (std::size_t i = 0; i < at; ++i)
+      col += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return {r, col};
+  }
+  return {};
+}
+
 std::string TerminalModel::takeReplies() {
   std::string r;
   r.swap(replies_);

@@ -45,6 +45,13 @@ inline bool SameLook(const ModelCell& a, const ModelCell& b) {
          a.pen.underline == b.pen.underline && a.pen.blink == b.pen.blink;
 }
 
+// Where a text stands on the terminal: row and column (1-based) of its first
+// character; row 0 when it is not there.
+struct ModelPlace {
+  int row = 0, col = 0;
+  bool found() const { return row > 0; }
+};
+
 class TerminalModel {
  public:
   explicit TerminalModel(int rows = 25, int cols = 80);
@@ -60,6 +67,9 @@ class TerminalModel {
   std::string rowText(int row) const;  // UTF-8, trailing blanks kept
   std::string screenText() const;  // all rows, each ended by '\n'
   bool contains(std::string_view utf8) const;
+  // The first place the text shows, rows from the top; columns count
+  // characters, not the bytes of their UTF-8 forms.
+  ModelPlace placeOf(std::string_view utf8) const;
 
   int cursorRow() const { return row_; }
   int cursorCol() const { return col_; }
