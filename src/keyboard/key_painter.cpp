@@ -208,7 +208,8 @@ void ShowKeyboard(platform::Screen& screen, KeyboardState& state,
   state.strokes.fill(sys::CharStrokes{});
   state.layoutShiftSets.reset();
   BuildKeyMap(screen, shiftTable, state);
-  painter.drawKeysAtRest(kHomeRowChars, colourScreen);
+  state.homeKeys = kHomeRowChars;
+  painter.drawKeysAtRest(state.homeKeys, colourScreen);
   FillPlainStrokes(state, sets.leftCapsOff, sets.rightCapsOff);
 }
 
@@ -228,7 +229,8 @@ bool ShowLayoutKeyboard(platform::Screen& screen, KeyboardState& state,
   KeyPainter painter(screen, state, StoredShiftSets{(*sets)[0], (*sets)[1], (*sets)[2], (*sets)[3]},
                      colours);
   painter.loadCapsOffSets();
-  painter.drawKeysAtRest(HomeKeyCharacters(keys), colourScreen);
+  state.homeKeys = HomeKeyCharacters(keys);
+  painter.drawKeysAtRest(state.homeKeys, colourScreen);
   return true;
 }
 

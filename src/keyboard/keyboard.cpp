@@ -202,7 +202,7 @@ KeyPainter Keys(sys::Session& session) {
 }
 
 void RedrawKeys(sys::Session& session) {
-  Keys(session).drawKeysAtRest(kHomeRowChars, session.config.colourScreen());
+  Keys(session).drawKeysAtRest(session.keyboard.homeKeys, session.config.colourScreen());
 }
 
 namespace {

@@ -65,6 +65,9 @@ struct KeyboardState {
   // Set when the layout brings what its keys type (NAME.CHR beside NAME.KEY):
   // its shift sets replace the configuration's stored ones.
   std::optional<ShiftSetsOfLayout> layoutShiftSets;
+  // The characters of the keys a monochrome picture lights at rest: the home
+  // row of the layout shown.
+  std::string homeKeys;
   // --layout: the layout file shown in this run instead of the setting's.
   std::string layoutFileForRun;
 };

@@ -266,6 +266,24 @@ TEST_F(ShippedLayoutTest, CapsLockShowsTheCapitalsOfTheNationalLetters) {
   EXPECT_EQ(screen.readText(5, 8, 3), " q ");
 }
 
+// A screen that drew over the keys (weak keys, adaptive practice) puts them
+// back as the layout lit them at rest: on a monochrome screen, its own home row.
+TEST_F(ShippedLayoutTest, KeysRedrawnAtRestAreLitAsTheLayoutLitThem) {
+  session.config.startUp(false);
+  for (const std::string& name : {std::string("IBMPCRN"), std::string("DVORAK")}) {
+    load(name);
+    std::vector<platform::Attr> loaded;
+    for (int row = 0; row < 12; ++row)
+      for (int col = 0; col < 80; ++col) loaded.push_back(screen.cell(row, col).attr);
+    RedrawKeys(session);
+    std::size_t at = 0;
+    for (int row = 0; row < 12; ++row)
+      for (int col = 0; col < 80; ++col, ++at)
+        ASSERT_EQ(screen.cell(row, col).attr, loaded[at])
+            << name << " row " << row << " col " << col;
+  }
+}
+
 TEST_F(ShippedLayoutTest, AMissingOrDamagedLayoutShowsTheUsKeyboard) {
   load("GERMAN");
   EXPECT_EQ(screen.readText(5, 28, 3), " z ");
