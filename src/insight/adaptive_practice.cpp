@@ -127,6 +127,13 @@ sys::JournalRun JournalEntry(sys::Session& session, const std::string& line,
   return entry;
 }
 
+// A prompt as a clause of a longer line: without the full stop that ends it
+// as a line of its own.
+std::string AsClause(std::string prompt) {
+  if (prompt.ends_with('.')) prompt.pop_back();
+  return prompt;
+}
+
 void ShowResults(sys::Session& session, const sys::JournalRun& entry, const std::string& news) {
   platform::Screen& screen = session.screen;
   const exercise::PromptLookup p = exercise::PromptsOf(session);
@@ -134,7 +141,7 @@ void ShowResults(sys::Session& session, const sys::JournalRun& entry, const std:
   const platform::Attr text = screen.textAttr();
   const std::string rows[] = {
       p(sys::Prompt::ThereWere) + std::to_string(entry.characters) +
-          p(sys::Prompt::CharactersTyped) + ", " + std::to_string(entry.seconds) +
+          AsClause(p(sys::Prompt::CharactersTyped)) + ", " + std::to_string(entry.seconds) +
           p(sys::Prompt::Seconds) + ", " + std::to_string(entry.mistakes) +
           p(sys::Prompt::Mistakes),
       p(sys::Prompt::YourSpeedWas) + std::to_string(entry.wpm) + p(sys::Prompt::WpmAndAccuracyWas) +

@@ -89,6 +89,7 @@ TEST(AdaptiveEndToEnd, ANewStudentsFirstLineHoldsOnlyHomeRowLettersAndGoesIntoTh
   testsupport::TypeAtTypistsPace(*s, {line}, 300);
   ASSERT_TRUE(testsupport::Shows(*s, "Enter: next line")) << s->screen().screenText();
   EXPECT_TRUE(s->screen().contains("Your speed was")) << s->screen().screenText();
+  EXPECT_TRUE(s->screen().contains(" characters typed, ")) << s->screen().screenText();
   s->send("\x1b");
   ASSERT_TRUE(testsupport::Shows(*s, testsupport::kMainScreen));
 
